@@ -4,7 +4,9 @@
 // Covers: Classes_Remez_Exchange.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "workbench/logic/Classes_Remez.h"
@@ -41,6 +43,7 @@ TEST(Exchange, GridEndsEachBandOnItsUpperEdge) {
   EXPECT_EQ(ws.W[15], 2.0);
   EXPECT_EQ(ws.D[25], 1.0);
   EXPECT_EQ(ws.W[25], 3.0);
+  EXPECT_EQ(ws.GridBandStarts, (std::vector<int>{10, 20}));
 }
 
 TEST(Exchange, NarrowBandReplacesTheLastPointBeforeIt) {
@@ -51,6 +54,7 @@ TEST(Exchange, NarrowBandReplacesTheLastPointBeforeIt) {
   EXPECT_EQ(ws.Grid[9], 0.204);
   EXPECT_EQ(ws.D[9], 1.0);  // still the first band's values
   EXPECT_EQ(ws.Grid[10], 0.3);
+  EXPECT_EQ(ws.GridBandStarts, std::vector<int>{10});
 }
 
 TEST(Exchange, NarrowFirstBandKeepsOnePointOfItsOwn) {
@@ -84,6 +88,30 @@ TEST(Exchange, SearchDropsSurplusExtremals) {
   }
 }
 
+// Of two neighbouring extrema of one sign the smaller goes, not the smallest
+// error met before them: that would leave the pair in the set.
+TEST(Exchange, SearchDropsTheSmallerOfTwoNeighboursOfOneSign) {
+  TDesignWorkspace ws;
+  const std::vector<double> errors = {3, -0.5, 2, 1, 1.5, -2, 2.5};
+  for (std::size_t i = 0; i < errors.size(); ++i) ws.E[i] = errors[i];
+  SearchExtremals(ws, 3, 7);
+  EXPECT_EQ(std::vector<int>(ws.Ext.begin(), ws.Ext.begin() + 4), (std::vector<int>{0, 1, 2, 5}));
+}
+
+// A band's first point is compared with the points of its own band only: here
+// it is an extremum of its band, though the band before ends on a larger
+// error of the same sign.
+TEST(Exchange, SearchComparesNeighboursWithinTheirBand) {
+  TDesignWorkspace ws;
+  const std::vector<double> errors = {-1, 2, 1.5, 1, -1, 0.5};
+  for (std::size_t i = 0; i < errors.size(); ++i) ws.E[i] = errors[i];
+  ws.GridBandStarts = {3};
+  const int previous[] = {0, 1, 2, 4, 5};
+  std::copy(std::begin(previous), std::end(previous), ws.Ext.begin());
+  SearchExtremals(ws, 4, 6);
+  EXPECT_EQ(std::vector<int>(ws.Ext.begin(), ws.Ext.begin() + 5), (std::vector<int>{0, 1, 3, 4, 5}));
+}
+
 TEST(Exchange, SearchKeepsPreviousExtremalsWhenTooFewAreFound) {
   TDesignWorkspace ws;
   const std::vector<double> errors = {0, 0, 0, 1, 1, 0, 0};
@@ -92,8 +120,9 @@ TEST(Exchange, SearchKeepsPreviousExtremalsWhenTooFewAreFound) {
   ws.Ext[1] = 3;
   ws.Ext[2] = 6;
   SearchExtremals(ws, 2, 7);
-  // Ordered and distinct, never a run of grid point 0.
-  EXPECT_EQ(std::vector<int>(ws.Ext.begin(), ws.Ext.begin() + 3), (std::vector<int>{3, 4, 6}));
+  // Ordered and distinct, never a run of grid point 0; of the neighbours 3
+  // and 4, whose errors have one sign, only one stays.
+  EXPECT_EQ(std::vector<int>(ws.Ext.begin(), ws.Ext.begin() + 3), (std::vector<int>{0, 4, 6}));
 }
 
 void LowPassBands(TDesignWorkspace& ws) {
@@ -116,6 +145,52 @@ TEST(Exchange, MonitorSeesEachRoundAndCanStop) {
   monitor.Running = [&] { return ++polls < 5; };  // stops in the second round
   EXPECT_EQ(RemezExchangeDesign(ws, 51, 2, &monitor), dsStopped);
   EXPECT_EQ(rounds, 2);
+}
+
+// Designs whose first extremal sets are far from level: the long low-pass
+// once evaluated its pass band to rounding and collapsed to a response of
+// about 0, the short band-pass cycled between two sets that did not
+// alternate, the longer band-pass stalled at a levelled deviation of about 0.
+// Each now converges to the optimum on its grid: its largest weighted error
+// there is its levelled deviation.
+TEST(Exchange, ConvergesFromSetsFarFromLevel) {
+  TFilterRecord lowPass;
+  lowPass.FilterType = ftLowPass;
+  lowPass.P1 = 24;
+  lowPass.D1 = 12;
+  lowPass.A1 = 40;
+  lowPass.Ripple = 0.08;
+  TFilterRecord bandPass;
+  bandPass.FilterType = ftBandPass;
+  bandPass.P1 = 10;
+  bandPass.D1 = 8;
+  bandPass.P2 = 20;
+  bandPass.D2 = 25;
+  bandPass.A1 = 40;
+  bandPass.A2 = 40;
+  bandPass.Ripple = 0.5;
+  const struct {
+    const TFilterRecord& filter;
+    int taps;
+  } cases[] = {{lowPass, 301}, {bandPass, 20}, {bandPass, 186}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.taps);
+    TDesignWorkspace ws;
+    SetDesignBands(ws, c.filter);
+    ASSERT_EQ(RemezExchangeDesign(ws, c.taps, ws.BandCount), dsDone);
+    const int r = ExchangeExtremalCount(c.taps);
+    const double levelled = std::fabs(ws.W[ws.Ext[0]] * (ws.D[ws.Ext[0]] - ws.y[0]));
+    double largest = 0;
+    for (int i = 0; i < ws.GridSize; ++i)
+      largest = std::max(largest, std::fabs(ws.W[i] * (ws.D[i] - EvaluateResponse(ws, r, ws.Grid[i]))));
+    EXPECT_GT(levelled, 0.0);
+    EXPECT_LE(largest, levelled * (1 + 1e-3));
+    if (c.filter.FilterType == ftLowPass) {
+      double sum = 0;
+      for (int i = 0; i < c.taps; ++i) sum += ws.ImpulseResponse[i];
+      EXPECT_NEAR(sum, 1.0, 1e-6);
+    }
+  }
 }
 
 TEST(Exchange, IterationLimitStillFillsTheResponse) {
