@@ -253,7 +253,8 @@ TEST(ChartAxis, HugeValuesAreLabelledInTheExponentForm) {
         s->AddXY(i, v);
     }
     chart.RenderToBitmap();
-    TChartAxis& a = c.onBottom ? *chart.BottomAxis() : *(c.vertical == aLeftAxis ? chart.LeftAxis() : chart.RightAxis());
+    TChartAxis* vertical = c.vertical == aLeftAxis ? chart.LeftAxis() : chart.RightAxis();
+    TChartAxis& a = c.onBottom ? *chart.BottomAxis() : *vertical;
     // Labels step by the increment: the exponent form keeps the digits down
     // to its leading decade (half of that, and 15 significant digits, apart).
     const double decade = std::pow(10.0, std::floor(std::log10(a.CalcIncrement())));

@@ -9,6 +9,7 @@
 #include "chart/ChartControl.h"
 #include "chart/canvas/KivGraphics.h"
 #include "chart/testing/ChartProbes.h"
+#include "chart/testing/PlainChart.h"
 #include "chart/testing/TestPointSeries.h"
 
 namespace chart {
@@ -115,11 +116,7 @@ TEST(ChartPicture, ThreeDimensionalChartWithWalls) {
 TEST(ChartPicture, HugeValuesKeepThePlotInView) {
   TChart chart;
   chart.SetBounds(640, 420);
-  chart.SetView3D(false);
-  chart.SetColor(clWhite);
-  chart.Legend()->SetVisible(false);
-  auto* s = new TTestPointSeries(&chart);
-  s->SetParentChart(&chart);
+  auto* s = testing::AddPlainSeries<TTestPointSeries>(chart);
   s->SetSeriesColor(clGreen);
   s->Pointer()->SetStyle(psCircle);
   for (int i = 0; i <= 10; ++i) s->AddXY(i * 1e37, 1e300 + i * 2e299);

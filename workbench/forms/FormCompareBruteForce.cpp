@@ -355,7 +355,8 @@ void TfrmCmpBruteForce::Prepare(const std::shared_ptr<const TCompareTable>& tabl
 void TfrmCmpBruteForce::EnableSearchControls(bool enabled) {
   // Everything the search read as it started is locked while it runs: the
   // second band's fields and the band type too, whatever band type runs.
-  for (QWidget* control : std::initializer_list<QWidget*>{FilterType, cbxInitial, tbCorrelation}) control->setEnabled(enabled);
+  for (QWidget* control : std::initializer_list<QWidget*>{FilterType, cbxInitial, tbCorrelation})
+    control->setEnabled(enabled);
   for (TSpinEdit* input : FIntegerInputs) input->setEnabled(enabled);
   for (QLineEdit* input : FRippleInputs) input->setEnabled(enabled);
   for (QWidget* progress : std::initializer_list<QWidget*>{pbProcess, lblProcessInfo, lblProcess})

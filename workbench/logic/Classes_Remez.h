@@ -76,7 +76,7 @@ inline constexpr const char* msgLibraryGridTooSmall = "полосы фильтр
 inline constexpr const char* msgLibraryEvenOrder =
     "фильтр четного порядка не пропускает частоту Найквиста, задайте нечетный порядок";
 inline constexpr const char* msgLibraryBadInput = "границы или затухания полос недопустимы для обмена Ремеза";
-inline constexpr const char* msgLibraryBreakdown = "вычисления обмена Ремеза потеряли точность при заданном затухании";
+inline constexpr const char* msgLibraryBreakdown = "вычисления обмена Ремеза потеряли точность";
 inline constexpr const char* msgLibraryStatus = "обмен Ремеза вернул состояние ";
 inline constexpr const char* msgResponseNotFinite =
     "Расчет фильтра не удался: импульсная характеристика содержит бесконечные или неопределенные значения";
@@ -344,9 +344,8 @@ std::string LibraryFailureMessage(const TDesignWorkspace& ws);
 
 // Finishes a design of `method` that ended with `status`: raises
 // EDesignFailed (LibraryFailureMessage) when the status says the library
-// failed, when a tap of the
-// response is not finite, or when the taps sum too close to 0 for the delay
-// cut to rescale them; otherwise the response is cut for `delay` bars into
+// failed, when a tap of the response is not finite, or when the taps sum too
+// close to 0 for the delay cut to rescale them; otherwise the response is cut for `delay` bars into
 // DesignCoefficients and IterationLimitReached follows the status. A library
 // design of a single tap designs nothing: its cut stands, all zeros, and is
 // no failure.

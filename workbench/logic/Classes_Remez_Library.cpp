@@ -6,7 +6,6 @@
 
 #include <array>
 #include <span>
-
 #include <string>
 
 #include "dsp/OptimalFIR.h"
