@@ -3,9 +3,9 @@
 // Tested by: signal/tests/RateConverterTest.cpp, signal/tests/RateConverterOracleTest.cpp.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "numeric/MathCore.h"
+#include "platform/spl/TableResample.h"
 #include "signal/RateConverter.h"
 #include "signal/SignalFilter.h"
 
@@ -96,7 +96,6 @@ void TBandlimitedInterpolator::Design() {
       FSlopes[to] = points[at + 1] - points[at];
     }
   FHistory.assign(static_cast<std::size_t>(taps), 0.0);
-  FHistoryFill = FHistory.size();
   FHistoryComplex = false;
   FDesigned = true;
 }
@@ -120,67 +119,51 @@ std::uint8_t TBandlimitedInterpolator::InternalUpdate() {
                         " samples exceeds the limit of " + std::to_string(MaxOutputLength) + "!");
   const bool complex = src.Complex();
   const std::size_t width = complex ? 2 : 1;
-  if (complex != FHistoryComplex) {
+  const std::size_t keep = static_cast<std::size_t>(taps) * width;
+  if (complex != FHistoryComplex || FHistory.size() != keep) {
     // The other kind of data starts a new signal.
-    FHistory.assign(static_cast<std::size_t>(taps) * width, 0.0);
-    FHistoryFill = FHistory.size();
+    FHistory.assign(keep, 0.0);
     FHistoryComplex = complex;
   }
-  // The last taps' worth of history, then the block, then zeros that the
-  // padded rows read.
-  const std::size_t keep = static_cast<std::size_t>(taps) * width;
-  const std::size_t block = static_cast<std::size_t>(n) * width;
-  std::memmove(FHistory.data(), FHistory.data() + FHistoryFill - keep, keep * sizeof(double));
-  FHistory.resize(keep + block + static_cast<std::size_t>(FRowLength) * width);
-  std::memcpy(FHistory.data() + keep, src.Values(), block * sizeof(double));
-  std::fill(FHistory.begin() + static_cast<std::ptrdiff_t>(keep + block), FHistory.end(), 0.0);
-  FHistoryFill = keep + block;
+  // The samples read are the history, the block and zeros beyond it. The
+  // block is read where it lies; only the reads that reach into the history
+  // or past the block's end go through short copies of those joints.
+  const std::int64_t row = FRowLength;
+  const std::int64_t blockEnd = taps + static_cast<std::int64_t>(n);
+  const auto sampleAt = [&](std::int64_t k, std::size_t part) {
+    if (k < taps) return FHistory[static_cast<std::size_t>(k) * width + part];
+    if (k < blockEnd) return src.Values()[static_cast<std::size_t>(k - taps) * width + part];
+    return 0.0;
+  };
+  const auto copyOut = [&](std::vector<double>& Joint, std::int64_t From, std::int64_t To) {
+    Joint.resize(static_cast<std::size_t>(To - From) * width);
+    for (std::int64_t k = From; k < To; ++k)
+      for (std::size_t part = 0; part < width; ++part)
+        Joint[static_cast<std::size_t>(k - From) * width + part] = sampleAt(k, part);
+  };
+  spl::TableResampleSource source;
+  source.HeadEnd = taps + row;
+  source.TailStart = std::max<std::int64_t>(0, blockEnd - row);
+  copyOut(FHead, 0, source.HeadEnd);
+  copyOut(FTail, source.TailStart, blockEnd + row);
+  source.Head = FHead.data();
+  source.Middle = src.Values();
+  source.MiddleStart = taps;
+  source.Tail = FTail.data();
 
   const std::int32_t count = static_cast<std::int32_t>(outputs);
   numeric::TVec& out = Data();
   out.Size(count, complex);
-  const std::int32_t os = FOversampling;
-  const std::size_t row = static_cast<std::size_t>(FRowLength);
-  double* y = out.Values();
-  for (std::int32_t i = 0; i < count; ++i) {
-    const double t = p + i / r;
-    // d = 1 - frac(t), and 0 where t is whole.
-    const double c = std::min(std::ceil(t), static_cast<double>(n));
-    const double x = (c - t) * os;
-    const std::int32_t j0 = std::clamp(static_cast<std::int32_t>(x), 0, os - 1);
-    const double fraction = x - j0;
-    const double* a = FTable.data() + static_cast<std::size_t>(j0) * row;
-    const double* d = FSlopes.data() + static_cast<std::size_t>(j0) * row;
-    const double* h = FHistory.data() + static_cast<std::size_t>(c) * width;
-    // Four sums, so that the products of a row run side by side.
-    if (complex) {
-      double r0 = 0, r1 = 0, r2 = 0, r3 = 0, i0 = 0, i1 = 0, i2 = 0, i3 = 0;
-      for (std::size_t m = 0; m < row; m += 4) {
-        const double w0 = a[m] + fraction * d[m], w1 = a[m + 1] + fraction * d[m + 1];
-        const double w2 = a[m + 2] + fraction * d[m + 2], w3 = a[m + 3] + fraction * d[m + 3];
-        const double* z = h + 2 * m;
-        r0 += w0 * z[0];
-        i0 += w0 * z[1];
-        r1 += w1 * z[2];
-        i1 += w1 * z[3];
-        r2 += w2 * z[4];
-        i2 += w2 * z[5];
-        r3 += w3 * z[6];
-        i3 += w3 * z[7];
-      }
-      y[2 * i] = (r0 + r1) + (r2 + r3);
-      y[2 * i + 1] = (i0 + i1) + (i2 + i3);
-    } else {
-      double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-      for (std::size_t m = 0; m < row; m += 4) {
-        s0 += (a[m] + fraction * d[m]) * h[m];
-        s1 += (a[m + 1] + fraction * d[m + 1]) * h[m + 1];
-        s2 += (a[m + 2] + fraction * d[m + 2]) * h[m + 2];
-        s3 += (a[m + 3] + fraction * d[m + 3]) * h[m + 3];
-      }
-      y[i] = (s0 + s1) + (s2 + s3);
-    }
-  }
+  spl::TableResampleTable table;
+  table.Table = FTable.data();
+  table.Slopes = FSlopes.data();
+  table.RowLength = FRowLength;
+  table.Oversampling = FOversampling;
+  (complex ? spl::nspzbTableResample : spl::nspdbTableResample)(table, source, p, r, static_cast<double>(n), 0,
+                                                                 count, out.Values());
+  // The last taps' worth of samples reach into the next block.
+  std::copy(src.Values() + (static_cast<std::size_t>(n) - static_cast<std::size_t>(taps)) * width,
+            src.Values() + static_cast<std::size_t>(n) * width, FHistory.begin());
   p += count / r - n;
   FPosition = p < 0.0 ? 0.0 : p;
   SetSamplingFrequency(input->SamplingFrequency() * r);

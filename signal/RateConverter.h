@@ -98,12 +98,13 @@ class TBandlimitedInterpolator : public TSignal {
   std::vector<double> FSlopes;
   // FilterLength rounded up to whole groups of four (zero weights beyond).
   std::int32_t FRowLength = 0;
-  // The last FilterLength input values (doubles of complex ones), the
-  // current block after them and room for the padded rows to read past it.
+  // The last FilterLength input values (doubles of complex ones).
   std::vector<double> FHistory;
-  // The doubles of FHistory that hold samples (the rest is padding).
-  std::size_t FHistoryFill = 0;
   bool FHistoryComplex = false;
+  // Copies of the joints a block is read across: the history and the
+  // block's first padded row, and the block's last padded row and zeros.
+  std::vector<double> FHead;
+  std::vector<double> FTail;
 };
 
 class TSignalRateConverter : public TSignal {
