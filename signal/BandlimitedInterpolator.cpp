@@ -158,6 +158,7 @@ std::uint8_t TBandlimitedInterpolator::InternalUpdate() {
   table.Table = FTable.data();
   table.Slopes = FSlopes.data();
   table.RowLength = FRowLength;
+  table.Taps = taps;
   table.Oversampling = FOversampling;
   (complex ? spl::nspzbTableResample : spl::nspdbTableResample)(table, source, p, r, static_cast<double>(n), 0,
                                                                  count, out.Values());

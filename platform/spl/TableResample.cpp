@@ -1,5 +1,6 @@
 // Resampling through a tabulated prototype: one output at a time, the
-// weights of its row and the products with the samples four lanes wide.
+// weights of its row and the products with the samples four lanes wide, the
+// last taps short of a whole four one lane at a time.
 // Tested by: signal/tests/RateConverterTest.cpp
 #include "platform/spl/TableResample.h"
 
@@ -45,28 +46,31 @@ inline TRead ReadOf(const TableResampleTable& table, const TableResampleSource& 
 ORVEL_WIDE_LOOP
 void nspdbTableResample(const TableResampleTable& table, const TableResampleSource& v, double position,
                         double factor, double limit, int from, int to, double* y) {
-  const int row = table.RowLength;
+  const int whole = table.Taps / 4 * 4;
   for (int i = from; i < to; ++i) {
     const TRead r = ReadOf(table, v, position, factor, limit, i, 1);
     const double* a = table.Table + r.Row;
     const double* d = table.Slopes + r.Row;
+    const double* h = r.Samples;
     const TV4 f = {r.Fraction, r.Fraction, r.Fraction, r.Fraction};
     TV4 sum = {0.0, 0.0, 0.0, 0.0};
-    for (int m = 0; m < row; m += 4) {
+    for (int m = 0; m < whole; m += 4) {
       TV4 av, dv, hv;
       ORVEL_LOAD4(av, a + m);
       ORVEL_LOAD4(dv, d + m);
-      ORVEL_LOAD4(hv, r.Samples + m);
+      ORVEL_LOAD4(hv, h + m);
       sum += (av + f * dv) * hv;
     }
-    y[i - from] = (sum[0] + sum[1]) + (sum[2] + sum[3]);
+    double s[4] = {sum[0], sum[1], sum[2], sum[3]};
+    for (int m = whole; m < table.Taps; ++m) s[m - whole] += (a[m] + r.Fraction * d[m]) * h[m];
+    y[i - from] = (s[0] + s[1]) + (s[2] + s[3]);
   }
 }
 
 ORVEL_WIDE_LOOP
 void nspzbTableResample(const TableResampleTable& table, const TableResampleSource& v, double position,
                         double factor, double limit, int from, int to, double* y) {
-  const int row = table.RowLength;
+  const int whole = table.Taps / 4 * 4;
   const TI4 low = {0, 0, 1, 1}, high = {2, 2, 3, 3};
   for (int i = from; i < to; ++i) {
     const TRead r = ReadOf(table, v, position, factor, limit, i, 2);
@@ -75,7 +79,7 @@ void nspzbTableResample(const TableResampleTable& table, const TableResampleSour
     const TV4 f = {r.Fraction, r.Fraction, r.Fraction, r.Fraction};
     // Lanes re, im of taps m and m + 1, and of m + 2 and m + 3.
     TV4 first = {0.0, 0.0, 0.0, 0.0}, second = {0.0, 0.0, 0.0, 0.0};
-    for (int m = 0; m < row; m += 4) {
+    for (int m = 0; m < whole; m += 4) {
       TV4 av, dv, z0, z1;
       ORVEL_LOAD4(av, a + m);
       ORVEL_LOAD4(dv, d + m);
@@ -85,8 +89,16 @@ void nspzbTableResample(const TableResampleTable& table, const TableResampleSour
       first += __builtin_shuffle(w, low) * z0;
       second += __builtin_shuffle(w, high) * z1;
     }
-    y[2 * (i - from)] = (first[0] + first[2]) + (second[0] + second[2]);
-    y[2 * (i - from) + 1] = (first[1] + first[3]) + (second[1] + second[3]);
+    // Lane l of the four sums: its real part at s[2 l], its imaginary one at
+    // s[2 l + 1].
+    double s[8] = {first[0], first[1], first[2], first[3], second[0], second[1], second[2], second[3]};
+    for (int m = whole; m < table.Taps; ++m) {
+      const double w = a[m] + r.Fraction * d[m];
+      s[2 * (m - whole)] += w * r.Samples[2 * m];
+      s[2 * (m - whole) + 1] += w * r.Samples[2 * m + 1];
+    }
+    y[2 * (i - from)] = (s[0] + s[2]) + (s[4] + s[6]);
+    y[2 * (i - from) + 1] = (s[1] + s[3]) + (s[5] + s[7]);
   }
 }
 

@@ -8,7 +8,7 @@
 // V[c .. c + RowLength - 1] from c = min(ceil(t), Limit):
 //   x = (c - t) Oversampling, j = trunc(x) held within 0 .. Oversampling - 1,
 //   f = x - j, weights w[m] = Table[j][m] + f Slopes[j][m],
-//   y[i] = sum_m w[m] V[c + m],
+//   y[i] = sum_m w[m] V[c + m] over m < Taps,
 // summed in four running sums (m mod 4), added as (s0 + s1) + (s2 + s3).
 // Every build of the loop gives the same bits.
 //
@@ -22,10 +22,12 @@ namespace spl {
 
 struct TableResampleTable {
   // Oversampling rows of RowLength weights each (RowLength a multiple of 4),
-  // and the steps from each row's weights to the next row's.
+  // and the steps from each row's weights to the next row's; the weights
+  // past the first Taps of a row are 0 and are not read.
   const double* Table = nullptr;
   const double* Slopes = nullptr;
   int RowLength = 0;
+  int Taps = 0;
   int Oversampling = 0;
 };
 
