@@ -125,31 +125,14 @@ std::uint8_t TBandlimitedInterpolator::InternalUpdate() {
     FHistory.assign(keep, 0.0);
     FHistoryComplex = complex;
   }
-  // The samples read are the history, the block and zeros beyond it. The
-  // block is read where it lies; only the reads that reach into the history
-  // or past the block's end go through short copies of those joints.
-  const std::int64_t row = FRowLength;
-  const std::int64_t blockEnd = taps + static_cast<std::int64_t>(n);
-  const auto sampleAt = [&](std::int64_t k, std::size_t part) {
-    if (k < taps) return FHistory[static_cast<std::size_t>(k) * width + part];
-    if (k < blockEnd) return src.Values()[static_cast<std::size_t>(k - taps) * width + part];
-    return 0.0;
-  };
-  const auto copyOut = [&](std::vector<double>& Joint, std::int64_t From, std::int64_t To) {
-    Joint.resize(static_cast<std::size_t>(To - From) * width);
-    for (std::int64_t k = From; k < To; ++k)
-      for (std::size_t part = 0; part < width; ++part)
-        Joint[static_cast<std::size_t>(k - From) * width + part] = sampleAt(k, part);
-  };
-  spl::TableResampleSource source;
-  source.HeadEnd = taps + row;
-  source.TailStart = std::max<std::int64_t>(0, blockEnd - row);
-  copyOut(FHead, 0, source.HeadEnd);
-  copyOut(FTail, source.TailStart, blockEnd + row);
-  source.Head = FHead.data();
-  source.Middle = src.Values();
-  source.MiddleStart = taps;
-  source.Tail = FTail.data();
+  // The samples read are the history, then the block. Reads from the block
+  // alone (the first sample at or past the history) take it where it lies;
+  // the few that start in the history read a copy of it and the block's
+  // first taps (the block holds at least that many).
+  const std::size_t head = 2 * keep;
+  FHead.resize(head);
+  std::copy(FHistory.begin(), FHistory.end(), FHead.begin());
+  std::copy(src.Values(), src.Values() + keep, FHead.begin() + static_cast<std::ptrdiff_t>(keep));
 
   const std::int32_t count = static_cast<std::int32_t>(outputs);
   numeric::TVec& out = Data();
@@ -160,8 +143,19 @@ std::uint8_t TBandlimitedInterpolator::InternalUpdate() {
   table.RowLength = FRowLength;
   table.Taps = taps;
   table.Oversampling = FOversampling;
-  (complex ? spl::nspzbTableResample : spl::nspdbTableResample)(table, source, p, r, static_cast<double>(n), 0,
-                                                                 count, out.Values());
+  spl::TableResampleSpan span;
+  span.Position = p;
+  span.Factor = r;
+  span.Limit = static_cast<double>(n);
+  span.From = 0;
+  span.To = count;
+  const std::int32_t fromBlock = spl::nspTableResampleReaching(span, taps);
+  const auto resample = complex ? spl::nspzbTableResample : spl::nspdbTableResample;
+  span.To = fromBlock;
+  resample(table, span, FHead.data(), 0, out.Values());
+  span.From = fromBlock;
+  span.To = count;
+  resample(table, span, src.Values(), taps, out.Values() + static_cast<std::size_t>(fromBlock) * width);
   // The last taps' worth of samples reach into the next block.
   std::copy(src.Values() + (static_cast<std::size_t>(n) - static_cast<std::size_t>(taps)) * width,
             src.Values() + static_cast<std::size_t>(n) * width, FHistory.begin());

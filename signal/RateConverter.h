@@ -96,15 +96,15 @@ class TBandlimitedInterpolator : public TSignal {
   // apart, and FSlopes the steps from each point to the next.
   std::vector<double> FTable;
   std::vector<double> FSlopes;
-  // FilterLength rounded up to whole groups of four (zero weights beyond).
+  // FilterLength rounded up to whole groups of four (zero weights beyond,
+  // never read).
   std::int32_t FRowLength = 0;
   // The last FilterLength input values (doubles of complex ones).
   std::vector<double> FHistory;
   bool FHistoryComplex = false;
-  // Copies of the joints a block is read across: the history and the
-  // block's first padded row, and the block's last padded row and zeros.
+  // The history and the current block's first FilterLength values: what
+  // the reads that start in the history see.
   std::vector<double> FHead;
-  std::vector<double> FTail;
 };
 
 class TSignalRateConverter : public TSignal {

@@ -1,6 +1,8 @@
-// Resampling through a tabulated prototype: one output at a time, the
-// weights of its row and the products with the samples four lanes wide, the
-// last taps short of a whole four one lane at a time.
+// Resampling through a tabulated prototype. The outputs go in batches: first
+// where each reads (row, fraction, first sample), then the weights of its row
+// and the products with the samples, four lanes wide, the last taps short of
+// a whole four one lane at a time. Apart, the two loops keep their few
+// registers each and overlap the division of the next output with the sums.
 // Tested by: signal/tests/RateConverterTest.cpp
 #include "platform/spl/TableResample.h"
 
@@ -17,89 +19,134 @@ namespace {
 using detail::TV4;
 typedef long long TI4 __attribute__((vector_size(32)));
 
-// Where output i reads: the row, the fraction and the first sample.
-struct TRead {
-  std::size_t Row;
-  double Fraction;
-  const double* Samples;
-};
+constexpr int kBatch = 64;
 
-inline TRead ReadOf(const TableResampleTable& table, const TableResampleSource& v, double position,
-                    double factor, double limit, int i, int width) {
-  const double t = position + i / factor;
-  const double c = std::min(std::ceil(t), limit);
-  const double x = (c - t) * table.Oversampling;
-  const int j = std::clamp(static_cast<int>(x), 0, table.Oversampling - 1);
-  const std::int64_t at = static_cast<std::int64_t>(c);
-  const double* samples;
-  if (at + table.RowLength <= v.HeadEnd)
-    samples = v.Head + at * width;
-  else if (at >= v.TailStart)
-    samples = v.Tail + (at - v.TailStart) * width;
-  else
-    samples = v.Middle + (at - v.MiddleStart) * width;
-  return {static_cast<std::size_t>(j) * static_cast<std::size_t>(table.RowLength), x - j, samples};
+// The time of output i, and the first sample it reads.
+inline double TimeOf(const TableResampleSpan& span, int i) { return span.Position + i / span.Factor; }
+inline double FirstOf(const TableResampleSpan& span, double t) { return std::min(std::ceil(t), span.Limit); }
+
+// Where outputs i0 .. i0 + count - 1 read: the offset of their row, their
+// fraction, their first sample.
+inline void Reads(const TableResampleTable& table, const TableResampleSpan& span, int i0, int count,
+                  std::ptrdiff_t* row, double* fraction, std::int64_t* at) {
+  const int last = table.Oversampling - 1;
+  for (int k = 0; k < count; ++k) {
+    const double t = TimeOf(span, i0 + k);
+    const double c = FirstOf(span, t);
+    const double x = (c - t) * table.Oversampling;
+    const int j = std::clamp(static_cast<int>(x), 0, last);
+    row[k] = static_cast<std::ptrdiff_t>(j) * table.RowLength;
+    fraction[k] = x - j;
+    at[k] = static_cast<std::int64_t>(c);
+  }
 }
 
 }  // namespace
 
 ORVEL_WIDE_LOOP
-void nspdbTableResample(const TableResampleTable& table, const TableResampleSource& v, double position,
-                        double factor, double limit, int from, int to, double* y) {
+void nspdbTableResample(const TableResampleTable& table, const TableResampleSpan& span, const double* src,
+                        std::int64_t origin, double* y) {
   const int whole = table.Taps / 4 * 4;
-  for (int i = from; i < to; ++i) {
-    const TRead r = ReadOf(table, v, position, factor, limit, i, 1);
-    const double* a = table.Table + r.Row;
-    const double* d = table.Slopes + r.Row;
-    const double* h = r.Samples;
-    const TV4 f = {r.Fraction, r.Fraction, r.Fraction, r.Fraction};
-    TV4 sum = {0.0, 0.0, 0.0, 0.0};
-    for (int m = 0; m < whole; m += 4) {
-      TV4 av, dv, hv;
-      ORVEL_LOAD4(av, a + m);
-      ORVEL_LOAD4(dv, d + m);
-      ORVEL_LOAD4(hv, h + m);
-      sum += (av + f * dv) * hv;
+  const int rest = table.Taps - whole;
+  std::ptrdiff_t row[kBatch];
+  double fraction[kBatch];
+  std::int64_t at[kBatch];
+  for (int i0 = span.From; i0 < span.To; i0 += kBatch) {
+    const int count = std::min(kBatch, span.To - i0);
+    Reads(table, span, i0, count, row, fraction, at);
+    for (int k = 0; k < count; ++k) {
+      const double* a = table.Table + row[k];
+      const double* d = table.Slopes + row[k];
+      const double* h = src + (at[k] - origin);
+      const double f1 = fraction[k];
+      const TV4 f = {f1, f1, f1, f1};
+      TV4 sum = {0.0, 0.0, 0.0, 0.0};
+      for (int m = 0; m < whole; m += 4) {
+        TV4 av, dv, hv;
+        ORVEL_LOAD4(av, a + m);
+        ORVEL_LOAD4(dv, d + m);
+        ORVEL_LOAD4(hv, h + m);
+        sum += (av + f * dv) * hv;
+      }
+      // Named lanes, not an indexed array: that would go through memory.
+      double s0 = sum[0], s1 = sum[1], s2 = sum[2];
+      const double s3 = sum[3];
+      const int m = whole;
+      if (rest > 0) s0 += (a[m] + f1 * d[m]) * h[m];
+      if (rest > 1) s1 += (a[m + 1] + f1 * d[m + 1]) * h[m + 1];
+      if (rest > 2) s2 += (a[m + 2] + f1 * d[m + 2]) * h[m + 2];
+      y[i0 + k - span.From] = (s0 + s1) + (s2 + s3);
     }
-    double s[4] = {sum[0], sum[1], sum[2], sum[3]};
-    for (int m = whole; m < table.Taps; ++m) s[m - whole] += (a[m] + r.Fraction * d[m]) * h[m];
-    y[i - from] = (s[0] + s[1]) + (s[2] + s[3]);
   }
 }
 
 ORVEL_WIDE_LOOP
-void nspzbTableResample(const TableResampleTable& table, const TableResampleSource& v, double position,
-                        double factor, double limit, int from, int to, double* y) {
+void nspzbTableResample(const TableResampleTable& table, const TableResampleSpan& span, const double* src,
+                        std::int64_t origin, double* y) {
   const int whole = table.Taps / 4 * 4;
+  const int rest = table.Taps - whole;
   const TI4 low = {0, 0, 1, 1}, high = {2, 2, 3, 3};
-  for (int i = from; i < to; ++i) {
-    const TRead r = ReadOf(table, v, position, factor, limit, i, 2);
-    const double* a = table.Table + r.Row;
-    const double* d = table.Slopes + r.Row;
-    const TV4 f = {r.Fraction, r.Fraction, r.Fraction, r.Fraction};
-    // Lanes re, im of taps m and m + 1, and of m + 2 and m + 3.
-    TV4 first = {0.0, 0.0, 0.0, 0.0}, second = {0.0, 0.0, 0.0, 0.0};
-    for (int m = 0; m < whole; m += 4) {
-      TV4 av, dv, z0, z1;
-      ORVEL_LOAD4(av, a + m);
-      ORVEL_LOAD4(dv, d + m);
-      ORVEL_LOAD4(z0, r.Samples + 2 * m);
-      ORVEL_LOAD4(z1, r.Samples + 2 * m + 4);
-      const TV4 w = av + f * dv;
-      first += __builtin_shuffle(w, low) * z0;
-      second += __builtin_shuffle(w, high) * z1;
+  std::ptrdiff_t row[kBatch];
+  double fraction[kBatch];
+  std::int64_t at[kBatch];
+  for (int i0 = span.From; i0 < span.To; i0 += kBatch) {
+    const int count = std::min(kBatch, span.To - i0);
+    Reads(table, span, i0, count, row, fraction, at);
+    for (int k = 0; k < count; ++k) {
+      const double* a = table.Table + row[k];
+      const double* d = table.Slopes + row[k];
+      const double* z = src + 2 * (at[k] - origin);
+      const double f1 = fraction[k];
+      const TV4 f = {f1, f1, f1, f1};
+      // Lanes re, im of taps m and m + 1, and of m + 2 and m + 3.
+      TV4 first = {0.0, 0.0, 0.0, 0.0}, second = {0.0, 0.0, 0.0, 0.0};
+      for (int m = 0; m < whole; m += 4) {
+        TV4 av, dv, z0, z1;
+        ORVEL_LOAD4(av, a + m);
+        ORVEL_LOAD4(dv, d + m);
+        ORVEL_LOAD4(z0, z + 2 * m);
+        ORVEL_LOAD4(z1, z + 2 * m + 4);
+        const TV4 w = av + f * dv;
+        first += __builtin_shuffle(w, low) * z0;
+        second += __builtin_shuffle(w, high) * z1;
+      }
+      // Lanes 0 .. 3 of the four sums, real and imaginary.
+      double r0 = first[0], i0s = first[1], r1 = first[2], i1s = first[3], r2 = second[0], i2s = second[1];
+      const double r3 = second[2], i3s = second[3];
+      const int m = whole;
+      const double* zm = z + 2 * m;
+      if (rest > 0) {
+        const double w = a[m] + f1 * d[m];
+        r0 += w * zm[0];
+        i0s += w * zm[1];
+      }
+      if (rest > 1) {
+        const double w = a[m + 1] + f1 * d[m + 1];
+        r1 += w * zm[2];
+        i1s += w * zm[3];
+      }
+      if (rest > 2) {
+        const double w = a[m + 2] + f1 * d[m + 2];
+        r2 += w * zm[4];
+        i2s += w * zm[5];
+      }
+      y[2 * (i0 + k - span.From)] = (r0 + r1) + (r2 + r3);
+      y[2 * (i0 + k - span.From) + 1] = (i0s + i1s) + (i2s + i3s);
     }
-    // Lane l of the four sums: its real part at s[2 l], its imaginary one at
-    // s[2 l + 1].
-    double s[8] = {first[0], first[1], first[2], first[3], second[0], second[1], second[2], second[3]};
-    for (int m = whole; m < table.Taps; ++m) {
-      const double w = a[m] + r.Fraction * d[m];
-      s[2 * (m - whole)] += w * r.Samples[2 * m];
-      s[2 * (m - whole) + 1] += w * r.Samples[2 * m + 1];
-    }
-    y[2 * (i - from)] = (s[0] + s[2]) + (s[4] + s[6]);
-    y[2 * (i - from) + 1] = (s[1] + s[3]) + (s[5] + s[7]);
   }
+}
+
+int nspTableResampleReaching(const TableResampleSpan& span, std::int64_t sample) {
+  int low = span.From, high = span.To;
+  const double target = static_cast<double>(sample);
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (FirstOf(span, TimeOf(span, middle)) >= target)
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return low;
 }
 
 }  // namespace spl
