@@ -123,7 +123,6 @@ void TSignalMultiRate::InitBranch(TBranch& Branch, const double* Taps, std::int3
   Branch.Single = others == 0;
   if (Branch.Single) {
     Branch.Gain = taps[static_cast<std::size_t>(largest)];
-    Branch.Delay = largest;
     Branch.Line.assign(static_cast<std::size_t>(largest) * (Complex ? 2 : 1), 0.0);
     return;
   }
@@ -202,8 +201,6 @@ void TSignalMultiRate::RunStage(std::int32_t Index, const numeric::TVec& Src, nu
   }
   const bool complex = Src.Complex();
   const std::size_t width = complex ? 2 : 1;
-  TBranch& even = stage.Branches[0];
-  TBranch& odd = stage.Branches[1];
   if (stage.Raises) {
     const std::size_t n = static_cast<std::size_t>(Src.Length());
     Dst.Size(static_cast<std::int32_t>(2 * n), complex);
@@ -246,6 +243,8 @@ void TSignalMultiRate::RunStage(std::int32_t Index, const numeric::TVec& Src, nu
       for (std::size_t w = 0; w < width; ++w) p[i * width + w] = x[(from + 2 * i) * width + w];
   }
   stage.OddNext = (first + n) % 2 == 1;
+  TBranch& even = stage.Branches[0];
+  TBranch& odd = stage.Branches[1];
   RunBranch(even, stage.Phases[0], even.Out);
   RunBranch(odd, stage.Phases[1], odd.Out);
   const std::size_t outputs = counts[0] * width;
@@ -259,7 +258,8 @@ void TSignalMultiRate::RunStage(std::int32_t Index, const numeric::TVec& Src, nu
   const std::size_t early = std::min(pending, outputs);
   for (std::size_t k = 0; k < early; ++k) y[k] = e[k] + stage.Pending[k];
   for (std::size_t k = early; k < outputs; ++k) y[k] = e[k] + o[k - pending];
-  // What is left over (a sample or none) waits for the next block.
+  // What is left over (a sample or none: the counts above keep it so) waits
+  // for the next block.
   double left[2] = {0.0, 0.0};
   const std::size_t leftCount = pending + oddSums - outputs;
   for (std::size_t k = 0; k < leftCount; ++k)

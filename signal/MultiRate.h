@@ -96,11 +96,11 @@ class TSignalMultiRate : public TSignal {
   struct TBranch {
     dsp::TFirState Fir;
     // A branch whose taps but one are the rounding of zeros (every other
-    // tap of a half-band design) is that tap, Delay samples late: its Gain,
-    // and the last Delay inputs (doubles of complex ones).
+    // tap of a half-band design) is that tap, as many samples late as it
+    // stands from the branch's first: its Gain, and the inputs of that delay
+    // (doubles of complex ones).
     bool Single = false;
     double Gain = 0.0;
-    std::int32_t Delay = 0;
     std::vector<double> Line;
     numeric::TVec Out;
   };

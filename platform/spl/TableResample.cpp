@@ -41,6 +41,23 @@ inline void Reads(const TableResampleTable& table, const TableResampleSpan& span
   }
 }
 
+// Calls Sum(i - From, row's weights, row's slopes, first sample, fraction)
+// for every output, a batch's reads found before its sums. Always inlined,
+// and so is Sum: each build of the loop then compiles them for its own
+// instruction set.
+template <typename TSum>
+__attribute__((always_inline)) inline void ForEachOutput(const TableResampleTable& table, const TableResampleSpan& span, TSum&& Sum) {
+  std::ptrdiff_t row[kBatch];
+  double fraction[kBatch];
+  std::int64_t at[kBatch];
+  for (int i0 = span.From; i0 < span.To; i0 += kBatch) {
+    const int count = std::min(kBatch, span.To - i0);
+    Reads(table, span, i0, count, row, fraction, at);
+    for (int k = 0; k < count; ++k)
+      Sum(i0 + k - span.From, table.Table + row[k], table.Slopes + row[k], at[k], fraction[k]);
+  }
+}
+
 }  // namespace
 
 ORVEL_WIDE_LOOP
@@ -48,36 +65,26 @@ void nspdbTableResample(const TableResampleTable& table, const TableResampleSpan
                         std::int64_t origin, double* y) {
   const int whole = table.Taps / 4 * 4;
   const int rest = table.Taps - whole;
-  std::ptrdiff_t row[kBatch];
-  double fraction[kBatch];
-  std::int64_t at[kBatch];
-  for (int i0 = span.From; i0 < span.To; i0 += kBatch) {
-    const int count = std::min(kBatch, span.To - i0);
-    Reads(table, span, i0, count, row, fraction, at);
-    for (int k = 0; k < count; ++k) {
-      const double* a = table.Table + row[k];
-      const double* d = table.Slopes + row[k];
-      const double* h = src + (at[k] - origin);
-      const double f1 = fraction[k];
-      const TV4 f = {f1, f1, f1, f1};
-      TV4 sum = {0.0, 0.0, 0.0, 0.0};
-      for (int m = 0; m < whole; m += 4) {
-        TV4 av, dv, hv;
-        ORVEL_LOAD4(av, a + m);
-        ORVEL_LOAD4(dv, d + m);
-        ORVEL_LOAD4(hv, h + m);
-        sum += (av + f * dv) * hv;
-      }
-      // Named lanes, not an indexed array: that would go through memory.
-      double s0 = sum[0], s1 = sum[1], s2 = sum[2];
-      const double s3 = sum[3];
-      const int m = whole;
-      if (rest > 0) s0 += (a[m] + f1 * d[m]) * h[m];
-      if (rest > 1) s1 += (a[m + 1] + f1 * d[m + 1]) * h[m + 1];
-      if (rest > 2) s2 += (a[m + 2] + f1 * d[m + 2]) * h[m + 2];
-      y[i0 + k - span.From] = (s0 + s1) + (s2 + s3);
+  ForEachOutput(table, span, [&](int i, const double* a, const double* d, std::int64_t at, double f1) __attribute__((always_inline)) {
+    const double* h = src + (at - origin);
+    const TV4 f = {f1, f1, f1, f1};
+    TV4 sum = {0.0, 0.0, 0.0, 0.0};
+    for (int m = 0; m < whole; m += 4) {
+      TV4 av, dv, hv;
+      ORVEL_LOAD4(av, a + m);
+      ORVEL_LOAD4(dv, d + m);
+      ORVEL_LOAD4(hv, h + m);
+      sum += (av + f * dv) * hv;
     }
-  }
+    // Named lanes, not an indexed array: that would go through memory.
+    double s0 = sum[0], s1 = sum[1], s2 = sum[2];
+    const double s3 = sum[3];
+    const int m = whole;
+    if (rest > 0) s0 += (a[m] + f1 * d[m]) * h[m];
+    if (rest > 1) s1 += (a[m + 1] + f1 * d[m + 1]) * h[m + 1];
+    if (rest > 2) s2 += (a[m + 2] + f1 * d[m + 2]) * h[m + 2];
+    y[i] = (s0 + s1) + (s2 + s3);
+  });
 }
 
 ORVEL_WIDE_LOOP
@@ -86,54 +93,44 @@ void nspzbTableResample(const TableResampleTable& table, const TableResampleSpan
   const int whole = table.Taps / 4 * 4;
   const int rest = table.Taps - whole;
   const TI4 low = {0, 0, 1, 1}, high = {2, 2, 3, 3};
-  std::ptrdiff_t row[kBatch];
-  double fraction[kBatch];
-  std::int64_t at[kBatch];
-  for (int i0 = span.From; i0 < span.To; i0 += kBatch) {
-    const int count = std::min(kBatch, span.To - i0);
-    Reads(table, span, i0, count, row, fraction, at);
-    for (int k = 0; k < count; ++k) {
-      const double* a = table.Table + row[k];
-      const double* d = table.Slopes + row[k];
-      const double* z = src + 2 * (at[k] - origin);
-      const double f1 = fraction[k];
-      const TV4 f = {f1, f1, f1, f1};
-      // Lanes re, im of taps m and m + 1, and of m + 2 and m + 3.
-      TV4 first = {0.0, 0.0, 0.0, 0.0}, second = {0.0, 0.0, 0.0, 0.0};
-      for (int m = 0; m < whole; m += 4) {
-        TV4 av, dv, z0, z1;
-        ORVEL_LOAD4(av, a + m);
-        ORVEL_LOAD4(dv, d + m);
-        ORVEL_LOAD4(z0, z + 2 * m);
-        ORVEL_LOAD4(z1, z + 2 * m + 4);
-        const TV4 w = av + f * dv;
-        first += __builtin_shuffle(w, low) * z0;
-        second += __builtin_shuffle(w, high) * z1;
-      }
-      // Lanes 0 .. 3 of the four sums, real and imaginary.
-      double r0 = first[0], i0s = first[1], r1 = first[2], i1s = first[3], r2 = second[0], i2s = second[1];
-      const double r3 = second[2], i3s = second[3];
-      const int m = whole;
-      const double* zm = z + 2 * m;
-      if (rest > 0) {
-        const double w = a[m] + f1 * d[m];
-        r0 += w * zm[0];
-        i0s += w * zm[1];
-      }
-      if (rest > 1) {
-        const double w = a[m + 1] + f1 * d[m + 1];
-        r1 += w * zm[2];
-        i1s += w * zm[3];
-      }
-      if (rest > 2) {
-        const double w = a[m + 2] + f1 * d[m + 2];
-        r2 += w * zm[4];
-        i2s += w * zm[5];
-      }
-      y[2 * (i0 + k - span.From)] = (r0 + r1) + (r2 + r3);
-      y[2 * (i0 + k - span.From) + 1] = (i0s + i1s) + (i2s + i3s);
+  ForEachOutput(table, span, [&](int i, const double* a, const double* d, std::int64_t at, double f1) __attribute__((always_inline)) {
+    const double* z = src + 2 * (at - origin);
+    const TV4 f = {f1, f1, f1, f1};
+    // Lanes re, im of taps m and m + 1, and of m + 2 and m + 3.
+    TV4 first = {0.0, 0.0, 0.0, 0.0}, second = {0.0, 0.0, 0.0, 0.0};
+    for (int m = 0; m < whole; m += 4) {
+      TV4 av, dv, z0, z1;
+      ORVEL_LOAD4(av, a + m);
+      ORVEL_LOAD4(dv, d + m);
+      ORVEL_LOAD4(z0, z + 2 * m);
+      ORVEL_LOAD4(z1, z + 2 * m + 4);
+      const TV4 w = av + f * dv;
+      first += __builtin_shuffle(w, low) * z0;
+      second += __builtin_shuffle(w, high) * z1;
     }
-  }
+    // Lanes 0 .. 3 of the four sums, real and imaginary.
+    double r0 = first[0], i0 = first[1], r1 = first[2], i1 = first[3], r2 = second[0], i2 = second[1];
+    const double r3 = second[2], i3 = second[3];
+    const int m = whole;
+    const double* zm = z + 2 * m;
+    if (rest > 0) {
+      const double w = a[m] + f1 * d[m];
+      r0 += w * zm[0];
+      i0 += w * zm[1];
+    }
+    if (rest > 1) {
+      const double w = a[m + 1] + f1 * d[m + 1];
+      r1 += w * zm[2];
+      i1 += w * zm[3];
+    }
+    if (rest > 2) {
+      const double w = a[m + 2] + f1 * d[m + 2];
+      r2 += w * zm[4];
+      i2 += w * zm[5];
+    }
+    y[2 * i] = (r0 + r1) + (r2 + r3);
+    y[2 * i + 1] = (i0 + i1) + (i2 + i3);
+  });
 }
 
 int nspTableResampleReaching(const TableResampleSpan& span, std::int64_t sample) {
