@@ -84,8 +84,7 @@ void TBandlimitedInterpolator::Design() {
   // samples and keeps the window's zero at its end, so that every weight a
   // read needs lies inside it.
   const double* points = h.Values() + os;
-  FRowLength = (taps + 3) / 4 * 4;
-  const std::size_t row = static_cast<std::size_t>(FRowLength);
+  const std::size_t row = static_cast<std::size_t>(taps);
   FTable.assign(static_cast<std::size_t>(os) * row, 0.0);
   FSlopes.assign(static_cast<std::size_t>(os) * row, 0.0);
   for (std::int32_t j = 0; j < os; ++j)
@@ -140,7 +139,7 @@ std::uint8_t TBandlimitedInterpolator::InternalUpdate() {
   spl::TableResampleTable table;
   table.Table = FTable.data();
   table.Slopes = FSlopes.data();
-  table.RowLength = FRowLength;
+  table.RowLength = taps;
   table.Taps = taps;
   table.Oversampling = FOversampling;
   spl::TableResampleSpan span;

@@ -92,13 +92,10 @@ class TBandlimitedInterpolator : public TSignal {
   std::int32_t FFilterLength = 13;
   // The prototype at 0, 1 / oversampling, ... FilterLength input samples,
   // arranged for reading: row j holds the points j, j + oversampling, ...
-  // (the weights of the taps at that fraction of a sample), FRowLength
+  // (the weights of the taps at that fraction of a sample), FilterLength
   // apart, and FSlopes the steps from each point to the next.
   std::vector<double> FTable;
   std::vector<double> FSlopes;
-  // FilterLength rounded up to whole groups of four (zero weights beyond,
-  // never read).
-  std::int32_t FRowLength = 0;
   // The last FilterLength input values (doubles of complex ones).
   std::vector<double> FHistory;
   bool FHistoryComplex = false;

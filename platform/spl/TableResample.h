@@ -22,8 +22,8 @@
 namespace spl {
 
 struct TableResampleTable {
-  // Oversampling rows of RowLength weights each (RowLength a multiple of 4,
-  // at least Taps), and the steps from each row's weights to the next row's.
+  // Oversampling rows of Taps weights each, RowLength (at least Taps) apart,
+  // and the steps from each row's weights to the next row's.
   const double* Table = nullptr;
   const double* Slopes = nullptr;
   int RowLength = 0;
