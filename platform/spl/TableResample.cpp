@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/spl/SimdLoops.h"
 
@@ -18,38 +19,64 @@ namespace {
 
 using detail::TV4;
 typedef long long TI4 __attribute__((vector_size(32)));
+typedef int TJ4 __attribute__((vector_size(16)));
 
 constexpr int kBatch = 64;
+// 2^52: adding it and taking it away rounds a double in 0 .. 2^52 to a whole
+// number.
+constexpr double kWhole = 4503599627370496.0;
 
-// The time of output i, and the first sample it reads.
+// The time of output i, and the first sample it reads, one output alone.
 inline double TimeOf(const TableResampleSpan& span, int i) { return span.Position + i / span.Factor; }
 inline double FirstOf(const TableResampleSpan& span, double t) { return std::min(std::ceil(t), span.Limit); }
 
-// Where outputs i0 .. i0 + count - 1 read: the offset of their row, their
-// fraction, their first sample.
-inline void Reads(const TableResampleTable& table, const TableResampleSpan& span, int i0, int count,
-                  std::ptrdiff_t* row, double* fraction, std::int64_t* at) {
-  const int last = table.Oversampling - 1;
-  for (int k = 0; k < count; ++k) {
-    const double t = TimeOf(span, i0 + k);
-    const double c = FirstOf(span, t);
-    const double x = (c - t) * table.Oversampling;
-    const int j = std::clamp(static_cast<int>(x), 0, last);
-    row[k] = static_cast<std::ptrdiff_t>(j) * table.RowLength;
-    fraction[k] = x - j;
-    at[k] = static_cast<std::int64_t>(c);
+// Where outputs i0 .. i0 + count - 1 read (and up to three past them): the
+// offset of their row, their fraction, their first sample. Four at a time,
+// each lane the same operations as one output alone: t, then ceil(t) as t
+// rounded to a whole number by adding and taking away 2^52, plus 1 where that
+// fell below t (exact for the 0 <= t < 2^31 the outputs fall at), and the
+// truncations to 32-bit lanes.
+__attribute__((always_inline)) inline void Reads(const TableResampleTable& table, const TableResampleSpan& span, int i0, int count, int* row,
+                  double* fraction, int* at) {
+  const TV4 position = {span.Position, span.Position, span.Position, span.Position};
+  const TV4 factor = {span.Factor, span.Factor, span.Factor, span.Factor};
+  const TV4 limit = {span.Limit, span.Limit, span.Limit, span.Limit};
+  const double os = table.Oversampling;
+  const TV4 oversampling = {os, os, os, os};
+  const TV4 whole = {kWhole, kWhole, kWhole, kWhole};
+  const TV4 one = {1.0, 1.0, 1.0, 1.0};
+  const TJ4 first = {0, 0, 0, 0};
+  const TJ4 last = {table.Oversampling - 1, table.Oversampling - 1, table.Oversampling - 1, table.Oversampling - 1};
+  const TJ4 rowLength = {table.RowLength, table.RowLength, table.RowLength, table.RowLength};
+  for (int k = 0; k < count; k += 4) {
+    const double i = i0 + k;
+    const TV4 index = {i, i + 1.0, i + 2.0, i + 3.0};
+    const TV4 t = position + index / factor;
+    TV4 c = (t + whole) - whole;
+    c = c < t ? c + one : c;
+    c = c < limit ? c : limit;
+    const TV4 x = (c - t) * oversampling;
+    TJ4 j = __builtin_convertvector(x, TJ4);
+    j = j < first ? first : j;
+    j = j > last ? last : j;
+    const TV4 f = x - __builtin_convertvector(j, TV4);
+    const TJ4 offset = j * rowLength;
+    const TJ4 sample = __builtin_convertvector(c, TJ4);
+    ORVEL_STORE4(fraction + k, f);
+    std::memcpy(row + k, &offset, sizeof offset);
+    std::memcpy(at + k, &sample, sizeof sample);
   }
 }
 
 // Calls Sum(i - From, row's weights, row's slopes, first sample, fraction)
 // for every output, a batch's reads found before its sums. Always inlined,
-// and so is Sum: each build of the loop then compiles them for its own
-// instruction set.
+// and so are Reads and Sum: each build of the loop then compiles them for its
+// own instruction set.
 template <typename TSum>
 __attribute__((always_inline)) inline void ForEachOutput(const TableResampleTable& table, const TableResampleSpan& span, TSum&& Sum) {
-  std::ptrdiff_t row[kBatch];
+  int row[kBatch];
   double fraction[kBatch];
-  std::int64_t at[kBatch];
+  int at[kBatch];
   for (int i0 = span.From; i0 < span.To; i0 += kBatch) {
     const int count = std::min(kBatch, span.To - i0);
     Reads(table, span, i0, count, row, fraction, at);

@@ -31,7 +31,8 @@ struct TableResampleTable {
   int Oversampling = 0;
 };
 
-// Where the outputs fall and which of them a call makes.
+// Where the outputs fall and which of them a call makes: Position at least
+// 0, Factor above 0, Limit below 2^31.
 struct TableResampleSpan {
   double Position = 0.0;
   double Factor = 1.0;
