@@ -1,8 +1,8 @@
 // Resampling through a tabulated prototype. The outputs go in batches: first
-// where each reads (row, fraction, first sample), then the weights of its row
-// and the products with the samples, four lanes wide, the last taps short of
-// a whole four one lane at a time. Apart, the two loops keep their few
-// registers each and overlap the division of the next output with the sums.
+// where each reads (row, fraction, first sample), four outputs at a time,
+// then for each output the weights of its row and the products with the
+// samples, four taps at a time, the last taps short of a whole four one lane
+// at a time.
 // Tested by: signal/tests/RateConverterTest.cpp
 #include "platform/spl/TableResample.h"
 
@@ -36,8 +36,8 @@ inline double FirstOf(const TableResampleSpan& span, double t) { return std::min
 // rounded to a whole number by adding and taking away 2^52, plus 1 where that
 // fell below t (exact for the 0 <= t < 2^31 the outputs fall at), and the
 // truncations to 32-bit lanes.
-__attribute__((always_inline)) inline void Reads(const TableResampleTable& table, const TableResampleSpan& span, int i0, int count, int* row,
-                  double* fraction, int* at) {
+__attribute__((always_inline)) inline void Reads(const TableResampleTable& table, const TableResampleSpan& span, int i0,
+                                                 int count, int* row, double* fraction, int* at) {
   const TV4 position = {span.Position, span.Position, span.Position, span.Position};
   const TV4 factor = {span.Factor, span.Factor, span.Factor, span.Factor};
   const TV4 limit = {span.Limit, span.Limit, span.Limit, span.Limit};
@@ -73,7 +73,8 @@ __attribute__((always_inline)) inline void Reads(const TableResampleTable& table
 // and so are Reads and Sum: each build of the loop then compiles them for its
 // own instruction set.
 template <typename TSum>
-__attribute__((always_inline)) inline void ForEachOutput(const TableResampleTable& table, const TableResampleSpan& span, TSum&& Sum) {
+__attribute__((always_inline)) inline void ForEachOutput(const TableResampleTable& table, const TableResampleSpan& span,
+                                                         TSum&& Sum) {
   int row[kBatch];
   double fraction[kBatch];
   int at[kBatch];
@@ -92,7 +93,8 @@ void nspdbTableResample(const TableResampleTable& table, const TableResampleSpan
                         std::int64_t origin, double* y) {
   const int whole = table.Taps / 4 * 4;
   const int rest = table.Taps - whole;
-  ForEachOutput(table, span, [&](int i, const double* a, const double* d, std::int64_t at, double f1) __attribute__((always_inline)) {
+  const auto one = [&](int i, const double* a, const double* d, std::int64_t at, double f1)
+      __attribute__((always_inline)) {
     const double* h = src + (at - origin);
     const TV4 f = {f1, f1, f1, f1};
     TV4 sum = {0.0, 0.0, 0.0, 0.0};
@@ -111,7 +113,8 @@ void nspdbTableResample(const TableResampleTable& table, const TableResampleSpan
     if (rest > 1) s1 += (a[m + 1] + f1 * d[m + 1]) * h[m + 1];
     if (rest > 2) s2 += (a[m + 2] + f1 * d[m + 2]) * h[m + 2];
     y[i] = (s0 + s1) + (s2 + s3);
-  });
+  };
+  ForEachOutput(table, span, one);
 }
 
 ORVEL_WIDE_LOOP
@@ -120,7 +123,8 @@ void nspzbTableResample(const TableResampleTable& table, const TableResampleSpan
   const int whole = table.Taps / 4 * 4;
   const int rest = table.Taps - whole;
   const TI4 low = {0, 0, 1, 1}, high = {2, 2, 3, 3};
-  ForEachOutput(table, span, [&](int i, const double* a, const double* d, std::int64_t at, double f1) __attribute__((always_inline)) {
+  const auto one = [&](int i, const double* a, const double* d, std::int64_t at, double f1)
+      __attribute__((always_inline)) {
     const double* z = src + 2 * (at - origin);
     const TV4 f = {f1, f1, f1, f1};
     // Lanes re, im of taps m and m + 1, and of m + 2 and m + 3.
@@ -157,7 +161,8 @@ void nspzbTableResample(const TableResampleTable& table, const TableResampleSpan
     }
     y[2 * i] = (r0 + r1) + (r2 + r3);
     y[2 * i + 1] = (i0 + i1) + (i2 + i3);
-  });
+  };
+  ForEachOutput(table, span, one);
 }
 
 int nspTableResampleReaching(const TableResampleSpan& span, std::int64_t sample) {

@@ -39,8 +39,8 @@ std::vector<double> Noise(std::size_t Count, std::size_t Width) {
   return x;
 }
 
-// The doubles of Part Part (0 real, 1 imaginary) of X, Width doubles a
-// sample; and the way back.
+// The doubles of one part (0 real, 1 imaginary) of X, Width doubles a
+// sample.
 std::vector<double> PartOf(const std::vector<double>& X, std::size_t Width, std::size_t Part) {
   std::vector<double> y;
   for (std::size_t k = Part; k < X.size(); k += Width) y.push_back(X[k]);
@@ -72,7 +72,8 @@ std::vector<double> ChainByHand(const TSignalRateConverter& Conv, const std::vec
   double taps = 0.0, gain = 1.0;
   const auto stage = [&](const numeric::TVec& Taps, double Gain, int Up, int Down) {
     std::vector<double> parts[2];
-    for (std::size_t part = 0; part < Width; ++part) parts[part] = StageByHand(PartOf(x, Width, part), Taps, Gain, Up, Down);
+    for (std::size_t part = 0; part < Width; ++part)
+      parts[part] = StageByHand(PartOf(x, Width, part), Taps, Gain, Up, Down);
     x.assign(parts[0].size() * Width, 0.0);
     for (std::size_t part = 0; part < Width; ++part)
       for (std::size_t k = 0; k < parts[0].size(); ++k) x[k * Width + part] = parts[part][k];
