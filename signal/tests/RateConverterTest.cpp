@@ -205,6 +205,21 @@ TEST(BandlimitedInterpolator, ComplexBlocksKeepTheirParts) {
   for (int i = 100; i < 380; ++i) EXPECT_NEAR(std::hypot(v[i].Re, v[i].Im), 1.0, 2e-3) << i;
 }
 
+// An output reads its FilterLength samples and no more: an infinite sample
+// spoils the outputs whose taps reach it (factor 1: outputs 51 .. 63 for
+// sample 50 of the block behind 13 samples of history), and its neighbours
+// stay finite.
+TEST(BandlimitedInterpolator, ASampleReachesOnlyTheOutputsOverIt) {
+  TBandlimitedInterpolator b;
+  b.SetResampleFactor(1.0);
+  std::vector<double> x(100, 0.0);
+  x[50] = std::numeric_limits<double>::infinity();
+  const std::vector<double> y = RunInBlocks(b, x, 100);
+  ASSERT_EQ(b.FilterLength(), 13);
+  ASSERT_EQ(y.size(), 101u);
+  for (std::size_t i = 0; i < y.size(); ++i) EXPECT_EQ(std::isfinite(y[i]), i < 51 || i > 63) << i;
+}
+
 struct TChainCase {
   double Factor;
   std::vector<std::string> Chain;
