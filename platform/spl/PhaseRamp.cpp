@@ -3,6 +3,7 @@
 // rounding. Tested by: platform/spl/tests/ToneLongRunTest.cpp
 #include "platform/spl/PhaseRamp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -62,17 +63,25 @@ double LeadingPart(double f) {
   return f;
 }
 
-// One stretch from its start's fraction (startHi + startLo): f i = lead i
-// + rest i, lead i exact and stripped of whole cycles exactly, rest i below
-// 2^-35 cycles.
-ORVEL_WIDE_LOOP void Stretch(double lead, double rest, double startHi, double startLo, double phase,
-                             double* theta, int n) {
-  for (int i = 0; i < n; ++i) {
+// Samples from..to - 1 of one stretch from its start's fraction (startHi
+// + startLo): f i = lead i + rest i, lead i exact and stripped of whole
+// cycles exactly, rest i below 2^-35 cycles.
+ORVEL_WIDE_LOOP void Stretch(double lead, double rest, double startHi, double startLo, double phase, int from,
+                             int to, double* theta) {
+  for (int i = from; i < to; ++i) {
     const double index = i;
     const double cycles = lead * index;
     const double whole = (cycles + kRounder) - kRounder;
-    theta[i] = kTwoPi * (((cycles - whole) + startHi) + (rest * index + startLo)) + phase;
+    theta[i - from] = kTwoPi * (((cycles - whole) + startHi) + (rest * index + startLo)) + phase;
   }
+}
+
+// The fraction of f m for any m: a negative m counts back, the fraction of
+// f (-m) is minus that of f m.
+TTwoDoubles FractionOfProduct(double f, std::int64_t m) {
+  if (m >= 0) return FractionOfProduct(f, static_cast<std::uint64_t>(m));
+  const TTwoDoubles back = FractionOfProduct(f, 0 - static_cast<std::uint64_t>(m));
+  return {-back.Hi, -back.Lo};
 }
 
 }  // namespace
@@ -82,21 +91,15 @@ void AngleRamp(double f, double phase, std::int64_t first, double* theta, int n)
   f = Fraction(f);
   phase = std::remainder(phase, kTwoPi);
   const double lead = LeadingPart(f), rest = f - lead;
-  // A negative start counts back: the fraction of f (-m) is minus that of f m.
-  const bool back = first < 0;
-  const std::uint64_t magnitude = back ? 0 - static_cast<std::uint64_t>(first) : static_cast<std::uint64_t>(first);
-  for (int done = 0; done < n; done += kStretch) {
-    const int count = n - done < kStretch ? n - done : kStretch;
-    TTwoDoubles start{0, 0};
-    if (!back) {
-      start = FractionOfProduct(f, magnitude + static_cast<std::uint64_t>(done));
-    } else if (static_cast<std::uint64_t>(done) <= magnitude) {
-      start = FractionOfProduct(f, magnitude - static_cast<std::uint64_t>(done));
-      start = {-start.Hi, -start.Lo};
-    } else {
-      start = FractionOfProduct(f, static_cast<std::uint64_t>(done) - magnitude);
-    }
-    Stretch(lead, rest, start.Hi, start.Lo, phase, theta + done, count);
+  // Stretches start at multiples of kStretch counted from sample 0, so that
+  // a sample's angle is worked out the same way whatever block it is in.
+  std::int64_t stretch = first - (first & (kStretch - 1));
+  int from = static_cast<int>(first - stretch);
+  for (int done = 0; done < n; stretch += kStretch, from = 0) {
+    const int to = static_cast<int>(std::min<std::int64_t>(kStretch, from + std::int64_t{n - done}));
+    const TTwoDoubles start = FractionOfProduct(f, stretch);
+    Stretch(lead, rest, start.Hi, start.Lo, phase, from, to, theta + done);
+    done += to - from;
   }
 }
 

@@ -3,8 +3,8 @@
 // any size, run after run, give the same angles and a long run keeps its
 // phase: sample n stands at 2 pi (f n - k) + phase, the whole cycles k
 // taken away exactly (f n is split into parts whose products and
-// fractions are exact), so that each angle is within 4 ulps of 2 pi of
-// the exact one whatever n is. The arithmetic per sample is the same IEEE
+// fractions are exact), so that each angle is within 4.5e-15 (five ulps
+// of 2 pi) of the exact one whatever n is. The arithmetic per sample is the same IEEE
 // operations on every processor, so the angles are the same bits.
 //
 // Tested by: platform/spl/tests/ToneLongRunTest.cpp

@@ -20,7 +20,7 @@ namespace spl {
 
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kFullTurn = 2 * std::numbers::pi;
 // Samples per piece of a block: their angles (and for complex samples the
 // pairs) stay in the first-level cache between the passes.
 constexpr int kPiece = 512;
@@ -33,12 +33,12 @@ constexpr int kPiece = 512;
 ORVEL_WIDE_LOOP void Triangle(double mag, double h, double offset, const double* theta, double* dst, int n,
                               int stride) {
   const double fall = std::numbers::pi + h;
-  const double fallSlope = 2 / fall, riseSlope = 2 / (kTwoPi - fall);
+  const double fallSlope = 2 / fall, riseSlope = 2 / (kFullTurn - fall);
   for (int i = 0; i < n; ++i) {
     double t = theta[i] - offset;
-    t = t < 0 ? t + kTwoPi : t;
-    t = t < 0 ? t + kTwoPi : t;
-    t = t >= kTwoPi ? t - kTwoPi : t;
+    t = t < 0 ? t + kFullTurn : t;
+    t = t < 0 ? t + kFullTurn : t;
+    t = t >= kFullTurn ? t - kFullTurn : t;
     dst[i * stride] = mag * (t < fall ? 1 - t * fallSlope : (t - fall) * riseSlope - 1);
   }
 }
