@@ -8,10 +8,14 @@
 // - BM_GeneratorWaveform/<code>: one source line of each deterministic
 //   waveform alone (the parameters in Waveform below).
 // bench/signal_generator_vs_numpy.py times numpy's vectorised formulas of
-// the same samples and prints the ratios.
+// the same samples and prints the ratios. For the script to check that both
+// sides make the same samples, every benchmark reports its first block
+// (made before the timing) through counters: p0 .. p9 the samples at
+// k 99991 (k = 0 .. 9) and sumsq the sum of their squares.
 #include <benchmark/benchmark.h>
 
 #include <initializer_list>
+#include <string>
 
 #include "signal/SignalGenerator.h"
 
@@ -40,6 +44,11 @@ void Run(benchmark::State& state, std::initializer_list<sig::TFuncSignalLine> Li
   for (const sig::TFuncSignalLine& line : Lines) formula.AddLine(line);
   g.Update();
   if (!g.ErrorText().empty()) state.SkipWithError(g.ErrorText().c_str());
+  const double* first = g.Data().Values();
+  double sumsq = 0;
+  for (int i = 0; i < kSamples; ++i) sumsq += first[i] * first[i];
+  state.counters["sumsq"] = sumsq;
+  for (int k = 0; k < 10; ++k) state.counters["p" + std::to_string(k)] = first[k * 99991];
   for (auto _ : state) {
     g.Update();
     benchmark::DoNotOptimize(g.Data().Values());
