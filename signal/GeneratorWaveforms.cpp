@@ -2,11 +2,13 @@
 // filling one block, and releasing its state.
 // Tested by: signal/tests/GeneratorWaveformsTest.cpp,
 // signal/tests/GeneratorWaveformsOracleTest.cpp.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include "numeric/MathCore.h"
+#include "platform/spl/VectorTrig.h"
 #include "signal/SignalCollections.h"
 #include "signal/SignalGenerator.h"
 #include "signal/SignalInternal.h"
@@ -213,11 +215,26 @@ void TSignalGenerator::FillChirp(TLineSlot& Slot) const {
   const double ls = static_cast<double>(sweep);
   const double a = 2.0 * std::numbers::pi * (line.P5 - line.P1) * sweepTime / (ls * ls);
   const double b = 2.0 * std::numbers::pi * line.P1 * sweepTime / ls;
+  // A piece at a time: the positions m in the sweep, counted on rather than
+  // divided out per sample, then the angles, their sines in one vector call
+  // (which takes whole turns away exactly itself) and the amplitudes.
+  constexpr std::int32_t kPiece = 512;
+  double m[kPiece], amplitude[kPiece];
+  std::int64_t next = Slot.Counter % sweep;
   double* x = v.Values();
-  for (std::int32_t i = 0; i < length; ++i) {
-    const double m = static_cast<double>((Slot.Counter + i) % sweep);
-    const double amplitude = ((ls - m) * line.P3 + m * line.P6) / ls;
-    x[i] = std::sin(numeric::FixAngle(m * (a * m / 2.0 + b))) * amplitude + line.P4;
+  for (std::int32_t done = 0; done < length; done += kPiece) {
+    const std::int32_t count = std::min(kPiece, length - done);
+    for (std::int32_t i = 0; i < count; ++i) {
+      m[i] = static_cast<double>(next);
+      if (++next == sweep) next = 0;
+    }
+    double* y = x + done;
+    for (std::int32_t i = 0; i < count; ++i) {
+      y[i] = m[i] * (a * m[i] / 2.0 + b);
+      amplitude[i] = ((ls - m[i]) * line.P3 + m[i] * line.P6) / ls;
+    }
+    spl::ScaledSin(1.0, y, y, count);
+    for (std::int32_t i = 0; i < count; ++i) y[i] = y[i] * amplitude[i] + line.P4;
   }
 }
 

@@ -15,9 +15,9 @@ namespace spl {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
-// Samples per stretch: within one, the index i < 2^9 times the frequency's
-// first 44 bits is exact.
-constexpr int kStretchBits = 9;
+// Samples per stretch: within one, the index i < 2^11 times the frequency's
+// first 42 bits is exact.
+constexpr int kStretchBits = 11;
 constexpr int kStretch = 1 << kStretchBits;
 // x + 1.5 2^52 - 1.5 2^52 is x rounded to a whole number, for |x| < 2^51.
 constexpr double kRounder = 6755399441055744.0;
@@ -65,7 +65,7 @@ double LeadingPart(double f) {
 
 // Samples from..to - 1 of one stretch from its start's fraction (startHi
 // + startLo): f i = lead i + rest i, lead i exact and stripped of whole
-// cycles exactly, rest i below 2^-35 cycles.
+// cycles exactly, rest i below 2^-32 cycles.
 ORVEL_WIDE_LOOP void Stretch(double lead, double rest, double startHi, double startLo, double phase, int from,
                              int to, double* theta) {
   for (int i = from; i < to; ++i) {

@@ -21,9 +21,10 @@ namespace spl {
 namespace {
 
 constexpr double kFullTurn = 2 * std::numbers::pi;
-// Samples per piece of a block: their angles (and for complex samples the
-// pairs) stay in the first-level cache between the passes.
-constexpr int kPiece = 512;
+// Samples per piece of a block: their angles stay in the first-level cache
+// between the passes, and the block's memory is written once, by the pass
+// that has the most arithmetic to hide the writes behind.
+constexpr int kPiece = 2048;
 
 // The triangle at the angles theta - offset (within [-4 pi, 4 pi): AngleRamp
 // gives angles within 3 pi of 0), into every stride-th double of dst:
@@ -67,11 +68,11 @@ void nspzToneInit(double freq, double phase, double mag, ToneState& state) { Ini
 
 void nspdbTone(ToneState& state, double* dst, int n) {
   Check(state, false, "bTone");
-  // The angles go into dst and the cosines over them, a piece at a time.
+  double theta[kPiece];
   for (int done = 0; done < n; done += kPiece) {
     const int count = std::min(kPiece, n - done);
-    AngleRamp(state.Freq, state.Phase, state.Next + done, dst + done, count);
-    ScaledCos(state.Mag, dst + done, dst + done, count);
+    AngleRamp(state.Freq, state.Phase, state.Next + done, theta, count);
+    ScaledCos(state.Mag, theta, dst + done, count);
   }
   if (n > 0) state.Next += n;
 }

@@ -18,14 +18,15 @@ namespace detail {
 namespace {
 
 #if defined(__x86_64__)
-// SSE2, two doubles at a time; SLEEF's two-double entry points run its
-// SSE4.1 or AVX2 (128-bit) code where the processor has them. An odd last
+// SSE2, two doubles at a time (u35 cosines, u10 sines); SLEEF's two-double
+// entry points run its SSE4.1 or AVX2 (128-bit) code where the processor
+// has them. An odd last
 // element goes alone in the first lane.
 void Cos(double mag, const double* x, double* y, int n) {
   const __m128d m = _mm_set1_pd(mag);
   int i = 0;
-  for (; i + 2 <= n; i += 2) _mm_storeu_pd(y + i, _mm_mul_pd(m, Sleef_cosd2_u10(_mm_loadu_pd(x + i))));
-  if (i < n) y[i] = _mm_cvtsd_f64(_mm_mul_sd(m, Sleef_cosd2_u10(_mm_set_sd(x[i]))));
+  for (; i + 2 <= n; i += 2) _mm_storeu_pd(y + i, _mm_mul_pd(m, Sleef_cosd2_u35(_mm_loadu_pd(x + i))));
+  if (i < n) y[i] = _mm_cvtsd_f64(_mm_mul_sd(m, Sleef_cosd2_u35(_mm_set_sd(x[i]))));
 }
 
 void Sin(double mag, const double* x, double* y, int n) {
@@ -39,13 +40,13 @@ void CosSin(double mag, const double* x, double* y, int n) {
   const __m128d m = _mm_set1_pd(mag);
   int i = 0;
   for (; i + 2 <= n; i += 2) {
-    const Sleef___m128d_2 r = Sleef_sincosd2_u10(_mm_loadu_pd(x + i));
+    const Sleef___m128d_2 r = Sleef_sincosd2_u35(_mm_loadu_pd(x + i));
     const __m128d c = _mm_mul_pd(m, r.y), s = _mm_mul_pd(m, r.x);
     _mm_storeu_pd(y + 2 * i, _mm_unpacklo_pd(c, s));
     _mm_storeu_pd(y + 2 * i + 2, _mm_unpackhi_pd(c, s));
   }
   if (i < n) {
-    const Sleef___m128d_2 r = Sleef_sincosd2_u10(_mm_set_sd(x[i]));
+    const Sleef___m128d_2 r = Sleef_sincosd2_u35(_mm_set_sd(x[i]));
     _mm_storeu_pd(y + 2 * i, _mm_unpacklo_pd(_mm_mul_pd(m, r.y), _mm_mul_pd(m, r.x)));
   }
 }

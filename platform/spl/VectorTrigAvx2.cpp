@@ -1,6 +1,6 @@
-// The AVX2 form of the array cosines and sines: SLEEF's four-double u10
-// functions, which use FMA (compiled with -mavx2 -mfma). Runs only where
-// TrigKernels found both.
+// The AVX2 form of the array cosines and sines: SLEEF's four-double u35
+// cosines and u10 sines, which use FMA (compiled with -mavx2 -mfma). Runs
+// only where TrigKernels found both.
 #include <immintrin.h>
 #include <sleef.h>
 
@@ -27,8 +27,8 @@ inline void StoreTail(double* y, __m256d v, int count) {
 void Cos(double mag, const double* x, double* y, int n) {
   const __m256d m = _mm256_set1_pd(mag);
   int i = 0;
-  for (; i + 4 <= n; i += 4) _mm256_storeu_pd(y + i, _mm256_mul_pd(m, Sleef_cosd4_u10avx2(_mm256_loadu_pd(x + i))));
-  if (i < n) StoreTail(y + i, _mm256_mul_pd(m, Sleef_cosd4_u10avx2(LoadTail(x + i, n - i))), n - i);
+  for (; i + 4 <= n; i += 4) _mm256_storeu_pd(y + i, _mm256_mul_pd(m, Sleef_cosd4_u35avx2(_mm256_loadu_pd(x + i))));
+  if (i < n) StoreTail(y + i, _mm256_mul_pd(m, Sleef_cosd4_u35avx2(LoadTail(x + i, n - i))), n - i);
 }
 
 void Sin(double mag, const double* x, double* y, int n) {
@@ -50,14 +50,14 @@ void CosSin(double mag, const double* x, double* y, int n) {
   const __m256d m = _mm256_set1_pd(mag);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    const Sleef___m256d_2 r = Sleef_sincosd4_u10avx2(_mm256_loadu_pd(x + i));
+    const Sleef___m256d_2 r = Sleef_sincosd4_u35avx2(_mm256_loadu_pd(x + i));
     __m256d first, second;
     Interleave(_mm256_mul_pd(m, r.y), _mm256_mul_pd(m, r.x), first, second);
     _mm256_storeu_pd(y + 2 * i, first);
     _mm256_storeu_pd(y + 2 * i + 4, second);
   }
   if (i < n) {
-    const Sleef___m256d_2 r = Sleef_sincosd4_u10avx2(LoadTail(x + i, n - i));
+    const Sleef___m256d_2 r = Sleef_sincosd4_u35avx2(LoadTail(x + i, n - i));
     __m256d first, second;
     Interleave(_mm256_mul_pd(m, r.y), _mm256_mul_pd(m, r.x), first, second);
     double pad[8];

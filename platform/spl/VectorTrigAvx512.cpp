@@ -1,6 +1,6 @@
 // The AVX-512F form of the array cosines and sines: SLEEF's eight-double
-// u10 functions (compiled with -mavx512f). Runs only where TrigKernels
-// found AVX-512F.
+// u35 cosines and u10 sines (compiled with -mavx512f). Runs only where
+// TrigKernels found AVX-512F.
 #include <immintrin.h>
 #include <sleef.h>
 
@@ -17,10 +17,10 @@ inline __mmask8 TailMask(int count) { return static_cast<__mmask8>((1u << count)
 void Cos(double mag, const double* x, double* y, int n) {
   const __m512d m = _mm512_set1_pd(mag);
   int i = 0;
-  for (; i + 8 <= n; i += 8) _mm512_storeu_pd(y + i, _mm512_mul_pd(m, Sleef_cosd8_u10avx512f(_mm512_loadu_pd(x + i))));
+  for (; i + 8 <= n; i += 8) _mm512_storeu_pd(y + i, _mm512_mul_pd(m, Sleef_cosd8_u35avx512f(_mm512_loadu_pd(x + i))));
   if (i < n) {
     const __mmask8 k = TailMask(n - i);
-    _mm512_mask_storeu_pd(y + i, k, _mm512_mul_pd(m, Sleef_cosd8_u10avx512f(_mm512_maskz_loadu_pd(k, x + i))));
+    _mm512_mask_storeu_pd(y + i, k, _mm512_mul_pd(m, Sleef_cosd8_u35avx512f(_mm512_maskz_loadu_pd(k, x + i))));
   }
 }
 
@@ -43,7 +43,7 @@ void CosSin(double mag, const double* x, double* y, int n) {
   for (int i = 0; i < n; i += 8) {
     const int count = n - i < 8 ? n - i : 8;
     const __mmask8 k = TailMask(count);
-    const Sleef___m512d_2 r = Sleef_sincosd8_u10avx512f(_mm512_maskz_loadu_pd(k, x + i));
+    const Sleef___m512d_2 r = Sleef_sincosd8_u35avx512f(_mm512_maskz_loadu_pd(k, x + i));
     const __m512d c = _mm512_mul_pd(m, r.y), s = _mm512_mul_pd(m, r.x);
     const __m512d a = _mm512_permutex2var_pd(c, first, s), b = _mm512_permutex2var_pd(c, second, s);
     if (count == 8) {

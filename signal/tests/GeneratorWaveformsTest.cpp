@@ -82,8 +82,8 @@ TEST(GeneratorWaveforms, ASineKeepsItsExactPhaseOverTenMillionSamplesAndRestarts
   }
   // The angle's error (4.5e-15, platform/spl/PhaseRamp.h) and that of the
   // phase shifted by -pi/2 and wrapped (two roundings below 2 pi), the
-  // cosine's ulp and the product's half ulp; margin 2.
-  EXPECT_LE(worst, 2 * 1.5 * (4.5e-15 + 2 * 4.4e-16 + 1.5 * 0x1p-52));
+  // cosine's 3.5 ulps and the product's half ulp; margin 2.
+  EXPECT_LE(worst, 2 * 1.5 * (4.5e-15 + 2 * 4.4e-16 + 4 * 0x1p-52));
   g.Resync(0);
   g.Update();
   EXPECT_EQ(Samples(g), first);

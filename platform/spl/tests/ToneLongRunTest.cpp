@@ -33,9 +33,9 @@ constexpr std::int64_t kRun = 1000000;
 // inner pieces (512), and long ones.
 const std::vector<int> kBlocks{1, 7, 511, 512, 513, 4096, 65537, 999983, 3};
 
-// The tone's error: the angle's, the cosine's ulp and the product by mag's
-// half ulp; margin 2.
-double ToneBound(double mag) { return 2 * std::fabs(mag) * (kAngleError + 1.5 * kEps); }
+// The tone's error: the angle's, the cosine's 3.5 ulps (platform/spl/
+// VectorTrig.h) and the product by mag's half ulp; margin 2.
+double ToneBound(double mag) { return 2 * std::fabs(mag) * (kAngleError + 4 * kEps); }
 
 // The exact triangle (as Tone.h draws it) at the angle theta.
 long double ExactTriangle(long double theta, double h) {
