@@ -8,6 +8,7 @@
 #include <string>
 
 #include "numeric/MathCore.h"
+#include "platform/spl/PhaseRamp.h"
 #include "platform/spl/VectorTrig.h"
 #include "signal/SignalCollections.h"
 #include "signal/SignalGenerator.h"
@@ -21,19 +22,15 @@ namespace {
 constexpr std::int64_t CounterLimit = 2100000000;
 // Non-continuous random lines start from this seed at every block.
 constexpr double RestartSeed = 999.0;
+// Samples per piece of a block that the waveforms fill pass by pass, small
+// enough to stay in the first-level cache between the passes.
+constexpr std::int32_t kPiece = 512;
 
 bool IsInput(std::uint8_t SignalType) { return SignalType >= gfInput0 && SignalType <= gfInput7; }
 
 // These sources make real samples whatever the line's Complex flag says.
 bool AlwaysReal(std::uint8_t SignalType) {
   return SignalType == gfImpulse || SignalType == gfSquare || SignalType == gfChirp;
-}
-
-// An angle in degrees taken into [0, 360), negative ones too, so that a
-// phase of -270 degrees is one of 90.
-double WrapDegrees(double X) {
-  X -= 360.0 * std::trunc(X / 360.0);
-  return X < 0.0 ? X + 360.0 : X;
 }
 
 }  // namespace
@@ -169,16 +166,18 @@ void TSignalGenerator::FillImpulse(TLineSlot& Slot) const {
   const double height = line.P5;
   numeric::TVec& v = *Slot.Vector;
   double* x = v.Values();
-  for (std::int32_t i = 0; i < v.Length(); ++i) {
-    const double a = WrapDegrees(static_cast<double>(Slot.Counter + i) * step);
-    if (a < rise)
-      x[i] = a / rise * height;
-    else if (a < high)
-      x[i] = height;
-    else if (a < end)
-      x[i] = (1.0 - (a - high) / fall) * height;
-    else
-      x[i] = 0.0;
+  // A piece at a time, the phases and then the pulse over them while they
+  // are in the first-level cache. Every branch is worked out and one
+  // chosen, so that the loop vectorises; a side of no width (a division by
+  // 0) is never the one chosen.
+  for (std::int32_t done = 0; done < v.Length(); done += kPiece) {
+    const std::int32_t count = std::min(kPiece, v.Length() - done);
+    double* a = x + done;
+    spl::DegreeRamp(Slot.Counter + done, step, 0.0, a, count);
+    for (std::int32_t i = 0; i < count; ++i) {
+      const double up = a[i] / rise * height, down = (1.0 - (a[i] - high) / fall) * height;
+      a[i] = a[i] < rise ? up : a[i] < high ? height : a[i] < end ? down : 0.0;
+    }
   }
 }
 
@@ -189,9 +188,11 @@ void TSignalGenerator::FillSquare(TLineSlot& Slot) const {
   const double lower = -line.P3 + line.P4;
   numeric::TVec& v = *Slot.Vector;
   double* x = v.Values();
-  for (std::int32_t i = 0; i < v.Length(); ++i) {
-    const double a = WrapDegrees(static_cast<double>(Slot.Counter + i) * step + line.P2);
-    x[i] = a < 180.0 ? upper : lower;
+  for (std::int32_t done = 0; done < v.Length(); done += kPiece) {
+    const std::int32_t count = std::min(kPiece, v.Length() - done);
+    double* a = x + done;
+    spl::DegreeRamp(Slot.Counter + done, step, line.P2, a, count);
+    for (std::int32_t i = 0; i < count; ++i) a[i] = a[i] < 180.0 ? upper : lower;
   }
 }
 
@@ -218,7 +219,6 @@ void TSignalGenerator::FillChirp(TLineSlot& Slot) const {
   // A piece at a time: the positions m in the sweep, counted on rather than
   // divided out per sample, then the angles, their sines in one vector call
   // (which takes whole turns away exactly itself) and the amplitudes.
-  constexpr std::int32_t kPiece = 512;
   double m[kPiece], amplitude[kPiece];
   std::int64_t next = Slot.Counter % sweep;
   double* x = v.Values();

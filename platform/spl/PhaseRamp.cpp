@@ -84,6 +84,16 @@ TTwoDoubles FractionOfProduct(double f, std::int64_t m) {
   return {-back.Hi, -back.Lo};
 }
 
+// The index goes in as first + i in doubles, exact below 2^53, so that
+// the loop needs no conversion of 64-bit integers.
+ORVEL_WIDE_LOOP void Degrees(double first, double step, double offset, double* x, int n) {
+  for (int i = 0; i < n; ++i) {
+    double a = (first + i) * step + offset;
+    a -= 360.0 * std::trunc(a / 360.0);
+    x[i] = a < 0.0 ? a + 360.0 : a;
+  }
+}
+
 }  // namespace
 
 void AngleRamp(double f, double phase, std::int64_t first, double* theta, int n) {
@@ -101,6 +111,10 @@ void AngleRamp(double f, double phase, std::int64_t first, double* theta, int n)
     Stretch(lead, rest, start.Hi, start.Lo, phase, from, to, theta + done);
     done += to - from;
   }
+}
+
+void DegreeRamp(std::int64_t first, double step, double offset, double* x, int n) {
+  Degrees(static_cast<double>(first), step, offset, x, n);
 }
 
 }  // namespace spl
