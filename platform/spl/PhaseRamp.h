@@ -4,8 +4,9 @@
 // phase: sample n stands at 2 pi (f n - k) + phase, the whole cycles k
 // taken away exactly (f n is split into parts whose products and
 // fractions are exact), so that each angle is within 4.5e-15 (five ulps
-// of 2 pi) of the exact one whatever n is. The arithmetic per sample is the same IEEE
-// operations on every processor, so the angles are the same bits.
+// of 2 pi) of the exact one whatever n is. The arithmetic per sample is
+// the same IEEE operations on every processor, so the angles are the same
+// bits.
 //
 // Tested by: platform/spl/tests/ToneLongRunTest.cpp
 #pragma once

@@ -20,20 +20,20 @@ namespace {
 #if defined(__x86_64__)
 // SSE2, two doubles at a time (u35 cosines, u10 sines); SLEEF's two-double
 // entry points run its SSE4.1 or AVX2 (128-bit) code where the processor
-// has them. An odd last
-// element goes alone in the first lane.
-void Cos(double mag, const double* x, double* y, int n) {
-  const __m128d m = _mm_set1_pd(mag);
-  int i = 0;
-  for (; i + 2 <= n; i += 2) _mm_storeu_pd(y + i, _mm_mul_pd(m, Sleef_cosd2_u35(_mm_loadu_pd(x + i))));
-  if (i < n) y[i] = _mm_cvtsd_f64(_mm_mul_sd(m, Sleef_cosd2_u35(_mm_set_sd(x[i]))));
-}
+// has them. An odd last element goes alone in the first lane.
 
-void Sin(double mag, const double* x, double* y, int n) {
+// SLEEF's functions by plain names (their declarations carry attributes
+// that a template argument cannot).
+__m128d Cos(__m128d x) { return Sleef_cosd2_u35(x); }
+__m128d Sin(__m128d x) { return Sleef_sind2_u10(x); }
+
+// y[i] := mag F(x[i]).
+template <__m128d (*F)(__m128d)>
+void Scaled(double mag, const double* x, double* y, int n) {
   const __m128d m = _mm_set1_pd(mag);
   int i = 0;
-  for (; i + 2 <= n; i += 2) _mm_storeu_pd(y + i, _mm_mul_pd(m, Sleef_sind2_u10(_mm_loadu_pd(x + i))));
-  if (i < n) y[i] = _mm_cvtsd_f64(_mm_mul_sd(m, Sleef_sind2_u10(_mm_set_sd(x[i]))));
+  for (; i + 2 <= n; i += 2) _mm_storeu_pd(y + i, _mm_mul_pd(m, F(_mm_loadu_pd(x + i))));
+  if (i < n) y[i] = _mm_cvtsd_f64(_mm_mul_sd(m, F(_mm_set_sd(x[i]))));
 }
 
 void CosSin(double mag, const double* x, double* y, int n) {
@@ -68,7 +68,11 @@ void CosSin(double mag, const double* x, double* y, int n) {
 
 }  // namespace
 
+#if defined(__x86_64__)
+const TTrigKernels kTrigBaseline = {"baseline", Scaled<Cos>, Scaled<Sin>, CosSin};
+#else
 const TTrigKernels kTrigBaseline = {"baseline", Cos, Sin, CosSin};
+#endif
 
 bool Runs(const TTrigKernels& Kernels) {
 #if defined(__x86_64__)

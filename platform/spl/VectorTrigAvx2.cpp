@@ -24,18 +24,18 @@ inline void StoreTail(double* y, __m256d v, int count) {
   for (int k = 0; k < count; ++k) y[k] = pad[k];
 }
 
-void Cos(double mag, const double* x, double* y, int n) {
-  const __m256d m = _mm256_set1_pd(mag);
-  int i = 0;
-  for (; i + 4 <= n; i += 4) _mm256_storeu_pd(y + i, _mm256_mul_pd(m, Sleef_cosd4_u35avx2(_mm256_loadu_pd(x + i))));
-  if (i < n) StoreTail(y + i, _mm256_mul_pd(m, Sleef_cosd4_u35avx2(LoadTail(x + i, n - i))), n - i);
-}
+// SLEEF's functions by plain names (their declarations carry attributes
+// that a template argument cannot).
+__m256d Cos(__m256d x) { return Sleef_cosd4_u35avx2(x); }
+__m256d Sin(__m256d x) { return Sleef_sind4_u10avx2(x); }
 
-void Sin(double mag, const double* x, double* y, int n) {
+// y[i] := mag F(x[i]).
+template <__m256d (*F)(__m256d)>
+void Scaled(double mag, const double* x, double* y, int n) {
   const __m256d m = _mm256_set1_pd(mag);
   int i = 0;
-  for (; i + 4 <= n; i += 4) _mm256_storeu_pd(y + i, _mm256_mul_pd(m, Sleef_sind4_u10avx2(_mm256_loadu_pd(x + i))));
-  if (i < n) StoreTail(y + i, _mm256_mul_pd(m, Sleef_sind4_u10avx2(LoadTail(x + i, n - i))), n - i);
+  for (; i + 4 <= n; i += 4) _mm256_storeu_pd(y + i, _mm256_mul_pd(m, F(_mm256_loadu_pd(x + i))));
+  if (i < n) StoreTail(y + i, _mm256_mul_pd(m, F(LoadTail(x + i, n - i))), n - i);
 }
 
 // Four angles give the pairs (c0 s0 c1 s1) and (c2 s2 c3 s3).
@@ -69,6 +69,6 @@ void CosSin(double mag, const double* x, double* y, int n) {
 
 }  // namespace
 
-const TTrigKernels kTrigAvx2 = {"AVX2", Cos, Sin, CosSin};
+const TTrigKernels kTrigAvx2 = {"AVX2", Scaled<Cos>, Scaled<Sin>, CosSin};
 
 }  // namespace spl::detail

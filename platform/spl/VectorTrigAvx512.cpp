@@ -14,23 +14,20 @@ namespace {
 // lanes beyond, so that they get the same function as the rest.
 inline __mmask8 TailMask(int count) { return static_cast<__mmask8>((1u << count) - 1u); }
 
-void Cos(double mag, const double* x, double* y, int n) {
-  const __m512d m = _mm512_set1_pd(mag);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) _mm512_storeu_pd(y + i, _mm512_mul_pd(m, Sleef_cosd8_u35avx512f(_mm512_loadu_pd(x + i))));
-  if (i < n) {
-    const __mmask8 k = TailMask(n - i);
-    _mm512_mask_storeu_pd(y + i, k, _mm512_mul_pd(m, Sleef_cosd8_u35avx512f(_mm512_maskz_loadu_pd(k, x + i))));
-  }
-}
+// SLEEF's functions by plain names (their declarations carry attributes
+// that a template argument cannot).
+__m512d Cos(__m512d x) { return Sleef_cosd8_u35avx512f(x); }
+__m512d Sin(__m512d x) { return Sleef_sind8_u10avx512f(x); }
 
-void Sin(double mag, const double* x, double* y, int n) {
+// y[i] := mag F(x[i]).
+template <__m512d (*F)(__m512d)>
+void Scaled(double mag, const double* x, double* y, int n) {
   const __m512d m = _mm512_set1_pd(mag);
   int i = 0;
-  for (; i + 8 <= n; i += 8) _mm512_storeu_pd(y + i, _mm512_mul_pd(m, Sleef_sind8_u10avx512f(_mm512_loadu_pd(x + i))));
+  for (; i + 8 <= n; i += 8) _mm512_storeu_pd(y + i, _mm512_mul_pd(m, F(_mm512_loadu_pd(x + i))));
   if (i < n) {
     const __mmask8 k = TailMask(n - i);
-    _mm512_mask_storeu_pd(y + i, k, _mm512_mul_pd(m, Sleef_sind8_u10avx512f(_mm512_maskz_loadu_pd(k, x + i))));
+    _mm512_mask_storeu_pd(y + i, k, _mm512_mul_pd(m, F(_mm512_maskz_loadu_pd(k, x + i))));
   }
 }
 
@@ -59,6 +56,6 @@ void CosSin(double mag, const double* x, double* y, int n) {
 
 }  // namespace
 
-const TTrigKernels kTrigAvx512 = {"AVX-512F", Cos, Sin, CosSin};
+const TTrigKernels kTrigAvx512 = {"AVX-512F", Scaled<Cos>, Scaled<Sin>, CosSin};
 
 }  // namespace spl::detail

@@ -91,7 +91,8 @@ TEST(ToneLongRun, ARealToneStaysOnTheExactWave) {
     RunInBlocks<double>(
         c.Length, [&](double* dst, int n) { nspdbTone(state, dst, n); },
         [&](std::int64_t n, double got) {
-          worst = std::max(worst, static_cast<double>(std::fabs(got - c.Mag * std::cos(ExactAngle(c.Freq, c.Phase, n)))));
+          const long double expected = c.Mag * std::cos(ExactAngle(c.Freq, c.Phase, n));
+          worst = std::max(worst, static_cast<double>(std::fabs(got - expected)));
         });
     EXPECT_LE(worst, ToneBound(c.Mag));
     EXPECT_EQ(state.Next, c.Length);
@@ -179,7 +180,8 @@ TEST(ToneLongRun, FarIntoARunThePhaseIsAsExact) {
     RunInBlocks<double>(
         200000, [&](double* dst, int n) { nspdbTone(state, dst, n); },
         [&](std::int64_t i, double got) {
-          worst = std::max(worst, static_cast<double>(std::fabs(got - std::cos(ExactAngle(1000.3 / 48000, 0.5, start + i)))));
+          const long double expected = std::cos(ExactAngle(1000.3 / 48000, 0.5, start + i));
+          worst = std::max(worst, static_cast<double>(std::fabs(got - expected)));
         });
     EXPECT_LE(worst, ToneBound(1.0));
   }
