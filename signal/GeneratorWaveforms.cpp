@@ -218,7 +218,8 @@ void TSignalGenerator::FillChirp(TLineSlot& Slot) const {
   const double b = 2.0 * std::numbers::pi * line.P1 * sweepTime / ls;
   // A piece at a time: the positions m in the sweep, counted on rather than
   // divided out per sample, then the angles, their sines in one vector call
-  // (which takes whole turns away exactly itself) and the amplitudes.
+  // (whose 1-ulp sine takes whole turns away itself, however far out the
+  // angle) and the amplitudes.
   double m[kPiece], amplitude[kPiece];
   std::int64_t next = Slot.Counter % sweep;
   double* x = v.Values();

@@ -2,7 +2,7 @@
 // a generator (n counted from its set-up, on across blocks) stands at the
 // phase angle theta = 2 pi f n + phase, the whole cycles of f n taken away
 // exactly (PhaseRamp.h) so that long runs keep their phase: over 10^7
-// samples and more, every sample stays within a few ulps of mag of the
+// samples and more, every sample of a tone stays within 10^-14 mag of the
 // exact waveform, whatever the blocks it comes in.
 //
 // Tone: mag cos(theta); complex: mag (cos(theta), sin(theta)).
