@@ -1,14 +1,21 @@
-"""Times one of this project's Google Benchmark programs and a Python peer in turns.
+"""Times this project's benchmark programs and their peers in turns, on one pinned core.
 
-The two sides alternate, and which goes first alternates too, so that a change of the machine's
-load falls on both alike; each side gives the median of its turns. Used by fir_filter_vs_scipy.py
-and remez_vs_scipy.py. The pinned runs (pinned_medians beside peer_median_ms, over lcg_noise) serve
-spectrum_analyzer_vs_scipy.py and signal_filters_vs_scipy.py.
+The side-by-side scripts pin this process to one core (pin), start the Orvel program with
+--serve (Served: a long-lived process that makes a case untimed and times its repetitions
+itself, see bench/TurnServer.h), check that both sides' outputs agree (agree), then take turns
+round by round, which side goes first swapping every round (alternate), and print the median
+and quartiles of each side and of the per-round ratio (print_row). A change of the machine's
+load between rounds so falls on both sides alike.
+
+The older helpers stay for scripts written against them: in_turns, ours_once and peer_batch
+(a Google Benchmark run per turn), pinned_medians and peer_median_ms (each side's own run).
 """
 import json
 import os
 import statistics
 import subprocess
+import tempfile
+import time
 import timeit
 
 import numpy as np
@@ -78,3 +85,159 @@ def peer_median_ms(call, repetitions):
     """The median of repetitions single calls, in ms, after one call to warm up."""
     call()
     return statistics.median(timeit.repeat(call, number=1, repeat=repetitions)) * 1e3
+
+
+# The unit roundoff of doubles, for the tolerances of the output checks.
+UNIT_ROUNDOFF = np.finfo(np.float64).eps / 2
+
+
+def pin(core=None):
+    """Pins this process, and every process it starts later, to one core: the given one, or else
+    the last one this process may use. Returns the core."""
+    if core is None:
+        core = max(os.sched_getaffinity(0))
+    os.sched_setaffinity(0, {core})
+    return core
+
+
+def load_note():
+    """The machine's load averages, to print beside the figures."""
+    one, five, fifteen = os.getloadavg()
+    return 'load average %.1f %.1f %.1f on %d cores' % (one, five, fifteen, os.cpu_count())
+
+
+class Served:
+    """A benchmark program started with --serve (bench/TurnServer.h), on the core this process is
+    pinned to."""
+
+    def __init__(self, program, env=None):
+        environment = dict(os.environ, OPENBLAS_NUM_THREADS='1', QT_QPA_PLATFORM='offscreen')
+        environment.update(env or {})
+        self.program = program
+        self.process = subprocess.Popen([program, '--serve'], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        text=True, env=environment)
+
+    def ask(self, line):
+        self.process.stdin.write(line + '\n')
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline().strip()
+        if not answer and self.process.poll() is not None:
+            raise RuntimeError('%s ended (status %s) on: %s' % (self.program, self.process.returncode, line))
+        if answer.startswith('error'):
+            raise RuntimeError('%s: %s: %s' % (self.program, line, answer[6:]))
+        return answer
+
+    def setup(self, name):
+        self.ask('setup ' + name)
+
+    def run(self, name, count=1):
+        """Seconds a repetition, timed by the program over count repetitions."""
+        return float(self.ask('run %s %d' % (name, count)))
+
+    def output(self, name):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, 'output.f64')
+            self.ask('dump %s %s' % (name, path))
+            return np.fromfile(path, dtype='<f8')
+
+    def info(self, name):
+        return {k: float(v) for k, v in (item.split('=') for item in self.ask('info ' + name).split())}
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.stdin.write('quit\n')
+            self.process.stdin.close()
+            self.process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def timed(call, count=1):
+    """Seconds a call of call(), over count calls, by time.perf_counter."""
+    start = time.perf_counter()
+    for _ in range(count):
+        call()
+    return (time.perf_counter() - start) / count
+
+
+def alternate(rounds, ours, theirs):
+    """Calls ours() and theirs() (each the seconds of one turn) once a round, ours first in even
+    rounds and theirs first in odd ones; returns both lists of seconds, round by round."""
+    mine, peer = [], []
+    for r in range(rounds):
+        if r % 2 == 0:
+            mine.append(ours())
+            peer.append(theirs())
+        else:
+            peer.append(theirs())
+            mine.append(ours())
+    return mine, peer
+
+
+def quartiles(values):
+    """(median, first quartile, third quartile)."""
+    q1, median, q3 = statistics.quantiles(values, n=4, method='inclusive')
+    return median, q1, q3
+
+
+def turn_count(ours_once_s, theirs_once_s, least_s=0.02):
+    """Calls a turn makes on each side, alike, so that the quicker side's turn lasts least_s."""
+    return max(1, int(round(least_s / max(min(ours_once_s, theirs_once_s), 1e-9))))
+
+
+def side_by_side(served, name, peer, rounds):
+    """Times the served case name against peer() in alternating rounds (after one warm-up call of
+    each, which also sets how many calls a turn makes); returns the per-call seconds of both."""
+    served.run(name)
+    count = turn_count(served.run(name), timed(peer))
+    return alternate(rounds, lambda: served.run(name, count), lambda: timed(peer, count))
+
+
+def print_header(title, peer_name):
+    print('%-38s %-26s %-26s %s' % (title, 'Orvel ms [q1, q3]', peer_name + ' ms [q1, q3]',
+                                     'Orvel/' + peer_name + ' [q1, q3]'))
+
+
+def print_row(title, mine, peer, extra=''):
+    """One line: each side's median and quartiles in ms, and those of the per-round ratio (below
+    1: Orvel is faster)."""
+    m, p = quartiles([1e3 * t for t in mine]), quartiles([1e3 * t for t in peer])
+    r = quartiles([a / b for a, b in zip(mine, peer)])
+    print('%-38s %9.3f [%7.3f, %7.3f] %9.3f [%7.3f, %7.3f] %6.3f [%5.3f, %5.3f]%s' % (
+        title, m[0], m[1], m[2], p[0], p[1], p[2], r[0], r[1], r[2], extra), flush=True)
+
+
+def agree(what, ours, theirs, tolerance):
+    """Stops the script unless the two outputs have one shape and differ nowhere by more than
+    tolerance (a number or an array of the outputs' shape); returns the largest difference."""
+    ours, theirs = np.asarray(ours), np.asarray(theirs)
+    if ours.shape != theirs.shape:
+        raise SystemExit('%s: Orvel gave %s values, the peer %s' % (what, ours.shape, theirs.shape))
+    difference = np.abs(ours - theirs)
+    if not np.all(np.isfinite(difference)) or np.any(difference > tolerance):
+        worst = int(np.nanargmax(np.where(np.isfinite(difference), difference - tolerance, np.inf)))
+        raise SystemExit('%s: the outputs disagree at %d: Orvel %r, peer %r, tolerance %r' % (
+            what, worst, ours.flat[worst], theirs.flat[worst], np.broadcast_to(tolerance, ours.shape).flat[worst]))
+    return float(difference.max()) if difference.size else 0.0
+
+
+def lcg_noise_fast(n):
+    """lcg_noise(n), the same values, by blocks of the recurrence s_{i+k} = A_k s_i + C_k (mod 2^31)."""
+    a, c, m = 1103515245, 12345, 2 ** 31
+    block = min(n, 4096)
+    ak, ck = np.empty(block, dtype=np.uint64), np.empty(block, dtype=np.uint64)
+    A, C = 1, 0
+    for k in range(block):
+        A, C = (a * A) % m, (a * C + c) % m
+        ak[k], ck[k] = A, C
+    s = np.empty(n, dtype=np.uint64)
+    v = 1
+    for start in range(0, n, block):
+        count = min(block, n - start)
+        s[start:start + count] = (ak[:count] * np.uint64(v) + ck[:count]) % np.uint64(m)
+        v = int(s[start + count - 1])
+    return s.astype(np.float64) / 2 ** 30 - 1
