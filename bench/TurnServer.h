@@ -4,19 +4,24 @@
 // and then repeated. With --serve as its only argument, the program reads commands
 // on stdin, one a line, and answers each with one line:
 //   setup NAME         makes the case afresh                   "ok"
-//   run NAME COUNT     COUNT repetitions, timed here            seconds a repetition
+//   run NAME COUNT     COUNT repetitions, timed here            seconds a repetition: the
+//                                                               wall clock's, then the
+//                                                               process's processor time
 //   dump NAME PATH     the outputs, little-endian doubles       "ok COUNT"
 //   info NAME          the case's figures                       "key=value ..."
 //   quit
 // A failure answers "error MESSAGE" and the program reads on. Timing inside the
 // program leaves out the pipe and the start of the process, as the Python side's
-// time.perf_counter around its own call leaves out the same. Without --serve, the
+// time.perf_counter around its own call leaves out the same. The processor time (all the
+// process's threads) tells the work apart from the waits of a busy machine. Without --serve, the
 // same cases run as Google Benchmark benchmarks.
 //
 // Used by bench/side_by_side.py (class Served).
 #pragma once
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -46,6 +51,13 @@ class TTurnCase {
 };
 
 using TTurnCases = std::vector<std::pair<std::string, std::function<std::unique_ptr<TTurnCase>()>>>;
+
+// The processor time of the whole process, in seconds.
+inline double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 inline bool Serving(int argc, char** argv) { return argc == 2 && std::string(argv[1]) == "--serve"; }
 
@@ -79,11 +91,13 @@ inline int Serve(const TTurnCases& Cases) {
         words >> count;
         if (count < 1) throw std::runtime_error("run needs a count of at least 1");
         TTurnCase& c = find(name);
+        const double cpu = ProcessSeconds();
         const auto start = std::chrono::steady_clock::now();
         for (long i = 0; i < count; ++i) c.Run();
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
         char text[64];
-        std::snprintf(text, sizeof text, "%.9e", seconds.count() / static_cast<double>(count));
+        std::snprintf(text, sizeof text, "%.9e %.9e", seconds.count() / static_cast<double>(count),
+                      (ProcessSeconds() - cpu) / static_cast<double>(count));
         answer << text;
       } else if (command == "dump") {
         std::string path;

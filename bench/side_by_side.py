@@ -114,6 +114,7 @@ class Served:
         environment = dict(os.environ, OPENBLAS_NUM_THREADS='1', QT_QPA_PLATFORM='offscreen')
         environment.update(env or {})
         self.program = program
+        self.made = set()
         self.process = subprocess.Popen([program, '--serve'], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         text=True, env=environment)
 
@@ -128,11 +129,20 @@ class Served:
         return answer
 
     def setup(self, name):
+        """Makes the case afresh."""
         self.ask('setup ' + name)
+        self.made.add(name)
+
+    def ensure(self, name):
+        """Makes the case unless it is made."""
+        if name not in self.made:
+            self.setup(name)
 
     def run(self, name, count=1):
-        """Seconds a repetition, timed by the program over count repetitions."""
-        return float(self.ask('run %s %d' % (name, count)))
+        """Seconds a repetition, timed by the program over count repetitions: (wall clock,
+        processor time of the process)."""
+        wall, cpu = self.ask('run %s %d' % (name, count)).split()
+        return float(wall), float(cpu)
 
     def output(self, name):
         with tempfile.TemporaryDirectory() as folder:
@@ -157,16 +167,19 @@ class Served:
 
 
 def timed(call, count=1):
-    """Seconds a call of call(), over count calls, by time.perf_counter."""
+    """Seconds a call of call(), over count calls: (wall clock by time.perf_counter, processor
+    time of this process by time.process_time)."""
+    cpu = time.process_time()
     start = time.perf_counter()
     for _ in range(count):
         call()
-    return (time.perf_counter() - start) / count
+    wall = time.perf_counter() - start
+    return wall / count, (time.process_time() - cpu) / count
 
 
 def alternate(rounds, ours, theirs):
-    """Calls ours() and theirs() (each the seconds of one turn) once a round, ours first in even
-    rounds and theirs first in odd ones; returns both lists of seconds, round by round."""
+    """Calls ours() and theirs() (each the seconds of one turn, or a tuple of them) once a round,
+    ours first in even rounds and theirs first in odd ones; returns both lists, round by round."""
     mine, peer = [], []
     for r in range(rounds):
         if r % 2 == 0:
@@ -192,23 +205,26 @@ def turn_count(ours_once_s, theirs_once_s, least_s=0.02):
 def side_by_side(served, name, peer, rounds):
     """Times the served case name against peer() in alternating rounds (after one warm-up call of
     each, which also sets how many calls a turn makes); returns the per-call seconds of both."""
+    served.ensure(name)
     served.run(name)
-    count = turn_count(served.run(name), timed(peer))
+    count = turn_count(served.run(name)[0], timed(peer)[0])
     return alternate(rounds, lambda: served.run(name, count), lambda: timed(peer, count))
 
 
 def print_header(title, peer_name):
-    print('%-38s %-26s %-26s %s' % (title, 'Orvel ms [q1, q3]', peer_name + ' ms [q1, q3]',
-                                     'Orvel/' + peer_name + ' [q1, q3]'))
+    print('%-36s %-28s %-28s %-22s %s' % (title, 'Orvel ms [q1, q3]', peer_name + ' ms [q1, q3]',
+                                          'ratio [q1, q3]', 'processor-time ratio'))
 
 
 def print_row(title, mine, peer, extra=''):
-    """One line: each side's median and quartiles in ms, and those of the per-round ratio (below
-    1: Orvel is faster)."""
-    m, p = quartiles([1e3 * t for t in mine]), quartiles([1e3 * t for t in peer])
-    r = quartiles([a / b for a, b in zip(mine, peer)])
-    print('%-38s %9.3f [%7.3f, %7.3f] %9.3f [%7.3f, %7.3f] %6.3f [%5.3f, %5.3f]%s' % (
-        title, m[0], m[1], m[2], p[0], p[1], p[2], r[0], r[1], r[2], extra), flush=True)
+    """One line: each side's median and quartiles of the wall clock in ms, those of the per-round
+    ratio Orvel / peer (below 1: Orvel is faster), and those of the ratio of processor times.
+    mine and peer hold (wall, processor) seconds, round by round."""
+    m, p = quartiles([1e3 * t[0] for t in mine]), quartiles([1e3 * t[0] for t in peer])
+    r = quartiles([a[0] / b[0] for a, b in zip(mine, peer)])
+    c = quartiles([a[1] / b[1] if b[1] > 0 else float('nan') for a, b in zip(mine, peer)])
+    print('%-36s %9.3f [%7.3f, %7.3f] %9.3f [%7.3f, %7.3f] %6.3f [%5.3f, %5.3f] %6.3f [%5.3f, %5.3f]%s' % (
+        title, m[0], m[1], m[2], p[0], p[1], p[2], r[0], r[1], r[2], c[0], c[1], c[2], extra), flush=True)
 
 
 def agree(what, ours, theirs, tolerance):
