@@ -19,6 +19,7 @@ import time
 import timeit
 
 import numpy as np
+from scipy import signal
 
 # Google Benchmark's default least time per benchmark; the peer's batches last as long.
 BATCH_SECONDS = 0.5
@@ -257,3 +258,40 @@ def lcg_noise_fast(n):
         s[start:start + count] = (ak[:count] * np.uint64(v) + ck[:count]) % np.uint64(m)
         v = int(s[start + count - 1])
     return s.astype(np.float64) / 2 ** 30 - 1
+
+
+def fir_bound(h, x):
+    """Both sides' error bounds added, times a margin of 4: the direct form's gamma_m ||h||_1 ||x||_inf
+    and an FFT convolution's 3 u log2(L) ||h||_1 sqrt(L) ||x||_inf (normwise error of the transforms
+    of a block of L samples, bounded elementwise by the block's norm), for any block up to 2^21."""
+    L = 2.0 ** 21
+    scale = np.abs(h).sum() * np.abs(x).max()
+    return 4 * UNIT_ROUNDOFF * scale * (len(h) + 3 * np.log2(L) * np.sqrt(L))
+
+
+def iir_bound(b, a, x, y):
+    """Each step of the direct-form recursion rounds by at most gamma_(2m+2) (||b||_1 ||x||_inf +
+    ||a||_1 ||y||_inf); the recursion carries a step's error to the output with the gain
+    ||g||_1 of 1/A(z) (g its impulse response, summed until it has died away). Both sides' bounds
+    added, times a margin of 4."""
+    m = len(a) - 1
+    impulse = np.zeros(20000)
+    impulse[0] = 1
+    gain = np.abs(signal.lfilter([1.0], a, impulse)).sum()
+    step = (2 * m + 2) * UNIT_ROUNDOFF * (np.abs(b).sum() * np.abs(x).max() + np.abs(a).sum() * np.abs(y).max())
+    return 4 * 2 * gain * step
+
+
+def after_blocks(x, blocks, keep):
+    """The block x as the last of `blocks` runs of it through a filter that remembers keep samples:
+    keep samples of the run before (zeros for the first run), then x."""
+    tail = x[-keep:] if blocks > 1 else np.zeros(keep)
+    return np.concatenate((tail, x))
+
+
+def iir_last_block(b, a, x, blocks):
+    """lfilter(b, a) of the last of `blocks` runs of x through the recursion as one signal."""
+    state = np.zeros(len(a) - 1)
+    for _ in range(blocks):
+        y, state = signal.lfilter(b, a, x, zi=state)
+    return y

@@ -27,7 +27,7 @@ import sys
 import numpy as np
 import scipy.signal as ss
 
-from side_by_side import (UNIT_ROUNDOFF, Served, agree, lcg_noise_fast, load_note, pin, print_header,
+from side_by_side import (Served, after_blocks, agree, fir_bound, iir_last_block, iir_bound, lcg_noise_fast, load_note, pin, print_header,
                           print_row, side_by_side)
 
 N = 1000000
@@ -35,28 +35,6 @@ FS = 48000.0
 OUT_FS = 72000.0
 TAPS = 133
 TONES = [1000, 9000, 15000, 22000]
-
-
-def fir_tolerance(h, x):
-    """Both sides' error bounds added, times a margin of 4: the direct form's gamma_m ||h||_1 ||x||_inf
-    and an FFT convolution's 3 u log2(L) ||h||_1 sqrt(L) ||x||_inf (normwise error of the transforms
-    of a block of L samples, bounded elementwise by the block's norm), for any block up to 2^21."""
-    L = 2.0 ** 21
-    scale = np.abs(h).sum() * np.abs(x).max()
-    return 4 * UNIT_ROUNDOFF * scale * (len(h) + 3 * np.log2(L) * np.sqrt(L))
-
-
-def iir_tolerance(b, a, x, y):
-    """Each step of the direct-form recursion rounds by at most gamma_(2m+2) (||b||_1 ||x||_inf +
-    ||a||_1 ||y||_inf); the recursion carries a step's error to the output with the gain
-    ||g||_1 of 1/A(z) (g its impulse response, summed until it has died away). Both sides' bounds
-    added, times a margin of 4."""
-    m = len(a) - 1
-    impulse = np.zeros(20000)
-    impulse[0] = 1
-    gain = np.abs(ss.lfilter([1.0], a, impulse)).sum()
-    step = (2 * m + 2) * UNIT_ROUNDOFF * (np.abs(b).sum() * np.abs(x).max() + np.abs(a).sum() * np.abs(y).max())
-    return 4 * 2 * gain * step
 
 
 def folded(f):
@@ -118,9 +96,8 @@ def main():
         orvel.run('Fir2001')
         mine = orvel.output('Fir2001')
         # The filter runs on from block to block: the last block follows the tail of the one before.
-        tail = x[-2000:] if orvel.info('Fir2001')['blocks'] > 1 else np.zeros(2000)
-        stream = np.concatenate((tail, x))
-        tol = fir_tolerance(h, x)
+        stream = after_blocks(x, orvel.info('Fir2001')['blocks'], 2000)
+        tol = fir_bound(h, x)
         worst = max(agree('2001 taps, lfilter', mine, ss.lfilter(h, [1.0], stream)[2000:], tol),
                     agree('2001 taps, oaconvolve', mine, ss.oaconvolve(stream, h)[2000:2000 + N], tol))
         notes.append('2001 FIR taps: both peers within %.3g of Orvel (bound %.3g)' % (worst, tol))
@@ -139,10 +116,8 @@ def main():
         if not (np.allclose(b, sb, rtol=1e-6, atol=0) and np.allclose(a, sa, rtol=1e-6, atol=0)):
             notes.append('note: Orvel designed another filter than butter(8, 0.2)')
         mine = orvel.output('IirButter8')
-        state = np.zeros(order)
-        for _ in range(int(info['blocks'])):
-            theirs, state = ss.lfilter(b, a, x, zi=state)
-        tol = iir_tolerance(b, a, x, theirs)
+        theirs = iir_last_block(b, a, x, int(info['blocks']))
+        tol = iir_bound(b, a, x, theirs)
         worst = agree('Butterworth order 8, lfilter', mine, theirs, tol)
         notes.append('Butterworth order 8: lfilter on Orvel\'s coefficients within %.3g (bound %.3g)' % (worst, tol))
         rows.append(('Butterworth order 8, lfilter',) + side_by_side(orvel, 'IirButter8',
