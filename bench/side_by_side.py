@@ -203,12 +203,25 @@ def turn_count(ours_once_s, theirs_once_s, least_s=0.02):
     return max(1, int(round(least_s / max(min(ours_once_s, theirs_once_s), 1e-9))))
 
 
+def warm_up(call, least_calls=5, most_seconds=2.0):
+    """Calls call() (which gives its seconds) least_calls times, or fewer once most_seconds have
+    gone, and returns the last call's seconds. A process reaches its steady state only after
+    a few calls: a fresh process's first large arrays fault their pages in, and the allocator
+    learns to keep such blocks."""
+    start = time.perf_counter()
+    for _ in range(least_calls):
+        seconds = call()
+        if time.perf_counter() - start > most_seconds:
+            break
+    return seconds
+
+
 def side_by_side(served, name, peer, rounds):
-    """Times the served case name against peer() in alternating rounds (after one warm-up call of
-    each, which also sets how many calls a turn makes); returns the per-call seconds of both."""
+    """Times the served case name against peer() in alternating rounds, after both warm up (which
+    also sets how many calls a turn makes); returns the per-call seconds of both."""
     served.ensure(name)
-    served.run(name)
-    count = turn_count(served.run(name)[0], timed(peer)[0])
+    ours_s = warm_up(lambda: served.run(name)[0])
+    count = turn_count(ours_s, warm_up(lambda: timed(peer)[0]))
     return alternate(rounds, lambda: served.run(name, count), lambda: timed(peer, count))
 
 
