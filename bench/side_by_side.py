@@ -14,6 +14,7 @@ import json
 import os
 import statistics
 import subprocess
+import sys
 import tempfile
 import time
 import timeit
@@ -92,9 +93,19 @@ def peer_median_ms(call, repetitions):
 UNIT_ROUNDOFF = np.finfo(np.float64).eps / 2
 
 
+# glibc's allocator returns large freed blocks to the system and faults them in again at the next
+# call; a side that makes new arrays each call (as numpy does) then pays page faults that dwarf its
+# work on a busy machine. Both sides run with freed memory kept (the program inherits this).
+STEADY_ALLOCATOR = {'MALLOC_MMAP_THRESHOLD_': '4294967296', 'MALLOC_TRIM_THRESHOLD_': '4294967296',
+                    'MALLOC_TOP_PAD_': '268435456'}
+
+
 def pin(core=None):
     """Pins this process, and every process it starts later, to one core: the given one, or else
-    the last one this process may use. Returns the core."""
+    the last one this process may use. Returns the core. First restarts the script, once, with
+    STEADY_ALLOCATOR in its environment, which glibc reads only at start."""
+    if any(os.environ.get(k) != v for k, v in STEADY_ALLOCATOR.items()):
+        os.execve(sys.executable, [sys.executable] + sys.argv, dict(os.environ, **STEADY_ALLOCATOR))
     if core is None:
         core = max(os.sched_getaffinity(0))
     os.sched_setaffinity(0, {core})
