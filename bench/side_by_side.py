@@ -12,6 +12,7 @@ The older helpers stay for scripts written against them: in_turns, ours_once and
 """
 import json
 import os
+import resource
 import statistics
 import subprocess
 import sys
@@ -103,8 +104,9 @@ STEADY_ALLOCATOR = {'MALLOC_MMAP_THRESHOLD_': '4294967296', 'MALLOC_TRIM_THRESHO
 def pin(core=None):
     """Pins this process, and every process it starts later, to one core: the given one, or else
     the last one this process may use. Returns the core. First restarts the script, once, with
-    STEADY_ALLOCATOR in its environment, which glibc reads only at start."""
-    if any(os.environ.get(k) != v for k, v in STEADY_ALLOCATOR.items()):
+    STEADY_ALLOCATOR in its environment, which glibc reads only at start (a script that is no
+    file, as python -c, is not restarted)."""
+    if any(os.environ.get(k) != v for k, v in STEADY_ALLOCATOR.items()) and os.path.isfile(sys.argv[0]):
         os.execve(sys.executable, [sys.executable] + sys.argv, dict(os.environ, **STEADY_ALLOCATOR))
     if core is None:
         core = max(os.sched_getaffinity(0))
@@ -178,15 +180,22 @@ class Served:
         self.close()
 
 
+def processor_seconds():
+    """The processor time of this process and of the children it has waited for (a peer that is a
+    command, as sox)."""
+    children = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return time.process_time() + children.ru_utime + children.ru_stime
+
+
 def timed(call, count=1):
     """Seconds a call of call(), over count calls: (wall clock by time.perf_counter, processor
-    time of this process by time.process_time)."""
-    cpu = time.process_time()
+    time by processor_seconds)."""
+    cpu = processor_seconds()
     start = time.perf_counter()
     for _ in range(count):
         call()
     wall = time.perf_counter() - start
-    return wall / count, (time.process_time() - cpu) / count
+    return wall / count, (processor_seconds() - cpu) / count
 
 
 def alternate(rounds, ours, theirs):
@@ -319,3 +328,21 @@ def iir_last_block(b, a, x, blocks):
     for _ in range(blocks):
         y, state = signal.lfilter(b, a, x, zi=state)
     return y
+
+
+def served_pair(served, name, peer_name, rounds):
+    """As side_by_side, when the peer is a case of the same program (a library it links)."""
+    for case in (name, peer_name):
+        served.ensure(case)
+    count = turn_count(warm_up(lambda: served.run(name)[0]), warm_up(lambda: served.run(peer_name)[0]))
+    return alternate(rounds, lambda: served.run(name, count), lambda: served.run(peer_name, count))
+
+
+def in_order_stats(x):
+    """What bench/signal_files_bench.cpp gives for the samples x: count, sum, sum of magnitudes and
+    sum of (i mod 1021) x, each summed in order (cumsum), so rounded as the program rounds them."""
+    x = np.asarray(x, dtype=np.float64).ravel()
+    if x.size == 0:
+        return np.zeros(4)
+    weights = (np.arange(x.size) % 1021).astype(np.float64)
+    return np.array([x.size, np.cumsum(x)[-1], np.cumsum(np.abs(x))[-1], np.cumsum(weights * x)[-1]])
