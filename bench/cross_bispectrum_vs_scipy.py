@@ -25,16 +25,13 @@ Usage: /usr/bin/python3 bench/cross_bispectrum_vs_scipy.py [program] [rounds] [c
 The default program is build/bench/cross_bispectrum_bench under the repository; the default
 core the last one this process may use.
 """
-import os
-import sys
 import tracemalloc
 
 import numpy as np
 import scipy.fft as sf
 import scipy.signal as ss
 
-from side_by_side import (UNIT_ROUNDOFF, Served, agree, lcg_noise_fast, load_note, pin, print_header,
-                          print_row, side_by_side)
+from side_by_side import Served, UNIT_ROUNDOFF, agree, lcg_noise_fast, command_line, print_report, side_by_side
 
 
 def principal_domain(lines):
@@ -141,10 +138,7 @@ def coherence_bound(x, y, w):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build', 'bench', 'cross_bispectrum_bench')
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-    core = pin(int(sys.argv[3]) if len(sys.argv) > 3 else None)
+    program, rounds, core = command_line('cross_bispectrum_bench', 15)
     x = lcg_noise_fast(60 * 48000)
     y = (x + np.concatenate(([0.0], x[:-1]))) / 2
     w = ss.windows.hann(4096, sym=True)
@@ -185,12 +179,7 @@ def main():
     _, numpy_peak = tracemalloc.get_traced_memory()
     tracemalloc.stop()
     held = sum(v.nbytes for v in (peer.T, peer.tmp, peer.P, peer.out, peer.ST, peer.SP, peer.ia, peer.ib, peer.ic))
-    print('core %d, %d rounds, %s' % (core, rounds, load_note()))
-    for note in notes:
-        print('outputs agree: ' + note)
-    print_header('', 'peer')
-    for title, mine, theirs in rows:
-        print_row(title, mine, theirs)
+    print_report(core, rounds, notes, '', 'peer', rows)
     print('memory: Orvel matrices %.0f MB, process peak %.0f MB; numpy arrays %.0f MB, one frame\'s peak '
           'allocation %.0f MB' % (record['MatrixMB'], record['PeakRssMB'], held / 2 ** 20, numpy_peak / 2 ** 20))
 

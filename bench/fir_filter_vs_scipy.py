@@ -15,14 +15,12 @@ Usage: /usr/bin/python3 bench/fir_filter_vs_scipy.py [program] [rounds] [core]
 The default program is build/bench/fir_filter_bench under the repository; the default core the
 last one this process may use.
 """
-import os
-import sys
 
 import numpy as np
 import scipy.signal as ss
 
-from side_by_side import (Served, after_blocks, agree, fir_bound, iir_bound, iir_last_block, lcg_noise_fast,
-                          load_note, pin, print_header, print_row, side_by_side)
+from side_by_side import (Served, after_blocks, agree, command_line, fir_bound, iir_bound, iir_last_block,
+                          lcg_noise_fast, print_report, side_by_side)
 
 N = 1000000
 
@@ -33,10 +31,7 @@ def taps(m):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build', 'bench', 'fir_filter_bench')
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-    core = pin(int(sys.argv[3]) if len(sys.argv) > 3 else None)
+    program, rounds, core = command_line('fir_filter_bench', 15)
     x = lcg_noise_fast(N)
     b, a = ss.butter(6, 0.2)
     rows, notes = [], []
@@ -67,12 +62,7 @@ def main():
         notes.append('Butterworth order 6: within %.3g (bound %.3g)' % (agree('IIR', mine, theirs, tol), tol))
         rows.append(('IIR, Butterworth order 6, lfilter',) + side_by_side(orvel, 'IirButter6',
                                                                            lambda: ss.lfilter(b, a, x), rounds))
-    print('core %d, %d rounds, %s' % (core, rounds, load_note()))
-    for note in notes:
-        print('outputs agree: ' + note)
-    print_header('10^6 samples', 'peer')
-    for title, mine, theirs in rows:
-        print_row(title, mine, theirs)
+    print_report(core, rounds, notes, '10^6 samples', 'peer', rows)
 
 
 if __name__ == '__main__':

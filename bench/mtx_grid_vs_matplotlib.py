@@ -30,7 +30,7 @@ matplotlib.use('Agg')
 import matplotlib.pyplot as plt  # noqa: E402 (after the backend is chosen)
 from matplotlib.colors import LinearSegmentedColormap  # noqa: E402
 
-from side_by_side import Served, agree, load_note, pin, print_header, print_row, side_by_side  # noqa: E402
+from side_by_side import Served, agree, pin, print_report, side_by_side  # noqa: E402
 
 N = 2000
 
@@ -98,11 +98,9 @@ def main():
                       np.percentile(scale_position(theirs), q), 0.02)
         mine, peer = side_by_side(orvel, 'MtxGrid2000', fig.canvas.draw, rounds)
         plt.close(fig)
-    print('core %d, %d rounds, %s' % (core, rounds, load_note()))
-    print('outputs agree: %d x %d pixels of cells on both sides, percentiles of the scale within %.3g' % (
-        right - left, bottom - top, worst))
-    print_header('2000 x 2000 into 800 x 600', 'matplotlib')
-    print_row('imshow, nearest', mine, peer)
+    note = '%d x %d pixels of cells on both sides, percentiles of the scale within %.3g' % (right - left, bottom - top,
+                                                                                          worst)
+    print_report(core, rounds, [note], '2000 x 2000 into 800 x 600', 'matplotlib', [('imshow, nearest', mine, peer)])
 
 
 if __name__ == '__main__':

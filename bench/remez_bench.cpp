@@ -47,8 +47,9 @@ class TRemezLowpass : public orvel_bench::TTurnCase {
 
 int main(int argc, char** argv) {
   orvel_bench::TTurnCases cases;
-  for (const auto& [taps, fp, t] : std::vector<std::tuple<int, int, int>>{
-           {101, 100000, 20000}, {501, 100000, 4000}, {1001, 100000, 2000}, {2001, 100000, 1000}, {1001, 200000, 20000}})
+  const std::vector<std::tuple<int, int, int>> specs{
+      {101, 100000, 20000}, {501, 100000, 4000}, {1001, 100000, 2000}, {2001, 100000, 1000}, {1001, 200000, 20000}};
+  for (const auto& [taps, fp, t] : specs)
     cases.emplace_back("Remez/" + std::to_string(taps) + "/" + std::to_string(fp) + "/" + std::to_string(t),
                        [=] { return std::make_unique<TRemezLowpass>(taps, fp, t); });
   return orvel_bench::TurnMain(argc, argv, cases);

@@ -16,13 +16,12 @@ Usage: /usr/bin/python3 bench/remez_vs_scipy.py [program] [rounds] [core]
 The default program is build/bench/remez_bench under the repository; the default core the last
 one this process may use.
 """
-import os
 import sys
 
 import numpy as np
 from scipy.signal import freqz, remez
 
-from side_by_side import Served, agree, load_note, pin, print_header, print_row, side_by_side
+from side_by_side import Served, agree, command_line, print_report, side_by_side
 
 # Taps, pass edge and transition width in millionths of the sample rate.
 SPECS = [(101, 100000, 20000), (501, 100000, 4000), (1001, 100000, 2000), (2001, 100000, 1000),
@@ -43,10 +42,7 @@ def band_response(h, f1, f2):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build', 'bench', 'remez_bench')
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 9
-    core = pin(int(sys.argv[3]) if len(sys.argv) > 3 else None)
+    program, rounds, core = command_line('remez_bench', 9)
     rows = []
     with Served(program) as orvel:
         for taps, fp, t in SPECS:
@@ -81,10 +77,7 @@ def main():
 
             rows.append(('%5d taps, fp %g, t %g' % (taps, f1, t / 1e6),) + side_by_side(orvel, name, call, rounds) +
                         ('  ' + check,))
-    print('core %d, %d rounds, %s' % (core, rounds, load_note()))
-    print_header('', 'scipy')
-    for title, mine, theirs, check in rows:
-        print_row(title, mine, theirs, check)
+    print_report(core, rounds, [], '', 'scipy', rows)
 
 
 if __name__ == '__main__':

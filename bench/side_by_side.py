@@ -114,6 +114,16 @@ def pin(core=None):
     return core
 
 
+def command_line(program_name, rounds):
+    """The arguments every side-by-side script takes, [program] [rounds] [core]: the program (by
+    default build/bench/program_name under the repository), the rounds (by default the given
+    number) and the core, to which this process is pinned (pin). Returns (program, rounds, core)."""
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build', 'bench', program_name)
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else rounds
+    return program, rounds, pin(int(sys.argv[3]) if len(sys.argv) > 3 else None)
+
+
 def load_note():
     """The machine's load averages, to print beside the figures."""
     one, five, fifteen = os.getloadavg()
@@ -261,6 +271,17 @@ def print_row(title, mine, peer, extra=''):
         title, m[0], m[1], m[2], p[0], p[1], p[2], r[0], r[1], r[2], c[0], c[1], c[2], extra), flush=True)
 
 
+def print_report(core, rounds, notes, title, peer_name, rows):
+    """The run's core, rounds and load, the output checks' notes, then one print_row line per row
+    (title, mine, peer[, extra])."""
+    print('core %d, %d rounds, %s' % (core, rounds, load_note()))
+    for note in notes:
+        print('outputs agree: ' + note)
+    print_header(title, peer_name)
+    for row in rows:
+        print_row(*row)
+
+
 def agree(what, ours, theirs, tolerance):
     """Stops the script unless the two outputs have one shape and differ nowhere by more than
     tolerance (a number or an array of the outputs' shape); returns the largest difference."""
@@ -336,6 +357,19 @@ def served_pair(served, name, peer_name, rounds):
         served.ensure(case)
     count = turn_count(warm_up(lambda: served.run(name)[0]), warm_up(lambda: served.run(peer_name)[0]))
     return alternate(rounds, lambda: served.run(name, count), lambda: served.run(peer_name, count))
+
+
+def sox(*arguments):
+    """Runs sox with the arguments; a failure stops the script."""
+    subprocess.run(['sox'] + list(arguments), check=True, capture_output=True)
+
+
+def sox_starting_ms(rounds):
+    """The milliseconds, round by round, of a sox that makes nothing: what starting the program
+    adds to each of its figures."""
+    nothing = ['-n', '-t', 'raw', '-r', '44100', '-c', '1', '-b', '16', '-e', 'signed', '/dev/null', 'trim', '0', '0']
+    warm_up(lambda: timed(lambda: sox(*nothing))[0])
+    return [timed(lambda: sox(*nothing))[0] * 1e3 for _ in range(rounds)]
 
 
 def in_order_stats(x):

@@ -6,21 +6,20 @@
 //            start) in buffers of 4096 frames into a pipeline consumer; its figure "samples"
 //            counts the samples of the buffers handed on.
 // What passes through the device (played, or recorded) goes to /dev/null, or to the file
-// ORVEL_BENCH_PLAYED names, for a check of the samples. The ALSA configuration is the benchmark's own (no sound card, no user
-// configuration); the files live in a folder (ORVEL_BENCH_DIR when set, else a temporary one
-// removed at the end). bench/signal_audio_vs_sox.py times these in turns with sox making and
+// ORVEL_BENCH_PLAYED names, for a check of the samples. The ALSA configuration is the
+// benchmark's own (no sound card, no user configuration); the files live in a folder
+// (bench/BenchFolder.h). bench/signal_audio_vs_sox.py times these in turns with sox making and
 // reading the same sound on one pinned core (signal_audio_bench --serve, bench/TurnServer.h).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "TurnServer.h"
 #include "platform/audio/AlsaAudio.h"
 #include "platform/audio/testing/AlsaTestConfig.h"
@@ -35,20 +34,6 @@ constexpr double kSeconds = 600.0;
 constexpr int kRate = 44100;
 constexpr std::int32_t kBlockFrames = 4096;
 constexpr std::int64_t kBlocks = static_cast<std::int64_t>(kSeconds) * kRate / kBlockFrames;
-
-std::filesystem::path& Folder() {
-  static std::filesystem::path folder;
-  return folder;
-}
-
-std::string Path(const std::string& Name) { return (Folder() / Name).string(); }
-
-void Run(const std::string& Command) {
-  if (std::system(Command.c_str()) != 0) {
-    std::fprintf(stderr, "failed: %s\n", Command.c_str());
-    std::exit(1);
-  }
-}
 
 // A consumer that takes each recorded block and does nothing more.
 class TSink : public sig::TSignal {
@@ -114,17 +99,15 @@ class TRecord : public orvel_bench::TTurnCase {
 
 int main(int argc, char** argv) {
   sig::InitSignal();
-  const char* given = std::getenv("ORVEL_BENCH_DIR");
-  Folder() = given != nullptr ? std::filesystem::path(given)
-                              : std::filesystem::temp_directory_path() /
-                                    ("orvel-signal-audio-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(Folder());
-  Run("sox -n -r 44100 -c 2 -b 16 -e signed -t raw '" + Path("in.raw") + "' synth 600 sine 440 sine 1234 vol 0.8");
-  const char* played = std::getenv("ORVEL_BENCH_PLAYED");
   int result = 0;
   {
+    const orvel_bench::TBenchFolder folder("orvel-signal-audio-bench-");
+    orvel_bench::RunCommand("sox -n -r 44100 -c 2 -b 16 -e signed -t raw '" + folder.Path("in.raw") +
+                            "' synth 600 sine 440 sine 1234 vol 0.8");
+    const char* played = std::getenv("ORVEL_BENCH_PLAYED");
     const audio::TAlsaTestConfig config(
-        Path("asound.conf"), audio::TAlsaTestConfig::FileDevice(played != nullptr ? played : "/dev/null", Path("in.raw")));
+        folder.Path("asound.conf"),
+        audio::TAlsaTestConfig::FileDevice(played != nullptr ? played : "/dev/null", folder.Path("in.raw")));
     const orvel_bench::TTurnCases cases{{"Play", [] { return std::make_unique<TPlay>(); }},
                                         {"Record", [] { return std::make_unique<TRecord>(); }}};
     if (orvel_bench::Serving(argc, argv)) {
@@ -135,10 +118,6 @@ int main(int argc, char** argv) {
       benchmark::RunSpecifiedBenchmarks();
       benchmark::Shutdown();
     }
-  }
-  if (given == nullptr) {
-    std::error_code error;
-    std::filesystem::remove_all(Folder(), error);
   }
   sig::DoneSignal();
   return result;

@@ -21,21 +21,14 @@ The default program is build/bench/signal_audio_bench under the repository; the 
 last one this process may use.
 """
 import os
-import subprocess
-import sys
 import tempfile
 
 import numpy as np
 
-from side_by_side import (Served, agree, load_note, pin, print_header, print_row, quartiles, side_by_side, timed,
-                          warm_up)
+from side_by_side import Served, agree, command_line, print_report, quartiles, side_by_side, sox, sox_starting_ms
 
 BLOCK = 4096
 VOLUME = str(20000 / 32768)
-
-
-def sox(*arguments):
-    subprocess.run(['sox'] + list(arguments), check=True, capture_output=True)
 
 
 def synth(output):
@@ -57,7 +50,8 @@ def check(program, folder, notes):
         if not 0 <= len(theirs) - len(ours) < BLOCK:
             raise SystemExit('played: Orvel %d samples, sox %d' % (len(ours), len(theirs)))
         worst_sox = agree('played, against sox', ours, theirs[:len(ours)], 64.0)
-        notes.append('played: %d samples within %g of the rounded sine and %g of sox\'s' % (len(ours), worst, worst_sox))
+        notes.append('played: %d samples within %g of the rounded sine and %g of sox\'s' % (len(ours), worst,
+                                                                                          worst_sox))
         orvel.setup('Record')
         orvel.run('Record')
         handed = orvel.info('Record')['samples']
@@ -72,29 +66,19 @@ def check(program, folder, notes):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build', 'bench', 'signal_audio_bench')
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 9
-    core = pin(int(sys.argv[3]) if len(sys.argv) > 3 else None)
+    program, rounds, core = command_line('signal_audio_bench', 9)
     rows, notes = [], []
     with tempfile.TemporaryDirectory() as folder:
         check(program, folder, notes)
         raw = os.path.join(folder, 'in.raw')
         with Served(program, env={'ORVEL_BENCH_DIR': folder}) as orvel:
-            rows.append(('played, 10 min mono 16-bit',) + side_by_side(orvel, 'Play', lambda: synth('/dev/null'), rounds))
+            rows.append(('played, 10 min mono 16-bit',) + side_by_side(orvel, 'Play', lambda: synth('/dev/null'),
+                                                                        rounds))
             rows.append(('recorded, 10 min stereo 16-bit',) + side_by_side(
                 orvel, 'Record', lambda: sox('-t', 'raw', '-r', '44100', '-c', '2', '-b', '16', '-e', 'signed', raw,
                                              '-t', 'raw', '/dev/null'), rounds))
-        start_only = ['-n', '-t', 'raw', '-r', '44100', '-c', '1', '-b', '16', '-e', 'signed', '/dev/null', 'trim', '0',
-                      '0']
-        warm_up(lambda: timed(lambda: sox(*start_only))[0])
-        alone = [timed(lambda: sox(*start_only))[0] * 1e3 for _ in range(rounds)]
-    print('core %d, %d rounds, %s' % (core, rounds, load_note()))
-    for note in notes:
-        print('outputs agree: ' + note)
-    print_header('', 'sox')
-    for title, mine, theirs in rows:
-        print_row(title, mine, theirs)
+        alone = sox_starting_ms(rounds)
+    print_report(core, rounds, notes, '', 'sox', rows)
     print('%-36s %9.3f [%7.3f, %7.3f]' % (('sox starting alone, ms',) + quartiles(alone)))
 
 

@@ -1,5 +1,5 @@
 // Times the signal file reader and writer beside their peers, on files made at start in a folder
-// (ORVEL_BENCH_DIR when set, else a temporary folder removed at the end): a 10-minute stereo
+// (bench/BenchFolder.h): a 10-minute stereo
 // 16-bit WAV at 44.1 kHz made by sox (pcm.wav), the same in IMA ADPCM (ima.wav, sox's default
 // blocks), a .dbn record of 10^7 samples (big.dbn) and files of 10^4 and 10^5 records of 16
 // samples (shortN.dbn). The cases:
@@ -19,16 +19,14 @@
 // numpy) on one pinned core (signal_files_bench --serve, bench/TurnServer.h).
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "TurnServer.h"
 #include "signal/SignalFiles.h"
 #include "signal/SignalInit.h"
@@ -41,28 +39,15 @@ constexpr std::int64_t kFrames = static_cast<std::int64_t>(kSeconds) * kRate;
 constexpr std::int32_t kDbnSamples = 10000000;
 constexpr std::int32_t kTextValues = 1000000;
 
-std::filesystem::path& Folder() {
-  static std::filesystem::path folder;
-  return folder;
-}
-
-std::string Path(const std::string& Name) { return (Folder() / Name).string(); }
-
-void Run(const std::string& Command) {
-  if (std::system(Command.c_str()) != 0) {
-    std::fprintf(stderr, "failed: %s\n", Command.c_str());
-    std::exit(1);
-  }
-}
-
 void PutRaw(std::FILE* f, const void* p, std::size_t n) {
   if (std::fwrite(p, 1, n, f) != n) std::exit(1);
 }
 
-void MakeFiles() {
-  Run("sox -n -r 44100 -c 2 -b 16 '" + Path("pcm.wav") + "' synth 600 sine 440 sine 1234 vol 0.8");
-  Run("sox '" + Path("pcm.wav") + "' -e ima-adpcm '" + Path("ima.wav") + "'");
-  std::FILE* f = std::fopen(Path("big.dbn").c_str(), "wb");
+void MakeFiles(const orvel_bench::TBenchFolder& Folder) {
+  const auto path = [&](const std::string& Name) { return Folder.Path(Name); };
+  orvel_bench::RunCommand("sox -n -r 44100 -c 2 -b 16 '" + path("pcm.wav") + "' synth 600 sine 440 sine 1234 vol 0.8");
+  orvel_bench::RunCommand("sox '" + path("pcm.wav") + "' -e ima-adpcm '" + path("ima.wav") + "'");
+  std::FILE* f = std::fopen(path("big.dbn").c_str(), "wb");
   const double duration = kDbnSamples / 1000.0;
   PutRaw(f, &kDbnSamples, 4);
   PutRaw(f, &duration, 8);
@@ -75,7 +60,7 @@ void MakeFiles() {
   }
   std::fclose(f);
   for (const int records : {10000, 100000}) {
-    std::FILE* g = std::fopen(Path("short" + std::to_string(records) + ".dbn").c_str(), "wb");
+    std::FILE* g = std::fopen(path("short" + std::to_string(records) + ".dbn").c_str(), "wb");
     const std::int32_t count = 16;
     const double seconds = 0.016;
     for (int r = 0; r < records; ++r) {
@@ -154,7 +139,7 @@ class TSndfileRead : public TReadCase {
 
 class TShortRecords : public orvel_bench::TTurnCase {
  public:
-  explicit TShortRecords(int Records) : FFile(Path("short" + std::to_string(Records) + ".dbn")) {}
+  explicit TShortRecords(std::string File) : FFile(std::move(File)) {}
   void Run() override {
     sig::TSignalRead r;
     r.SetFileName(FFile);
@@ -222,11 +207,12 @@ std::vector<double> WavBlock() {
 
 class TWriteWav : public orvel_bench::TTurnCase {
  public:
+  explicit TWriteWav(std::string File) : FFile(std::move(File)) {}
   void Run() override {
     sig::TSignal source;
     sig::TSignalWrite w;
     w.SetInput(&source);
-    w.SetFileName(Path("written.wav"));
+    w.SetFileName(FFile);
     w.SetPrecision(numeric::prSmallInt);
     source.SetChannelCount(2);
     source.SetLength(2 * 4096);
@@ -236,16 +222,20 @@ class TWriteWav : public orvel_bench::TTurnCase {
     for (std::int64_t done = 0; done < kFrames; done += 4096) w.Pull();
     w.CloseFile();
   }
+
+ private:
+  std::string FFile;
 };
 
 class TSndfileWrite : public orvel_bench::TTurnCase {
  public:
+  explicit TSndfileWrite(std::string File) : FFile(std::move(File)) {}
   void Run() override {
     SF_INFO info{};
     info.samplerate = kRate;
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(Path("sndfile.wav").c_str(), SFM_WRITE, &info);
+    SNDFILE* f = sf_open(FFile.c_str(), SFM_WRITE, &info);
     if (f == nullptr) throw std::runtime_error(sf_strerror(nullptr));
     // Doubles in integer units, as the writer takes them.
     sf_command(f, SFC_SET_NORM_DOUBLE, nullptr, SF_FALSE);
@@ -253,6 +243,9 @@ class TSndfileWrite : public orvel_bench::TTurnCase {
     for (std::int64_t done = 0; done < kFrames; done += 4096) sf_writef_double(f, block.data(), 4096);
     sf_close(f);
   }
+
+ private:
+  std::string FFile;
 };
 
 template <class T, class... A>
@@ -260,44 +253,39 @@ std::function<std::unique_ptr<orvel_bench::TTurnCase>()> Make(A... Args) {
   return [=] { return std::make_unique<T>(Args...); };
 }
 
-orvel_bench::TTurnCases Cases() {
-  return {{"Read/pcm", Make<TRead>(Path("pcm.wav"), 2 * 8192, true)},
-          {"Read/ima", Make<TRead>(Path("ima.wav"), 2 * 8192, false)},
-          {"Read/dbn", Make<TRead>(Path("big.dbn"), 65536, true)},
-          {"Sndfile/pcm", Make<TSndfileRead>(Path("pcm.wav"))},
-          {"Sndfile/ima", Make<TSndfileRead>(Path("ima.wav"))},
-          {"Short/10000", Make<TShortRecords>(10000)},
-          {"Short/100000", Make<TShortRecords>(100000)},
-          {"Write/sfs", Make<TWriteText>(Path("values.sfs"))},
-          {"Write/asc", Make<TWriteText>(Path("values.asc"))},
-          {"Load/sfs", Make<TLoadText>(Path("values.sfs"))},
-          {"Load/asc", Make<TLoadText>(Path("values.asc"))},
-          {"Write/wav", Make<TWriteWav>()},
-          {"Sndfile/write", Make<TSndfileWrite>()}};
+orvel_bench::TTurnCases Cases(const orvel_bench::TBenchFolder& Folder) {
+  const auto path = [&](const std::string& Name) { return Folder.Path(Name); };
+  return {{"Read/pcm", Make<TRead>(path("pcm.wav"), 2 * 8192, true)},
+          {"Read/ima", Make<TRead>(path("ima.wav"), 2 * 8192, false)},
+          {"Read/dbn", Make<TRead>(path("big.dbn"), 65536, true)},
+          {"Sndfile/pcm", Make<TSndfileRead>(path("pcm.wav"))},
+          {"Sndfile/ima", Make<TSndfileRead>(path("ima.wav"))},
+          {"Short/10000", Make<TShortRecords>(path("short10000.dbn"))},
+          {"Short/100000", Make<TShortRecords>(path("short100000.dbn"))},
+          {"Write/sfs", Make<TWriteText>(path("values.sfs"))},
+          {"Write/asc", Make<TWriteText>(path("values.asc"))},
+          {"Load/sfs", Make<TLoadText>(path("values.sfs"))},
+          {"Load/asc", Make<TLoadText>(path("values.asc"))},
+          {"Write/wav", Make<TWriteWav>(path("written.wav"))},
+          {"Sndfile/write", Make<TSndfileWrite>(path("sndfile.wav"))}};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   sig::InitSignal();
-  const char* given = std::getenv("ORVEL_BENCH_DIR");
-  Folder() = given != nullptr ? std::filesystem::path(given)
-                              : std::filesystem::temp_directory_path() /
-                                    ("orvel-signal-files-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(Folder());
-  MakeFiles();
   int result = 0;
-  if (orvel_bench::Serving(argc, argv)) {
-    result = orvel_bench::Serve(Cases());
-  } else {
-    orvel_bench::RegisterTurnCases(Cases());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-  }
-  if (given == nullptr) {
-    std::error_code error;
-    std::filesystem::remove_all(Folder(), error);
+  {
+    const orvel_bench::TBenchFolder folder("orvel-signal-files-bench-");
+    MakeFiles(folder);
+    if (orvel_bench::Serving(argc, argv)) {
+      result = orvel_bench::Serve(Cases(folder));
+    } else {
+      orvel_bench::RegisterTurnCases(Cases(folder));
+      benchmark::Initialize(&argc, argv);
+      benchmark::RunSpecifiedBenchmarks();
+      benchmark::Shutdown();
+    }
   }
   sig::DoneSignal();
   return result;

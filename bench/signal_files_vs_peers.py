@@ -30,21 +30,15 @@ the last one this process may use.
 """
 import math
 import os
-import subprocess
-import sys
 import tempfile
 
 import numpy as np
 from scipy.io import wavfile
 
-from side_by_side import (Served, agree, in_order_stats, load_note, pin, print_header, print_row, quartiles,
-                          served_pair, side_by_side, timed, warm_up)
+from side_by_side import (Served, agree, command_line, in_order_stats, print_report, quartiles, served_pair,
+                          side_by_side, sox, sox_starting_ms, warm_up)
 
 VALUES = 1000000
-
-
-def sox(*arguments):
-    subprocess.run(['sox'] + list(arguments), check=True, capture_output=True)
 
 
 def same_samples(what, ours, theirs, frame):
@@ -55,10 +49,7 @@ def same_samples(what, ours, theirs, frame):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build', 'bench', 'signal_files_bench')
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 9
-    core = pin(int(sys.argv[3]) if len(sys.argv) > 3 else None)
+    program, rounds, core = command_line('signal_files_bench', 9)
     rows, notes, alone = [], [], []
     with tempfile.TemporaryDirectory() as folder:
         path = lambda name: os.path.join(folder, name)  # noqa: E731
@@ -137,16 +128,8 @@ def main():
                 warm_up(lambda: orvel.run(name)[0])
                 alone.append(('%d short records, us a record' % records,
                               [orvel.run(name)[0] * 1e6 / records for _ in range(rounds)]))
-        start_only = ['-n', '-t', 'raw', '-r', '44100', '-c', '2', '-b', '16', '-e', 'signed', '/dev/null', 'trim', '0',
-                      '0']
-        warm_up(lambda: timed(lambda: sox(*start_only))[0])
-        alone.append(('sox starting alone, ms', [timed(lambda: sox(*start_only))[0] * 1e3 for _ in range(rounds)]))
-    print('core %d, %d rounds, %s' % (core, rounds, load_note()))
-    for note in notes:
-        print('outputs agree: ' + note)
-    print_header('', 'peer')
-    for title, mine, theirs in rows:
-        print_row(title, mine, theirs)
+        alone.append(('sox starting alone, ms', sox_starting_ms(rounds)))
+    print_report(core, rounds, notes, '', 'peer', rows)
     for title, values in alone:
         print('%-36s %9.3f [%7.3f, %7.3f]' % ((title,) + quartiles(values)))
 

@@ -21,14 +21,12 @@ Usage: /usr/bin/python3 bench/signal_filters_vs_scipy.py [program] [rounds] [cor
 The default program is build/bench/signal_filters_bench under the repository; the default core
 the last one this process may use.
 """
-import os
-import sys
 
 import numpy as np
 import scipy.signal as ss
 
-from side_by_side import (Served, after_blocks, agree, fir_bound, iir_last_block, iir_bound, lcg_noise_fast, load_note, pin, print_header,
-                          print_row, side_by_side)
+from side_by_side import (Served, after_blocks, agree, command_line, fir_bound, iir_bound, iir_last_block,
+                          lcg_noise_fast, print_report, side_by_side)
 
 N = 1000000
 FS = 48000.0
@@ -82,10 +80,7 @@ def db(v):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build', 'bench', 'signal_filters_bench')
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-    core = pin(int(sys.argv[3]) if len(sys.argv) > 3 else None)
+    program, rounds, core = command_line('signal_filters_bench', 15)
     x = lcg_noise_fast(N)
     k = np.arange(1, 2002)
     h = np.sin(0.3 * k) / k
@@ -162,19 +157,13 @@ def main():
         rows.append(('rate 3/2, resample_poly default',) +
                     side_by_side(orvel, 'Rate3over2', lambda: ss.resample_poly(x_rate, 3, 2), rounds))
 
-    print('core %d, %d rounds, %s' % (core, rounds, load_note()))
-    for note in notes:
-        print('outputs agree: ' + note)
+    print_report(core, rounds, notes, '10^6 samples', 'scipy', rows)
     print()
     print('rate 3/2 of a tone of amplitude 1: gain of the tone, level of its images (dB)')
     print('%-32s %s' % ('', ' '.join('%24s' % ('%d Hz: tone / images' % f) for f in TONES)))
     for label, levels in [('Orvel converter', orvel_levels)] + list(tone_rows.items()):
         print('%-32s %s' % (label, ' '.join('%7.4f %7.1f %7.1f ' % (db(levels[f][0]), db(levels[f][1]),
                                                                      db(levels[f][2])) for f in TONES)))
-    print()
-    print_header('10^6 samples', 'scipy')
-    for title, mine, theirs in rows:
-        print_row(title, mine, theirs)
 
 
 if __name__ == '__main__':

@@ -12,13 +12,10 @@ Usage: /usr/bin/python3 bench/signal_generator_vs_numpy.py [program] [rounds] [c
 The default program is build/bench/signal_generator_bench under the repository; the default
 core the last one this process may use.
 """
-import os
-import sys
 
 import numpy as np
 
-from side_by_side import (UNIT_ROUNDOFF, Served, agree, load_note, pin, print_header, print_row,
-                          side_by_side)
+from side_by_side import Served, UNIT_ROUNDOFF, agree, command_line, print_report, side_by_side
 
 N = 1000000
 FS = 48000.0
@@ -65,20 +62,15 @@ def tolerance(start):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build', 'bench', 'signal_generator_bench')
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 21
-    core = pin(int(sys.argv[3]) if len(sys.argv) > 3 else None)
+    program, rounds, core = command_line('signal_generator_bench', 21)
     peer = TwoTones()
     with Served(program) as orvel:
         orvel.setup('TwoSines')
         orvel.run('TwoSines')
         worst = agree('first block of the two tones', orvel.output('TwoSines'), peer.block(), tolerance(0))
         mine, theirs = side_by_side(orvel, 'TwoSines', peer.block, rounds)
-    print('core %d, %d rounds, %s' % (core, rounds, load_note()))
-    print('outputs agree: first block, largest difference %.3g' % worst)
-    print_header('10^6 samples at 48 kHz', 'numpy')
-    print_row('sum of two tones, blocks running on', mine, theirs)
+    print_report(core, rounds, ['first block, largest difference %.3g' % worst], '10^6 samples at 48 kHz', 'numpy',
+                 [('sum of two tones, blocks running on', mine, theirs)])
 
 
 if __name__ == '__main__':

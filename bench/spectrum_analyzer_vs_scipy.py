@@ -4,7 +4,8 @@
 Orvel's side runs in spectrum_analyzer_bench --serve (see bench/spectrum_analyzer_bench.cpp), the
 peer in this process, the sides alternating round by round. Both sides keep their window from
 call to call (the analyser rebuilds it only when it changes; the peer makes it once and hands
-scipy the array; the analyser's Hann is the symmetric one, sym=True) and both remove the mean first (the analyser's DCDump, scipy's detrend):
+scipy the array; the analyser's Hann is the symmetric one, sym=True) and both remove the mean
+first (the analyser's DCDump, scipy's detrend):
   power, 2^20 and 10^6 samples over 2^20   periodogram(x, fs, window=w, nfft=2^20,
                                            detrend='constant', scaling='spectrum')
   amplitude and phase, 2^20                scipy.fft.rfft((x - mean) w), then abs and angle
@@ -28,15 +29,12 @@ Usage: /usr/bin/python3 bench/spectrum_analyzer_vs_scipy.py [program] [rounds] [
 The default program is build/bench/spectrum_analyzer_bench under the repository; the default
 core the last one this process may use.
 """
-import os
-import sys
 
 import numpy as np
 import scipy.fft as sf
 import scipy.signal as ss
 
-from side_by_side import (UNIT_ROUNDOFF, Served, agree, lcg_noise_fast, load_note, pin, print_header,
-                          print_row, side_by_side)
+from side_by_side import Served, UNIT_ROUNDOFF, agree, lcg_noise_fast, command_line, print_report, side_by_side
 
 FS = 48000.0
 NFFT = 1 << 20
@@ -101,7 +99,8 @@ class Peaks:
             X = self.transform_at(z, jz, j2z, f)[0]
             # As the analyser reads a mark: the sine's phase (a quarter turn from the cosine's),
             # in degrees.
-            marks.append((f, 2 * abs(X) / self.n, np.degrees(np.remainder(np.angle(X) + 1.5 * np.pi, 2 * np.pi) - np.pi)))
+            sine_phase = np.remainder(np.angle(X) + 1.5 * np.pi, 2 * np.pi) - np.pi
+            marks.append((f, 2 * abs(X) / self.n, np.degrees(sine_phase)))
         return np.array(sorted(marks))
 
 
@@ -123,10 +122,7 @@ def peak_tolerances(y, marks):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build', 'bench', 'spectrum_analyzer_bench')
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-    core = pin(int(sys.argv[3]) if len(sys.argv) > 3 else None)
+    program, rounds, core = command_line('spectrum_analyzer_bench', 15)
     big = lcg_noise_fast(60 * 48000)
     rows, notes = [], []
     with Served(program) as orvel:
@@ -206,16 +202,12 @@ def main():
         d = mine - theirs
         d[:, 2] = np.angle(np.exp(1j * np.deg2rad(d[:, 2])))
         agree('ten peaks (frequency in lines, amplitude, phase)', d, np.zeros_like(d), tol)
+        worst = np.abs(d).max(axis=0)
         notes.append('ten peaks: frequencies within %.3g line (bound %.3g), amplitudes within %.3g, phases within '
-                     '%.3g rad' % (np.abs(d[:, 0]).max(), tol[:, 0].max(), np.abs(d[:, 1]).max(), np.abs(d[:, 2]).max()))
+                     '%.3g rad' % (worst[0], tol[:, 0].max(), worst[1], worst[2]))
         rows.append(('ten peaks of 2^20 to 1e-8 line',) + side_by_side(orvel, 'LargestPeaks', peer, rounds))
 
-    print('core %d, %d rounds, %s' % (core, rounds, load_note()))
-    for note in notes:
-        print('outputs agree: ' + note)
-    print_header('', 'scipy')
-    for title, mine, theirs in rows:
-        print_row(title, mine, theirs)
+    print_report(core, rounds, notes, '', 'scipy', rows)
 
 
 if __name__ == '__main__':

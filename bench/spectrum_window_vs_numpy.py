@@ -21,14 +21,12 @@ The default program is build/bench/workbench_spectrum_bench under the repository
 core the last one this process may use.
 """
 import os
-import sys
 import tempfile
 
 import numpy as np
 import scipy.fft as sf
 
-from side_by_side import (UNIT_ROUNDOFF, Served, agree, load_note, pin, print_header, print_row, quartiles,
-                          side_by_side)
+from side_by_side import Served, UNIT_ROUNDOFF, agree, command_line, print_report, quartiles, side_by_side
 
 
 def history_closes(path):
@@ -68,9 +66,7 @@ def power_bound(x):
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build', 'bench', 'workbench_spectrum_bench')
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-    core = pin(int(sys.argv[3]) if len(sys.argv) > 3 else None)
+    program, rounds, core = command_line('workbench_spectrum_bench', 15)
     rows, calc, notes = [], [], []
     with tempfile.TemporaryDirectory() as folder:
         with Served(program, env={'ORVEL_BENCH_DIR': folder}) as orvel:
@@ -92,12 +88,7 @@ def main():
                 orvel.setup(whole)
                 orvel.run(whole)
                 calc.append((title, [orvel.run(whole)[0] for _ in range(rounds)]))
-    print('core %d, %d rounds, %s' % (core, rounds, load_note()))
-    for note in notes:
-        print('outputs agree: ' + note)
-    print_header('power spectrum of the closes', 'numpy')
-    for title, mine, theirs in rows:
-        print_row(title, mine, theirs)
+    print_report(core, rounds, notes, 'power spectrum of the closes', 'numpy', rows)
     print('"Расчет" to both charts painted (Orvel alone), ms: ' + '; '.join(
         '%s %.3f [%.3f, %.3f]' % ((title,) + quartiles([1e3 * t for t in times])) for title, times in calc))
 
