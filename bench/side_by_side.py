@@ -1,11 +1,13 @@
 """Times this project's benchmark programs and their peers in turns, on one pinned core.
 
-The side-by-side scripts pin this process to one core (pin), start the Orvel program with
---serve (Served: a long-lived process that makes a case untimed and times its repetitions
-itself, see bench/TurnServer.h), check that both sides' outputs agree (agree), then take turns
-round by round, which side goes first swapping every round (alternate), and print the median
-and quartiles of each side and of the per-round ratio (print_row). A change of the machine's
-load between rounds so falls on both sides alike.
+The side-by-side scripts pin this process to one core (command_line, pin; the program inherits
+the core, and both run in ONE_CORE_ENVIRONMENT), start the Orvel program with --serve
+(Served: a long-lived process that makes a case untimed and times its repetitions itself, see
+bench/TurnServer.h), check that both sides' outputs agree within a bound the script derives
+(agree), warm both up, then take turns round by round, which side goes first swapping every round
+(side_by_side, alternate), and print the median and quartiles of each side and of the per-round
+ratio, of the wall clock and of processor time (print_report). A change of the machine's load
+between rounds so falls on both sides alike.
 
 The older helpers stay for scripts written against them: in_turns, ours_once and peer_batch
 (a Google Benchmark run per turn), pinned_medians and peer_median_ms (each side's own run).
@@ -94,20 +96,22 @@ def peer_median_ms(call, repetitions):
 UNIT_ROUNDOFF = np.finfo(np.float64).eps / 2
 
 
-# glibc's allocator returns large freed blocks to the system and faults them in again at the next
-# call; a side that makes new arrays each call (as numpy does) then pays page faults that dwarf its
-# work on a busy machine. Both sides run with freed memory kept (the program inherits this).
-STEADY_ALLOCATOR = {'MALLOC_MMAP_THRESHOLD_': '4294967296', 'MALLOC_TRIM_THRESHOLD_': '4294967296',
-                    'MALLOC_TOP_PAD_': '268435456'}
+# The environment of both sides (the program inherits it). glibc's allocator returns large freed
+# blocks to the system and faults them in again at the next call; a side that makes new arrays
+# each call (as numpy does) then pays page faults that dwarf its work on a busy machine: both keep
+# freed memory. OpenBLAS (under numpy's products) would start a thread per core, all of them then
+# crowded onto the one pinned core: one thread, as Orvel's own OpenBLAS.
+ONE_CORE_ENVIRONMENT = {'MALLOC_MMAP_THRESHOLD_': '4294967296', 'MALLOC_TRIM_THRESHOLD_': '4294967296',
+                        'MALLOC_TOP_PAD_': '268435456', 'OPENBLAS_NUM_THREADS': '1', 'OMP_NUM_THREADS': '1'}
 
 
 def pin(core=None):
     """Pins this process, and every process it starts later, to one core: the given one, or else
     the last one this process may use. Returns the core. First restarts the script, once, with
-    STEADY_ALLOCATOR in its environment, which glibc reads only at start (a script that is no
-    file, as python -c, is not restarted)."""
-    if any(os.environ.get(k) != v for k, v in STEADY_ALLOCATOR.items()) and os.path.isfile(sys.argv[0]):
-        os.execve(sys.executable, [sys.executable] + sys.argv, dict(os.environ, **STEADY_ALLOCATOR))
+    ONE_CORE_ENVIRONMENT in its environment, which glibc and OpenBLAS read only at start (a script
+    that is no file, as python -c, is not restarted)."""
+    if any(os.environ.get(k) != v for k, v in ONE_CORE_ENVIRONMENT.items()) and os.path.isfile(sys.argv[0]):
+        os.execve(sys.executable, [sys.executable] + sys.argv, dict(os.environ, **ONE_CORE_ENVIRONMENT))
     if core is None:
         core = max(os.sched_getaffinity(0))
     os.sched_setaffinity(0, {core})
