@@ -88,7 +88,7 @@ def main():
                 orvel.setup(whole)
                 orvel.run(whole)
                 calc.append((title, [orvel.run(whole)[0] for _ in range(rounds)]))
-    print_report(core, rounds, notes, 'power spectrum of the closes', 'numpy', rows)
+    print_report(core, rounds, notes, 'power spectrum of the closes', 'scipy', rows)
     print('"Расчет" to both charts painted (Orvel alone), ms: ' + '; '.join(
         '%s %.3f [%.3f, %.3f]' % ((title,) + quartiles([1e3 * t for t in times])) for title, times in calc))
 
