@@ -94,21 +94,7 @@ void BM_DrawValuesAndRedraw1e6(benchmark::State& state) {
   }
 }
 
-void BM_MtxGrid2000Into800x600(benchmark::State& state) {
-  auto chart = NewChart(800, 600);
-  numeric::TMtx m;
-  m.Size(2000, 2000, false);
-  Fill(m.Values(), 2000LL * 2000);
-  auto* grid = new TMtxGridSeries(chart.get());
-  grid->SetParentChart(chart.get());
-  DrawGrid(m, *grid);
-  chart->Draw(nullptr, chart->GetRectangle());
-  for (auto _ : state) {
-    chart->Draw(nullptr, chart->GetRectangle());
-    benchmark::ClobberMemory();
-  }
-}
-
+// A chart pass of an 800 x 600 chart whose grid series shows a whole 2000 x 2000 matrix.
 class TMtxGrid2000 : public orvel_bench::TTurnCase {
  public:
   TMtxGrid2000() : FChart(NewChart(800, 600)) {
@@ -141,6 +127,14 @@ class TMtxGrid2000 : public orvel_bench::TTurnCase {
   std::unique_ptr<chart::TChart> FChart;
   TMtxGridSeries* FGrid;
 };
+
+void BM_MtxGrid2000Into800x600(benchmark::State& state) {
+  TMtxGrid2000 grid;
+  for (auto _ : state) {
+    grid.Run();
+    benchmark::ClobberMemory();
+  }
+}
 
 // The same pass with no series: the axes, grid and frame every figure includes.
 void BM_EmptyChart800x600(benchmark::State& state) {
