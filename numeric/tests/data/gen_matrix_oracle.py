@@ -587,8 +587,9 @@ for cplx, n, kd, lower, nrhs in ((False, 6, 1, False, 1), (False, 6, 1, True, 2)
     params["kl" if lower else "ku"] = kd
     banded_case("banded_posdef_%s_%d_%d_%s_%d" % ("c" if cplx else "r", n, kd, form, nrhs), params, band, dense, b, x)
 
-for cplx, n, kl, ku, nrhs in ((False, 6, 1, 1, 1), (False, 7, 2, 1, 2), (True, 5, 1, 2, 1), (True, 8, 0, 2, 3),
-                              (False, 9, 3, 0, 1)):
+
+def general_band(n, kl, ku, cplx):
+    """A diagonally dominant band matrix and its LAPACK band storage."""
     dense = np.zeros((n, n), dtype=np.complex128 if cplx else np.float64)
     for i in range(n):
         for j in range(max(0, i - kl), min(n, i + ku + 1)):
@@ -598,6 +599,12 @@ for cplx, n, kl, ku, nrhs in ((False, 6, 1, 1, 1), (False, 7, 2, 1, 2), (True, 5
     for j in range(n):
         for i in range(max(0, j - ku), min(n, j + kl + 1)):
             band[ku + i - j, j] = dense[i, j]
+    return band, dense
+
+
+for cplx, n, kl, ku, nrhs in ((False, 6, 1, 1, 1), (False, 7, 2, 1, 2), (True, 5, 1, 2, 1), (True, 8, 0, 2, 3),
+                              (False, 9, 3, 0, 1)):
+    band, dense = general_band(n, kl, ku, cplx)
     b = rand(n, nrhs, cplx)
     x = sla.solve_banded((kl, ku), band, b)
     banded_case("banded_general_%s_%d_%d_%d_%d" % ("c" if cplx else "r", n, kl, ku, nrhs),
@@ -624,15 +631,7 @@ for cplx, n, kd, lower, nrhs in ((False, 3, 1, False, 1), (False, 4, 2, True, 2)
                 padded(band, n, cplx), dense, b, x, "cnNorm1")
 
 for cplx, n, kl, ku, nrhs in ((False, 5, 1, 2, 2), (True, 4, 1, 1, 1)):
-    dense = np.zeros((n, n), dtype=np.complex128 if cplx else np.float64)
-    for i in range(n):
-        for j in range(max(0, i - kl), min(n, i + ku + 1)):
-            dense[i, j] = rand(1, 1, cplx)[0, 0]
-        dense[i, i] += kl + ku + 1.5
-    band = np.zeros((kl + ku + 1, n), dtype=dense.dtype)
-    for j in range(n):
-        for i in range(max(0, j - ku), min(n, j + kl + 1)):
-            band[ku + i - j, j] = dense[i, j]
+    band, dense = general_band(n, kl, ku, cplx)
     b = rand(n, nrhs, cplx)
     x = sla.solve_banded((kl, ku), band, b)
     banded_case("square_band_general_%s_%d_%d_%d_%d" % ("c" if cplx else "r", n, kl, ku, nrhs),
