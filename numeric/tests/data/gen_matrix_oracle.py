@@ -7,7 +7,8 @@ Sources of the expected values: numpy (matmul, conj, linalg.eigvals,
 eigvalsh, inv, lstsq, solve, cholesky, cond) and scipy.linalg (solve_triangular,
 solveh_banded and solve_banded for band storage of any order,
 and the LAPACK drivers ?gesvx, ?posvx, ?sysvx and zhesvx for the error bounds
-and reciprocal condition numbers of refined solves, ?getrf with ?gecon). Exact
+and reciprocal condition numbers of refined solves, ?getrf with ?gecon, dpbtrf
+for the leading minor of a band matrix that is not positive definite). Exact
 solutions for the forward-error checks are computed in rational arithmetic
 (fractions) from the double inputs. Run from anywhere:
 
