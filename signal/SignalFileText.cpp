@@ -24,7 +24,7 @@ constexpr std::string_view kRoundedLargest = "1.79769313486232E308";
 // The largest 15-digit value that a double holds.
 constexpr double kLargest15Digits = 1.79769313486231E308;
 
-// Number is a whole number text that overflows a double: whether it lies no
+// Number is a number text that overflows a double: whether it lies no
 // further out than kRoundedLargest. Both are compared a tenth as large,
 // where they fit, by moving the decimal exponent.
 bool WithinRoundedLargest(std::string_view Number) {
@@ -34,8 +34,8 @@ bool WithinRoundedLargest(std::string_view Number) {
   const std::string_view digits = Number.substr(e + 1);
   const std::size_t skip = !digits.empty() && digits.front() == '+' ? 1 : 0;
   const auto [end, error] = std::from_chars(digits.data() + skip, digits.data() + digits.size(), exponent);
-  if (error != std::errc() || end != digits.data() + digits.size() || exponent <= std::numeric_limits<std::int32_t>::min())
-    return false;
+  const bool whole = error == std::errc() && end == digits.data() + digits.size();
+  if (!whole || exponent == std::numeric_limits<std::int32_t>::min()) return false;
   const auto tenth = [](std::string_view Mantissa, std::int32_t Exponent, double& Value) {
     const std::string text = std::string(Mantissa) + "E" + std::to_string(Exponent - 1);
     const auto [stop, failed] = std::from_chars(text.data(), text.data() + text.size(), Value);

@@ -341,8 +341,9 @@ void TSignalWrite::CloseFile() {
   if (FileFormat() == ffAsc && total < 2) {
     // Its reader takes the sampling frequency from the first two times.
     ReleaseFile();
-    numeric::RaiseError("An .asc file needs two samples at least, whose times give the sampling frequency: the record of " +
-                        std::to_string(total) + (total == 1 ? " sample" : " samples") + " is not written!");
+    numeric::RaiseError(
+        "An .asc file needs two samples at least, whose times give the sampling frequency: the record of " +
+        std::to_string(total) + (total == 1 ? " sample" : " samples") + " is not written!");
   }
   try {
     const double duration = FRecordRate > 0.0 ? total / FRecordRate : 0.0;

@@ -183,7 +183,8 @@ void CheckWaveFormat(const TWaveFormat& Format, std::size_t FormatBytes, const s
   const int bits = Format.wBitsPerSample;
   // 64-bit floats make a sound file, of a precision that is not read here.
   const bool doubles = IsFloatWave(Format) && bits == 64;
-  const bool known = IsFloatWave(Format) ? bits == 32 || doubles : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+  const bool known =
+      IsFloatWave(Format) ? bits == 32 || doubles : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
   if (!known) refuse("wBitsPerSample " + std::to_string(bits) + " not supported");
   const std::int64_t block = static_cast<std::int64_t>(Format.nChannels) * (bits / 8);
   if (Format.nBlockAlign != block)

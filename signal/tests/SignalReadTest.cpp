@@ -303,8 +303,9 @@ TEST_F(Reader, SixtyFourBitFloatWaveIsRefusedForItsPrecision) {
     sig::TSignalRead r;
     r.SetFileName(path);
     const std::string message =
-        c.Message.empty() ? "The wav file \"" + path + "\" holds 64-bit float samples: a precision this system does not read!"
-                          : "Malformed signal file \"" + path + "\": " + c.Message;
+        c.Message.empty()
+            ? "The wav file \"" + path + "\" holds 64-bit float samples: a precision this system does not read!"
+            : "Malformed signal file \"" + path + "\": " + c.Message;
     EXPECT_TRUE(Raises([&] { r.OpenFile(); }, message)) << c.Name;
     EXPECT_FALSE(r.FileOpen()) << c.Name;
   }
@@ -355,7 +356,8 @@ TEST_F(Reader, CompressedWaveFramesEndWithTheRecordWhateverTheByteRate) {
       if (R.Pull() != 0) break;
       const std::vector<double> values = ValuesOf(R);
       const std::int64_t left = std::max(c.RecordLength - p, 0) * c.Channels;
-      for (std::size_t i = static_cast<std::size_t>(std::min<std::int64_t>(left, values.size())); i < values.size(); ++i)
+      const auto zerosFrom = static_cast<std::size_t>(std::min<std::int64_t>(left, values.size()));
+      for (std::size_t i = zerosFrom; i < values.size(); ++i)
         EXPECT_EQ(values[i], 0.0) << "frame at " << p << ", value " << i;
     }
   }
