@@ -39,7 +39,8 @@ sig::TFuncSignalLine Line(std::uint8_t Kind, std::uint8_t Code, std::initializer
   return line;
 }
 
-// One block of the formula made of Lines a repetition.
+// A block of the formula of Lines a repetition; the generator keeps each line running on from block
+// to block.
 class TFormula : public orvel_bench::TTurnCase {
  public:
   explicit TFormula(const std::vector<sig::TFuncSignalLine>& Lines) {
