@@ -323,6 +323,8 @@ void TfrmSpectrum::actFileOpenExecute() {
 void TfrmSpectrum::OpenFile(const std::string& fileName) {
   // A refused file leaves the window as it was.
   if (!LoadHistoryFile(fileName, FDialogs)) return;
+  // Nothing of the spectrum of the history before stays to be redrawn.
+  ClearSpectrum();
   SetHistoryBars(FPriceChart, History);
   FillCandles();
   HSTLabel->setText(QString::fromStdString(HistoryFileLabel(History)));
@@ -366,6 +368,11 @@ void TfrmSpectrum::TrackBarChange() {
 void TfrmSpectrum::btnCalcClick() {
   if (!HasHistory()) return;
   const int from = tbFrom->value(), to = tbTo->value();
+  ClearSpectrum();
+  if (const std::string refusal = RangeRefusal(FPriceChart, from, to); !refusal.empty()) {
+    FDialogs.MessageBox(refusal, "Orvel", mbOK, miNone);
+    return;
+  }
   numeric::TVec& closes = FSignalGenerator->Data();
   closes.Size(to - from + 1, false);
   RangeCloses(FPriceChart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
@@ -374,14 +381,37 @@ void TfrmSpectrum::btnCalcClick() {
     const numeric::TCachedVec spectrum;
     FSpectrumAnalyzer->CalcComplexSpectrum(*spectrum);
   }
-  FSpectrumAnalyzer->Update();
-  PlotSpectrumByPeriod();
+  ShowSpectrum();
 }
 
 void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
   if (!FComputed) return;
+  ShowSpectrum();
+}
+
+void TfrmSpectrum::ShowSpectrum() {
   FSpectrumAnalyzer->Update();
+  // The analyser's own lines: the chart leaves out what it cannot draw.
+  const numeric::TVec& lines = FSpectrumAnalyzer->Amplt();
+  const std::string refusal = SpectrumRefusal(
+      std::span<const double>(lines.Values(), static_cast<std::size_t>(lines.Complex() ? 0 : lines.Length())));
+  if (!refusal.empty()) {
+    ClearSpectrum();
+    FDialogs.MessageBox(refusal, "Orvel", mbOK, miNone);
+    return;
+  }
   PlotSpectrumByPeriod();
+}
+
+void TfrmSpectrum::ClearSpectrum() {
+  FComputed = false;
+  FSignalGenerator->Data().Size(0, false);
+  {
+    TChartUpdate update(*FSpectrumChart);
+    Series2->Clear();
+  }
+  TChartUpdate update(*FSpectrumChart1);
+  Series3->Clear();
 }
 
 void TfrmSpectrum::actSpectrumParametersExecute() {
@@ -394,7 +424,8 @@ void TfrmSpectrum::PlotSpectrumByPeriod() {
   const TChartValueList& values = *Series3->MandatoryValueList();
   const TPeriodSpectrum periods = SpectrumByPeriod(
       std::span<const double>(frequencies.Values().data(), static_cast<std::size_t>(Series3->Count())),
-      std::span<const double>(values.Values().data(), static_cast<std::size_t>(Series3->Count())));
+      std::span<const double>(values.Values().data(), static_cast<std::size_t>(Series3->Count())),
+      FSpectrumAnalyzer->Logarithmic());
   TChartUpdate update(*FSpectrumChart);
   FillAscendingPoints(*Series2, periods.Periods, periods.Values);
   FSpectrumChart->LeftAxis()->SetMinMax(periods.Minimum, periods.Maximum);
