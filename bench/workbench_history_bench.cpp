@@ -1,0 +1,230 @@
+// Long histories in the windows that show candles, driven offscreen as a user
+// drives them: File > Open of a history in the generator, its first
+// "Сравнить >>" (the comparison window made over the same history) and the
+// spectrum window's Open, each until the window has painted; then the
+// resident memory the three windows hold per bar of the history.
+//
+// Each size runs in processes of its own, one after another on one pinned
+// core (ORVEL_BENCH_CPU, else the last core this process may use), so that
+// every Open is a first one and the memory of one size says nothing of
+// another's. The histories (minute bars of a random walk, 44 bytes a bar in
+// the file) go into ORVEL_BENCH_DIR, else a temporary folder under /tmp.
+//
+//   workbench_history_bench [--sizes=100000,1000000,4000000] [--runs=5]
+//
+// prints, per size and step, the median time with its quartiles, and the
+// resident memory added per bar (VmRSS after the three steps less before the
+// first, median over the runs) with the peak (VmHWM) of the process.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis_ui/AnalysisUiInit.h"
+#include "chart/tools/ChartEngine.h"
+#include "platform/classlib/Threads.h"
+#include "signal/SignalInit.h"
+#include "workbench/forms/RemezThread.h"
+#include "workbench/forms/UserDialogs.h"
+#include "workbench/forms/formMain.h"
+#include "workbench/forms/formRemez.h"
+#include "workbench/forms/formSpectrum.h"
+#include "workbench/logic/Classes_Remez.h"
+#include "workbench/logic/testing/HistoryFileBuilder.h"
+#include "CpuPinning.h"
+
+namespace {
+
+using namespace workbench;
+
+// The question about a file above 128 MiB is answered yes; any other
+// message is an error.
+class TBenchDialogs : public TQtUserDialogs {
+ public:
+  TMessageResult MessageBox(const std::string& text, const std::string&, TMessageButtons buttons,
+                            TMessageIcon) override {
+    if (buttons == mbOKCancel && text.find("Мбайт") != std::string::npos) return mrOK;
+    std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
+    std::abort();
+  }
+};
+
+// Kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
+double StatusKiB(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size()));
+  return 0;
+}
+
+void WriteHistory(const std::string& fileName, int bars) {
+  testing::THistoryFileSpec spec;
+  spec.Symbol = "SYNTH";
+  spec.Period = 1;
+  spec.Bars.reserve(static_cast<std::size_t>(bars));
+  std::uint64_t s = 1;
+  double close = 1.1;
+  for (int i = 0; i < bars; ++i) {
+    s = (1103515245u * s + 12345u) % (1u << 31);
+    const double noise = static_cast<double>(s) / (1u << 30) - 1.0;
+    THistoryBar bar;
+    bar.Time = 1104537600 + i * 60;
+    bar.Open = close;
+    close *= 1 + 0.001 * noise;
+    bar.Close = close;
+    bar.High = std::max(bar.Open, bar.Close) + 0.0005;
+    bar.Low = std::min(bar.Open, bar.Close) - 0.0005;
+    bar.Volume = 1;
+    spec.Bars.push_back(bar);
+  }
+  std::ofstream(fileName, std::ios::binary) << testing::HistoryFileBytes(spec);
+}
+
+// Runs the handler, then the events it left (the repaint), and gives the
+// milliseconds until both are done.
+template <class Step>
+double Timed(Step step) {
+  QElapsedTimer timer;
+  timer.start();
+  step();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// One run: the three steps over the history in a fresh workbench; prints
+// "open compare spectrum rssBeforeKiB rssAfterKiB hwmKiB".
+int RunChild(const std::string& fileName) {
+  QTemporaryDir dir;
+  TBenchDialogs dialogs;
+  WorkbenchSettings = TWorkbenchSettings{};
+  auto main = std::make_unique<TfrmMain>(dialogs, (dir.path() + "/orvel.ini").toStdString());
+  main->CreateStartWindows();
+  main->resize(1280, 800);
+  main->show();
+  if (!QTest::qWaitForWindowExposed(main.get())) return 2;
+  auto& generator = *dynamic_cast<TfrmRemez*>(main->FindChildWindow("frmremez"));
+  auto& spectrum = *dynamic_cast<TfrmSpectrum*>(main->FindChildWindow("frmspectrum"));
+  QCoreApplication::processEvents();
+  const double before = StatusKiB("VmRSS:");
+  const double open = Timed([&] { generator.OpenFile(fileName); });
+  const double compare = Timed([&] { generator.actChartCompare->trigger(); });
+  main->actFormSpectrum->trigger();
+  QCoreApplication::processEvents();
+  const double spectrumOpen = Timed([&] { spectrum.OpenFile(fileName); });
+  const double after = StatusKiB("VmRSS:");
+  std::printf("%.3f %.3f %.3f %.0f %.0f %.0f\n", open, compare, spectrumOpen, before, after, StatusKiB("VmHWM:"));
+  std::fflush(stdout);
+  main.reset();
+  WaitForDesignThreads();
+  return 0;
+}
+
+// Median and quartiles by linear interpolation between order statistics.
+struct TSpread {
+  double Q1, Median, Q3;
+};
+TSpread SpreadOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const auto at = [&](double q) {
+    const double pos = q * static_cast<double>(v.size() - 1);
+    const auto lo = static_cast<std::size_t>(pos);
+    const std::size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (pos - static_cast<double>(lo));
+  };
+  return {at(0.25), at(0.5), at(0.75)};
+}
+
+std::vector<int> ParseSizes(const std::string& list) {
+  std::vector<int> sizes;
+  std::stringstream in(list);
+  std::string item;
+  while (std::getline(in, item, ',')) sizes.push_back(std::stoi(item));
+  return sizes;
+}
+
+int RunParent(const char* self, const std::vector<int>& sizes, int runs) {
+  const char* cpuText = std::getenv("ORVEL_BENCH_CPU");
+  const int cpu = cpuText != nullptr ? std::atoi(cpuText) : orvel_bench::LastAllowedCpu();
+  if (!orvel_bench::PinTo(cpu)) std::fprintf(stderr, "could not pin to core %d\n", cpu);
+  QTemporaryDir temporary(QDir::tempPath() + "/orvel-history-bench-XXXXXX");
+  const char* folderText = std::getenv("ORVEL_BENCH_DIR");
+  const std::string folder = folderText != nullptr ? folderText : temporary.path().toStdString();
+  std::printf("core %d, %d runs a size; times in ms as median [first quartile, third quartile]\n", cpu, runs);
+  std::printf("%10s %28s %28s %28s %14s %10s\n", "bars", "generator File > Open", "first \"Сравнить >>\"",
+              "spectrum window Open", "RSS B/bar", "VmHWM MB");
+  for (const int bars : sizes) {
+    const std::string fileName = folder + "/SYNTH" + std::to_string(bars) + ".hst";
+    WriteHistory(fileName, bars);
+    std::vector<double> open, compare, spectrum, perBar, peak;
+    for (int run = 0; run < runs; ++run) {
+      QProcess child;
+      child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      child.start(self, {"--child=" + QString::fromStdString(fileName)});
+      if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        std::fprintf(stderr, "run %d of %d bars failed\n", run, bars);
+        return 1;
+      }
+      std::istringstream out(child.readAllStandardOutput().toStdString());
+      double o, c, s, before, after, hwm;
+      out >> o >> c >> s >> before >> after >> hwm;
+      open.push_back(o);
+      compare.push_back(c);
+      spectrum.push_back(s);
+      perBar.push_back((after - before) * 1024 / bars);
+      peak.push_back(hwm / 1024);
+    }
+    const auto cell = [](const std::vector<double>& v) {
+      const TSpread s = SpreadOf(v);
+      char text[64];
+      std::snprintf(text, sizeof text, "%.0f [%.0f, %.0f]", s.Median, s.Q1, s.Q3);
+      return std::string(text);
+    };
+    std::printf("%10d %28s %28s %28s %14.0f %10.0f\n", bars, cell(open).c_str(), cell(compare).c_str(),
+                cell(spectrum).c_str(), SpreadOf(perBar).Median, SpreadOf(peak).Median);
+    std::fflush(stdout);
+    std::remove(fileName.c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  std::string child, sizes = "100000,1000000,4000000";
+  int runs = 5;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--child=", 0) == 0) child = arg.substr(8);
+    if (arg.rfind("--sizes=", 0) == 0) sizes = arg.substr(8);
+    if (arg.rfind("--runs=", 0) == 0) runs = std::max(1, std::stoi(arg.substr(7)));
+  }
+  if (child.empty()) {
+    QCoreApplication app(argc, argv);
+    return RunParent(argv[0], ParseSizes(sizes), runs);
+  }
+  QApplication app(argc, argv);
+  classlib::InstallQtSyncDispatcher();
+  chart::InitChartEngine();
+  sig::InitSignal();
+  analysis_ui::InitAnalysisUi();
+  const int result = RunChild(child);
+  analysis_ui::DoneAnalysisUi();
+  sig::DoneSignal();
+  chart::DoneChartEngine();
+  return result;
+}
