@@ -36,7 +36,9 @@
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/Icons.h"
 #include "workbench/forms/PriceChartView.h"
+#include "workbench/forms/SeriesFill.h"
 #include "workbench/forms/UserDialogs.h"
+#include "workbench/forms/WaitCursor.h"
 #include "workbench/logic/HistoryFile.h"
 #include "workbench/logic/formSpectrumRange.h"
 
@@ -64,21 +66,6 @@ QSlider* NewTrackBar(QWidget* parent, const char* name) {
   bar->setTickPosition(QSlider::TicksBelow);
   bar->setEnabled(false);
   return bar;
-}
-
-// Writes the points into a series whose X values ascend, in one pass over
-// its lists rather than point by point.
-void FillAscendingPoints(TChartSeries& series, std::span<const double> xs, std::span<const double> ys) {
-  TChartValueList& x = *series.NotMandatoryValueList();
-  TChartValueList& y = *series.MandatoryValueList();
-  const auto n = static_cast<int>(xs.size());
-  x.SetCount(n);
-  y.SetCount(n);
-  std::copy(xs.begin(), xs.end(), x.WritableValues().begin());
-  std::copy(ys.begin(), ys.end(), y.WritableValues().begin());
-  if (x.Order() == loAscending) x.SetKnownInOrder(true);
-  series.RefreshSeries();
-  series.Invalidate();
 }
 
 }  // namespace
@@ -321,8 +308,10 @@ void TfrmSpectrum::actFileOpenExecute() {
 }
 
 void TfrmSpectrum::OpenFile(const std::string& fileName) {
+  // A history of millions of bars takes a moment.
+  TWaitCursor wait(FDialogs);
   // A refused file leaves the window as it was.
-  if (!LoadHistoryFile(fileName, FDialogs)) return;
+  if (!LoadHistoryFile(fileName, wait)) return;
   // Nothing of the spectrum of the history before stays to be redrawn.
   ClearSpectrum();
   SetHistoryBars(FPriceChart, History);
@@ -427,7 +416,7 @@ void TfrmSpectrum::PlotSpectrumByPeriod() {
       std::span<const double>(values.Values().data(), static_cast<std::size_t>(Series3->Count())),
       FSpectrumAnalyzer->Logarithmic());
   TChartUpdate update(*FSpectrumChart);
-  FillAscendingPoints(*Series2, periods.Periods, periods.Values);
+  FillPoints(*Series2, periods.Periods, periods.Values);
   FSpectrumChart->LeftAxis()->SetMinMax(periods.Minimum, periods.Maximum);
   FSpectrumChart->BottomAxis()->SetMinMax(0, SpectrumPeriodLimit);
   const auto labels = [this](double lo, double hi) {

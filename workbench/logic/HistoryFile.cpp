@@ -115,7 +115,8 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
       loaded.Period = I32At(&header[76]);
     }
 
-    loaded.Bars.resize(static_cast<std::size_t>(barCount));
+    // Appended, not sized and overwritten: a long history's memory is touched once.
+    loaded.Bars.reserve(static_cast<std::size_t>(barCount));
     constexpr std::int64_t BarsPerBlock = 8192;
     std::vector<std::uint8_t> block(static_cast<std::size_t>(BarsPerBlock * barSize));
     file.SetPosition(headerSize);
@@ -124,7 +125,7 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
       file.ReadBuffer(block.data(), count * barSize);
       for (std::int64_t i = 0; i < count; ++i) {
         const std::uint8_t* p = block.data() + i * barSize;
-        THistoryBar& bar = loaded.Bars[static_cast<std::size_t>(first + i)];
+        THistoryBar& bar = loaded.Bars.emplace_back();
         bar.Time = I32At(p);
         bar.Open = F64At(p + 4);
         bar.Low = F64At(p + 12);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -19,9 +20,12 @@ namespace workbench {
 struct TPriceBar {
   double X = 0;
   double Open = 0, High = 0, Low = 0, Close = 0;
-  std::string Label;
   friend bool operator==(const TPriceBar&, const TPriceBar&) = default;
 };
+
+// The label of candle `index`: a history of millions of bars holds no text
+// per bar, the label is built from the bar when it shows.
+using TBarLabeler = std::function<std::string(std::size_t index, const TPriceBar& bar)>;
 
 // The zoom levels of the price chart.
 inline constexpr int MinZoomLevel = 1;
@@ -32,6 +36,8 @@ inline constexpr int DefaultZoomLevel = 4;
 // first and last bar index bound the view and the preview.
 struct TPriceChart {
   std::vector<TPriceBar> Bars;
+  // Empty: the candles have no labels.
+  TBarLabeler Labeler;
   int FirstIndex = 0, LastIndex = 0;
   int ViewStart = 0, ViewEnd = 0;
   int VisibleCount = 0;
@@ -42,19 +48,25 @@ struct TPriceChart {
 inline constexpr int SyntheticBarCount = 2501;
 
 // A plausible random price walk of SyntheticBarCount candles from `seed`,
-// bar i at X = i dated `today` minus (2500 - i) days. Every price is
-// positive and low <= open, close <= high; the label is the date "dd.mm.yy"
-// and, each after a CR LF, "Open: ", "High: ", "Low: ", "Close: " with the
-// price in fixed notation (8 significant digits, 4 decimals).
-std::vector<TPriceBar> GenerateSyntheticBars(classlib::TDateTime today, std::uint64_t seed);
+// bar i at X = i. Every price is positive and low <= open, close <= high.
+std::vector<TPriceBar> GenerateSyntheticBars(std::uint64_t seed);
+// The label of synthetic bar `index` when the last is dated `today`: the
+// date "dd.mm.yy" of `today` minus (2500 - index) days and, each after a
+// CR LF, "Open: ", "High: ", "Low: ", "Close: " with the price in fixed
+// notation (8 significant digits, 4 decimals).
+std::string SyntheticBarLabel(classlib::TDateTime today, std::size_t index, const TPriceBar& bar);
 
-// Fill the chart, keeping its zoom level: synthetic candles show bars 1 ..
-// 2500; CSV candles (bar n at X = n + 1) bars 0 .. the number of candles; the
+// Fill the chart, keeping its zoom level: synthetic candles (labelled as
+// SyntheticBarLabel says) show bars 1 .. 2500; CSV candles (bar n at
+// X = n + 1, with the quote's label) bars 0 .. the number of candles; the
 // loaded history (bar i at X = i + 1, labelled as HistoryBarLabel says) bars
 // 0 .. its last index. The view ends at the last bar.
-void SetSyntheticBars(TPriceChart& chart, std::vector<TPriceBar> bars);
+void SetSyntheticBars(TPriceChart& chart, std::vector<TPriceBar> bars, classlib::TDateTime today);
 void SetQuoteBars(TPriceChart& chart, const std::vector<TQuoteBar>& quotes);
 void SetHistoryBars(TPriceChart& chart, const THistory& history);
+// The label of candle `index`, empty when there is no such candle or the
+// candles have no labels.
+std::string BarLabel(const TPriceChart& chart, int index);
 
 // The indicator over the candles. Values has one entry per bar and one more;
 // bar i from FirstIndex + count + 1 to the last bar gets the sum of

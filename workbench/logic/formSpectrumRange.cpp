@@ -29,7 +29,7 @@ int RangeFrom(int from, int to) {
 std::string RangeBarLabel(const TPriceChart& chart, int position) {
   std::string label = "bar " + std::to_string(position);
   if (position < 0 || static_cast<std::size_t>(position) >= chart.Bars.size()) return label;
-  const std::string& text = chart.Bars[static_cast<std::size_t>(position)].Label;
+  const std::string text = BarLabel(chart, position);
   return label + " " + text.substr(0, text.find('\r'));
 }
 

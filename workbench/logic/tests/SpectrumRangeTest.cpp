@@ -177,7 +177,7 @@ TEST(SpectrumRange, APowerSpectrumScaleStartsAtZero) {
 
 TEST(SpectrumRange, RangesThatGiveNoSpectrum) {
   TPriceChart chart;
-  for (int i = 0; i < 30; ++i) chart.Bars.push_back({static_cast<double>(i + 1), 1, 2, 0.5, 1.5 + i, {}});
+  for (int i = 0; i < 30; ++i) chart.Bars.push_back({static_cast<double>(i + 1), 1, 2, 0.5, 1.5 + i});
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   chart.Bars[20].Close = nan;
   chart.Bars[5].Close = -inf;
