@@ -20,10 +20,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -92,21 +94,34 @@ void WriteHistory(const std::string& fileName, int bars) {
   std::ofstream(fileName, std::ios::binary) << testing::HistoryFileBytes(spec);
 }
 
-// Runs the handler, then the events it left (the repaint), and gives the
-// milliseconds until both are done.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The milliseconds a step took: on the clock (what the user waits on a
+// machine that runs other work too) and on the process' CPU.
+struct TStepTime {
+  double Wall = 0, Cpu = 0;
+};
+
+// Runs the handler, then the events it left (the repaint), until both are done.
 template <class Step>
-double Timed(Step step) {
+TStepTime Timed(Step step) {
   QElapsedTimer timer;
+  const double cpu = ProcessCpuMs();
   timer.start();
   step();
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
-  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  return {static_cast<double>(timer.nsecsElapsed()) / 1e6, ProcessCpuMs() - cpu};
 }
 
 // One run: the three steps over the history in a fresh workbench; prints
-// "open compare spectrum rssBeforeKiB rssAfterKiB hwmKiB".
+// the wall and CPU milliseconds of each step, then "rssBeforeKiB
+// rssAfterKiB hwmKiB".
 int RunChild(const std::string& fileName) {
   QTemporaryDir dir;
   TBenchDialogs dialogs;
@@ -120,13 +135,14 @@ int RunChild(const std::string& fileName) {
   auto& spectrum = *dynamic_cast<TfrmSpectrum*>(main->FindChildWindow("frmspectrum"));
   QCoreApplication::processEvents();
   const double before = StatusKiB("VmRSS:");
-  const double open = Timed([&] { generator.OpenFile(fileName); });
-  const double compare = Timed([&] { generator.actChartCompare->trigger(); });
+  const TStepTime open = Timed([&] { generator.OpenFile(fileName); });
+  const TStepTime compare = Timed([&] { generator.actChartCompare->trigger(); });
   main->actFormSpectrum->trigger();
   QCoreApplication::processEvents();
-  const double spectrumOpen = Timed([&] { spectrum.OpenFile(fileName); });
+  const TStepTime spectrumOpen = Timed([&] { spectrum.OpenFile(fileName); });
   const double after = StatusKiB("VmRSS:");
-  std::printf("%.3f %.3f %.3f %.0f %.0f %.0f\n", open, compare, spectrumOpen, before, after, StatusKiB("VmHWM:"));
+  for (const TStepTime& t : {open, compare, spectrumOpen}) std::printf("%.3f %.3f ", t.Wall, t.Cpu);
+  std::printf("%.0f %.0f %.0f\n", before, after, StatusKiB("VmHWM:"));
   std::fflush(stdout);
   main.reset();
   WaitForDesignThreads();
@@ -163,13 +179,14 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs) {
   QTemporaryDir temporary(QDir::tempPath() + "/orvel-history-bench-XXXXXX");
   const char* folderText = std::getenv("ORVEL_BENCH_DIR");
   const std::string folder = folderText != nullptr ? folderText : temporary.path().toStdString();
-  std::printf("core %d, %d runs a size; times in ms as median [first quartile, third quartile]\n", cpu, runs);
-  std::printf("%10s %28s %28s %28s %14s %10s\n", "bars", "generator File > Open", "first \"Сравнить >>\"",
+  std::printf("core %d, %d runs a size; times in ms as median [first quartile, third quartile],\n"
+              "on the clock / on the process' CPU\n", cpu, runs);
+  std::printf("%10s %-40s %-40s %-40s %10s %9s\n", "bars", "generator File > Open", "first \"Сравнить >>\"",
               "spectrum window Open", "RSS B/bar", "VmHWM MB");
   for (const int bars : sizes) {
     const std::string fileName = folder + "/SYNTH" + std::to_string(bars) + ".hst";
     WriteHistory(fileName, bars);
-    std::vector<double> open, compare, spectrum, perBar, peak;
+    std::vector<double> wall[3], cpuTime[3], perBar, peak;
     for (int run = 0; run < runs; ++run) {
       QProcess child;
       child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -179,22 +196,26 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs) {
         return 1;
       }
       std::istringstream out(child.readAllStandardOutput().toStdString());
-      double o, c, s, before, after, hwm;
-      out >> o >> c >> s >> before >> after >> hwm;
-      open.push_back(o);
-      compare.push_back(c);
-      spectrum.push_back(s);
+      for (int step = 0; step < 3; ++step) {
+        double w = 0, c = 0;
+        out >> w >> c;
+        wall[step].push_back(w);
+        cpuTime[step].push_back(c);
+      }
+      double before = 0, after = 0, hwm = 0;
+      out >> before >> after >> hwm;
       perBar.push_back((after - before) * 1024 / bars);
       peak.push_back(hwm / 1024);
     }
-    const auto cell = [](const std::vector<double>& v) {
-      const TSpread s = SpreadOf(v);
-      char text[64];
-      std::snprintf(text, sizeof text, "%.0f [%.0f, %.0f]", s.Median, s.Q1, s.Q3);
+    const auto cell = [&](int step) {
+      const TSpread w = SpreadOf(wall[step]), c = SpreadOf(cpuTime[step]);
+      char text[96];
+      std::snprintf(text, sizeof text, "%.0f [%.0f, %.0f] / %.0f [%.0f, %.0f]", w.Median, w.Q1, w.Q3, c.Median, c.Q1,
+                    c.Q3);
       return std::string(text);
     };
-    std::printf("%10d %28s %28s %28s %14.0f %10.0f\n", bars, cell(open).c_str(), cell(compare).c_str(),
-                cell(spectrum).c_str(), SpreadOf(perBar).Median, SpreadOf(peak).Median);
+    std::printf("%10d %-40s %-40s %-40s %10.0f %9.0f\n", bars, cell(0).c_str(), cell(1).c_str(), cell(2).c_str(),
+                SpreadOf(perBar).Median, SpreadOf(peak).Median);
     std::fflush(stdout);
     std::remove(fileName.c_str());
   }

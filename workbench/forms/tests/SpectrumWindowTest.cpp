@@ -33,6 +33,7 @@
 #include "signal/SpectrumStats.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/logic/SettingsFile.h"
+#include "CursorSpy.h"
 #include "SpectrumFixture.h"
 
 namespace workbench {
@@ -392,6 +393,21 @@ TEST_F(SpectrumWindow, AShortHistoryGivesTheRangeItHasButNoSpectrum) {
   EXPECT_EQ(FDialogs.Shown.size(), 2u) << FDialogs.ShownTexts();
   EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), 11);
   EXPECT_GT(spectrum.Series2->Count(), 0);
+}
+
+TEST_F(SpectrumWindow, OpeningShowsTheWaitCursorUntilItIsDone) {
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  const TCursorSpy spy("HSTLabel");
+  Open(HistoryFile(1000));
+  // The history's label shows half way through the Open, under the wait
+  // cursor; after it the cursor is the window's own again.
+  EXPECT_EQ(spy.AtShow, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+  EXPECT_TRUE(spectrum.HSTLabel->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // A refused file gives the cursor back too.
+  Open(FDir.Write("BROKEN.hst", std::string(300, 'x')));
+  EXPECT_EQ(FDialogs.Shown.size(), 1u) << FDialogs.ShownTexts();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SpectrumWindow, AnotherHistoryLeavesNothingOfTheSpectrumBefore) {
