@@ -396,11 +396,12 @@ void TfrmSpectrum::ClearSpectrum() {
   FComputed = false;
   FSignalGenerator->Data().Size(0, false);
   {
-    TChartUpdate update(*FSpectrumChart);
-    Series2->Clear();
+    TChartUpdate update(*FSpectrumChart1);
+    Series3->Clear();
   }
-  TChartUpdate update(*FSpectrumChart1);
-  Series3->Clear();
+  // The period chart of no lines: its scales keep nothing of the spectrum
+  // before either.
+  PlotSpectrumByPeriod();
 }
 
 void TfrmSpectrum::actSpectrumParametersExecute() {

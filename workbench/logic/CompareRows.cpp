@@ -75,7 +75,10 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
   // A last bar past the candles (an expert sampling file counts its bars)
   // reads no candle that is not there.
   const int last = std::min(chart.LastIndex, candles - 1);
-  for (int i = std::max(chart.FirstIndex + n + 1, 0); i <= last; ++i) {
+  const int first = std::max(chart.FirstIndex + n + 1, 0);
+  // Room for every point at once: a long history's line is not copied as it grows.
+  points.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+  for (int i = first; i <= last; ++i) {
     double s = 0;
     for (int k = 0; k < n && i - k > 0; ++k) s += work.Coef[static_cast<std::size_t>(k)] * input(i - k);
     if (i - n > 0 && i < chart.LastIndex) {

@@ -159,7 +159,10 @@ TPreview ComputePreview(const TPriceChart& chart, std::span<const double> c, boo
     return midPrice ? (b.High + b.Low) / 2 : b.Close;
   };
   const int last = std::min(chart.LastIndex, bars - 1);
-  for (int i = std::max(chart.FirstIndex + K + 1, 0); i <= last; ++i) {
+  const int first = std::max(chart.FirstIndex + K + 1, 0);
+  // Room for every point at once: a long history's line is not copied as it grows.
+  preview.Points.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+  for (int i = first; i <= last; ++i) {
     double y = 0;
     for (int k = 0; k < K && i - k > 0; ++k) y += c[k] * price(i - k);
     if (i < chart.LastIndex) preview.Points.emplace_back(chart.Bars[i].X, y);

@@ -416,12 +416,18 @@ TEST_F(SpectrumWindow, AnotherHistoryLeavesNothingOfTheSpectrumBefore) {
   QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
   ASSERT_GT(spectrum.Series3->Count(), 0);
   ASSERT_GT(spectrum.Series2->Count(), 0);
+  const double sampleMaximum = spectrum.SpectrumChartModel().LeftAxis()->Maximum();
+  ASSERT_GT(sampleMaximum, 0);
 
   const std::vector<double> flat(200, 1.25);
   Open(HistoryFileOf("FLAT200.hst", flat));
   EXPECT_EQ(spectrum.HSTLabel->text(), "EURUSD,1H 200 записей");
   EXPECT_EQ(spectrum.Series3->Count(), 0);
   EXPECT_EQ(spectrum.Series2->Count(), 0);
+  // Nor does the scale of the period chart keep the spectrum before: it
+  // spans no lines (the least range the chart draws).
+  EXPECT_EQ(spectrum.SpectrumChartModel().LeftAxis()->Minimum(), 0);
+  EXPECT_LT(spectrum.SpectrumChartModel().LeftAxis()->Maximum(), sampleMaximum / 1000);
   // A parameter change has no spectrum to redraw until "Расчет" is pressed
   // on the new history.
   sig::TSpectrumAnalyzer& analyzer = spectrum.SpectrumAnalyzer();
