@@ -7,8 +7,8 @@
 // Each size runs in processes of its own, one after another on one pinned
 // core (ORVEL_BENCH_CPU, else the last core this process may use), so that
 // every Open is a first one and the memory of one size says nothing of
-// another's. The histories (minute bars of a random walk, 44 bytes a bar in
-// the file) go into ORVEL_BENCH_DIR, else a temporary folder under /tmp.
+// another's. The histories (bench/SyntheticHistory.h, 44 bytes a bar in the
+// file) go into ORVEL_BENCH_DIR, else a temporary folder under /tmp.
 //
 //   workbench_history_bench [--sizes=100000,1000000,4000000] [--runs=5]
 //
@@ -43,8 +43,8 @@
 #include "workbench/forms/formRemez.h"
 #include "workbench/forms/formSpectrum.h"
 #include "workbench/logic/Classes_Remez.h"
-#include "workbench/logic/testing/HistoryFileBuilder.h"
 #include "CpuPinning.h"
+#include "SyntheticHistory.h"
 
 namespace {
 
@@ -69,29 +69,6 @@ double StatusKiB(const std::string& key) {
   while (std::getline(status, line))
     if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size()));
   return 0;
-}
-
-void WriteHistory(const std::string& fileName, int bars) {
-  testing::THistoryFileSpec spec;
-  spec.Symbol = "SYNTH";
-  spec.Period = 1;
-  spec.Bars.reserve(static_cast<std::size_t>(bars));
-  std::uint64_t s = 1;
-  double close = 1.1;
-  for (int i = 0; i < bars; ++i) {
-    s = (1103515245u * s + 12345u) % (1u << 31);
-    const double noise = static_cast<double>(s) / (1u << 30) - 1.0;
-    THistoryBar bar;
-    bar.Time = 1104537600 + i * 60;
-    bar.Open = close;
-    close *= 1 + 0.001 * noise;
-    bar.Close = close;
-    bar.High = std::max(bar.Open, bar.Close) + 0.0005;
-    bar.Low = std::min(bar.Open, bar.Close) - 0.0005;
-    bar.Volume = 1;
-    spec.Bars.push_back(bar);
-  }
-  std::ofstream(fileName, std::ios::binary) << testing::HistoryFileBytes(spec);
 }
 
 double ProcessCpuMs() {
@@ -185,7 +162,7 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs) {
               "spectrum window Open", "RSS B/bar", "VmHWM MB");
   for (const int bars : sizes) {
     const std::string fileName = folder + "/SYNTH" + std::to_string(bars) + ".hst";
-    WriteHistory(fileName, bars);
+    orvel_bench::WriteSyntheticHistory(fileName, bars);
     std::vector<double> wall[3], cpuTime[3], perBar, peak;
     for (int run = 0; run < runs; ++run) {
       QProcess child;

@@ -154,20 +154,16 @@ TPreview ComputePreview(const TPriceChart& chart, std::span<const double> c, boo
   preview.Values.assign(static_cast<std::size_t>(std::max(bars, chart.LastIndex + 1)) + 1, 0.0);
   const int K = static_cast<int>(c.size());
   if (K < 1) return preview;
-  const auto price = [&](int j) {
-    const TPriceBar& b = chart.Bars[j];
-    return midPrice ? (b.High + b.Low) / 2 : b.Close;
-  };
   const int last = std::min(chart.LastIndex, bars - 1);
   const int first = std::max(chart.FirstIndex + K + 1, 0);
   // Room for every point at once: a long history's line is not copied as it grows.
   preview.Points.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
-  for (int i = first; i <= last; ++i) {
-    double y = 0;
-    for (int k = 0; k < K && i - k > 0; ++k) y += c[k] * price(i - k);
-    if (i < chart.LastIndex) preview.Points.emplace_back(chart.Bars[i].X, y);
-    preview.Values[i] = y;
-  }
+  WithBarPrice(chart, midPrice, [&](auto price) {
+    FilterBars(c, first, last, price, [&](int i, double y) {
+      if (i < chart.LastIndex) preview.Points.emplace_back(chart.Bars[static_cast<std::size_t>(i)].X, y);
+      preview.Values[static_cast<std::size_t>(i)] = y;
+    });
+  });
   return preview;
 }
 
