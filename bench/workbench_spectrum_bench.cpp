@@ -26,7 +26,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -48,7 +47,7 @@
 #include "workbench/forms/formMain.h"
 #include "workbench/forms/formSpectrum.h"
 #include "workbench/logic/Classes_Remez.h"
-#include "workbench/logic/testing/HistoryFileBuilder.h"
+#include "SyntheticHistory.h"
 
 namespace {
 
@@ -72,30 +71,10 @@ std::string BenchFolder() {
   return temporary.path().toStdString();
 }
 
-// Minute bars (10^6 of them span two years) of a random walk of the close,
-// from the benchmarks' noise (bench/LcgNoise.h), 0.1 % a bar.
+// The synthetic history of SyntheticBars minute bars.
 std::string SyntheticHistory() {
   const std::string fileName = BenchFolder() + "/SYNTH1.hst";
-  testing::THistoryFileSpec spec;
-  spec.Symbol = "SYNTH";
-  spec.Period = 1;
-  spec.Bars.reserve(SyntheticBars);
-  std::uint64_t s = 1;
-  double close = 1.1;
-  for (int i = 0; i < SyntheticBars; ++i) {
-    s = (1103515245u * s + 12345u) % (1u << 31);
-    const double noise = static_cast<double>(s) / (1u << 30) - 1.0;
-    THistoryBar bar;
-    bar.Time = 1704067200 + i * 60;
-    bar.Open = close;
-    close *= 1 + 0.001 * noise;
-    bar.Close = close;
-    bar.High = std::max(bar.Open, bar.Close) + 0.0005;
-    bar.Low = std::min(bar.Open, bar.Close) - 0.0005;
-    bar.Volume = 1;
-    spec.Bars.push_back(bar);
-  }
-  std::ofstream(fileName, std::ios::binary) << testing::HistoryFileBytes(spec);
+  orvel_bench::WriteSyntheticHistory(fileName, SyntheticBars);
   return fileName;
 }
 

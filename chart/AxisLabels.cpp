@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "chart/AxisPanel.h"
 #include "chart/core/KivProcsDateTime.h"
@@ -294,11 +295,19 @@ void TChartAxis::DrawValueLabels(double inc, int stepIndex) {
   if (!(inc > 0) || std::fabs(range / inc) >= 10000) return;
   const double lo = FScale.IMinimum, hi = FScale.IMaximum;
   const bool calendar = FIsDateTime && FExactDateTime && stepIndex != dtNone && stepIndex >= dtOneDay;
+  // Each step rounds by at most half an ulp of the largest value passed, so
+  // a label that should read 0 may miss it by steps times that; within
+  // twice the bound it is 0, and no residue such as -2.12E-21 shows.
+  const double stepRoundOff = 2 * std::numeric_limits<double>::epsilon() * (std::max(std::fabs(lo), std::fabs(hi)) + inc);
+  int steps = 0;
   auto step = [&](double& v, bool up) {
-    if (calendar)
+    if (calendar) {
       IncDecDateTime(up, v, stepIndex, DateTimeStep[stepIndex]);
-    else
-      v = up ? v + inc : v - inc;
+      return;
+    }
+    v = up ? v + inc : v - inc;
+    ++steps;
+    if (std::fabs(v) <= steps * stepRoundOff) v = 0;
   };
   double v;
   if (calendar) {

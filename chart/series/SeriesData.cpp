@@ -25,14 +25,49 @@ using classlib::TClassInfo;
 
 // --- labels -----------------------------------------------------------------
 
-const std::string& TLabelsList::GetLabel(int index) const {
-  static const std::string empty;
-  if (index < 0 || index >= Count() || !FItems[static_cast<std::size_t>(index)]) return empty;
-  return *FItems[static_cast<std::size_t>(index)];
+std::string TLabelsList::GetLabel(int index) const {
+  if (index < 0 || index >= Count()) return {};
+  if (FSource) return FSource(index);
+  const std::optional<std::string>& item = FItems[static_cast<std::size_t>(index)];
+  return item ? *item : std::string();
+}
+
+void TLabelsList::Hold() {
+  if (!FSource) return;
+  std::vector<std::optional<std::string>> items(static_cast<std::size_t>(FSourceCount));
+  for (int i = 0; i < FSourceCount; ++i) {
+    std::string text = FSource(i);
+    if (!text.empty()) items[static_cast<std::size_t>(i)] = std::move(text);
+  }
+  FSource = nullptr;
+  FSourceCount = 0;
+  FItems = std::move(items);
+}
+
+void TLabelsList::SetSource(TSource source, int count) {
+  FItems.clear();
+  FSource = std::move(source);
+  FSourceCount = FSource ? std::max(count, 0) : 0;
+}
+
+void TLabelsList::Clear() {
+  FItems.clear();
+  FSource = nullptr;
+  FSourceCount = 0;
+}
+
+void TLabelsList::Assign(const TLabelsList& other) {
+  // A source may read its own series: the copy holds the texts instead.
+  TLabelsList copy = other;
+  copy.Hold();
+  FItems = std::move(copy.FItems);
+  FSource = nullptr;
+  FSourceCount = 0;
 }
 
 void TLabelsList::SetLabel(int index, const std::string& text) {
   if (index < 0) return;
+  Hold();
   if (text.empty()) {
     if (index < Count()) FItems[static_cast<std::size_t>(index)].reset();
     return;
@@ -43,16 +78,20 @@ void TLabelsList::SetLabel(int index, const std::string& text) {
 
 void TLabelsList::InsertLabel(int index, const std::string& text) {
   if (index < 0) return;
+  Hold();
   if (index > Count()) FItems.resize(static_cast<std::size_t>(index));
   FItems.insert(FItems.begin() + index, text.empty() ? std::nullopt : std::optional<std::string>(text));
 }
 
 void TLabelsList::Delete(int index) {
-  if (index >= 0 && index < Count()) FItems.erase(FItems.begin() + index);
+  if (index < 0 || index >= Count()) return;
+  Hold();
+  FItems.erase(FItems.begin() + index);
 }
 
 void TLabelsList::DeleteRange(int start, int quantity) {
   if (start < 0 || start >= Count() || quantity <= 0) return;
+  Hold();
   const int end = std::min(Count(), start + quantity);
   FItems.erase(FItems.begin() + start, FItems.begin() + end);
 }
@@ -61,8 +100,10 @@ void TLabelsList::Swap(int a, int b) {
   const int n = std::max(a, b);
   if (n >= Count()) {
     if (GetLabel(std::min(a, b)).empty()) return;
+    Hold();
     FItems.resize(static_cast<std::size_t>(n) + 1);
   }
+  Hold();
   std::swap(FItems[static_cast<std::size_t>(a)], FItems[static_cast<std::size_t>(b)]);
 }
 
@@ -386,7 +427,7 @@ void TChartSeries::AddValueFromSource(TChartSeries& source, int index) {
   } else if (FColors) {
     FColors->insert(FColors->begin() + std::min(at, static_cast<int>(FColors->size())), clDefault);
   }
-  const std::string& label = source.FLabels.GetLabel(index);
+  const std::string label = source.FLabels.GetLabel(index);
   if (!label.empty() || !FLabels.Empty()) FLabels.InsertLabel(at, label);
   NotifyNewValue(at);
 }

@@ -39,22 +39,40 @@ class TSeriesMarks;
 class TSeriesMarkPosition;
 
 // The optional labels of a series' points: an absent label reads as empty.
+// The labels are either held, one text a point, or asked of a source that
+// builds the label of a point when it is read, so that a series of millions
+// of points holds no text for them. Any change of a single label first
+// turns the source's labels into held ones.
 class TLabelsList {
  public:
-  const std::string& GetLabel(int index) const;
+  // Builds the label of point index, 0 <= index < the count it was given with.
+  using TSource = std::function<std::string(int index)>;
+
+  // The text, a copy: a source builds it on each call.
+  std::string GetLabel(int index) const;
   // A non-empty text grows the list; an empty one clears the entry.
   void SetLabel(int index, const std::string& text);
   void InsertLabel(int index, const std::string& text);
   void Delete(int index);
   void DeleteRange(int start, int quantity);
-  void Clear() { FItems.clear(); }
+  void Clear();
   void Swap(int a, int b);
-  int Count() const { return static_cast<int>(FItems.size()); }
-  bool Empty() const { return FItems.empty(); }
-  void Assign(const TLabelsList& other) { FItems = other.FItems; }
+  int Count() const { return FSource ? FSourceCount : static_cast<int>(FItems.size()); }
+  bool Empty() const { return Count() == 0; }
+  // Holds the other's texts, built from its source if it has one.
+  void Assign(const TLabelsList& other);
+  // The labels of points 0 .. count - 1 from then on come from source; the
+  // held ones go.
+  void SetSource(TSource source, int count);
+  bool HasSource() const { return static_cast<bool>(FSource); }
 
  private:
+  // Turns the source's labels into held ones before a single one changes.
+  void Hold();
+
   std::vector<std::optional<std::string>> FItems;
+  TSource FSource;
+  int FSourceCount = 0;
 };
 
 // What a series asks of the function that computes its points from its

@@ -196,5 +196,37 @@ TEST(AxisDraw, LabelsInTheExponentForm) {
   EXPECT_TRUE(find(testing::Pt(rx + w, y - f / 2 + 2) + " 6 5"));
 }
 
+// Labels stepped down from the top of a scale by an increment that binary
+// fractions cannot hold: the one at 0 reads 0, not the residue of thirteen
+// subtractions.
+TEST(AxisDraw, TheLabelAtZeroReadsZero) {
+  struct TCase {
+    double Max, Increment;
+  } const cases[] = {{1.3e-5, 1e-6}, {0.7, 0.1}, {3.3e-21, 1.1e-22}, {1.3e5, 1e4}};
+  for (const TCase& c : cases) {
+    TRecordedChart r;
+    auto* s = r.Add<TTestPointSeries>();
+    s->Pointer()->SetInflateMargins(false);
+    s->AddXY(0, 0);
+    s->AddXY(1, c.Max);
+    TChartAxis& l = *r.Chart.LeftAxis();
+    l.SetMinMax(0, c.Max);
+    l.SetIncrement(c.Increment);
+    l.SetAxisValuesFormat("0.##E+0");
+    std::vector<std::string> texts;
+    r.Chart.OnGetAxisLabel = [&](TChartAxis& axis, TChartSeries*, int, std::string& text) {
+      if (&axis == &l) texts.push_back(text);
+    };
+    r.Draw();
+    ASSERT_FALSE(texts.empty()) << c.Max;
+    EXPECT_EQ(texts.back(), "0E+0") << c.Max;
+    // Every other label is a step or more away from 0.
+    for (const std::string& t : texts) {
+      const double v = std::stod(t);
+      EXPECT_TRUE(v == 0 || v >= c.Increment / 2) << c.Max << ": " << t;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace chart

@@ -2,6 +2,8 @@
 // linked series, the visible range and the axes a series draws against.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "chart/ChartControl.h"
@@ -45,6 +47,65 @@ TEST(SeriesData, AddXYKeepsXInOrderAndEverythingInStep) {
   s->Delete(0);
   EXPECT_EQ(s->Labels().GetLabel(1), "five");
   EXPECT_EQ(s->StoredColor(0), clDefault);
+}
+
+// Labels asked of a source read as held ones would, are built only when
+// read, and become held ones as soon as a point or label changes, so that
+// edits keep labels and points in step either way.
+TEST(SeriesData, LabelsFromASourceReadAsHeldOnesAndAreHeldOnceEdited) {
+  TChart chart;
+  auto* s = new TTestPointSeries(&chart);
+  s->SetParentChart(&chart);
+  for (int i = 0; i < 5; ++i) s->AddXY(i, 10 * i);
+  std::vector<int> asked;
+  s->Labels().SetSource(
+      [&asked](int i) {
+        asked.push_back(i);
+        return i == 2 ? std::string() : "p" + std::to_string(i);
+      },
+      5);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(s->Labels().Count(), 5);
+  EXPECT_EQ(s->Labels().GetLabel(4), "p4");
+  EXPECT_EQ(s->Labels().GetLabel(2), "");
+  EXPECT_EQ(s->Labels().GetLabel(5), "");
+  EXPECT_EQ(s->Labels().GetLabel(-1), "");
+  EXPECT_EQ(asked, (std::vector<int>{4, 2}));
+  EXPECT_TRUE(s->HasPointLabels());
+  s->Marks()->SetStyle(smsLabel);
+  EXPECT_EQ(s->GetMarkText(3), "p3");
+
+  // A deleted point takes its label with it; the others keep theirs.
+  s->Delete(1);
+  EXPECT_FALSE(s->Labels().HasSource());
+  EXPECT_EQ(s->Labels().Count(), 4);
+  EXPECT_EQ(s->Labels().GetLabel(0), "p0");
+  EXPECT_EQ(s->Labels().GetLabel(1), "");
+  EXPECT_EQ(s->Labels().GetLabel(3), "p4");
+  const std::size_t askedOnce = asked.size();
+  EXPECT_EQ(s->Labels().GetLabel(3), "p4");
+  EXPECT_EQ(asked.size(), askedOnce);
+
+  // A label set over a source, and a point added over one, do the same.
+  const struct {
+    const char* What;
+    std::function<void(TChartSeries&)> Edit;
+    std::vector<std::string> Labels;
+  } edits[] = {
+      {"set", [](TChartSeries& t) { t.Labels().SetLabel(1, "one"); }, {"p0", "one", "", "p3", "p4"}},
+      {"added", [](TChartSeries& t) { t.AddXY(2.5, 0, "new"); }, {"p0", "p1", "", "new", "p3", "p4"}},
+      {"cleared", [](TChartSeries& t) { t.Clear(); }, {}},
+  };
+  for (const auto& e : edits) {
+    s->Clear();
+    for (int i = 0; i < 5; ++i) s->AddXY(i, 10 * i);
+    s->Labels().SetSource([](int i) { return i == 2 ? std::string() : "p" + std::to_string(i); }, 5);
+    e.Edit(*s);
+    std::vector<std::string> labels;
+    for (int i = 0; i < s->Count(); ++i) labels.push_back(s->Labels().GetLabel(i));
+    EXPECT_EQ(labels, e.Labels) << e.What;
+    EXPECT_LE(s->Labels().Count(), s->Count()) << e.What;
+  }
 }
 
 TEST(SeriesData, TheGalleryLookColoursEachSeriesByItsPlace) {

@@ -2,6 +2,9 @@
 // Tested by: tests/GeneratorScreenshotTest.cpp, tests/CompareWindowTest.cpp, tests/SpectrumWindowTest.cpp
 #include "workbench/forms/PriceChartView.h"
 
+#include <algorithm>
+#include <span>
+
 #include "chart/ChartControl.h"
 #include "chart/series/CandleSeries.h"
 #include "chart/core/ValueList.h"
@@ -57,10 +60,36 @@ TMarksTipTool* NewCandleTip(TChart& chart, TCandleSeries& candles, const char* n
 
 void FillCandles(TCandleSeries& candles, const TPriceChart& prices) {
   candles.Clear();
-  for (const TPriceBar& bar : prices.Bars) {
-    const int index = candles.AddCandle(bar.X, bar.Open, bar.High, bar.Low, bar.Close);
-    if (index >= 0) candles.Labels().SetLabel(index, bar.Label);
+  // Written list by list rather than candle by candle: a history of
+  // millions of bars fills in a fraction of a second.
+  const auto n = static_cast<int>(prices.Bars.size());
+  for (int i = 0; i < candles.ValuesList().Count(); ++i) candles.ValuesList()[i]->SetCount(n);
+  const auto fill = [&](TChartValueList& list, double TPriceBar::*field) {
+    const std::span<double> values = list.WritableValues();
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = prices.Bars[i].*field;
+  };
+  fill(*candles.XValues(), &TPriceBar::X);
+  fill(*candles.OpenValues(), &TPriceBar::Open);
+  fill(*candles.HighValues(), &TPriceBar::High);
+  fill(*candles.LowValues(), &TPriceBar::Low);
+  fill(*candles.CloseValues(), &TPriceBar::Close);
+  const bool ascending = std::is_sorted(prices.Bars.begin(), prices.Bars.end(),
+                                        [](const TPriceBar& a, const TPriceBar& b) { return a.X < b.X; });
+  if (ascending && candles.XValues()->Order() == loAscending) candles.XValues()->SetKnownInOrder(true);
+  // The labels are built when they show, from the candle's own values: the
+  // source belongs to the candles' labels and goes with them.
+  if (prices.Labeler) {
+    candles.Labels().SetSource(
+        [&candles, labeler = prices.Labeler](int index) {
+          const TPriceBar bar{candles.XValues()->Value(index), candles.OpenValues()->Value(index),
+                              candles.HighValues()->Value(index), candles.LowValues()->Value(index),
+                              candles.CloseValues()->Value(index)};
+          return labeler(static_cast<std::size_t>(index), bar);
+        },
+        n);
   }
+  candles.RefreshSeries();
+  candles.Invalidate();
 }
 
 void ShowBarsInView(TChart& chart, TCandleSeries& candles, const TPriceChart& prices) {

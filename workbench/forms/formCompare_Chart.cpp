@@ -13,6 +13,7 @@
 #include "platform/classlib/SysUtils.h"
 #include "workbench/forms/ChartUpdate.h"
 #include "workbench/forms/PriceChartView.h"
+#include "workbench/forms/SeriesFill.h"
 #include "workbench/forms/UserDialogs.h"
 #include "workbench/forms/formCompare.h"
 
@@ -43,7 +44,7 @@ void TfrmCompare::FillCandles() {
 }
 
 void TfrmCompare::GenerateSyntheticBars() {
-  SetSyntheticBars(FTable->Candles(), workbench::GenerateSyntheticBars(classlib::Date(), std::random_device{}()));
+  SetSyntheticBars(FTable->Candles(), workbench::GenerateSyntheticBars(std::random_device{}()), classlib::Date());
   FillCandles();
   RescaleTimeChart();
 }
@@ -145,7 +146,7 @@ void TfrmCompare::DrawRow(int r, const TRowPoints& points) {
     TChartUpdate update(*FChart);
     series->Clear();
     series->SetSeriesColor(ColorIndexToColor(FTable->Row(r).ColorIndex));
-    for (const auto& [x, y] : points) series->AddXY(x, y);
+    FillPoints(*series, points);
   }
   RescaleTimeChart();
 }

@@ -15,6 +15,7 @@
 #include "chart/widgets/KivPanelWidget.h"
 #include "workbench/forms/ChartUpdate.h"
 #include "workbench/forms/PriceChartView.h"
+#include "workbench/forms/SeriesFill.h"
 #include "workbench/forms/UserDialogs.h"
 #include "workbench/forms/formRemez.h"
 
@@ -170,8 +171,7 @@ void TfrmRemez::FillCandles() {
 
 void TfrmRemez::ShowPreviewLine() {
   TChartUpdate update(*FTimeChart);
-  Series3->Clear();
-  for (const auto& [x, y] : FPreview.Points) Series3->AddXY(x, y);
+  FillPoints(*Series3, FPreview.Points);
 }
 
 void TfrmRemez::ShowCoefficientChart() {

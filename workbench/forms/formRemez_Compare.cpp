@@ -4,11 +4,15 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "workbench/forms/WaitCursor.h"
 #include "workbench/forms/formRemez.h"
 
 namespace workbench {
 
 void TfrmRemez::actChartCompareExecute() {
+  // The first comparison makes its window over a history that may hold
+  // millions of bars.
+  const TWaitCursor wait(FDialogs);
   // The filter the inputs describe now, designed automatically by the row.
   TDesignWorkspace scratch;
   TFilterRecord filter = workbench::ComputeDesignParameters(scratch, BandInputValues(*this));

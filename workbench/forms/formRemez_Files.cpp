@@ -2,6 +2,7 @@
 // its indicator text and the clipboard.
 // Tested by: tests/GeneratorFilesTest.cpp
 #include <filesystem>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/UserDialogs.h"
+#include "workbench/forms/WaitCursor.h"
 #include "workbench/forms/formRemez.h"
 #include "workbench/logic/FileNames.h"
 #include "workbench/logic/HistoryFile.h"
@@ -55,7 +57,11 @@ void TfrmRemez::actFileOpenExecute() {
 
 void TfrmRemez::OpenFile(const std::string& fileName) {
   const std::string name = std::filesystem::path(fileName).filename().string();
-  switch (GeneratorFileKind(name)) {
+  const TGeneratorFileKind kind = GeneratorFileKind(name);
+  // A history of millions of bars takes a moment, up to its redraw.
+  std::optional<TWaitCursor> wait;
+  if (kind == gfHistory) wait.emplace(FDialogs);
+  switch (kind) {
     case gfParameters: {
       // The whole file reads before any input changes; the values then settle
       // together, as one validation of the band type.
@@ -92,7 +98,7 @@ void TfrmRemez::OpenFile(const std::string& fileName) {
       break;
     }
     case gfHistory:
-      if (LoadHistoryFile(fileName, FDialogs)) {
+      if (LoadHistoryFile(fileName, *wait)) {
         SetHistoryBars(FPriceChart, History);
         FPreview = {};
         FillCandles();

@@ -28,7 +28,7 @@ constexpr const char* msgReplaceHistory = "Заменить данные в гр
 void TfrmRemez::FormShow() { ApplyChartZoom(); }
 
 void TfrmRemez::GenerateSyntheticBars() {
-  SetSyntheticBars(FPriceChart, workbench::GenerateSyntheticBars(classlib::Date(), std::random_device{}()));
+  SetSyntheticBars(FPriceChart, workbench::GenerateSyntheticBars(std::random_device{}()), classlib::Date());
   FPreview = {};
   FillCandles();
   RedrawTimeChart();

@@ -36,7 +36,9 @@
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/Icons.h"
 #include "workbench/forms/PriceChartView.h"
+#include "workbench/forms/SeriesFill.h"
 #include "workbench/forms/UserDialogs.h"
+#include "workbench/forms/WaitCursor.h"
 #include "workbench/logic/HistoryFile.h"
 #include "workbench/logic/formSpectrumRange.h"
 
@@ -64,21 +66,6 @@ QSlider* NewTrackBar(QWidget* parent, const char* name) {
   bar->setTickPosition(QSlider::TicksBelow);
   bar->setEnabled(false);
   return bar;
-}
-
-// Writes the points into a series whose X values ascend, in one pass over
-// its lists rather than point by point.
-void FillAscendingPoints(TChartSeries& series, std::span<const double> xs, std::span<const double> ys) {
-  TChartValueList& x = *series.NotMandatoryValueList();
-  TChartValueList& y = *series.MandatoryValueList();
-  const auto n = static_cast<int>(xs.size());
-  x.SetCount(n);
-  y.SetCount(n);
-  std::copy(xs.begin(), xs.end(), x.WritableValues().begin());
-  std::copy(ys.begin(), ys.end(), y.WritableValues().begin());
-  if (x.Order() == loAscending) x.SetKnownInOrder(true);
-  series.RefreshSeries();
-  series.Invalidate();
 }
 
 }  // namespace
@@ -321,8 +308,12 @@ void TfrmSpectrum::actFileOpenExecute() {
 }
 
 void TfrmSpectrum::OpenFile(const std::string& fileName) {
+  // A history of millions of bars takes a moment.
+  TWaitCursor wait(FDialogs);
   // A refused file leaves the window as it was.
-  if (!LoadHistoryFile(fileName, FDialogs)) return;
+  if (!LoadHistoryFile(fileName, wait)) return;
+  // Nothing of the spectrum of the history before stays to be redrawn.
+  ClearSpectrum();
   SetHistoryBars(FPriceChart, History);
   FillCandles();
   HSTLabel->setText(QString::fromStdString(HistoryFileLabel(History)));
@@ -366,6 +357,11 @@ void TfrmSpectrum::TrackBarChange() {
 void TfrmSpectrum::btnCalcClick() {
   if (!HasHistory()) return;
   const int from = tbFrom->value(), to = tbTo->value();
+  ClearSpectrum();
+  if (const std::string refusal = RangeRefusal(FPriceChart, from, to); !refusal.empty()) {
+    FDialogs.MessageBox(refusal, "Orvel", mbOK, miNone);
+    return;
+  }
   numeric::TVec& closes = FSignalGenerator->Data();
   closes.Size(to - from + 1, false);
   RangeCloses(FPriceChart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
@@ -374,13 +370,37 @@ void TfrmSpectrum::btnCalcClick() {
     const numeric::TCachedVec spectrum;
     FSpectrumAnalyzer->CalcComplexSpectrum(*spectrum);
   }
-  FSpectrumAnalyzer->Update();
-  PlotSpectrumByPeriod();
+  ShowSpectrum();
 }
 
 void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
   if (!FComputed) return;
+  ShowSpectrum();
+}
+
+void TfrmSpectrum::ShowSpectrum() {
   FSpectrumAnalyzer->Update();
+  // The analyser's own lines: the chart leaves out what it cannot draw.
+  const numeric::TVec& lines = FSpectrumAnalyzer->Amplt();
+  const std::string refusal = SpectrumRefusal(
+      std::span<const double>(lines.Values(), static_cast<std::size_t>(lines.Complex() ? 0 : lines.Length())));
+  if (!refusal.empty()) {
+    ClearSpectrum();
+    FDialogs.MessageBox(refusal, "Orvel", mbOK, miNone);
+    return;
+  }
+  PlotSpectrumByPeriod();
+}
+
+void TfrmSpectrum::ClearSpectrum() {
+  FComputed = false;
+  FSignalGenerator->Data().Size(0, false);
+  {
+    TChartUpdate update(*FSpectrumChart1);
+    Series3->Clear();
+  }
+  // The period chart of no lines: its scales keep nothing of the spectrum
+  // before either.
   PlotSpectrumByPeriod();
 }
 
@@ -394,9 +414,10 @@ void TfrmSpectrum::PlotSpectrumByPeriod() {
   const TChartValueList& values = *Series3->MandatoryValueList();
   const TPeriodSpectrum periods = SpectrumByPeriod(
       std::span<const double>(frequencies.Values().data(), static_cast<std::size_t>(Series3->Count())),
-      std::span<const double>(values.Values().data(), static_cast<std::size_t>(Series3->Count())));
+      std::span<const double>(values.Values().data(), static_cast<std::size_t>(Series3->Count())),
+      FSpectrumAnalyzer->Logarithmic());
   TChartUpdate update(*FSpectrumChart);
-  FillAscendingPoints(*Series2, periods.Periods, periods.Values);
+  FillPoints(*Series2, periods.Periods, periods.Values);
   FSpectrumChart->LeftAxis()->SetMinMax(periods.Minimum, periods.Maximum);
   FSpectrumChart->BottomAxis()->SetMinMax(0, SpectrumPeriodLimit);
   const auto labels = [this](double lo, double hi) {

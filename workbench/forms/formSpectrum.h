@@ -139,6 +139,12 @@ class TfrmSpectrum : public QMdiSubWindow {
   void CreateComponents();
   void ConnectEvents();
   void FillCandles();
+  // Runs the analyser's update and shows its lines on both charts, or, when
+  // they are no finite numbers, says why and leaves both charts empty.
+  void ShowSpectrum();
+  // Empties both spectrum charts and forgets the closes they were computed
+  // from.
+  void ClearSpectrum();
   bool HasHistory() const { return !FPriceChart.Bars.empty(); }
 
   IMainCommands& FMain;

@@ -66,22 +66,26 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
           ? &rows[static_cast<std::size_t>(row.Parent)]
           : nullptr;
   const bool midPrice = row.Kind == rkSource && row.Filter.Price == 1;
-  const auto input = [&](int j) {
-    if (parent != nullptr)
-      return static_cast<std::size_t>(j) < parent->Output.size() ? parent->Output[static_cast<std::size_t>(j)] : 0.0;
-    const TPriceBar& bar = chart.Bars[static_cast<std::size_t>(j)];
-    return midPrice ? (bar.High + bar.Low) / 2 : bar.Close;
-  };
   // A last bar past the candles (an expert sampling file counts its bars)
   // reads no candle that is not there.
   const int last = std::min(chart.LastIndex, candles - 1);
-  for (int i = std::max(chart.FirstIndex + n + 1, 0); i <= last; ++i) {
-    double s = 0;
-    for (int k = 0; k < n && i - k > 0; ++k) s += work.Coef[static_cast<std::size_t>(k)] * input(i - k);
-    if (i - n > 0 && i < chart.LastIndex) {
-      points.emplace_back(chart.Bars[static_cast<std::size_t>(i)].X, s);
-      row.Output[static_cast<std::size_t>(i)] = s;
-    }
+  const int first = std::max(chart.FirstIndex + n + 1, 0);
+  // Room for every point at once: a long history's line is not copied as it grows.
+  points.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+  const std::span<const double> c(work.Coef.data(), static_cast<std::size_t>(n));
+  const auto filter = [&](auto input) {
+    FilterBars(c, first, last, input, [&](int i, double s) {
+      if (i - n > 0 && i < chart.LastIndex) {
+        points.emplace_back(chart.Bars[static_cast<std::size_t>(i)].X, s);
+        row.Output[static_cast<std::size_t>(i)] = s;
+      }
+    });
+  };
+  if (parent != nullptr) {
+    const std::vector<double>& output = parent->Output;
+    filter([&output](int j) { return static_cast<std::size_t>(j) < output.size() ? output[static_cast<std::size_t>(j)] : 0.0; });
+  } else {
+    WithBarPrice(chart, midPrice, filter);
   }
   return rcDrawn;
 }

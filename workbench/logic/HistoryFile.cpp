@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
@@ -18,14 +19,26 @@ namespace workbench {
 
 namespace {
 
+// The files are little-endian: on such a processor a field is one load,
+// which matters over millions of bars; elsewhere it is put together byte by
+// byte.
 std::int32_t I32At(const std::uint8_t* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::int32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
                                    static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 double F64At(const std::uint8_t* p) {
   std::uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+  }
   return std::bit_cast<double>(v);
 }
 
@@ -115,7 +128,8 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
       loaded.Period = I32At(&header[76]);
     }
 
-    loaded.Bars.resize(static_cast<std::size_t>(barCount));
+    // Appended, not sized and overwritten: a long history's memory is touched once.
+    loaded.Bars.reserve(static_cast<std::size_t>(barCount));
     constexpr std::int64_t BarsPerBlock = 8192;
     std::vector<std::uint8_t> block(static_cast<std::size_t>(BarsPerBlock * barSize));
     file.SetPosition(headerSize);
@@ -124,7 +138,7 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
       file.ReadBuffer(block.data(), count * barSize);
       for (std::int64_t i = 0; i < count; ++i) {
         const std::uint8_t* p = block.data() + i * barSize;
-        THistoryBar& bar = loaded.Bars[static_cast<std::size_t>(first + i)];
+        THistoryBar& bar = loaded.Bars.emplace_back();
         bar.Time = I32At(p);
         bar.Open = F64At(p + 4);
         bar.Low = F64At(p + 12);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <random>
 
 #include "workbench/logic/HistoryFile.h"
@@ -23,7 +24,10 @@ const classlib::TFormatSettings& PointSettings() {
   return settings;
 }
 
-std::string SyntheticLabel(classlib::TDateTime date, const TPriceBar& bar) {
+}  // namespace
+
+std::string SyntheticBarLabel(classlib::TDateTime today, std::size_t index, const TPriceBar& bar) {
+  const classlib::TDateTime date = std::floor(today) - (SyntheticBarCount - 1 - static_cast<double>(index));
   std::string label = classlib::FormatDateTime("dd.mm.yy", date, PointSettings());
   const auto price = [&](const char* word, double value) {
     label += "\r\n";
@@ -36,6 +40,8 @@ std::string SyntheticLabel(classlib::TDateTime date, const TPriceBar& bar) {
   price("Close: ", bar.Close);
   return label;
 }
+
+namespace {
 
 void ViewAtEnd(TPriceChart& chart, int firstIndex, int lastIndex, int viewEnd) {
   chart.FirstIndex = firstIndex;
@@ -63,7 +69,7 @@ TValueRange RangeOf(const TPriceChart& chart, const auto& valuesOfBar) {
 
 }  // namespace
 
-std::vector<TPriceBar> GenerateSyntheticBars(classlib::TDateTime today, std::uint64_t seed) {
+std::vector<TPriceBar> GenerateSyntheticBars(std::uint64_t seed) {
   // A multiplicative walk with daily steps of about 1 % and wicks beyond the
   // body: it looks like prices and never reaches zero.
   std::mt19937_64 random(seed);
@@ -79,38 +85,67 @@ std::vector<TPriceBar> GenerateSyntheticBars(classlib::TDateTime today, std::uin
     bar.Close = close;
     bar.High = std::max(bar.Open, bar.Close) * (1 + std::fabs(wick(random)));
     bar.Low = std::min(bar.Open, bar.Close) * (1 - std::fabs(wick(random)));
-    bar.Label = SyntheticLabel(std::floor(today) - (SyntheticBarCount - 1 - i), bar);
   }
   return bars;
 }
 
-void SetSyntheticBars(TPriceChart& chart, std::vector<TPriceBar> bars) {
+void SetSyntheticBars(TPriceChart& chart, std::vector<TPriceBar> bars, classlib::TDateTime today) {
   chart.Bars = std::move(bars);
+  chart.Labeler = [today](std::size_t index, const TPriceBar& bar) { return SyntheticBarLabel(today, index, bar); };
   ViewAtEnd(chart, 1, SyntheticBarCount - 1, SyntheticBarCount - 1);
 }
 
 void SetQuoteBars(TPriceChart& chart, const std::vector<TQuoteBar>& quotes) {
   std::vector<TPriceBar> bars;
+  auto labels = std::make_shared<std::vector<std::string>>();
   bars.reserve(quotes.size());
+  labels->reserve(quotes.size());
   for (std::size_t n = 0; n < quotes.size(); ++n) {
     const TQuoteBar& q = quotes[n];
-    bars.push_back({static_cast<double>(n + 1), q.Open, q.High, q.Low, q.Close, q.Label});
+    bars.push_back({static_cast<double>(n + 1), q.Open, q.High, q.Low, q.Close});
+    labels->push_back(q.Label);
   }
   chart.Bars = std::move(bars);
+  chart.Labeler = [labels = std::shared_ptr<const std::vector<std::string>>(std::move(labels))](
+                      std::size_t index, const TPriceBar&) { return (*labels)[index]; };
   const int count = static_cast<int>(quotes.size());
   ViewAtEnd(chart, 0, count, count);
 }
 
 void SetHistoryBars(TPriceChart& chart, const THistory& history) {
-  std::vector<TPriceBar> bars;
+  // The bars' times are all a label needs beside the prices: 4 bytes a bar
+  // rather than the text.
   const int last = std::min<int>(history.LastIndex, static_cast<int>(history.Bars.size()) - 1);
-  bars.reserve(last + 1);
-  for (int i = 0; i <= last; ++i) {
+  const auto count = static_cast<std::size_t>(std::max(last + 1, 0));
+  // Reserved and appended rather than sized and overwritten: the memory of a
+  // long history is touched once.
+  std::vector<TPriceBar> bars;
+  auto times = std::make_shared<std::vector<std::int32_t>>();
+  bars.reserve(count);
+  times->reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
     const THistoryBar& b = history.Bars[i];
-    bars.push_back({static_cast<double>(i + 1), b.Open, b.High, b.Low, b.Close, HistoryBarLabel(b, history.Period)});
+    bars.push_back({static_cast<double>(i + 1), b.Open, b.High, b.Low, b.Close});
+    times->push_back(b.Time);
   }
   chart.Bars = std::move(bars);
+  chart.Labeler = [times = std::shared_ptr<const std::vector<std::int32_t>>(std::move(times)),
+                   period = history.Period](std::size_t index, const TPriceBar& bar) {
+    THistoryBar b;
+    b.Time = (*times)[index];
+    b.Open = bar.Open;
+    b.High = bar.High;
+    b.Low = bar.Low;
+    b.Close = bar.Close;
+    return HistoryBarLabel(b, period);
+  };
   ViewAtEnd(chart, 0, last, last + 1);
+}
+
+std::string BarLabel(const TPriceChart& chart, int index) {
+  if (!chart.Labeler || index < 0 || static_cast<std::size_t>(index) >= chart.Bars.size()) return {};
+  const auto i = static_cast<std::size_t>(index);
+  return chart.Labeler(i, chart.Bars[i]);
 }
 
 TPreview ComputePreview(const TPriceChart& chart, std::span<const double> c, bool midPrice) {
@@ -119,17 +154,16 @@ TPreview ComputePreview(const TPriceChart& chart, std::span<const double> c, boo
   preview.Values.assign(static_cast<std::size_t>(std::max(bars, chart.LastIndex + 1)) + 1, 0.0);
   const int K = static_cast<int>(c.size());
   if (K < 1) return preview;
-  const auto price = [&](int j) {
-    const TPriceBar& b = chart.Bars[j];
-    return midPrice ? (b.High + b.Low) / 2 : b.Close;
-  };
   const int last = std::min(chart.LastIndex, bars - 1);
-  for (int i = std::max(chart.FirstIndex + K + 1, 0); i <= last; ++i) {
-    double y = 0;
-    for (int k = 0; k < K && i - k > 0; ++k) y += c[k] * price(i - k);
-    if (i < chart.LastIndex) preview.Points.emplace_back(chart.Bars[i].X, y);
-    preview.Values[i] = y;
-  }
+  const int first = std::max(chart.FirstIndex + K + 1, 0);
+  // Room for every point at once: a long history's line is not copied as it grows.
+  preview.Points.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+  WithBarPrice(chart, midPrice, [&](auto price) {
+    FilterBars(c, first, last, price, [&](int i, double y) {
+      if (i < chart.LastIndex) preview.Points.emplace_back(chart.Bars[static_cast<std::size_t>(i)].X, y);
+      preview.Values[static_cast<std::size_t>(i)] = y;
+    });
+  });
   return preview;
 }
 

@@ -3,7 +3,9 @@
 // of the indicator over them, and the bars in view with their zoom.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -19,9 +21,12 @@ namespace workbench {
 struct TPriceBar {
   double X = 0;
   double Open = 0, High = 0, Low = 0, Close = 0;
-  std::string Label;
   friend bool operator==(const TPriceBar&, const TPriceBar&) = default;
 };
+
+// The label of candle `index`: a history of millions of bars holds no text
+// per bar, the label is built from the bar when it shows.
+using TBarLabeler = std::function<std::string(std::size_t index, const TPriceBar& bar)>;
 
 // The zoom levels of the price chart.
 inline constexpr int MinZoomLevel = 1;
@@ -32,6 +37,8 @@ inline constexpr int DefaultZoomLevel = 4;
 // first and last bar index bound the view and the preview.
 struct TPriceChart {
   std::vector<TPriceBar> Bars;
+  // Empty: the candles have no labels.
+  TBarLabeler Labeler;
   int FirstIndex = 0, LastIndex = 0;
   int ViewStart = 0, ViewEnd = 0;
   int VisibleCount = 0;
@@ -42,19 +49,52 @@ struct TPriceChart {
 inline constexpr int SyntheticBarCount = 2501;
 
 // A plausible random price walk of SyntheticBarCount candles from `seed`,
-// bar i at X = i dated `today` minus (2500 - i) days. Every price is
-// positive and low <= open, close <= high; the label is the date "dd.mm.yy"
-// and, each after a CR LF, "Open: ", "High: ", "Low: ", "Close: " with the
-// price in fixed notation (8 significant digits, 4 decimals).
-std::vector<TPriceBar> GenerateSyntheticBars(classlib::TDateTime today, std::uint64_t seed);
+// bar i at X = i. Every price is positive and low <= open, close <= high.
+std::vector<TPriceBar> GenerateSyntheticBars(std::uint64_t seed);
+// The label of synthetic bar `index` when the last is dated `today`: the
+// date "dd.mm.yy" of `today` minus (2500 - index) days and, each after a
+// CR LF, "Open: ", "High: ", "Low: ", "Close: " with the price in fixed
+// notation (8 significant digits, 4 decimals).
+std::string SyntheticBarLabel(classlib::TDateTime today, std::size_t index, const TPriceBar& bar);
 
-// Fill the chart, keeping its zoom level: synthetic candles show bars 1 ..
-// 2500; CSV candles (bar n at X = n + 1) bars 0 .. the number of candles; the
+// Fill the chart, keeping its zoom level: synthetic candles (labelled as
+// SyntheticBarLabel says) show bars 1 .. 2500; CSV candles (bar n at
+// X = n + 1, with the quote's label) bars 0 .. the number of candles; the
 // loaded history (bar i at X = i + 1, labelled as HistoryBarLabel says) bars
 // 0 .. its last index. The view ends at the last bar.
-void SetSyntheticBars(TPriceChart& chart, std::vector<TPriceBar> bars);
+void SetSyntheticBars(TPriceChart& chart, std::vector<TPriceBar> bars, classlib::TDateTime today);
 void SetQuoteBars(TPriceChart& chart, const std::vector<TQuoteBar>& quotes);
 void SetHistoryBars(TPriceChart& chart, const THistory& history);
+// The label of candle `index`, empty when there is no such candle or the
+// candles have no labels.
+std::string BarLabel(const TPriceChart& chart, int index);
+
+// The indicator's sum at each bar i of first .. last, in order: done(i, y)
+// with y the sum of c[k] times input(i - k) over the k below c.size() with
+// i - k > 0, added in the order of the coefficients. The bound is worked out
+// once a bar and the input is the caller's own function, so that the sum
+// over millions of bars is a plain loop.
+template <class Input, class Done>
+void FilterBars(std::span<const double> c, int first, int last, Input input, Done done) {
+  const int taps = static_cast<int>(c.size());
+  for (int i = first; i <= last; ++i) {
+    const int count = std::min(taps, i);
+    double y = 0;
+    for (int k = 0; k < count; ++k) y += c[static_cast<std::size_t>(k)] * input(i - k);
+    done(i, y);
+  }
+}
+
+// The price a filter reads of a bar: its close, or (high + low) / 2 with
+// midPrice; calls run with the function that reads it.
+template <class Run>
+void WithBarPrice(const TPriceChart& chart, bool midPrice, Run run) {
+  const TPriceBar* bars = chart.Bars.data();
+  if (midPrice)
+    run([bars](int j) { return (bars[j].High + bars[j].Low) / 2; });
+  else
+    run([bars](int j) { return bars[j].Close; });
+}
 
 // The indicator over the candles. Values has one entry per bar and one more;
 // bar i from FirstIndex + count + 1 to the last bar gets the sum of

@@ -29,7 +29,7 @@ int RangeFrom(int from, int to) {
 std::string RangeBarLabel(const TPriceChart& chart, int position) {
   std::string label = "bar " + std::to_string(position);
   if (position < 0 || static_cast<std::size_t>(position) >= chart.Bars.size()) return label;
-  const std::string& text = chart.Bars[static_cast<std::size_t>(position)].Label;
+  const std::string text = BarLabel(chart, position);
   return label + " " + text.substr(0, text.find('\r'));
 }
 
@@ -44,7 +44,7 @@ void RangeCloses(const TPriceChart& chart, int from, int to, std::span<double> c
   for (int i = from; i <= to; ++i) closes[static_cast<std::size_t>(i - from)] = chart.Bars[static_cast<std::size_t>(i)].Close;
 }
 
-TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<const double> values) {
+TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<const double> values, bool decibels) {
   TPeriodSpectrum result;
   const std::size_t n = std::min(frequencies.size(), values.size());
   result.Periods.reserve(n);
@@ -60,7 +60,7 @@ TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<
     result.Values.push_back(y);
     if (period < SpectrumPeriodLimit) {
       result.Maximum = std::max(result.Maximum, y);
-      result.Minimum = std::min(result.Minimum, y);
+      if (decibels) result.Minimum = std::min(result.Minimum, y);
     }
   }
   if (!std::is_sorted(result.Periods.begin(), result.Periods.end())) {
@@ -83,6 +83,22 @@ TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<
     return sorted;
   }
   return result;
+}
+
+std::string RangeRefusal(const TPriceChart& chart, int from, int to) {
+  const int bars = std::max(to - from + 1, 0);
+  if (bars < MinimumRangeSpan + 1)
+    return msgSpectrumTooFewBars + std::to_string(MinimumRangeSpan + 1) + msgSpectrumBarsInRange + std::to_string(bars);
+  const int last = std::min(to, static_cast<int>(chart.Bars.size()) - 1);
+  for (int i = std::max(from, 0); i <= last; ++i)
+    if (!std::isfinite(chart.Bars[static_cast<std::size_t>(i)].Close))
+      return msgSpectrumCloseNotNumber + std::to_string(i) + msgSpectrumCloseNotNumberEnd;
+  return {};
+}
+
+std::string SpectrumRefusal(std::span<const double> values) {
+  const bool finite = std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+  return finite ? std::string() : std::string(msgSpectrumOverflow);
 }
 
 bool SpectrumScaleNeedsExponent(double lo, double hi) {

@@ -61,8 +61,26 @@ struct TPeriodSpectrum {
 };
 // The lines (frequency in cycles per bar, value) of a spectrum as points
 // (1 / frequency, value). A line at frequency 0 has no period and is left
-// out, as are lines whose period or value is not finite.
-TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<const double> values);
+// out, as are lines whose period or value is not finite. Only a spectrum in
+// decibels reaches below 0: the lines of a power or amplitude spectrum are
+// never below it, and what round-off leaves below 0 does not lower the scale.
+TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<const double> values, bool decibels);
+
+// Why the closes of candles from .. to can give no spectrum, or empty when
+// they can: a range of fewer than 11 bars, or a close that is not a finite
+// number (the first such bar is named).
+std::string RangeRefusal(const TPriceChart& chart, int from, int to);
+// Why the lines of a computed spectrum cannot be shown, or empty when they
+// can: prices so large that their powers overflow leave lines that are no
+// finite numbers.
+std::string SpectrumRefusal(std::span<const double> values);
+
+inline constexpr const char* msgSpectrumTooFewBars = "Недостаточно исторических данных для анализа: нужно не меньше ";
+inline constexpr const char* msgSpectrumBarsInRange = " баров, в диапазоне ";
+inline constexpr const char* msgSpectrumCloseNotNumber = "Цена закрытия бара ";
+inline constexpr const char* msgSpectrumCloseNotNumberEnd = " не является конечным числом: спектр не рассчитан";
+inline constexpr const char* msgSpectrumOverflow =
+    "Цены диапазона так велики, что их спектр выходит за пределы чисел с плавающей точкой: спектр не рассчитан";
 
 // Whether a scale over lo .. hi needs its labels in exponent form: the
 // powers of price changes are so small that labels with three decimals

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 
+#include "CursorSpy.h"
 #include "WorkbenchFixture.h"
 #include "analysis_ui/JovCombos.h"
 #include "chart/ChartControl.h"
@@ -380,6 +381,30 @@ TEST_F(CompareWindow, TheGeneratorsCompareCommand) {
   ASSERT_EQ(c->Table().Rows().size(), 2u);
   EXPECT_EQ(c->Table().Rows()[1].Name.Str(), "From Orvel window 2");
   EXPECT_EQ(FMain->ActiveChild(), c);
+}
+
+TEST_F(CompareWindow, TheFirstCompareOverAHistoryShowsTheWaitCursor) {
+  StartWorkbench(OwnMethodSettings);
+  TfrmRemez& g = Generator();
+  {
+    // File > Open of a history in the generator: its label shows under the
+    // wait cursor.
+    const TCursorSpy spy("HSTLabel");
+    FDialogs.FileChoices.push_back(TFileChoice{ORVEL_SAMPLE_HISTORY, 1});
+    FMain->actFileOpen->trigger();
+    EXPECT_EQ(spy.AtShow, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  const TCursorSpy spy("frmCompare");
+  g.actChartCompare->trigger();
+  // The comparison window, made over the history, shows under it too.
+  ASSERT_FALSE(spy.AtShow.empty());
+  EXPECT_EQ(spy.AtShow.front(), Qt::WaitCursor);
+  auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->Table().Candles().Bars.size(), 5000u);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
 TEST_F(CompareWindow, ZoomRefreshAndHistoryFiles) {

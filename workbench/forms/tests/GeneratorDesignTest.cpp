@@ -183,7 +183,7 @@ TEST_F(GeneratorDesign, ACandleShowsItsLabelUnderTheMouse) {
   const int index = g.PriceChart().ViewEnd - 10;
   const QPoint candle(g.Series2->CalcXPos(index), g.Series2->CalcYPos(index));
   QTest::mouseMove(g.TimeChart, candle);
-  EXPECT_EQ(g.TimeChart->Panel().Hint(), g.PriceChart().Bars[index].Label);
+  EXPECT_EQ(g.TimeChart->Panel().Hint(), BarLabel(g.PriceChart(), index));
 }
 
 TEST_F(GeneratorDesign, AnOrderOfFifteenHundredIsRefused) {

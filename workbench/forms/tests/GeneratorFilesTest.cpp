@@ -110,7 +110,7 @@ TEST_F(GeneratorFiles, CsvQuotesBecomeTheCandles) {
   Open(FDir.Write("quotes.csv", Csv(150)));
   ASSERT_EQ(g.PriceChart().Bars.size(), 150u);
   EXPECT_EQ(g.PriceChart().Bars[0].X, 1);
-  EXPECT_EQ(g.PriceChart().Bars[0].Label, "2024.01.1 10:00");
+  EXPECT_EQ(BarLabel(g.PriceChart(), 0), "2024.01.1 10:00");
   EXPECT_EQ(g.PriceChart().FirstIndex, 0);
   EXPECT_EQ(g.PriceChart().LastIndex, 150);
   EXPECT_FALSE(g.HSTLabel->isHidden());
@@ -135,7 +135,7 @@ TEST_F(GeneratorFiles, TheSampleHistoryOpens) {
   ASSERT_EQ(History.LastIndex, 4999);
   ASSERT_EQ(g.PriceChart().Bars.size(), 5000u);
   EXPECT_EQ(g.PriceChart().Bars[0].X, 1);
-  EXPECT_EQ(g.PriceChart().Bars[4999].Label, HistoryBarLabel(History.Bars[4999], History.Period));
+  EXPECT_EQ(BarLabel(g.PriceChart(), 4999), HistoryBarLabel(History.Bars[4999], History.Period));
   EXPECT_EQ(g.PriceChart().LastIndex, 4999);
   EXPECT_EQ(g.PriceChart().ViewEnd, 4999);  // the view's end is taken to the last bar
   EXPECT_FALSE(g.HSTLabel->isHidden());

@@ -36,19 +36,27 @@ class TSpectrumTest : public TWorkbenchTest {
   // A history file of `bars` hourly bars from 2024-03-15 10:00 whose closes
   // carry a cycle of 25 bars.
   std::string HistoryFile(int bars, std::int32_t period = 60) {
+    std::vector<double> closes;
+    for (int i = 0; i < bars; ++i) closes.push_back(1.2 + 0.01 * std::sin(2 * M_PI * i / 25.0) + 0.0001 * (i % 7));
+    return HistoryFileOf("HIST" + std::to_string(bars) + ".hst", closes, period);
+  }
+
+  // A history file named `name` of bars from 2024-03-15 10:00 with these
+  // closes.
+  std::string HistoryFileOf(const std::string& name, const std::vector<double>& closes, std::int32_t period = 60) {
     testing::THistoryFileSpec spec;
     spec.Period = period;
-    for (int i = 0; i < bars; ++i) {
+    for (std::size_t i = 0; i < closes.size(); ++i) {
       THistoryBar bar;
-      bar.Time = 1710496800 + i * period * 60;
-      bar.Close = 1.2 + 0.01 * std::sin(2 * M_PI * i / 25.0) + 0.0001 * (i % 7);
+      bar.Time = 1710496800 + static_cast<std::int32_t>(i) * period * 60;
+      bar.Close = closes[i];
       bar.Open = bar.Close - 0.001;
       bar.High = bar.Close + 0.002;
       bar.Low = bar.Open - 0.002;
       bar.Volume = 10;
       spec.Bars.push_back(bar);
     }
-    return FDir.Write("HIST" + std::to_string(bars) + ".hst", testing::HistoryFileBytes(spec));
+    return FDir.Write(name, testing::HistoryFileBytes(spec));
   }
 };
 

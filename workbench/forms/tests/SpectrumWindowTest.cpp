@@ -3,6 +3,8 @@
 // Covers: formSpectrum.cpp, formSpectrum_Chart.cpp, PriceChartView.cpp, the
 // spectrum window's part of formMain.cpp.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +33,7 @@
 #include "signal/SpectrumStats.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/logic/SettingsFile.h"
+#include "CursorSpy.h"
 #include "SpectrumFixture.h"
 
 namespace workbench {
@@ -359,28 +362,135 @@ TEST_F(SpectrumWindow, ComputeFillsBothChartsAndTwiceGivesTheSame) {
     EXPECT_NEAR(periodsAgain.Y[j], byPeriod.Y[j], PowerTolerance(closes, 1024, byPeriod.Y[j])) << j;
 }
 
-TEST_F(SpectrumWindow, AShortHistoryGivesWhatItHas) {
+TEST_F(SpectrumWindow, AShortHistoryGivesTheRangeItHasButNoSpectrum) {
   TfrmSpectrum& spectrum = OpenSpectrumWindow();
   Open(HistoryFile(6));
   EXPECT_EQ(spectrum.tbFrom->value(), 0);
   EXPECT_EQ(spectrum.tbTo->value(), 5);
   QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
-  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
-  EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), 6);
-  EXPECT_EQ(spectrum.Series3->Count(), 4);
-  EXPECT_EQ(spectrum.Series2->Count(), 3);
+  ASSERT_EQ(FDialogs.Shown.size(), 1u) << FDialogs.ShownTexts();
+  EXPECT_EQ(FDialogs.Shown[0].Text,
+            "Недостаточно исторических данных для анализа: нужно не меньше 11 баров, в диапазоне 6");
+  EXPECT_EQ(spectrum.Series3->Count(), 0);
+  EXPECT_EQ(spectrum.Series2->Count(), 0);
 
-  // Two bars, the shortest history the reader takes: both, and still no error.
+  // Two bars, the shortest history the reader takes: both, and the same word.
   Open(HistoryFile(2));
   EXPECT_EQ(spectrum.tbFrom->maximum(), 1);
   EXPECT_EQ(spectrum.tbFrom->value(), 0);
   EXPECT_EQ(spectrum.tbTo->value(), 1);
   EXPECT_EQ(spectrum.lblFrom->text(), "bar 0 15.03.24 10:00");
   QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
-  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
-  EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), 2);
-  EXPECT_EQ(spectrum.Series3->Count(), 1);
+  ASSERT_EQ(FDialogs.Shown.size(), 2u) << FDialogs.ShownTexts();
+  EXPECT_EQ(FDialogs.Shown[1].Text,
+            "Недостаточно исторических данных для анализа: нужно не меньше 11 баров, в диапазоне 2");
+  EXPECT_EQ(spectrum.Series3->Count(), 0);
   EXPECT_EQ(spectrum.Series2->Count(), 0);
+
+  // Eleven bars are enough.
+  Open(HistoryFile(11));
+  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+  EXPECT_EQ(FDialogs.Shown.size(), 2u) << FDialogs.ShownTexts();
+  EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), 11);
+  EXPECT_GT(spectrum.Series2->Count(), 0);
+}
+
+TEST_F(SpectrumWindow, OpeningShowsTheWaitCursorUntilItIsDone) {
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  const TCursorSpy spy("HSTLabel");
+  Open(HistoryFile(1000));
+  // The history's label shows half way through the Open, under the wait
+  // cursor; after it the cursor is the window's own again.
+  EXPECT_EQ(spy.AtShow, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+  EXPECT_TRUE(spectrum.HSTLabel->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // A refused file gives the cursor back too.
+  Open(FDir.Write("BROKEN.hst", std::string(300, 'x')));
+  EXPECT_EQ(FDialogs.Shown.size(), 1u) << FDialogs.ShownTexts();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SpectrumWindow, AnotherHistoryLeavesNothingOfTheSpectrumBefore) {
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  Open(ORVEL_SAMPLE_HISTORY);
+  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+  ASSERT_GT(spectrum.Series3->Count(), 0);
+  ASSERT_GT(spectrum.Series2->Count(), 0);
+  const double sampleMaximum = spectrum.SpectrumChartModel().LeftAxis()->Maximum();
+  ASSERT_GT(sampleMaximum, 0);
+
+  const std::vector<double> flat(200, 1.25);
+  Open(HistoryFileOf("FLAT200.hst", flat));
+  EXPECT_EQ(spectrum.HSTLabel->text(), "EURUSD,1H 200 записей");
+  EXPECT_EQ(spectrum.Series3->Count(), 0);
+  EXPECT_EQ(spectrum.Series2->Count(), 0);
+  // Nor does the scale of the period chart keep the spectrum before: it
+  // spans no lines (the least range the chart draws).
+  EXPECT_EQ(spectrum.SpectrumChartModel().LeftAxis()->Minimum(), 0);
+  EXPECT_LT(spectrum.SpectrumChartModel().LeftAxis()->Maximum(), sampleMaximum / 1000);
+  // A parameter change has no spectrum to redraw until "Расчет" is pressed
+  // on the new history.
+  sig::TSpectrumAnalyzer& analyzer = spectrum.SpectrumAnalyzer();
+  analyzer.SetWindow(dsp::wtHanning);
+  analyzer.ParameterUpdate(nullptr);
+  EXPECT_EQ(spectrum.Series3->Count(), 0);
+  EXPECT_EQ(spectrum.Series2->Count(), 0);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+
+  // Then the spectrum is the flat history's: the closes of bars 1 .. 199,
+  // and no line above the round-off of a constant.
+  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+  const numeric::TVec& signal = spectrum.SignalGenerator().Data();
+  ASSERT_EQ(signal.Length(), 199);
+  for (int i = 0; i < signal.Length(); ++i) ASSERT_EQ(signal.Values()[i], 1.25) << i;
+  const TSeriesPoints byFrequency = PointsOf(*spectrum.Series3);
+  ASSERT_FALSE(byFrequency.Y.empty());
+  // A line of closes that deviate from their mean by at most n u |1.25|
+  // each has a power below (2 n u 1.25)^2, with room for the window.
+  const double bound = std::pow(2 * 199 * std::ldexp(1.0, -53) * 1.25 * 4, 2);
+  for (const double y : byFrequency.Y) EXPECT_LE(std::fabs(y), bound);
+  // A power spectrum's scale starts at 0, whatever round-off leaves below it.
+  EXPECT_EQ(spectrum.SpectrumChartModel().LeftAxis()->Minimum(), 0);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+TEST_F(SpectrumWindow, RangesWithoutASpectrumSayWhyAndLeaveBothChartsEmpty) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> withNaN(300, 1.25);
+  withNaN[150] = nan;
+  std::vector<double> huge;
+  for (int i = 0; i < 300; ++i) huge.push_back(1e300 * (1.5 + std::sin(2 * M_PI * i / 25.0)));
+  struct TCase {
+    const char* Name;
+    std::vector<double> Closes;
+    std::string Message;
+  } const cases[] = {
+      {"TEN.hst", std::vector<double>(10, 1.25),
+       "Недостаточно исторических данных для анализа: нужно не меньше 11 баров, в диапазоне 10"},
+      {"NAN.hst", withNaN, "Цена закрытия бара 150 не является конечным числом: спектр не рассчитан"},
+      {"HUGE.hst", huge,
+       "Цены диапазона так велики, что их спектр выходит за пределы чисел с плавающей точкой: спектр не рассчитан"},
+  };
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FDialogs.Shown.clear();
+    Open(HistoryFile(1000));
+    QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+    ASSERT_GT(spectrum.Series2->Count(), 0);
+    Open(HistoryFileOf(c.Name, c.Closes));
+    QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+    ASSERT_EQ(FDialogs.Shown.size(), 1u) << FDialogs.ShownTexts();
+    EXPECT_EQ(FDialogs.Shown[0].Text, c.Message);
+    EXPECT_EQ(FDialogs.Shown[0].Caption, "Orvel");
+    EXPECT_EQ(spectrum.Series3->Count(), 0);
+    EXPECT_EQ(spectrum.Series2->Count(), 0);
+    // Nor does a parameter change bring a spectrum back.
+    spectrum.SpectrumAnalyzer().ParameterUpdate(nullptr);
+    EXPECT_EQ(spectrum.Series3->Count(), 0);
+    EXPECT_EQ(spectrum.Series2->Count(), 0);
+    EXPECT_EQ(FDialogs.Shown.size(), 1u) << FDialogs.ShownTexts();
+  }
 }
 
 TEST_F(SpectrumWindow, TheRangeStaysWithTheHistoryTheWindowOpened) {
@@ -559,7 +669,16 @@ TEST_F(SpectrumWindow, OnTheSampleHistoryItShowsCandlesAndTheSpectrumOnBothPages
   QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 
+  // The scale of a power spectrum starts at a label that reads 0.
+  std::vector<std::string> leftLabels;
+  chart::TChart& periodChart = spectrum.SpectrumChartModel();
+  periodChart.OnGetAxisLabel = [&](chart::TChartAxis& axis, chart::TChartSeries*, int, std::string& text) {
+    if (&axis == periodChart.LeftAxis()) leftLabels.push_back(text);
+  };
   const QImage byPeriod = Screenshot(spectrum, "spectrum_window_period");
+  periodChart.OnGetAxisLabel = nullptr;
+  ASSERT_FALSE(leftLabels.empty());
+  EXPECT_EQ(leftLabels.back(), "0E+0");
   EXPECT_GT(CountPixels(byPeriod, spectrum, *spectrum.TimeChart, StrongLime), 500);
   EXPECT_GT(CountPixels(byPeriod, spectrum, *spectrum.SpectrumChart, StrongRed), 200);
   // The range's texts are on show.

@@ -36,7 +36,7 @@ struct TReference {
 };
 TReference ReferenceOf(const TFilterRecord& filter) {
   TReference ref;
-  SetSyntheticBars(ref.Chart, GenerateSyntheticBars(45000.0, 7));
+  SetSyntheticBars(ref.Chart, GenerateSyntheticBars(7), 45000.0);
   TFilterRecord designed = filter;
   TDesignWorkspace ws;
   SetDesignBands(ws, designed);

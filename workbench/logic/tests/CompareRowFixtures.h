@@ -14,7 +14,7 @@ inline TPriceChart Candles(int count, int firstIndex, int lastIndex) {
   TPriceChart chart;
   for (int i = 0; i < count; ++i) {
     const double v = i + 1;
-    chart.Bars.push_back({v, v, 101 * v, 99 * v, v, {}});
+    chart.Bars.push_back({v, v, 101 * v, 99 * v, v});
   }
   chart.FirstIndex = firstIndex;
   chart.LastIndex = lastIndex;

@@ -21,12 +21,14 @@ std::vector<double> Coefficients(int count) {
 
 TPriceChart Synthetic() {
   TPriceChart chart;
-  SetSyntheticBars(chart, GenerateSyntheticBars(classlib::EncodeDate(2024, 3, 15), 7));
+  SetSyntheticBars(chart, GenerateSyntheticBars(7), classlib::EncodeDate(2024, 3, 15));
   return chart;
 }
 
 TEST(GeneratorPreview, SyntheticBarsArePricesDatedBackFromToday) {
-  const std::vector<TPriceBar> bars = GenerateSyntheticBars(classlib::EncodeDate(2024, 3, 15) + 0.75, 7);
+  const std::vector<TPriceBar> bars = GenerateSyntheticBars(7);
+  TPriceChart chart;
+  SetSyntheticBars(chart, bars, classlib::EncodeDate(2024, 3, 15) + 0.75);
   ASSERT_EQ(bars.size(), 2501u);
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const TPriceBar& b = bars[i];
@@ -35,16 +37,17 @@ TEST(GeneratorPreview, SyntheticBarsArePricesDatedBackFromToday) {
     EXPECT_LE(b.Low, std::min(b.Open, b.Close)) << i;
     EXPECT_GE(b.High, std::max(b.Open, b.Close)) << i;
   }
-  EXPECT_EQ(bars[2500].Label.substr(0, 10), "15.03.24\r\n");
-  EXPECT_EQ(bars[2499].Label.substr(0, 8), "14.03.24");
-  EXPECT_EQ(bars[0].Label.substr(0, 8), "11.05.17");  // 2500 days earlier
-  EXPECT_EQ(bars[0].Label.substr(8), "\r\nOpen: 100.0000\r\nHigh: " +
+  EXPECT_EQ(BarLabel(chart, 2500).substr(0, 10), "15.03.24\r\n");
+  EXPECT_EQ(BarLabel(chart, 2499).substr(0, 8), "14.03.24");
+  EXPECT_EQ(BarLabel(chart, 0).substr(0, 8), "11.05.17");  // 2500 days earlier
+  EXPECT_EQ(BarLabel(chart, 2501), "");
+  EXPECT_EQ(BarLabel(chart, 0).substr(8), "\r\nOpen: 100.0000\r\nHigh: " +
                                          classlib::FloatToStrF(bars[0].High, classlib::ffFixed, 8, 4) +
                                          "\r\nLow: " + classlib::FloatToStrF(bars[0].Low, classlib::ffFixed, 8, 4) +
                                          "\r\nClose: " + classlib::FloatToStrF(bars[0].Close, classlib::ffFixed, 8, 4));
   // The same seed gives the same walk; another seed another one.
-  EXPECT_EQ(GenerateSyntheticBars(classlib::EncodeDate(2024, 3, 15), 7)[1000].Close, bars[1000].Close);
-  EXPECT_NE(GenerateSyntheticBars(classlib::EncodeDate(2024, 3, 15), 8)[1000].Close, bars[1000].Close);
+  EXPECT_EQ(GenerateSyntheticBars(7)[1000].Close, bars[1000].Close);
+  EXPECT_NE(GenerateSyntheticBars(8)[1000].Close, bars[1000].Close);
 }
 
 TEST(GeneratorPreview, FiftyOneCoefficientsOverSyntheticCandles) {
@@ -77,7 +80,9 @@ TEST(GeneratorPreview, CsvBarsEndOnePastTheLastCandleAndAreNeverReadPastIt) {
   SetQuoteBars(chart, quotes);
   EXPECT_EQ(chart.Bars[0].X, 1);
   EXPECT_EQ(chart.Bars[29].X, 30);
-  EXPECT_EQ(chart.Bars[0].Label, "d t");
+  EXPECT_EQ(BarLabel(chart, 0), "d t");
+  EXPECT_EQ(BarLabel(chart, 29), "d t");
+  EXPECT_EQ(BarLabel(chart, 30), "");
   EXPECT_EQ(chart.FirstIndex, 0);
   EXPECT_EQ(chart.LastIndex, 30);
   EXPECT_EQ(chart.ViewEnd, 30);
@@ -100,7 +105,9 @@ TEST(GeneratorPreview, HistoryBarsAreLabelledByTheirPeriod) {
   EXPECT_EQ(chart.ZoomLevel, 2);
   ASSERT_EQ(chart.Bars.size(), 5u);
   EXPECT_EQ(chart.Bars[4].X, 5);
-  EXPECT_EQ(chart.Bars[4].Label, HistoryBarLabel(history.Bars[4], 60));
+  EXPECT_EQ(BarLabel(chart, 4), HistoryBarLabel(history.Bars[4], 60));
+  EXPECT_EQ(BarLabel(chart, 0), HistoryBarLabel(history.Bars[0], 60));
+  EXPECT_EQ(BarLabel(chart, 5), "");
   EXPECT_EQ(chart.FirstIndex, 0);
   EXPECT_EQ(chart.LastIndex, 4);
   EXPECT_EQ(chart.ViewEnd, 5);

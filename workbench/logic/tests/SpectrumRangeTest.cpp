@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "testing/TestSupport.h"
@@ -106,7 +107,7 @@ TEST(SpectrumRange, SpectrumByPeriod) {
   // Lines as a spectrum chart holds them: ascending frequency from 0.
   const std::vector<double> frequencies = {0, 0.0025, 0.004, 0.005, 0.01, 0.25, 0.3, 0.5};
   const std::vector<double> values = {99, 50, 40, 7, 3, 4, nan, 1};
-  const TPeriodSpectrum s = SpectrumByPeriod(frequencies, values);
+  const TPeriodSpectrum s = SpectrumByPeriod(frequencies, values, false);
   // Frequency 0 has no period, and a value that is not a number is no point.
   EXPECT_EQ(s.Periods, (std::vector<double>{2, 4, 100, 200, 250, 400}));
   EXPECT_EQ(s.Values, (std::vector<double>{1, 4, 3, 7, 40, 50}));
@@ -120,7 +121,7 @@ TEST(SpectrumRange, ADecibelSpectrumReachesDownTheScale) {
   // Lines of a logarithmic spectrum lie below 0 dB: the scale spans them,
   // up to 0, by the periods below 200 bars only.
   const TPeriodSpectrum s = SpectrumByPeriod(std::vector<double>{0.001, 0.1, 0.25, 0.5},
-                                             std::vector<double>{-150, -20, -3, -60});
+                                             std::vector<double>{-150, -20, -3, -60}, true);
   EXPECT_EQ(s.Periods, (std::vector<double>{2, 4, 10, 1000}));
   EXPECT_EQ(s.Minimum, -60);
   EXPECT_EQ(s.Maximum, 0);
@@ -145,19 +146,66 @@ TEST(SpectrumRange, TinyScalesLabelInExponentForm) {
 TEST(SpectrumRange, SpectrumByPeriodOfOtherLines) {
   // A spectrum around 0: the points still come in period order.
   const TPeriodSpectrum around = SpectrumByPeriod(std::vector<double>{-0.5, -0.25, 0, 0.25, 0.5},
-                                                  std::vector<double>{1, 2, 3, 4, 5});
+                                                  std::vector<double>{1, 2, 3, 4, 5}, false);
   EXPECT_EQ(around.Periods, (std::vector<double>{-4, -2, 2, 4}));
   EXPECT_EQ(around.Values, (std::vector<double>{2, 1, 5, 4}));
   EXPECT_EQ(around.Maximum, 5);
   // Only values above 0 raise the scale.
-  const TPeriodSpectrum silent = SpectrumByPeriod(std::vector<double>{0, 0.1, 0.2}, std::vector<double>{0, 0, -1});
+  const TPeriodSpectrum silent =
+      SpectrumByPeriod(std::vector<double>{0, 0.1, 0.2}, std::vector<double>{0, 0, -1}, true);
   EXPECT_EQ(silent.Periods, (std::vector<double>{5, 10}));
   EXPECT_EQ(silent.Maximum, 0);
   EXPECT_EQ(silent.Minimum, -1);
-  EXPECT_TRUE(SpectrumByPeriod({}, {}).Periods.empty());
+  EXPECT_TRUE(SpectrumByPeriod({}, {}, false).Periods.empty());
   // A line so close to 0 that its period overflows has no point either.
-  const TPeriodSpectrum tiny = SpectrumByPeriod(std::vector<double>{1e-310, 0.5}, std::vector<double>{8, 2});
+  const TPeriodSpectrum tiny = SpectrumByPeriod(std::vector<double>{1e-310, 0.5}, std::vector<double>{8, 2}, false);
   EXPECT_EQ(tiny.Periods, (std::vector<double>{2}));
+}
+
+TEST(SpectrumRange, APowerSpectrumScaleStartsAtZero) {
+  // A power spectrum's lines are never below 0; the round-off of a line
+  // near 0 may be, and it must not pull the scale down with it. The points
+  // themselves stay as computed.
+  const std::vector<double> frequencies = {0, 0.01, 0.1, 0.25};
+  const std::vector<double> values = {3, -5.29e-21, 2e-6, 1e-7};
+  const TPeriodSpectrum power = SpectrumByPeriod(frequencies, values, false);
+  EXPECT_EQ(power.Minimum, 0);
+  EXPECT_EQ(power.Maximum, 2e-6);
+  EXPECT_EQ(power.Values, (std::vector<double>{1e-7, 2e-6, -5.29e-21}));
+  EXPECT_EQ(SpectrumByPeriod(frequencies, values, true).Minimum, -5.29e-21);
+}
+
+TEST(SpectrumRange, RangesThatGiveNoSpectrum) {
+  TPriceChart chart;
+  for (int i = 0; i < 30; ++i) chart.Bars.push_back({static_cast<double>(i + 1), 1, 2, 0.5, 1.5 + i});
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  chart.Bars[20].Close = nan;
+  chart.Bars[5].Close = -inf;
+  struct TCase {
+    int From, To;
+    std::string Refusal;
+  } const cases[] = {
+      {6, 16, ""},  // 11 bars, the fewest the track bars keep
+      {6, 19, ""},
+      {0, 9, "Недостаточно исторических данных для анализа: нужно не меньше 11 баров, в диапазоне 10"},
+      {3, 3, "Недостаточно исторических данных для анализа: нужно не меньше 11 баров, в диапазоне 1"},
+      {5, 2, "Недостаточно исторических данных для анализа: нужно не меньше 11 баров, в диапазоне 0"},
+      {10, 29, "Цена закрытия бара 20 не является конечным числом: спектр не рассчитан"},
+      {21, 29, "Недостаточно исторических данных для анализа: нужно не меньше 11 баров, в диапазоне 9"},
+      {19, 29, "Цена закрытия бара 20 не является конечным числом: спектр не рассчитан"},
+      {0, 29, "Цена закрытия бара 5 не является конечным числом: спектр не рассчитан"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(RangeRefusal(chart, c.From, c.To), c.Refusal) << c.From << " .. " << c.To;
+}
+
+TEST(SpectrumRange, SpectraThatCannotBeShown) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const std::string overflow =
+      "Цены диапазона так велики, что их спектр выходит за пределы чисел с плавающей точкой: спектр не рассчитан";
+  EXPECT_EQ(SpectrumRefusal(std::vector<double>{0, 1e-300, 1e300, -60}), "");
+  EXPECT_EQ(SpectrumRefusal(std::vector<double>{}), "");
+  EXPECT_EQ(SpectrumRefusal(std::vector<double>{1, inf, 2}), overflow);
+  EXPECT_EQ(SpectrumRefusal(std::vector<double>{nan}), overflow);
 }
 
 }  // namespace
