@@ -29,8 +29,7 @@ std::vector<std::string> Split(const std::string &line, char separator) {
   std::vector<std::string> fields;
   std::stringstream s(line);
   std::string field;
-  while (std::getline(s, field, separator))
-    fields.push_back(field);
+  while (std::getline(s, field, separator)) fields.push_back(field);
   return fields;
 }
 
@@ -38,20 +37,17 @@ std::vector<double> Numbers(const std::string &field) {
   std::vector<double> v;
   std::istringstream s(field);
   double x;
-  while (s >> x)
-    v.push_back(x);
+  while (s >> x) v.push_back(x);
   return v;
 }
 
 const std::vector<std::vector<std::string>> &Lines() {
   static const std::vector<std::vector<std::string>> lines = [] {
     std::vector<std::vector<std::string>> all;
-    const std::string text = orvel::testing::CommandOutput(
-        std::string(ORVEL_PYTHON) + " '" + ORVEL_TEST_SOURCE_DIR +
-        "/wavelet_oracle.py'");
+    const std::string text =
+        orvel::testing::CommandOutput(std::string(ORVEL_PYTHON) + " '" + ORVEL_TEST_SOURCE_DIR + "/wavelet_oracle.py'");
     for (const std::string &line : Split(text, '\n'))
-      if (!line.empty())
-        all.push_back(Split(line, ';'));
+      if (!line.empty()) all.push_back(Split(line, ';'));
     return all;
   }();
   return lines;
@@ -69,19 +65,15 @@ std::vector<double> Block(int length, std::uint64_t seed) {
   return x;
 }
 
-std::string Name(const std::vector<std::string> &f) {
-  return f[1] + " " + f[2] + "." + f[3];
-}
+std::string Name(const std::vector<std::string> &f) { return f[1] + " " + f[2] + "." + f[3]; }
 
 TEST(WaveletOracle, TheFiltersAreThePeersToTheirPublishedDigits) {
   int filters = 0;
   for (const auto &f : Lines()) {
-    if (f[0] != "filter")
-      continue;
+    if (f[0] != "filter") continue;
     SCOPED_TRACE(Name(f));
     spl::WtState state;
-    WaveletInit(8, std::stoi(f[2]), std::stoi(f[3]), 1,
-                static_cast<TWaveletType>(std::stoi(f[1])), state);
+    WaveletInit(8, std::stoi(f[2]), std::stoi(f[3]), 1, static_cast<TWaveletType>(std::stoi(f[1])), state);
     const std::vector<double> decLo = Numbers(f[4]), recLo = Numbers(f[5]);
     ASSERT_EQ(state.Filters.DecLo.size(), decLo.size());
     ASSERT_EQ(state.Filters.RecLo.size(), recLo.size());
@@ -108,37 +100,28 @@ TEST(WaveletOracle, BothPartsAreThePeersAtEveryLevelAndLength) {
   int parts = 0;
   std::set<std::string> families;
   for (const auto &f : Lines()) {
-    if (f[0] != "part")
-      continue;
+    if (f[0] != "part") continue;
     const int length = std::stoi(f[4]), level = std::stoi(f[5]);
     SCOPED_TRACE(Name(f) + " length " + f[4] + " level " + f[5]);
     const std::vector<double> x = Block(length, std::stoull(f[6]));
-    const std::vector<double> approximation = Numbers(f[7]),
-                              detail = Numbers(f[8]);
+    const std::vector<double> approximation = Numbers(f[7]), detail = Numbers(f[8]);
     ASSERT_EQ(approximation.size(), x.size());
     ASSERT_EQ(detail.size(), x.size());
     spl::WtState state;
-    WaveletInit(length, std::stoi(f[2]), std::stoi(f[3]), level,
-                static_cast<TWaveletType>(std::stoi(f[1])), state);
+    WaveletInit(length, std::stoi(f[2]), std::stoi(f[3]), level, static_cast<TWaveletType>(std::stoi(f[1])), state);
     TVec src, dst;
     src.SetIt(false, x);
     const double scale =
-        *std::max_element(x.begin(), x.end(), [](double a, double b) {
-          return std::fabs(a) < std::fabs(b);
-        });
+        *std::max_element(x.begin(), x.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
     for (const TWaveletDecomp part : {wtApproximation, wtDetail}) {
       WaveletFilter(src, dst, part, state);
-      const std::vector<double> &expected =
-          part == wtApproximation ? approximation : detail;
+      const std::vector<double> &expected = part == wtApproximation ? approximation : detail;
       ASSERT_EQ(dst.Length(), length);
       ASSERT_FALSE(dst.Complex());
       double worst = 0;
       for (int i = 0; i < length; ++i)
-        worst =
-            std::max(worst, std::fabs(dst.Values()[i] -
-                                      expected[static_cast<std::size_t>(i)]));
-      EXPECT_LE(worst, 1e-9 * std::fabs(scale))
-          << (part == wtApproximation ? "approximation" : "detail");
+        worst = std::max(worst, std::fabs(dst.Values()[i] - expected[static_cast<std::size_t>(i)]));
+      EXPECT_LE(worst, 1e-9 * std::fabs(scale)) << (part == wtApproximation ? "approximation" : "detail");
     }
     families.insert(Name(f));
     ++parts;
@@ -147,5 +130,5 @@ TEST(WaveletOracle, BothPartsAreThePeersAtEveryLevelAndLength) {
   EXPECT_EQ(parts, 49 * 7);
 }
 
-} // namespace
-} // namespace dsp
+}  // namespace
+}  // namespace dsp

@@ -23,24 +23,20 @@ namespace spl {
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string &message) {
-  throw classlib::Exception("WtInit: " + message);
-}
+[[noreturn]] void Refuse(const std::string &message) { throw classlib::Exception("WtInit: " + message); }
 
 void CheckRange(const char *what, int value, int low, int high) {
   if (value < low || value > high)
-    Refuse(std::string(what) + " " + std::to_string(value) + " outside " +
-           std::to_string(low) + " .. " + std::to_string(high));
+    Refuse(std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(low) + " .. " +
+           std::to_string(high));
 }
 
 void CheckBSpline(int par1, int par2) {
   CheckRange("par1", par1, 1, 3);
-  const bool valid =
-      par1 == 2 ? (par2 >= 2 && par2 <= 8 && par2 % 2 == 0)
-                : (par2 >= 1 && par2 <= (par1 == 1 ? 5 : 9) && par2 % 2 == 1);
+  const bool valid = par1 == 2 ? (par2 >= 2 && par2 <= 8 && par2 % 2 == 0)
+                               : (par2 >= 1 && par2 <= (par1 == 1 ? 5 : 9) && par2 % 2 == 1);
   if (!valid)
-    Refuse("par2 " + std::to_string(par2) +
-           " is not a B-spline order that par1 " + std::to_string(par1) +
+    Refuse("par2 " + std::to_string(par2) + " is not a B-spline order that par1 " + std::to_string(par1) +
            " pairs with");
 }
 
@@ -55,8 +51,8 @@ std::size_t Wrap(std::ptrdiff_t index, std::size_t n) {
 
 // even[i] := x[(2i + offset) mod n], odd[i] := x[(2i + 1 + offset) mod n] for
 // i < count (n even).
-void SplitPeriodic(const double *x, std::size_t n, std::ptrdiff_t offset,
-                   std::size_t count, double *even, double *odd) {
+void SplitPeriodic(const double *x, std::size_t n, std::ptrdiff_t offset, std::size_t count, double *even,
+                   double *odd) {
   std::size_t at = Wrap(offset, n);
   for (std::size_t i = 0; i < count; ++i) {
     even[i] = x[at];
@@ -68,14 +64,12 @@ void SplitPeriodic(const double *x, std::size_t n, std::ptrdiff_t offset,
 
 // The buffers of one transform, sized for its first level.
 struct TWork {
-  explicit TWork(std::size_t n, std::size_t f)
-      : A(n), B(n), Even(n / 2 + f / 2), Odd(n / 2 + f / 2) {}
+  explicit TWork(std::size_t n, std::size_t f) : A(n), B(n), Even(n / 2 + f / 2), Odd(n / 2 + f / 2) {}
   std::vector<double> A, B, Even, Odd;
 };
 
 // lo, hi := one analysis step over the n samples of x.
-void Analyse(const double *x, std::size_t n, const WtFilters &f, TWork &w,
-             double *lo, double *hi) {
+void Analyse(const double *x, std::size_t n, const WtFilters &f, TWork &w, double *lo, double *hi) {
   const std::size_t taps = f.DecLo.size(), half = n / 2, pairs = taps / 2;
   const auto offset = 1 - static_cast<std::ptrdiff_t>(pairs);
   SplitPeriodic(x, n, offset, half + pairs, w.Even.data(), w.Odd.data());
@@ -108,8 +102,7 @@ bool AllZero(const double *c, std::size_t n) {
 
 // The periodic extension of the m coefficients c that a synthesis step reads:
 // ext[i] = c[(i + offset) mod m].
-void ExtendPeriodic(const double *c, std::size_t m, std::ptrdiff_t offset,
-                    std::size_t count, double *ext) {
+void ExtendPeriodic(const double *c, std::size_t m, std::ptrdiff_t offset, std::size_t count, double *ext) {
   std::size_t at = Wrap(offset, m);
   for (std::size_t i = 0; i < count; ++i) {
     ext[i] = c[at];
@@ -119,9 +112,8 @@ void ExtendPeriodic(const double *c, std::size_t m, std::ptrdiff_t offset,
 
 // out[2p + r] += sum_q g[F - 2 - 2q + e_r] ext[p + shift_r + q] for p in
 // [p0, p0 + len), r = 0, 1: the synthesis of one filter, by output parity.
-void AddSynthesis(const std::vector<double> &g, const double *ext,
-                  std::size_t p0, std::size_t len, const int (&parity)[2],
-                  const std::size_t (&shift)[2], double *even, double *odd) {
+void AddSynthesis(const std::vector<double> &g, const double *ext, std::size_t p0, std::size_t len,
+                  const int (&parity)[2], const std::size_t (&shift)[2], double *even, double *odd) {
   const std::size_t taps = g.size();
   for (std::size_t q = 0; q < taps / 2; ++q) {
     const double g0 = g[taps - 2 - 2 * q + static_cast<std::size_t>(parity[0])];
@@ -139,37 +131,29 @@ void AddSynthesis(const std::vector<double> &g, const double *ext,
 
 // out := one synthesis step from the m approximation coefficients a and the
 // m detail coefficients d (2m samples); out may not overlap a or d.
-void Synthesise(const double *a, const double *d, std::size_t m,
-                const WtFilters &f, TWork &w, double *out) {
+void Synthesise(const double *a, const double *d, std::size_t m, const WtFilters &f, TWork &w, double *out) {
   const bool withLo = !AllZero(a, m), withHi = !AllZero(d, m);
   const std::size_t taps = f.RecLo.size(), pairs = taps / 2;
   // Output n = 2p + r takes the taps k = 2q + e_r and the coefficients
   // (n + D - k) / 2, D = F/2 - 1.
   const std::ptrdiff_t lag = static_cast<std::ptrdiff_t>(pairs) - 1;
-  const int parity[2] = {static_cast<int>(lag & 1),
-                         static_cast<int>((lag + 1) & 1)};
-  const std::ptrdiff_t b0 = (lag - parity[0]) / 2,
-                       b1 = (1 + lag - parity[1]) / 2;
+  const int parity[2] = {static_cast<int>(lag & 1), static_cast<int>((lag + 1) & 1)};
+  const std::ptrdiff_t b0 = (lag - parity[0]) / 2, b1 = (1 + lag - parity[1]) / 2;
   const std::ptrdiff_t low = std::min(b0, b1);
-  const std::size_t shift[2] = {static_cast<std::size_t>(b0 - low),
-                                static_cast<std::size_t>(b1 - low)};
+  const std::size_t shift[2] = {static_cast<std::size_t>(b0 - low), static_cast<std::size_t>(b1 - low)};
   const std::ptrdiff_t offset = low - static_cast<std::ptrdiff_t>(pairs) + 1;
   const std::size_t count = m + pairs;
   double *extLo = w.Even.data();
   double *extHi = w.Odd.data();
-  if (withLo)
-    ExtendPeriodic(a, m, offset, count, extLo);
-  if (withHi)
-    ExtendPeriodic(d, m, offset, count, extHi);
+  if (withLo) ExtendPeriodic(a, m, offset, count, extLo);
+  if (withHi) ExtendPeriodic(d, m, offset, count, extHi);
   double even[kChunk], odd[kChunk];
   for (std::size_t p0 = 0; p0 < m; p0 += kChunk) {
     const std::size_t len = std::min(kChunk, m - p0);
     std::fill(even, even + len, 0.0);
     std::fill(odd, odd + len, 0.0);
-    if (withLo)
-      AddSynthesis(f.RecLo, extLo, p0, len, parity, shift, even, odd);
-    if (withHi)
-      AddSynthesis(f.RecHi, extHi, p0, len, parity, shift, even, odd);
+    if (withLo) AddSynthesis(f.RecLo, extLo, p0, len, parity, shift, even, odd);
+    if (withHi) AddSynthesis(f.RecHi, extHi, p0, len, parity, shift, even, odd);
     for (std::size_t i = 0; i < len; ++i) {
       out[2 * (p0 + i)] = even[i];
       out[2 * (p0 + i) + 1] = odd[i];
@@ -177,51 +161,31 @@ void Synthesise(const double *a, const double *d, std::size_t m,
   }
 }
 
-} // namespace
+}  // namespace
 
-void nspdWtInit(int par1, int par2, int dataOrder, int level, WtState &state,
-                int wtType) {
+void nspdWtInit(int par1, int par2, int dataOrder, int level, WtState &state, int wtType) {
   switch (wtType) {
-  case NSP_Haar:
-  case NSP_Vaidyanathan:
-  case NSP_LinSpline:
-  case NSP_QuadSpline:
-    break;
-  case NSP_Daublet:
-    CheckRange("par1", par1, 1, 10);
-    break;
-  case NSP_Symmlet:
-    CheckRange("par1", par1, 1, 7);
-    break;
-  case NSP_Coiflet:
-    CheckRange("par1", par1, 1, 5);
-    break;
-  case NSP_BSpline:
-  case NSP_BSplineDual:
-    CheckBSpline(par1, par2);
-    break;
-  case NSP_WtByFilter:
-    Refuse("a wavelet by filter needs filters of its own, and none are given");
-  default:
-    Refuse("unknown wavelet family " + std::to_string(wtType));
+    case NSP_Haar:
+    case NSP_Vaidyanathan:
+    case NSP_LinSpline:
+    case NSP_QuadSpline: break;
+    case NSP_Daublet: CheckRange("par1", par1, 1, 10); break;
+    case NSP_Symmlet: CheckRange("par1", par1, 1, 7); break;
+    case NSP_Coiflet: CheckRange("par1", par1, 1, 5); break;
+    case NSP_BSpline:
+    case NSP_BSplineDual: CheckBSpline(par1, par2); break;
+    case NSP_WtByFilter: Refuse("a wavelet by filter needs filters of its own, and none are given");
+    default: Refuse("unknown wavelet family " + std::to_string(wtType));
   }
-  if (dataOrder < 1)
-    Refuse("data order " + std::to_string(dataOrder) + " below 1");
+  if (dataOrder < 1) Refuse("data order " + std::to_string(dataOrder) + " below 1");
   // Blocks of 2^30 samples and more would not fit the counts of the callers.
   CheckRange("data order", dataOrder, 1, 30);
   CheckRange("level", level, 1, dataOrder);
-  state = WtState{true,
-                  wtType,
-                  par1,
-                  par2,
-                  dataOrder,
-                  level,
-                  WaveletFilters(wtType, par1, par2)};
+  state = WtState{true, wtType, par1, par2, dataOrder, level, WaveletFilters(wtType, par1, par2)};
 }
 
 void nspdWtDecompose(const WtState &state, const double *src, double *dst) {
-  if (!state.Initialized)
-    throw classlib::Exception("WtDecompose: the state is not set up");
+  if (!state.Initialized) throw classlib::Exception("WtDecompose: the state is not set up");
   const std::size_t n = std::size_t{1} << state.DataOrder;
   TWork w(n, state.Filters.DecLo.size());
   std::copy(src, src + n, w.A.begin());
@@ -230,27 +194,22 @@ void nspdWtDecompose(const WtState &state, const double *src, double *dst) {
     Analyse(w.A.data(), length, state.Filters, w, w.B.data(), dst + length / 2);
     std::swap(w.A, w.B);
   }
-  std::copy(w.A.begin(), w.A.begin() + static_cast<std::ptrdiff_t>(length),
-            dst);
+  std::copy(w.A.begin(), w.A.begin() + static_cast<std::ptrdiff_t>(length), dst);
 }
 
 void nspdWtReconstruct(const WtState &state, const double *src, double *dst) {
-  if (!state.Initialized)
-    throw classlib::Exception("WtReconstruct: the state is not set up");
+  if (!state.Initialized) throw classlib::Exception("WtReconstruct: the state is not set up");
   const std::size_t n = std::size_t{1} << state.DataOrder;
   TWork w(n, state.Filters.RecLo.size());
   // The details are read from a copy: dst may be src.
   std::vector<double> coefficients(src, src + n);
   std::size_t length = n >> state.Level;
-  std::copy(coefficients.begin(),
-            coefficients.begin() + static_cast<std::ptrdiff_t>(length),
-            w.A.begin());
+  std::copy(coefficients.begin(), coefficients.begin() + static_cast<std::ptrdiff_t>(length), w.A.begin());
   for (; length < n; length *= 2) {
-    Synthesise(w.A.data(), coefficients.data() + length, length, state.Filters,
-               w, w.B.data());
+    Synthesise(w.A.data(), coefficients.data() + length, length, state.Filters, w, w.B.data());
     std::swap(w.A, w.B);
   }
   std::copy(w.A.begin(), w.A.end(), dst);
 }
 
-} // namespace spl
+}  // namespace spl

@@ -52,8 +52,7 @@ struct WtState {
 // Refuses (classlib::Exception, the state unchanged) an unknown family, a
 // wavelet by filter, parameters the family does not have, a data order below
 // 1 or a level outside 1 .. dataOrder.
-void nspdWtInit(int par1, int par2, int dataOrder, int level, WtState &state,
-                int wtType);
+void nspdWtInit(int par1, int par2, int dataOrder, int level, WtState &state, int wtType);
 
 // dst := the coefficients of the 2^DataOrder samples of src, in the order
 // a_L, d_L, d_(L-1), ..., d_1 (L the state's level; a_L holds
@@ -67,4 +66,4 @@ void nspdWtDecompose(const WtState &state, const double *src, double *dst);
 // the whole. src and dst may be the same array.
 void nspdWtReconstruct(const WtState &state, const double *src, double *dst);
 
-} // namespace spl
+}  // namespace spl

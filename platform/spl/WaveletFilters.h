@@ -49,4 +49,4 @@ struct WtFilters {
 // already checked by nspdWtInit.
 WtFilters WaveletFilters(int wtType, int par1, int par2);
 
-} // namespace spl
+}  // namespace spl
