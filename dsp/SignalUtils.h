@@ -331,9 +331,10 @@ void WaveletInit(std::int32_t DataLength, std::int32_t Parameter1, std::int32_t 
 // decomposition over the state's levels: the approximation alone
 // (wtApproximation) or the details alone (wtDetail); the two parts add up to
 // Src. Same length and kind as Src (the real and imaginary parts of complex
-// data each on their own). Dst may be Src. "not WaveletState.Initialized",
-// "Src.Length <> WaveletState length".
-void WaveletFilter(const numeric::TVec& Src, numeric::TVec& Dst, TWaveletDecomp Decomp, const spl::WtState& State);
+// data each on their own). Dst may be Src. The state holds the transform's
+// scratch, so a real block costs no allocation. "not
+// WaveletState.Initialized", "Src.Length <> WaveletState length".
+void WaveletFilter(const numeric::TVec& Src, numeric::TVec& Dst, TWaveletDecomp Decomp, spl::WtState& State);
 
 // A running median over WindowLength samples (made odd) with a zero history.
 void MedianInit(std::int32_t WindowLength, TMedianState& State);

@@ -25,7 +25,7 @@ namespace {
 
 using numeric::TVec;
 
-std::vector<std::string> Split(const std::string &line, char separator) {
+std::vector<std::string> Split(const std::string& line, char separator) {
   std::vector<std::string> fields;
   std::stringstream s(line);
   std::string field;
@@ -33,7 +33,7 @@ std::vector<std::string> Split(const std::string &line, char separator) {
   return fields;
 }
 
-std::vector<double> Numbers(const std::string &field) {
+std::vector<double> Numbers(const std::string& field) {
   std::vector<double> v;
   std::istringstream s(field);
   double x;
@@ -41,12 +41,12 @@ std::vector<double> Numbers(const std::string &field) {
   return v;
 }
 
-const std::vector<std::vector<std::string>> &Lines() {
+const std::vector<std::vector<std::string>>& Lines() {
   static const std::vector<std::vector<std::string>> lines = [] {
     std::vector<std::vector<std::string>> all;
     const std::string text =
         orvel::testing::CommandOutput(std::string(ORVEL_PYTHON) + " '" + ORVEL_TEST_SOURCE_DIR + "/wavelet_oracle.py'");
-    for (const std::string &line : Split(text, '\n'))
+    for (const std::string& line : Split(text, '\n'))
       if (!line.empty()) all.push_back(Split(line, ';'));
     return all;
   }();
@@ -58,18 +58,18 @@ const std::vector<std::vector<std::string>> &Lines() {
 std::vector<double> Block(int length, std::uint64_t seed) {
   std::vector<double> x(static_cast<std::size_t>(length));
   std::uint64_t s = seed;
-  for (double &v : x) {
+  for (double& v : x) {
     s = (1103515245u * s + 12345u) % (1u << 31);
     v = 100 + 10 * (static_cast<double>(s) / (1u << 30) - 1.0);
   }
   return x;
 }
 
-std::string Name(const std::vector<std::string> &f) { return f[1] + " " + f[2] + "." + f[3]; }
+std::string Name(const std::vector<std::string>& f) { return f[1] + " " + f[2] + "." + f[3]; }
 
 TEST(WaveletOracle, TheFiltersAreThePeersToTheirPublishedDigits) {
   int filters = 0;
-  for (const auto &f : Lines()) {
+  for (const auto& f : Lines()) {
     if (f[0] != "filter") continue;
     SCOPED_TRACE(Name(f));
     spl::WtState state;
@@ -99,7 +99,7 @@ TEST(WaveletOracle, TheFiltersAreThePeersToTheirPublishedDigits) {
 TEST(WaveletOracle, BothPartsAreThePeersAtEveryLevelAndLength) {
   int parts = 0;
   std::set<std::string> families;
-  for (const auto &f : Lines()) {
+  for (const auto& f : Lines()) {
     if (f[0] != "part") continue;
     const int length = std::stoi(f[4]), level = std::stoi(f[5]);
     SCOPED_TRACE(Name(f) + " length " + f[4] + " level " + f[5]);
@@ -115,7 +115,7 @@ TEST(WaveletOracle, BothPartsAreThePeersAtEveryLevelAndLength) {
         *std::max_element(x.begin(), x.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
     for (const TWaveletDecomp part : {wtApproximation, wtDetail}) {
       WaveletFilter(src, dst, part, state);
-      const std::vector<double> &expected = part == wtApproximation ? approximation : detail;
+      const std::vector<double>& expected = part == wtApproximation ? approximation : detail;
       ASSERT_EQ(dst.Length(), length);
       ASSERT_FALSE(dst.Complex());
       double worst = 0;

@@ -22,6 +22,8 @@
 // Tested by: platform/spl/tests/WaveletTest.cpp, dsp/tests/FilterStatesTest.cpp
 #pragma once
 
+#include <vector>
+
 #include "platform/spl/WaveletFilters.h"
 
 namespace spl {
@@ -47,23 +49,25 @@ struct WtState {
   int DataOrder = 0;
   int Level = 0;
   WtFilters Filters;
+  // The transforms' scratch, kept so that a block costs no allocation.
+  std::vector<double> Work;
 };
 
 // Refuses (classlib::Exception, the state unchanged) an unknown family, a
 // wavelet by filter, parameters the family does not have, a data order below
 // 1 or a level outside 1 .. dataOrder.
-void nspdWtInit(int par1, int par2, int dataOrder, int level, WtState &state, int wtType);
+void nspdWtInit(int par1, int par2, int dataOrder, int level, WtState& state, int wtType);
 
 // dst := the coefficients of the 2^DataOrder samples of src, in the order
 // a_L, d_L, d_(L-1), ..., d_1 (L the state's level; a_L holds
 // 2^(DataOrder - L) values, d_j 2^(DataOrder - j)). Periodic extension.
 // src and dst may be the same array. A state not set up raises.
-void nspdWtDecompose(const WtState &state, const double *src, double *dst);
+void nspdWtDecompose(WtState& state, const double* src, double* dst);
 
 // The inverse: dst := the samples whose coefficients are src (laid out as
 // above). A block of coefficients that is all zero is not convolved, so
 // rebuilding from the approximation or the details alone costs less than
 // the whole. src and dst may be the same array.
-void nspdWtReconstruct(const WtState &state, const double *src, double *dst);
+void nspdWtReconstruct(WtState& state, const double* src, double* dst);
 
 }  // namespace spl

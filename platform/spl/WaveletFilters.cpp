@@ -198,7 +198,7 @@ WtFilters WithHighPass(std::vector<double> decLo, std::vector<double> recLo) {
   return f;
 }
 
-WtFilters Orthogonal(const std::vector<double> &table) {
+WtFilters Orthogonal(const std::vector<double>& table) {
   std::vector<double> rec = Orthonormalised(table);
   std::vector<double> dec(rec.rbegin(), rec.rend());
   return WithHighPass(std::move(dec), std::move(rec));
@@ -210,7 +210,7 @@ WtFilters Orthogonal(const std::vector<double> &table) {
 // p = 2). Exchanged for the dual pair.
 WtFilters SplinePair(int p, int q, bool dual) {
   const auto entry = std::find_if(kSplineDuals.begin(), kSplineDuals.end(),
-                                  [&](const TSplineDual &d) { return d.P == p && d.Q == q; });
+                                  [&](const TSplineDual& d) { return d.P == p && d.Q == q; });
   const std::size_t lengthDual = entry->Numerators.size();
   const bool odd = p % 2 == 0;
   const std::size_t f = odd ? lengthDual + 1 : lengthDual;

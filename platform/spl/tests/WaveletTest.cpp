@@ -30,7 +30,7 @@ struct TFamily {
                 // biorthogonal
 };
 
-std::string Name(const TFamily &f) {
+std::string Name(const TFamily& f) {
   return std::to_string(f.Type) + " " + std::to_string(f.Par1) + "." + std::to_string(f.Par2);
 }
 
@@ -42,24 +42,24 @@ std::vector<TFamily> Families() {
   for (int n = 1; n <= 5; ++n) all.push_back({NSP_Coiflet, n, 1, 2 * n});
   const int pairs[][2] = {{1, 1}, {1, 3}, {1, 5}, {2, 2}, {2, 4}, {2, 6},
                           {2, 8}, {3, 1}, {3, 3}, {3, 5}, {3, 7}, {3, 9}};
-  for (const auto &p : pairs) {
+  for (const auto& p : pairs) {
     all.push_back({NSP_BSpline, p[0], p[1], 0});
     all.push_back({NSP_BSplineDual, p[0], p[1], 0});
   }
   return all;
 }
 
-bool Orthonormal(const TFamily &f) { return f.Type <= NSP_Vaidyanathan; }
+bool Orthonormal(const TFamily& f) { return f.Type <= NSP_Vaidyanathan; }
 
 std::vector<double> Random(std::size_t n, unsigned seed) {
   std::mt19937 generator(seed);
   std::uniform_real_distribution<double> value(-1.0, 1.0);
   std::vector<double> v(n);
-  for (double &x : v) x = 20 + 5 * value(generator);
+  for (double& x : v) x = 20 + 5 * value(generator);
   return v;
 }
 
-double MaxAbs(const std::vector<double> &v) {
+double MaxAbs(const std::vector<double>& v) {
   double m = 0;
   for (double x : v) m = std::max(m, std::fabs(x));
   return m;
@@ -68,7 +68,7 @@ double MaxAbs(const std::vector<double> &v) {
 TEST(Wavelet, TheSetUpRefusesWhatNoFamilyHas) {
   struct TCase {
     int par1, par2, dataOrder, level, type;
-    const char *message;
+    const char* message;
   };
   const TCase cases[] = {
       {1, 1, 6, 1, 0, "WtInit: unknown wavelet family 0"},
@@ -91,7 +91,7 @@ TEST(Wavelet, TheSetUpRefusesWhatNoFamilyHas) {
       {1, 1, 6, 0, NSP_Haar, "WtInit: level 0 outside 1 .. 6"},
       {1, 1, 6, 7, NSP_Coiflet, "WtInit: level 7 outside 1 .. 6"},
   };
-  for (const TCase &c : cases) {
+  for (const TCase& c : cases) {
     WtState state;
     EXPECT_TRUE(Raises([&] { nspdWtInit(c.par1, c.par2, c.dataOrder, c.level, state, c.type); }, c.message))
         << c.message;
@@ -117,12 +117,12 @@ TEST(Wavelet, AStateNotSetUpTransformsNothing) {
 // wavelet's moments sum_k k^p g_k vanish for p below the family's count to
 // the twelve digits the least-asymmetric tables were published with.
 TEST(Wavelet, TheOrthonormalFiltersAreOrthonormalWithTheirMoments) {
-  for (const TFamily &f : Families()) {
+  for (const TFamily& f : Families()) {
     if (!Orthonormal(f)) continue;
     SCOPED_TRACE(Name(f));
     WtState state;
     nspdWtInit(f.Par1, f.Par2, 5, 1, state, f.Type);
-    const std::vector<double> &h = state.Filters.RecLo;
+    const std::vector<double>& h = state.Filters.RecLo;
     const std::size_t taps = h.size();
     ASSERT_EQ(taps % 2, 0u);
     EXPECT_EQ(state.Filters.DecLo, std::vector<double>(h.rbegin(), h.rend()));
@@ -138,7 +138,7 @@ TEST(Wavelet, TheOrthonormalFiltersAreOrthonormalWithTheirMoments) {
     if (f.Moments > 0) {
       EXPECT_NEAR(sum, std::numbers::sqrt2, 1e-11);
     }
-    const std::vector<double> &g = state.Filters.DecHi;
+    const std::vector<double>& g = state.Filters.DecHi;
     for (int p = 0; p < f.Moments; ++p) {
       double moment = 0, magnitude = 0;
       for (std::size_t k = 0; k < taps; ++k) {
@@ -162,7 +162,7 @@ TEST(Wavelet, TheSplinePairsSynthesiseWithTheBSpline) {
       {NSP_LinSpline, 1, 1, {0.25, 0.5, 0.25}},
       {NSP_QuadSpline, 1, 1, {0.125, 0.375, 0.375, 0.125}},
   };
-  for (const TCase &c : cases) {
+  for (const TCase& c : cases) {
     WtState state;
     nspdWtInit(c.par1, c.par2, 4, 1, state, c.type);
     std::vector<double> nonzero;
@@ -216,7 +216,7 @@ TEST(Wavelet, AFilterLongerThanALevelWrapsRoundIt) {
 // relative bound. Decomposing and rebuilding in place gives the same.
 TEST(Wavelet, EveryFamilyRebuildsItsBlockAtEveryLevel) {
   unsigned seed = 7;
-  for (const TFamily &f : Families()) {
+  for (const TFamily& f : Families()) {
     for (int order = 1; order <= 8; order += order < 4 ? 1 : 4) {
       const std::size_t n = std::size_t{1} << order;
       for (int level = 1; level <= order; ++level) {
