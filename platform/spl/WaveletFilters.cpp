@@ -212,10 +212,10 @@ WtFilters SplinePair(int p, int q, bool dual) {
   const auto entry = std::find_if(kSplineDuals.begin(), kSplineDuals.end(),
                                   [&](const TSplineDual& d) { return d.P == p && d.Q == q; });
   const std::size_t lengthDual = entry->Numerators.size();
-  const bool odd = p % 2 == 0;
-  const std::size_t f = odd ? lengthDual + 1 : lengthDual;
-  const std::size_t dualStart = odd ? 1 : 0;
-  const std::size_t splineStart = odd ? f / 2 - 2 : (f - static_cast<std::size_t>(p) - 1) / 2;
+  const bool oddLengths = p % 2 == 0;
+  const std::size_t f = oddLengths ? lengthDual + 1 : lengthDual;
+  const std::size_t dualStart = oddLengths ? 1 : 0;
+  const std::size_t splineStart = oddLengths ? f / 2 - 2 : (f - static_cast<std::size_t>(p) - 1) / 2;
   std::vector<double> dec(f, 0.0), rec(f, 0.0);
   const double scale = std::numbers::sqrt2 / std::ldexp(1.0, entry->Shift);
   for (std::size_t i = 0; i < lengthDual; ++i) dec[dualStart + i] = entry->Numerators[i] * scale;
