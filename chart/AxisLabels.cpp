@@ -16,6 +16,45 @@ namespace chart {
 
 // --- texts ------------------------------------------------------------------
 
+namespace {
+
+// The exponent form of a label: the shortest mantissa of up to 15 digits, the
+// exponent without a plus or leading zeros ("2.5E38", "1E-5"); a value that
+// rounds to 0 stays "0".
+constexpr const char* ExponentLabelFormat = "0.##############E-0;;0";
+
+}  // namespace
+
+std::string TChartAxis::ExponentLabel(double value) const {
+  // Labels step by the increment: rounded to its leading decade, the steps'
+  // rounding noise does not show, and a 0 that came out as 1e284 reads as 0.
+  const double increment = FLabelIncrement;
+  if (!FLogarithmic && increment > 0 && std::isfinite(increment)) {
+    const double decade = std::pow(10.0, std::floor(std::log10(increment)));
+    const double rounded = std::nearbyint(value / decade) * decade;
+    if (decade > 0 && std::isfinite(rounded)) value = rounded;
+  }
+  return classlib::FormatFloat(ExponentLabelFormat, value);
+}
+
+bool TChartAxis::LabelsInExponentForm() const {
+  if (FChart == nullptr) return false;
+  // A label may run over a quarter of the chart in its own direction at most,
+  // so that labels on both sides still leave the plot half the chart.
+  const bool upright = FLabelsAngle == 90 || FLabelsAngle == 270;
+  const std::int32_t room = (upright ? FChart->Height() : FChart->Width()) / 4;
+  if (room <= 0) return false;
+  // One form for every label of the axis: the range ends decide, as they
+  // decide the room the labels take.
+  TCanvas3D& c = FChart->Canvas();
+  const double ends[] = {FScale.IMinimum, FScale.IMaximum};
+  std::int32_t fixed = 0, exponent = 0;
+  for (double v : ends) fixed = std::max(fixed, c.TextWidth(classlib::FormatFloat(FAxisValuesFormat, v)));
+  if (fixed <= room) return false;
+  for (double v : ends) exponent = std::max(exponent, c.TextWidth(ExponentLabel(v)));
+  return exponent < fixed;
+}
+
 std::string TChartAxis::LabelValue(double value) const {
   std::string text;
   if (FIsDateTime) {
@@ -23,6 +62,8 @@ std::string TChartAxis::LabelValue(double value) const {
     const std::string format =
         !FDateTimeFormat.empty() ? FDateTimeFormat : DateTimeDefaultFormat(std::fabs(FScale.IRange));
     text = classlib::FormatDateTime(format, value);
+  } else if (LabelsInExponentForm()) {
+    text = ExponentLabel(value);
   } else {
     text = classlib::FormatFloat(FAxisValuesFormat, value);
   }

@@ -253,6 +253,8 @@ class TChartAxis : public classlib::TCollectionItem {
   void RefreshDateTimeFlag();
 
   // operations: labels and drawing
+  // A value's label: the date-time or the number format (the exponent form
+  // where the number format is too wide), then the chart's OnGetAxisLabel.
   std::string LabelValue(double value) const;
   std::int32_t MaxLabelsWidth();
   std::int32_t LabelWidth(const std::string& text);
@@ -270,6 +272,11 @@ class TChartAxis : public classlib::TCollectionItem {
 
  private:
   bool ChartLoading() const;
+  // Whether the labels of the number format would be wider than the room a
+  // label has (a quarter of the chart in the text's direction) while the
+  // exponent form is narrower: then every label takes the exponent form.
+  bool LabelsInExponentForm() const;
+  std::string ExponentLabel(double value) const;
   void RecordTick(std::int32_t pixel) { FTicks_.push_back(pixel); }
   void DrawValueLabels(double increment, int stepIndex);
   void DrawLogLabels();

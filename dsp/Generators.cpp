@@ -37,8 +37,23 @@ double WrapPhase(double Phase) {
 }
 
 double WrapFrequency(bool Complex, double Freq) {
-  auto frac = [](double y) { return y - std::trunc(y); };
-  const double r = Freq >= 0 ? frac(Freq + 0.5) - 0.5 : frac(Freq - 0.5) + 0.5;
+  // frac(f + 0.5) - 0.5 (f >= 0) and frac(f - 0.5) + 0.5 (f < 0) are f less
+  // a whole number k, the result in [-0.5, 0.5) and (-0.5, 0.5]. The sum
+  // f +- 0.5 would round away up to five bits of a frequency below 1/2,
+  // which a long run multiplies by the sample index: such a frequency comes
+  // back as it is, and beyond, f - k is exact (k lies within a factor of
+  // two of f), only k coming from the rounded sum, set right where the
+  // rounding took it past a half.
+  double r = Freq;
+  if (Freq >= 0.5) {
+    r = Freq - std::floor(Freq + 0.5);
+    if (r < -0.5) r += 1;
+    if (r >= 0.5) r -= 1;
+  } else if (Freq <= -0.5) {
+    r = Freq - std::ceil(Freq - 0.5);
+    if (r <= -0.5) r += 1;
+    if (r > 0.5) r -= 1;
+  }
   return Complex ? r : std::fabs(r);
 }
 

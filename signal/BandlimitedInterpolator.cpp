@@ -3,9 +3,9 @@
 // Tested by: signal/tests/RateConverterTest.cpp, signal/tests/RateConverterOracleTest.cpp.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "numeric/MathCore.h"
+#include "platform/spl/TableResample.h"
 #include "signal/RateConverter.h"
 #include "signal/SignalFilter.h"
 
@@ -84,8 +84,7 @@ void TBandlimitedInterpolator::Design() {
   // samples and keeps the window's zero at its end, so that every weight a
   // read needs lies inside it.
   const double* points = h.Values() + os;
-  FRowLength = (taps + 3) / 4 * 4;
-  const std::size_t row = static_cast<std::size_t>(FRowLength);
+  const std::size_t row = static_cast<std::size_t>(taps);
   FTable.assign(static_cast<std::size_t>(os) * row, 0.0);
   FSlopes.assign(static_cast<std::size_t>(os) * row, 0.0);
   for (std::int32_t j = 0; j < os; ++j)
@@ -96,7 +95,6 @@ void TBandlimitedInterpolator::Design() {
       FSlopes[to] = points[at + 1] - points[at];
     }
   FHistory.assign(static_cast<std::size_t>(taps), 0.0);
-  FHistoryFill = FHistory.size();
   FHistoryComplex = false;
   FDesigned = true;
 }
@@ -120,67 +118,46 @@ std::uint8_t TBandlimitedInterpolator::InternalUpdate() {
                         " samples exceeds the limit of " + std::to_string(MaxOutputLength) + "!");
   const bool complex = src.Complex();
   const std::size_t width = complex ? 2 : 1;
-  if (complex != FHistoryComplex) {
+  const std::size_t keep = static_cast<std::size_t>(taps) * width;
+  if (complex != FHistoryComplex || FHistory.size() != keep) {
     // The other kind of data starts a new signal.
-    FHistory.assign(static_cast<std::size_t>(taps) * width, 0.0);
-    FHistoryFill = FHistory.size();
+    FHistory.assign(keep, 0.0);
     FHistoryComplex = complex;
   }
-  // The last taps' worth of history, then the block, then zeros that the
-  // padded rows read.
-  const std::size_t keep = static_cast<std::size_t>(taps) * width;
-  const std::size_t block = static_cast<std::size_t>(n) * width;
-  std::memmove(FHistory.data(), FHistory.data() + FHistoryFill - keep, keep * sizeof(double));
-  FHistory.resize(keep + block + static_cast<std::size_t>(FRowLength) * width);
-  std::memcpy(FHistory.data() + keep, src.Values(), block * sizeof(double));
-  std::fill(FHistory.begin() + static_cast<std::ptrdiff_t>(keep + block), FHistory.end(), 0.0);
-  FHistoryFill = keep + block;
+  // The samples read are the history, then the block. Reads from the block
+  // alone (the first sample at or past the history) take it where it lies;
+  // the few that start in the history read a copy of it and the block's
+  // first taps (the block holds at least that many).
+  const std::size_t head = 2 * keep;
+  FHead.resize(head);
+  std::copy(FHistory.begin(), FHistory.end(), FHead.begin());
+  std::copy(src.Values(), src.Values() + keep, FHead.begin() + static_cast<std::ptrdiff_t>(keep));
 
   const std::int32_t count = static_cast<std::int32_t>(outputs);
   numeric::TVec& out = Data();
   out.Size(count, complex);
-  const std::int32_t os = FOversampling;
-  const std::size_t row = static_cast<std::size_t>(FRowLength);
-  double* y = out.Values();
-  for (std::int32_t i = 0; i < count; ++i) {
-    const double t = p + i / r;
-    // d = 1 - frac(t), and 0 where t is whole.
-    const double c = std::min(std::ceil(t), static_cast<double>(n));
-    const double x = (c - t) * os;
-    const std::int32_t j0 = std::clamp(static_cast<std::int32_t>(x), 0, os - 1);
-    const double fraction = x - j0;
-    const double* a = FTable.data() + static_cast<std::size_t>(j0) * row;
-    const double* d = FSlopes.data() + static_cast<std::size_t>(j0) * row;
-    const double* h = FHistory.data() + static_cast<std::size_t>(c) * width;
-    // Four sums, so that the products of a row run side by side.
-    if (complex) {
-      double r0 = 0, r1 = 0, r2 = 0, r3 = 0, i0 = 0, i1 = 0, i2 = 0, i3 = 0;
-      for (std::size_t m = 0; m < row; m += 4) {
-        const double w0 = a[m] + fraction * d[m], w1 = a[m + 1] + fraction * d[m + 1];
-        const double w2 = a[m + 2] + fraction * d[m + 2], w3 = a[m + 3] + fraction * d[m + 3];
-        const double* z = h + 2 * m;
-        r0 += w0 * z[0];
-        i0 += w0 * z[1];
-        r1 += w1 * z[2];
-        i1 += w1 * z[3];
-        r2 += w2 * z[4];
-        i2 += w2 * z[5];
-        r3 += w3 * z[6];
-        i3 += w3 * z[7];
-      }
-      y[2 * i] = (r0 + r1) + (r2 + r3);
-      y[2 * i + 1] = (i0 + i1) + (i2 + i3);
-    } else {
-      double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-      for (std::size_t m = 0; m < row; m += 4) {
-        s0 += (a[m] + fraction * d[m]) * h[m];
-        s1 += (a[m + 1] + fraction * d[m + 1]) * h[m + 1];
-        s2 += (a[m + 2] + fraction * d[m + 2]) * h[m + 2];
-        s3 += (a[m + 3] + fraction * d[m + 3]) * h[m + 3];
-      }
-      y[i] = (s0 + s1) + (s2 + s3);
-    }
-  }
+  spl::TableResampleTable table;
+  table.Table = FTable.data();
+  table.Slopes = FSlopes.data();
+  table.RowLength = taps;
+  table.Taps = taps;
+  table.Oversampling = FOversampling;
+  spl::TableResampleSpan span;
+  span.Position = p;
+  span.Factor = r;
+  span.Limit = static_cast<double>(n);
+  span.From = 0;
+  span.To = count;
+  const std::int32_t fromBlock = spl::nspTableResampleReaching(span, taps);
+  const auto resample = complex ? spl::nspzbTableResample : spl::nspdbTableResample;
+  span.To = fromBlock;
+  resample(table, span, FHead.data(), 0, out.Values());
+  span.From = fromBlock;
+  span.To = count;
+  resample(table, span, src.Values(), taps, out.Values() + static_cast<std::size_t>(fromBlock) * width);
+  // The last taps' worth of samples reach into the next block.
+  std::copy(src.Values() + (static_cast<std::size_t>(n) - static_cast<std::size_t>(taps)) * width,
+            src.Values() + static_cast<std::size_t>(n) * width, FHistory.begin());
   p += count / r - n;
   FPosition = p < 0.0 ? 0.0 : p;
   SetSamplingFrequency(input->SamplingFrequency() * r);

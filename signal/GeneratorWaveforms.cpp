@@ -2,11 +2,14 @@
 // filling one block, and releasing its state.
 // Tested by: signal/tests/GeneratorWaveformsTest.cpp,
 // signal/tests/GeneratorWaveformsOracleTest.cpp.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include "numeric/MathCore.h"
+#include "platform/spl/PhaseRamp.h"
+#include "platform/spl/VectorTrig.h"
 #include "signal/SignalCollections.h"
 #include "signal/SignalGenerator.h"
 #include "signal/SignalInternal.h"
@@ -19,19 +22,15 @@ namespace {
 constexpr std::int64_t CounterLimit = 2100000000;
 // Non-continuous random lines start from this seed at every block.
 constexpr double RestartSeed = 999.0;
+// Samples per piece of a block that the waveforms fill pass by pass, small
+// enough to stay in the first-level cache between the passes.
+constexpr std::int32_t kPiece = 512;
 
 bool IsInput(std::uint8_t SignalType) { return SignalType >= gfInput0 && SignalType <= gfInput7; }
 
 // These sources make real samples whatever the line's Complex flag says.
 bool AlwaysReal(std::uint8_t SignalType) {
   return SignalType == gfImpulse || SignalType == gfSquare || SignalType == gfChirp;
-}
-
-// An angle in degrees taken into [0, 360), negative ones too, so that a
-// phase of -270 degrees is one of 90.
-double WrapDegrees(double X) {
-  X -= 360.0 * std::trunc(X / 360.0);
-  return X < 0.0 ? X + 360.0 : X;
 }
 
 }  // namespace
@@ -167,16 +166,18 @@ void TSignalGenerator::FillImpulse(TLineSlot& Slot) const {
   const double height = line.P5;
   numeric::TVec& v = *Slot.Vector;
   double* x = v.Values();
-  for (std::int32_t i = 0; i < v.Length(); ++i) {
-    const double a = WrapDegrees(static_cast<double>(Slot.Counter + i) * step);
-    if (a < rise)
-      x[i] = a / rise * height;
-    else if (a < high)
-      x[i] = height;
-    else if (a < end)
-      x[i] = (1.0 - (a - high) / fall) * height;
-    else
-      x[i] = 0.0;
+  // A piece at a time, the phases and then the pulse over them while they
+  // are in the first-level cache. Every branch is worked out and one
+  // chosen, so that the loop vectorises; a side of no width (a division by
+  // 0) is never the one chosen.
+  for (std::int32_t done = 0; done < v.Length(); done += kPiece) {
+    const std::int32_t count = std::min(kPiece, v.Length() - done);
+    double* a = x + done;
+    spl::DegreeRamp(Slot.Counter + done, step, 0.0, a, count);
+    for (std::int32_t i = 0; i < count; ++i) {
+      const double up = a[i] / rise * height, down = (1.0 - (a[i] - high) / fall) * height;
+      a[i] = a[i] < rise ? up : a[i] < high ? height : a[i] < end ? down : 0.0;
+    }
   }
 }
 
@@ -187,9 +188,11 @@ void TSignalGenerator::FillSquare(TLineSlot& Slot) const {
   const double lower = -line.P3 + line.P4;
   numeric::TVec& v = *Slot.Vector;
   double* x = v.Values();
-  for (std::int32_t i = 0; i < v.Length(); ++i) {
-    const double a = WrapDegrees(static_cast<double>(Slot.Counter + i) * step + line.P2);
-    x[i] = a < 180.0 ? upper : lower;
+  for (std::int32_t done = 0; done < v.Length(); done += kPiece) {
+    const std::int32_t count = std::min(kPiece, v.Length() - done);
+    double* a = x + done;
+    spl::DegreeRamp(Slot.Counter + done, step, line.P2, a, count);
+    for (std::int32_t i = 0; i < count; ++i) a[i] = a[i] < 180.0 ? upper : lower;
   }
 }
 
@@ -213,11 +216,26 @@ void TSignalGenerator::FillChirp(TLineSlot& Slot) const {
   const double ls = static_cast<double>(sweep);
   const double a = 2.0 * std::numbers::pi * (line.P5 - line.P1) * sweepTime / (ls * ls);
   const double b = 2.0 * std::numbers::pi * line.P1 * sweepTime / ls;
+  // A piece at a time: the positions m in the sweep, counted on rather than
+  // divided out per sample, then the angles, their sines in one vector call
+  // (whose 1-ulp sine takes whole turns away itself, however far out the
+  // angle) and the amplitudes.
+  double m[kPiece], amplitude[kPiece];
+  std::int64_t next = Slot.Counter % sweep;
   double* x = v.Values();
-  for (std::int32_t i = 0; i < length; ++i) {
-    const double m = static_cast<double>((Slot.Counter + i) % sweep);
-    const double amplitude = ((ls - m) * line.P3 + m * line.P6) / ls;
-    x[i] = std::sin(numeric::FixAngle(m * (a * m / 2.0 + b))) * amplitude + line.P4;
+  for (std::int32_t done = 0; done < length; done += kPiece) {
+    const std::int32_t count = std::min(kPiece, length - done);
+    for (std::int32_t i = 0; i < count; ++i) {
+      m[i] = static_cast<double>(next);
+      if (++next == sweep) next = 0;
+    }
+    double* y = x + done;
+    for (std::int32_t i = 0; i < count; ++i) {
+      y[i] = m[i] * (a * m[i] / 2.0 + b);
+      amplitude[i] = ((ls - m[i]) * line.P3 + m[i] * line.P6) / ls;
+    }
+    spl::ScaledSin(1.0, y, y, count);
+    for (std::int32_t i = 0; i < count; ++i) y[i] = y[i] * amplitude[i] + line.P4;
   }
 }
 

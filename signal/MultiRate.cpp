@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "numeric/MathCore.h"
 #include "signal/SignalFilter.h"
@@ -18,6 +19,10 @@ namespace {
 constexpr double ZeroEndTap = 2.220446049250313E-14;
 constexpr double SmallestTransBW = 2.22044604925031E-16;
 constexpr std::int32_t LargestPowerFactor = std::int32_t{1} << 30;
+// A tap within this share of the sum of a prototype's magnitudes is the
+// rounding of a zero: it moves an output by less than the rounding of the
+// sum of the output's products.
+constexpr double RoundingShare = 8.0 * std::numeric_limits<double>::epsilon();
 
 }  // namespace
 
@@ -99,9 +104,66 @@ std::int32_t TSignalMultiRate::FactorLog2() const {
 void TSignalMultiRate::FreeStages() {
   for (auto& stage : FStages) {
     dsp::FirFreeState(stage->Fir);
-    dsp::FirFreeState(stage->OddBranch);
+    for (TBranch& branch : stage->Branches) dsp::FirFreeState(branch.Fir);
   }
   FStages.clear();
+}
+
+void TSignalMultiRate::InitBranch(TBranch& Branch, const double* Taps, std::int32_t Count, std::int32_t Step,
+                                  bool Complex, double Rounding) {
+  std::vector<double> taps(static_cast<std::size_t>(Count));
+  std::int32_t largest = 0;
+  for (std::int32_t k = 0; k < Count; ++k) {
+    taps[static_cast<std::size_t>(k)] = Taps[static_cast<std::ptrdiff_t>(k) * Step];
+    if (std::fabs(taps[static_cast<std::size_t>(k)]) > std::fabs(taps[static_cast<std::size_t>(largest)])) largest = k;
+  }
+  std::int32_t others = 0;
+  for (std::int32_t k = 0; k < Count; ++k)
+    if (k != largest && std::fabs(taps[static_cast<std::size_t>(k)]) > Rounding) ++others;
+  Branch.Single = others == 0;
+  if (Branch.Single) {
+    Branch.Gain = taps[static_cast<std::size_t>(largest)];
+    Branch.Line.assign(static_cast<std::size_t>(largest) * (Complex ? 2 : 1), 0.0);
+    return;
+  }
+  numeric::TVec branch;
+  branch.SetIt(false, taps);
+  dsp::FirInitState(branch, Branch.Fir, Complex);
+}
+
+void TSignalMultiRate::RunBranch(TBranch& Branch, const numeric::TVec& Src, numeric::TVec& Dst) {
+  if (!Branch.Single) {
+    dsp::FirFilter(Src, Dst, Branch.Fir);
+    return;
+  }
+  Dst.Size(Src.Length(), Src.Complex());
+  RunSingle(Branch, Src, Dst.Values(), 1);
+}
+
+void TSignalMultiRate::RunSingle(TBranch& Branch, const numeric::TVec& Src, double* Dst, std::size_t Step) {
+  const std::size_t width = Src.Complex() ? 2 : 1;
+  const std::size_t total = static_cast<std::size_t>(Src.Length()) * width;
+  const std::size_t delay = Branch.Line.size();
+  const double g = Branch.Gain;
+  const double* x = Src.Values();
+  const std::vector<double>& line = Branch.Line;
+  const std::size_t early = std::min(delay, total);
+  // Sample k / width goes to Dst[(k / width) Step width + k % width].
+  const auto at = [&](std::size_t k) { return (k / width) * Step * width + k % width; };
+  for (std::size_t k = 0; k < early; ++k) Dst[at(k)] = g * line[k];
+  if (width == 1) {
+    for (std::size_t k = early; k < total; ++k) Dst[k * Step] = g * x[k - delay];
+  } else {
+    for (std::size_t k = early; k < total; ++k) Dst[at(k)] = g * x[k - delay];
+  }
+  // The line keeps the last Delay inputs.
+  std::vector<double>& keep = Branch.Line;
+  if (total >= delay) {
+    std::copy(x + (total - delay), x + total, keep.begin());
+  } else {
+    std::copy(keep.begin() + static_cast<std::ptrdiff_t>(total), keep.end(), keep.begin());
+    std::copy(x, x + total, keep.end() - static_cast<std::ptrdiff_t>(total));
+  }
 }
 
 void TSignalMultiRate::AddStage(const numeric::TVec& Taps, double Gain, bool Complex, std::int32_t Up,
@@ -110,13 +172,21 @@ void TSignalMultiRate::AddStage(const numeric::TVec& Taps, double Gain, bool Com
   numeric::TVec scaled;
   scaled.Copy(Taps);
   if (Gain != 1.0) scaled.Scale(Gain);
-  if (Up == 2 && Down == 1 && !scaled.Complex() && scaled.Length() >= 2) {
-    numeric::TVec even, odd;
-    even.DownSample(scaled, 2, 0);
-    odd.DownSample(scaled, 2, 1);
-    dsp::FirInitState(even, stage->Fir, Complex);
-    dsp::FirInitState(odd, stage->OddBranch, Complex);
+  const bool byTwo = (Up == 2 && Down == 1) || (Up == 1 && Down == 2);
+  if (byTwo && !scaled.Complex() && scaled.Length() >= 2) {
+    const std::int32_t n = scaled.Length();
+    const double* h = scaled.Values();
+    double sum = 0.0;
+    for (std::int32_t k = 0; k < n; ++k) sum += std::fabs(h[k]);
+    // A tap this small moves an output by less than the rounding of the
+    // sum of its products does.
+    const double rounding = RoundingShare * sum;
+    InitBranch(stage->Branches[0], h, (n + 1) / 2, 2, Complex, rounding);
+    InitBranch(stage->Branches[1], h + 1, n / 2, 2, Complex, rounding);
     stage->Polyphase = true;
+    stage->Raises = Up == 2;
+    // Lowering, the odd branch's sum before the first input is 0.
+    if (!stage->Raises) stage->Pending.assign(Complex ? 2 : 1, 0.0);
   } else {
     dsp::FirInitState(scaled, stage->Fir, Complex, Up, 0, Down, 0);
   }
@@ -129,21 +199,72 @@ void TSignalMultiRate::RunStage(std::int32_t Index, const numeric::TVec& Src, nu
     dsp::FirFilter(Src, Dst, stage.Fir);
     return;
   }
-  dsp::FirFilter(Src, stage.EvenOut, stage.Fir);
-  dsp::FirFilter(Src, stage.OddOut, stage.OddBranch);
-  const std::int32_t n = stage.EvenOut.Length();
-  const bool complex = stage.EvenOut.Complex();
-  Dst.Size(2 * n, complex);
-  // Output 2i from the even branch, 2i + 1 from the odd one.
-  const std::int32_t width = complex ? 2 : 1;
-  const double* even = stage.EvenOut.Values();
-  const double* odd = stage.OddOut.Values();
-  double* out = Dst.Values();
-  for (std::int32_t i = 0; i < n; ++i)
-    for (std::int32_t w = 0; w < width; ++w) {
-      out[(2 * i) * width + w] = even[i * width + w];
-      out[(2 * i + 1) * width + w] = odd[i * width + w];
+  const bool complex = Src.Complex();
+  const std::size_t width = complex ? 2 : 1;
+  if (stage.Raises) {
+    const std::size_t n = static_cast<std::size_t>(Src.Length());
+    Dst.Size(static_cast<std::int32_t>(2 * n), complex);
+    // Output 2i from the even branch, 2i + 1 from the odd one; a single tap
+    // writes its outputs in place.
+    double* y = Dst.Values();
+    for (std::size_t b = 0; b < 2; ++b) {
+      TBranch& branch = stage.Branches[b];
+      double* to = y + b * width;
+      if (branch.Single) {
+        RunSingle(branch, Src, to, 2);
+        continue;
+      }
+      RunBranch(branch, Src, branch.Out);
+      const double* from = branch.Out.Values();
+      if (complex) {
+        for (std::size_t i = 0; i < n; ++i) {
+          to[4 * i] = from[2 * i];
+          to[4 * i + 1] = from[2 * i + 1];
+        }
+      } else {
+        for (std::size_t i = 0; i < n; ++i) to[2 * i] = from[i];
+      }
     }
+    return;
+  }
+  // Lowering: output m is the even taps over the inputs at even positions up
+  // to 2m, plus the odd taps over those at odd positions up to 2m - 1.
+  const std::size_t n = static_cast<std::size_t>(Src.Length());
+  const std::size_t first = stage.OddNext ? 1 : 0;
+  const std::size_t counts[2] = {(n + 1 - first) / 2, (n + first) / 2};
+  const double* x = Src.Values();
+  for (std::size_t phase = 0; phase < 2; ++phase) {
+    numeric::TVec& part = stage.Phases[phase];
+    part.Size(static_cast<std::int32_t>(counts[phase]), complex);
+    double* p = part.Values();
+    // The first input of this phase in the block.
+    const std::size_t from = (phase + first) % 2;
+    for (std::size_t i = 0; i < counts[phase]; ++i)
+      for (std::size_t w = 0; w < width; ++w) p[i * width + w] = x[(from + 2 * i) * width + w];
+  }
+  stage.OddNext = (first + n) % 2 == 1;
+  TBranch& even = stage.Branches[0];
+  TBranch& odd = stage.Branches[1];
+  RunBranch(even, stage.Phases[0], even.Out);
+  RunBranch(odd, stage.Phases[1], odd.Out);
+  const std::size_t outputs = counts[0] * width;
+  const std::size_t pending = stage.Pending.size();
+  const std::size_t oddSums = counts[1] * width;
+  Dst.Size(static_cast<std::int32_t>(counts[0]), complex);
+  const double* e = even.Out.Values();
+  const double* o = odd.Out.Values();
+  double* y = Dst.Values();
+  // The odd sums run one sample behind: the pending one first.
+  const std::size_t early = std::min(pending, outputs);
+  for (std::size_t k = 0; k < early; ++k) y[k] = e[k] + stage.Pending[k];
+  for (std::size_t k = early; k < outputs; ++k) y[k] = e[k] + o[k - pending];
+  // What is left over (a sample or none: the counts above keep it so) waits
+  // for the next block.
+  double left[2] = {0.0, 0.0};
+  const std::size_t leftCount = pending + oddSums - outputs;
+  for (std::size_t k = 0; k < leftCount; ++k)
+    left[k] = outputs + k < pending ? stage.Pending[outputs + k] : o[outputs + k - pending];
+  stage.Pending.assign(left, left + leftCount);
 }
 
 void TSignalMultiRate::CheckOutputLength(std::int64_t Length, double Ratio) {

@@ -86,17 +86,37 @@ class TSignalMultiRate : public TSignal {
   virtual void DesignTaps();
 
  protected:
-  // A stage that raises the rate by 2 runs as its two polyphase branches,
-  // each a single-rate filter over half the taps (the even outputs from the
-  // even taps, the odd ones from the odd taps), so that no product with an
-  // inserted zero is formed; any other stage is one running filter.
+  // A stage that changes the rate by 2 runs as its two polyphase branches,
+  // each a single-rate filter over half the taps, so that no product is
+  // formed that the stage would throw away or that holds an inserted zero:
+  // raising, the even outputs come from the even taps and the odd ones from
+  // the odd taps; lowering, the even taps filter the even inputs and the odd
+  // taps the odd ones, and the two are added. Any other stage is one running
+  // filter.
+  struct TBranch {
+    dsp::TFirState Fir;
+    // A branch whose taps but one are the rounding of zeros (every other
+    // tap of a half-band design) is that tap, as many samples late as it
+    // stands from the branch's first: its Gain, and the inputs of that delay
+    // (doubles of complex ones).
+    bool Single = false;
+    double Gain = 0.0;
+    std::vector<double> Line;
+    numeric::TVec Out;
+  };
   struct TStage {
     dsp::TFirState Fir;
-    dsp::TFirState OddBranch;
     bool Polyphase = false;
+    bool Raises = false;
+    // Even taps, odd taps.
+    TBranch Branches[2];
     numeric::TVec Out;
-    numeric::TVec EvenOut;
-    numeric::TVec OddOut;
+    // Lowering: the block's inputs at even and odd positions of the whole
+    // signal, whether the next input falls at an odd one, and the odd
+    // branch's sums not yet added (a sample or none).
+    numeric::TVec Phases[2];
+    bool OddNext = false;
+    std::vector<double> Pending;
   };
   void SetStagesReady(bool Value) { FStagesReady = Value; }
   // The input's kind of data the stages are being set up for.
@@ -106,6 +126,14 @@ class TSignalMultiRate : public TSignal {
   TStage& Stage(std::int32_t Index) { return *FStages[static_cast<std::size_t>(Index)]; }
   // Src through stage Index into Dst.
   void RunStage(std::int32_t Index, const numeric::TVec& Src, numeric::TVec& Dst);
+  // Sets a branch up over Count taps Step apart from Taps; a tap at most
+  // Rounding in magnitude counts as the rounding of a zero.
+  static void InitBranch(TBranch& Branch, const double* Taps, std::int32_t Count, std::int32_t Step, bool Complex,
+                         double Rounding);
+  // Src through the branch into Dst.
+  static void RunBranch(TBranch& Branch, const numeric::TVec& Src, numeric::TVec& Dst);
+  // Src through a single-tap branch into every Step-th sample of Dst.
+  static void RunSingle(TBranch& Branch, const numeric::TVec& Src, double* Dst, std::size_t Step);
   // log2 of Factor.
   std::int32_t FactorLog2() const;
   // Raises when Length samples changed by Up / Down exceed MaxOutputLength.

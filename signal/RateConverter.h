@@ -92,18 +92,16 @@ class TBandlimitedInterpolator : public TSignal {
   std::int32_t FFilterLength = 13;
   // The prototype at 0, 1 / oversampling, ... FilterLength input samples,
   // arranged for reading: row j holds the points j, j + oversampling, ...
-  // (the weights of the taps at that fraction of a sample), FRowLength
+  // (the weights of the taps at that fraction of a sample), FilterLength
   // apart, and FSlopes the steps from each point to the next.
   std::vector<double> FTable;
   std::vector<double> FSlopes;
-  // FilterLength rounded up to whole groups of four (zero weights beyond).
-  std::int32_t FRowLength = 0;
-  // The last FilterLength input values (doubles of complex ones), the
-  // current block after them and room for the padded rows to read past it.
+  // The last FilterLength input values (doubles of complex ones).
   std::vector<double> FHistory;
-  // The doubles of FHistory that hold samples (the rest is padding).
-  std::size_t FHistoryFill = 0;
   bool FHistoryComplex = false;
+  // The history and the current block's first FilterLength values: what
+  // the reads that start in the history see.
+  std::vector<double> FHead;
 };
 
 class TSignalRateConverter : public TSignal {

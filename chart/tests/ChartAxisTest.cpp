@@ -4,9 +4,13 @@
 // date formats, and the label loop's ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "chart/ChartControl.h"
 #include "chart/core/KivConst.h"
 #include "chart/testing/TestPointSeries.h"
+#include "platform/classlib/SysUtils.h"
 #include "testing/TestSupport.h"
 
 namespace chart {
@@ -214,6 +218,68 @@ TEST(ChartAxis, LabelTextsThroughTheNumberAndDateFormats) {
   chart.RenderToBitmap();
   EXPECT_EQ(b.LabelValue(45000.25), "6:00:00 AM");
   EXPECT_EQ(b.LabelValue(-1), "");
+}
+
+// Prices of 1e300 or a scale of 1e38 in the number format are hundreds of
+// digits: their labels take the exponent form, on every side, and leave the
+// plot its room; ordinary values keep the number format.
+TEST(ChartAxis, HugeValuesAreLabelledInTheExponentForm) {
+  const struct {
+    const char* name;
+    TVertAxis vertical;  // aLeftAxis, aRightAxis; the bottom axis carries x
+    bool onBottom;
+    double low, high;
+    bool exponent;
+  } cases[] = {
+      {"prices of 1e300 on the left", aLeftAxis, false, 1e300, 3e300, true},
+      {"prices of 1e300 on the right", aRightAxis, false, 1e300, 3e300, true},
+      {"a scale of 1e38 on the left", aLeftAxis, false, -2e38, 1e38, true},
+      {"a scale of 1e38 on the bottom", aLeftAxis, true, 0, 1e38, true},
+      {"ordinary prices", aLeftAxis, false, 1234.5, 1300.25, false},
+      {"ordinary bars on the bottom", aLeftAxis, true, 0, 5000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TChart chart;
+    chart.SetBounds(500, 300);
+    chart.Legend()->SetVisible(false);  // its value texts are the series' own
+    auto* s = AddPointSeries(chart);
+    s->SetVertAxis(c.vertical);
+    for (int i = 0; i <= 10; ++i) {
+      const double v = c.low + (c.high - c.low) * i / 10;
+      if (c.onBottom)
+        s->AddXY(v, i);
+      else
+        s->AddXY(i, v);
+    }
+    chart.RenderToBitmap();
+    TChartAxis* vertical = c.vertical == aLeftAxis ? chart.LeftAxis() : chart.RightAxis();
+    TChartAxis& a = c.onBottom ? *chart.BottomAxis() : *vertical;
+    // Labels step by the increment: the exponent form keeps the digits down
+    // to its leading decade (half of that, and 15 significant digits, apart).
+    const double decade = std::pow(10.0, std::floor(std::log10(a.CalcIncrement())));
+    for (double v : {a.IMinimum(), a.IMaximum(), (a.IMinimum() + a.IMaximum()) / 2}) {
+      const std::string text = a.LabelValue(v);
+      if (!c.exponent) {
+        EXPECT_EQ(text, classlib::FormatFloat("#,##0.###", v));
+        continue;
+      }
+      // A 0 reads "0" in either form.
+      const std::size_t e = text.find('E');
+      ASSERT_TRUE(e != std::string::npos || text == "0") << text;
+      const double read =
+          text == "0" ? 0.0 : std::stod(text.substr(0, e)) * std::pow(10.0, std::stod(text.substr(e + 1)));
+      EXPECT_LE(std::fabs(read - v), 0.5 * decade + 1e-14 * std::fabs(v)) << text;
+      chart.Canvas().AssignFont(*a.LabelsFont());
+      EXPECT_LE(a.LabelWidth(text), chart.Width() / 4) << text;
+    }
+    // A vertical axis' labels take no more than a quarter of the chart, and
+    // the plot keeps at least half of it.
+    if (!c.onBottom) {
+      EXPECT_LE(a.MaxLabelsWidth(), chart.Width() / 4);
+    }
+    EXPECT_GE(chart.ChartRect().Width(), chart.Width() / 2);
+  }
 }
 
 TEST(ChartAxis, LineCountsOfLabelTexts) {

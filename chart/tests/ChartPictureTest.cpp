@@ -9,6 +9,7 @@
 #include "chart/ChartControl.h"
 #include "chart/canvas/KivGraphics.h"
 #include "chart/testing/ChartProbes.h"
+#include "chart/testing/PlainChart.h"
 #include "chart/testing/TestPointSeries.h"
 
 namespace chart {
@@ -107,6 +108,38 @@ TEST(ChartPicture, ThreeDimensionalChartWithWalls) {
   EXPECT_EQ(PixelAt(img, left.X, left.Y), 0x80FFFFu);
   const TPoint floor = chart.Canvas().Calculate3DPosition((r.Left + r.Right) / 2 + 3, r.Bottom, chart.Width3D() / 2);
   EXPECT_EQ(PixelAt(img, floor.X, floor.Y + 1), clWhite);
+}
+
+// Prices of 1e300 on the left and a scale of 1e38 along the bottom: the
+// labels in the exponent form leave the plot its room, so the points show
+// where the axes put them, and no label runs into the plot.
+TEST(ChartPicture, HugeValuesKeepThePlotInView) {
+  TChart chart;
+  chart.SetBounds(640, 420);
+  auto* s = testing::AddPlainSeries<TTestPointSeries>(chart);
+  s->SetSeriesColor(clGreen);
+  s->Pointer()->SetStyle(psCircle);
+  for (int i = 0; i <= 10; ++i) s->AddXY(i * 1e37, 1e300 + i * 2e299);
+  const QImage img = Render(chart, "chart_huge_values.png");
+  const TRect r = chart.ChartRect();
+  EXPECT_GE(r.Width(), chart.Width() / 2);
+  for (int i : {0, 5, 10}) {
+    const std::int32_t x = s->CalcXPos(i), y = s->CalcYPos(i);
+    ASSERT_TRUE(x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom) << i;
+    EXPECT_EQ(PixelAt(img, x, y), clGreen) << i;
+  }
+  // Inside the plot, away from the points and their black rims, nothing is
+  // black: no label text reaches into it (the grid is grey).
+  const auto nearAPoint = [&](int x, int y) {
+    for (int i = 0; i < s->Count(); ++i)
+      if (std::abs(x - s->CalcXPos(i)) <= 8 && std::abs(y - s->CalcYPos(i)) <= 8) return true;
+    return false;
+  };
+  int black = 0;
+  for (int y = r.Top + 2; y < r.Bottom - 2; ++y)
+    for (int x = r.Left + 2; x < r.Right - 2; ++x)
+      black += !nearAPoint(x, y) && img.pixelColor(x, y).lightness() < 60;
+  EXPECT_EQ(black, 0);
 }
 
 }  // namespace

@@ -308,6 +308,32 @@ TEST(FilterStates, Wrapping) {
   EXPECT_LT(far, 2 * kPi);
 }
 
+// Inside the fold a frequency comes back as it was, to the last bit (the
+// sum f + 0.5 of the folding formula would round bits of it away, which a
+// tone's phase multiplies by the sample index); beyond, the fold subtracts
+// a whole number exactly, and a half stays on its side.
+TEST(FilterStates, WrappingKeepsEveryBitOfTheFrequency) {
+  struct Freq {
+    bool complex;
+    double f, expected;
+  };
+  const double below = std::nextafter(0.5, 0.0);
+  const std::vector<Freq> freqs{{false, 1000.3 / 48000, 1000.3 / 48000},
+                                {true, 1000.3 / 48000, 1000.3 / 48000},
+                                {true, -50.7 / 48000, -50.7 / 48000},
+                                {false, -50.7 / 48000, 50.7 / 48000},
+                                {false, 0.1234567890123457, 0.1234567890123457},
+                                {true, below, below},
+                                {true, -below, -below},
+                                {true, 1 + 0x1p-40, 0x1p-40},
+                                {true, 3 + below, below - 1},
+                                {false, 7.25, 0.25},
+                                {true, 0.5, -0.5},
+                                {true, -0.5, 0.5},
+                                {true, 1.5, -0.5}};
+  for (const Freq& c : freqs) EXPECT_EQ(WrapFrequency(c.complex, c.f), c.expected) << c.f;
+}
+
 TEST(FilterStates, WaveletSetUp) {
   spl::WtState state;
   struct Case {

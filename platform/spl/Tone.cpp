@@ -1,5 +1,9 @@
-// Tone and triangle generators, each sample from its own index.
-// Tested by: dsp/tests/FilterStatesTest.cpp, dsp/tests/FilterStatesOracleTest.cpp
+// Tone and triangle generators, each sample from its own index: the angles
+// come exact from PhaseRamp, block by block of a size that stays in the
+// first-level cache, and the cosines from the vector functions of
+// VectorTrig.
+// Tested by: dsp/tests/FilterStatesTest.cpp, dsp/tests/FilterStatesOracleTest.cpp,
+// platform/spl/tests/ToneLongRunTest.cpp
 #include "platform/spl/Tone.h"
 
 #include <algorithm>
@@ -8,28 +12,36 @@
 #include <string>
 
 #include "platform/classlib/Exception.h"
+#include "platform/spl/PhaseRamp.h"
+#include "platform/spl/SimdLoops.h"
+#include "platform/spl/VectorTrig.h"
 
 namespace spl {
 
 namespace {
 
-constexpr long double kTwoPi = 2.0L * std::numbers::pi_v<long double>;
+constexpr double kFullTurn = 2 * std::numbers::pi;
+// Samples per piece of a block: their angles stay in the first-level cache
+// between the passes, and the block's memory is written once, by the pass
+// that has the most arithmetic to hide the writes behind.
+constexpr int kPiece = 2048;
 
-// theta of sample n: 2 pi times the fractional cycles of f n, plus the phase.
-double Angle(double freq, double phase, std::int64_t n) {
-  const long double cycles = static_cast<long double>(freq) * static_cast<long double>(n);
-  const long double fraction = cycles - std::trunc(cycles);
-  return static_cast<double>(kTwoPi * fraction + phase);
-}
-
-// The triangle at theta: falls from 1 at 0 to -1 at pi + h, rises to 1 at 2 pi.
-double Triangle(double theta, double h) {
-  const double twoPi = 2.0 * std::numbers::pi;
-  double t = std::fmod(theta, twoPi);
-  if (t < 0) t += twoPi;
+// The triangle at the angles theta - offset (within [-4 pi, 4 pi): AngleRamp
+// gives angles within 3 pi of 0), into every stride-th double of dst:
+// wrapped into [0, 2 pi), it falls from mag at 0 to -mag at pi + h and
+// rises back to mag at 2 pi. The slopes are worked out once; the slope of
+// an empty side (h = -pi or pi) is never chosen.
+ORVEL_WIDE_LOOP void Triangle(double mag, double h, double offset, const double* theta, double* dst, int n,
+                              int stride) {
   const double fall = std::numbers::pi + h;
-  if (t < fall) return 1.0 - 2.0 * t / fall;
-  return -1.0 + 2.0 * (t - fall) / (twoPi - fall);
+  const double fallSlope = 2 / fall, riseSlope = 2 / (kFullTurn - fall);
+  for (int i = 0; i < n; ++i) {
+    double t = theta[i] - offset;
+    t = t < 0 ? t + kFullTurn : t;
+    t = t < 0 ? t + kFullTurn : t;
+    t = t >= kFullTurn ? t - kFullTurn : t;
+    dst[i * stride] = mag * (t < fall ? 1 - t * fallSlope : (t - fall) * riseSlope - 1);
+  }
 }
 
 template <class State>
@@ -56,15 +68,22 @@ void nspzToneInit(double freq, double phase, double mag, ToneState& state) { Ini
 
 void nspdbTone(ToneState& state, double* dst, int n) {
   Check(state, false, "bTone");
-  for (int i = 0; i < n; ++i) dst[i] = state.Mag * std::cos(Angle(state.Freq, state.Phase, state.Next + i));
+  double theta[kPiece];
+  for (int done = 0; done < n; done += kPiece) {
+    const int count = std::min(kPiece, n - done);
+    AngleRamp(state.Freq, state.Phase, state.Next + done, theta, count);
+    ScaledCos(state.Mag, theta, dst + done, count);
+  }
   if (n > 0) state.Next += n;
 }
 
 void nspzbTone(ToneState& state, DCplx* dst, int n) {
   Check(state, true, "bTone");
-  for (int i = 0; i < n; ++i) {
-    const double theta = Angle(state.Freq, state.Phase, state.Next + i);
-    dst[i] = DCplx{state.Mag * std::cos(theta), state.Mag * std::sin(theta)};
+  double theta[kPiece];
+  for (int done = 0; done < n; done += kPiece) {
+    const int count = std::min(kPiece, n - done);
+    AngleRamp(state.Freq, state.Phase, state.Next + done, theta, count);
+    ScaledCosSin(state.Mag, theta, dst + done, count);
   }
   if (n > 0) state.Next += n;
 }
@@ -78,17 +97,24 @@ void nspzTrnglInit(double freq, double phase, double mag, double asym, TrnglStat
 
 void nspdbTrngl(TrnglState& state, double* dst, int n) {
   Check(state, false, "bTrngl");
-  for (int i = 0; i < n; ++i)
-    dst[i] = state.Mag * Triangle(Angle(state.Freq, state.Phase, state.Next + i), state.Asym);
+  for (int done = 0; done < n; done += kPiece) {
+    const int count = std::min(kPiece, n - done);
+    AngleRamp(state.Freq, state.Phase, state.Next + done, dst + done, count);
+    Triangle(state.Mag, state.Asym, 0, dst + done, dst + done, count, 1);
+  }
   if (n > 0) state.Next += n;
 }
 
+// Complex: the imaginary part runs a quarter period behind.
 void nspzbTrngl(TrnglState& state, DCplx* dst, int n) {
   Check(state, true, "bTrngl");
-  const double quarter = std::numbers::pi / 2;
-  for (int i = 0; i < n; ++i) {
-    const double theta = Angle(state.Freq, state.Phase, state.Next + i);
-    dst[i] = DCplx{state.Mag * Triangle(theta, state.Asym), state.Mag * Triangle(theta - quarter, state.Asym)};
+  double theta[kPiece];
+  for (int done = 0; done < n; done += kPiece) {
+    const int count = std::min(kPiece, n - done);
+    AngleRamp(state.Freq, state.Phase, state.Next + done, theta, count);
+    double* pairs = reinterpret_cast<double*>(dst + done);
+    Triangle(state.Mag, state.Asym, 0, theta, pairs, count, 2);
+    Triangle(state.Mag, state.Asym, std::numbers::pi / 2, theta, pairs + 1, count, 2);
   }
   if (n > 0) state.Next += n;
 }

@@ -54,6 +54,12 @@ const TMatchCase MatchCases[] = {
     {"(a)|\\5", "", "b", 1, "no match"},
     // A non-greedy inner loop and a counted outer loop keep their own counters.
     {"((ab)*?c){2}", "", "cabc", 1, "(0,4)(1,4)(1,3)"},
+    // A group inside a repeat keeps the text of the last pass that set it,
+    // also when a later pass skips it: Perl leaves group 2 of "^(a(b)?)+$"
+    // unset on "aba", PCRE2 and Python keep "b" as here.
+    {"((foo)|(bar))*", "", "foobar", 1, "(0,6)(3,6)(0,3)(3,6)"},
+    {"^(a(b)?)+$", "", "aba", 1, "(0,3)(2,3)(1,2)"},
+    {"^(aa(bb)?)+$", "", "aabbaa", 1, "(0,6)(4,6)(2,4)"},
     // Anchors and multi-line mode: "^" after CR LF, never between CR and LF.
     {"^b", "m", "a\r\nb", 1, "(3,4)"},
     {"^\\n", "m", "a\r\nb", 1, "no match"},

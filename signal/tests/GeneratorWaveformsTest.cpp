@@ -3,13 +3,16 @@
 // Covers signal/GeneratorWaveforms.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <vector>
 
+#include "numeric/MathCore.h"
 #include "signal/SignalGenerator.h"
 #include "signal/tests/GeneratorFormulas.h"
+#include "testing/ExactPhase.h"
 
 namespace {
 
@@ -52,6 +55,38 @@ TEST(GeneratorWaveforms, ASineRunsOnWhenContinuousAndRepeatsItsBlockOtherwise) {
   // differ only when the phase runs on at another frequency.
   const auto off = Blocks(Source(sig::gfSine, {7, 0, 1}, true), 10, 100, 2);
   EXPECT_NEAR(off[1][0], std::sin(2 * std::numbers::pi * 0.07 * 10), 1e-14);
+}
+
+// The bench's 1000.3 Hz sine at 48 kHz (amplitude 1.5, 30 degrees) over ten
+// blocks of 10^6 samples against the sine of the exact phase
+// (testing/ExactPhase.h) in long double, every sample; then a resync starts
+// the line over at its next block, to the bit.
+TEST(GeneratorWaveforms, ASineKeepsItsExactPhaseOverTenMillionSamplesAndRestartsOnResync) {
+  constexpr int kLength = 1000000;
+  const double f = 1000.3 / 48000, phase = numeric::DegToRad(30);
+  TSignalGenerator g;
+  Configure(g, kLength, 48000);
+  SetFormula(g, {Source(sig::gfSine, {1000.3, 30, 1.5})});
+  std::vector<double> first;
+  double worst = 0;
+  for (int b = 0; b < 10; ++b) {
+    g.Update();
+    ASSERT_EQ(g.ErrorText(), "");
+    const double* x = g.Data().Values();
+    for (int i = 0; i < kLength; ++i) {
+      const std::int64_t n = std::int64_t{b} * kLength + i;
+      const long double expected = 1.5L * std::sin(orvel::testing::ExactAngle(f, phase, n));
+      worst = std::max(worst, static_cast<double>(std::fabs(x[i] - expected)));
+    }
+    if (b == 0) first = Samples(g);
+  }
+  // The angle's error (4.5e-15, platform/spl/PhaseRamp.h) and that of the
+  // phase shifted by -pi/2 and wrapped (two roundings below 2 pi), the
+  // cosine's 3.5 ulps and the product's half ulp; margin 2.
+  EXPECT_LE(worst, 2 * 1.5 * (4.5e-15 + 2 * 4.4e-16 + 4 * 0x1p-52));
+  g.Resync(0);
+  g.Update();
+  EXPECT_EQ(Samples(g), first);
 }
 
 TEST(GeneratorWaveforms, AComplexSineIsTheSineAndMinusTheCosine) {

@@ -12,6 +12,7 @@
 #include "signal/MultiRate.h"
 #include "signal/SignalDemodulator.h"
 #include "signal/tests/ProcessingTestSupport.h"
+#include "signal/tests/RateTestSupport.h"
 #include "testing/TestSupport.h"
 
 namespace sig {
@@ -20,6 +21,7 @@ namespace {
 using orvel::testing::RaisedMessage;
 using testutil::FitTone;
 using testutil::RunInBlocks;
+using testutil::StageByHand;
 using testutil::Tone;
 
 double PeakBound(const std::vector<double>& y, std::size_t Start, std::size_t Count) {
@@ -204,22 +206,6 @@ TEST(MultiRate, ComplexDataRunsThroughComplexStages) {
   input.Data().SetIt(false, std::vector<double>(256, 1.0));
   up.Update();
   EXPECT_FALSE(up.Data().Complex());
-}
-
-// One stage by hand: zeros between the samples (Up 2) or every other
-// filtered sample kept (Down 2), the taps times Gain.
-std::vector<double> StageByHand(const std::vector<double>& X, const numeric::TVec& Taps, double Gain, int Up,
-                                int Down) {
-  std::vector<double> u(X.size() * static_cast<std::size_t>(Up), 0.0);
-  for (std::size_t i = 0; i < X.size(); ++i) u[i * static_cast<std::size_t>(Up)] = X[i];
-  std::vector<double> y;
-  for (std::size_t j = 0; j < u.size(); j += static_cast<std::size_t>(Down)) {
-    double acc = 0;
-    for (int k = 0; k < Taps.Length() && static_cast<std::size_t>(k) <= j; ++k)
-      acc += Gain * Taps.Values()[k] * u[j - static_cast<std::size_t>(k)];
-    y.push_back(acc);
-  }
-  return y;
 }
 
 // The stages against the textbook form, over blocks of uneven lengths: the

@@ -12,15 +12,106 @@
 
 #include "signal/RateConverter.h"
 #include "signal/tests/ProcessingTestSupport.h"
+#include "signal/tests/RateTestSupport.h"
 #include "testing/TestSupport.h"
 
 namespace sig {
 namespace {
 
 using orvel::testing::RaisedMessage;
+using testutil::BandlimitedByHand;
+using testutil::BandlimitedPrototype;
 using testutil::FitTone;
 using testutil::RunInBlocks;
+using testutil::StageByHand;
 using testutil::Tone;
+
+constexpr double Eps = std::numeric_limits<double>::epsilon();
+
+// Noise in -1 .. 1, Count samples of Width doubles.
+std::vector<double> Noise(std::size_t Count, std::size_t Width) {
+  std::vector<double> x(Count * Width);
+  std::uint32_t s = 7;
+  for (double& v : x) {
+    s = s * 1664525u + 1013904223u;
+    v = static_cast<double>(s) / 2147483648.0 - 1.0;
+  }
+  return x;
+}
+
+// The doubles of one part (0 real, 1 imaginary) of X, Width doubles a
+// sample.
+std::vector<double> PartOf(const std::vector<double>& X, std::size_t Width, std::size_t Part) {
+  std::vector<double> y;
+  for (std::size_t k = Part; k < X.size(); k += Width) y.push_back(X[k]);
+  return y;
+}
+
+// The window ripple of the band-limited interpolator's table of Taps taps.
+double WindowRippleOf(std::int32_t Taps) {
+  switch (Taps) {
+    case 13: return 1e-5;
+    case 17:
+    case 21: return 1e-8;
+    case 27: return 1e-9;
+    default: return 1e-11;
+  }
+}
+
+// X (Width doubles a sample) in Blocks through each part of the converter's
+// chain written out by hand. Bound receives what both ways of computing may
+// round apart: the sum of the parts' tap counts times 16 eps, times the
+// product of the parts' largest gains (the sums of their weights'
+// magnitudes), times the largest input. Each output's rounding in either way
+// is at most about its tap count times eps times that product, and a tap a
+// half-band part drops is below 8 eps of its sum: 16 eps leaves a margin of
+// about three.
+std::vector<double> ChainByHand(const TSignalRateConverter& Conv, const std::vector<double>& X, std::size_t Width,
+                                std::vector<std::size_t> Blocks, double& Bound) {
+  std::vector<double> x = X;
+  double taps = 0.0, gain = 1.0;
+  const auto stage = [&](const numeric::TVec& Taps, double Gain, int Up, int Down) {
+    std::vector<double> parts[2];
+    for (std::size_t part = 0; part < Width; ++part)
+      parts[part] = StageByHand(PartOf(x, Width, part), Taps, Gain, Up, Down);
+    x.assign(parts[0].size() * Width, 0.0);
+    for (std::size_t part = 0; part < Width; ++part)
+      for (std::size_t k = 0; k < parts[0].size(); ++k) x[k * Width + part] = parts[part][k];
+    double sum = 0.0;
+    for (std::int32_t k = 0; k < Taps.Length(); ++k) sum += std::fabs(Gain * Taps.Values()[k]);
+    taps += Taps.Length();
+    gain *= sum;
+    for (std::size_t& n : Blocks) n = n * static_cast<std::size_t>(Up) / static_cast<std::size_t>(Down);
+  };
+  for (TSignal* part : Conv.Chain()) {
+    if (auto* up = dynamic_cast<TSignalInterpolator*>(part)) {
+      for (std::int32_t k = 0; k < up->StageCount(); ++k) stage(k == 0 ? up->SharpTaps() : up->WideTaps(), 2.0, 2, 1);
+    } else if (auto* down = dynamic_cast<TSignalDecimator*>(part)) {
+      for (std::int32_t k = 0; k < down->StageCount(); ++k) {
+        const bool last = k == down->StageCount() - 1;
+        stage(last ? down->SharpTaps() : down->WideTaps(), 1.0, 1, last && down->LastStageFilterOnly() ? 1 : 2);
+      }
+    } else {
+      auto& b = dynamic_cast<TBandlimitedInterpolator&>(*part);
+      const std::int32_t f = b.FilterLength(), os = b.Oversampling();
+      const std::vector<double> points = BandlimitedPrototype(f, os, WindowRippleOf(f));
+      double largest = 0.0;
+      for (std::int32_t j = 0; j < os; ++j) {
+        double sum = 0.0;
+        for (std::int32_t m = 0; m < f; ++m) sum += std::fabs(points[static_cast<std::size_t>(j + m * os)]);
+        largest = std::max(largest, sum);
+      }
+      x = BandlimitedByHand(x, Width, Blocks, b.ResampleFactor(), points, f, os).Y;
+      taps += f;
+      gain *= largest;
+      // The blocks after it are not needed: no chain resamples twice.
+    }
+  }
+  double peak = 0.0;
+  for (double v : X) peak = std::max(peak, std::fabs(v));
+  Bound = 16.0 * Eps * taps * gain * peak;
+  return x;
+}
 
 TEST(BandlimitedInterpolator, RippleChoosesTheTable) {
   struct TCase {
@@ -112,6 +203,21 @@ TEST(BandlimitedInterpolator, ComplexBlocksKeepTheirParts) {
   // Past the start-up, a unit phasor keeps its magnitude.
   const numeric::TCplx* v = b.Data().CValues();
   for (int i = 100; i < 380; ++i) EXPECT_NEAR(std::hypot(v[i].Re, v[i].Im), 1.0, 2e-3) << i;
+}
+
+// An output reads its FilterLength samples and no more: an infinite sample
+// spoils the outputs whose taps reach it (factor 1: outputs 51 .. 63 for
+// sample 50 of the block behind 13 samples of history), and its neighbours
+// stay finite.
+TEST(BandlimitedInterpolator, ASampleReachesOnlyTheOutputsOverIt) {
+  TBandlimitedInterpolator b;
+  b.SetResampleFactor(1.0);
+  std::vector<double> x(100, 0.0);
+  x[50] = std::numeric_limits<double>::infinity();
+  const std::vector<double> y = RunInBlocks(b, x, 100);
+  ASSERT_EQ(b.FilterLength(), 13);
+  ASSERT_EQ(y.size(), 101u);
+  for (std::size_t i = 0; i < y.size(); ++i) EXPECT_EQ(std::isfinite(y[i]), i < 51 || i > 63) << i;
 }
 
 struct TChainCase {
@@ -247,6 +353,91 @@ TEST(RateConverter, ToneKeepsItsFrequencyThroughEveryChain) {
     EXPECT_NEAR(std::abs(fit.Amplitude), 1.0, 1e-2) << factor;
     EXPECT_LT(fit.Rest, 1e-2) << factor;
   }
+}
+
+// The band-limited interpolator against its definition over a prototype made
+// here: tables of 13 and 27 taps (a row ending one and three taps short of a
+// whole four), real and complex, blocks as short as the filter and uneven.
+// Both ways sum Taps products whose weights carry a few roundings each: 64
+// eps of the sum of the products' magnitudes is about twice what they may
+// differ by.
+TEST(BandlimitedInterpolator, EqualsItsDefinition) {
+  struct TCase {
+    double Ripple, Factor;
+    std::vector<std::size_t> Blocks;
+  };
+  const TCase cases[] = {
+      {0.001, 0.75, {400, 13, 250, 37}},   {0.001, 1.0 / 3.0, {300, 300, 301}}, {0.001, 0.459375, {64, 999, 27}},
+      {1e-6, 0.75, {27, 500, 81}},         {1e-6, 2.5, {120, 200}},             {0.001, 1.0, {100, 50}},
+  };
+  for (const TCase& c : cases)
+    for (std::size_t width : {1, 2}) {
+      TBandlimitedInterpolator b;
+      b.SetRipple(c.Ripple);
+      b.SetResampleFactor(c.Factor);
+      std::size_t total = 0;
+      for (std::size_t n : c.Blocks) total += n;
+      const std::vector<double> x = Noise(total, width);
+      TSignal input;
+      b.SetInput(&input);
+      std::vector<double> y;
+      std::size_t at = 0;
+      for (std::size_t n : c.Blocks) {
+        input.Data().SetIt(width == 2, std::vector<double>(x.begin() + static_cast<std::ptrdiff_t>(at * width),
+                                                           x.begin() + static_cast<std::ptrdiff_t>((at + n) * width)));
+        at += n;
+        b.Update();
+        y.insert(y.end(), b.Data().Values(), b.Data().Values() + b.Data().Length() * static_cast<std::int32_t>(width));
+      }
+      const std::int32_t f = b.FilterLength(), os = b.Oversampling();
+      const auto reference =
+          BandlimitedByHand(x, width, c.Blocks, c.Factor, BandlimitedPrototype(f, os, WindowRippleOf(f)), f, os);
+      ASSERT_EQ(y.size(), reference.Y.size()) << c.Factor;
+      for (std::size_t k = 0; k < y.size(); ++k)
+        ASSERT_NEAR(y[k], reference.Y[k], 64 * Eps * reference.Scale[k / width])
+            << "factor " << c.Factor << " taps " << f << " width " << width << " output " << k;
+    }
+}
+
+// Every kind of chain against its parts written out by hand, real and
+// complex, in blocks of uneven lengths: 3/2, 2/3, 147/160, 3 (band-limited
+// between two interpolators), 0.3 (after the filter-only decimator), the
+// powers of two 4 and 1/8, and 3/2 at a ripple whose table ends three taps
+// short of a whole four.
+TEST(RateConverter, EveryChainEqualsItsPartsByHand) {
+  struct TCase {
+    double Factor, Ripple;
+  };
+  const TCase cases[] = {{1.5, 0.001}, {2.0 / 3.0, 0.001}, {147.0 / 160.0, 0.001}, {3.0, 0.001},
+                         {0.3, 0.001}, {4.0, 0.001},       {0.125, 0.001},         {1.5, 1e-6}};
+  const std::vector<std::size_t> blocks = {480, 37, 616, 101, 206};
+  std::size_t total = 0;
+  for (std::size_t n : blocks) total += n;
+  for (const TCase& c : cases)
+    for (std::size_t width : {1, 2}) {
+      const std::vector<double> x = Noise(total, width);
+      TSignal input;
+      TSignalRateConverter conv;
+      conv.SetFactor(c.Factor);
+      conv.SetRipple(c.Ripple);
+      conv.SetInput(&input);
+      std::vector<double> y;
+      std::size_t at = 0;
+      for (std::size_t n : blocks) {
+        input.Data().SetIt(width == 2, std::vector<double>(x.begin() + static_cast<std::ptrdiff_t>(at * width),
+                                                           x.begin() + static_cast<std::ptrdiff_t>((at + n) * width)));
+        at += n;
+        conv.Update();
+        y.insert(y.end(), conv.Data().Values(),
+                 conv.Data().Values() + conv.Data().Length() * static_cast<std::int32_t>(width));
+      }
+      double bound = 0.0;
+      const std::vector<double> reference = ChainByHand(conv, x, width, blocks, bound);
+      ASSERT_EQ(y.size(), reference.size()) << c.Factor;
+      double worst = 0.0;
+      for (std::size_t k = 0; k < y.size(); ++k) worst = std::max(worst, std::fabs(y[k] - reference[k]));
+      EXPECT_LE(worst, bound) << "factor " << c.Factor << " ripple " << c.Ripple << " width " << width;
+    }
 }
 
 }  // namespace

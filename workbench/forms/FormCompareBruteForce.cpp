@@ -353,10 +353,12 @@ void TfrmCmpBruteForce::Prepare(const std::shared_ptr<const TCompareTable>& tabl
 }
 
 void TfrmCmpBruteForce::EnableSearchControls(bool enabled) {
-  for (QWidget* control : std::initializer_list<QWidget*>{cbxInitial, tbCorrelation, inP1from, inP1to, inP1step,
-                                                          inD1from, inD1to, inD1step, inA1from, inA1to, inA1step,
-                                                          inRfrom, inRto, inRstep, inDfrom, inDto, inDstep})
+  // Everything the search read as it started is locked while it runs: the
+  // second band's fields and the band type too, whatever band type runs.
+  for (QWidget* control : std::initializer_list<QWidget*>{FilterType, cbxInitial, tbCorrelation})
     control->setEnabled(enabled);
+  for (TSpinEdit* input : FIntegerInputs) input->setEnabled(enabled);
+  for (QLineEdit* input : FRippleInputs) input->setEnabled(enabled);
   for (QWidget* progress : std::initializer_list<QWidget*>{pbProcess, lblProcessInfo, lblProcess})
     progress->setVisible(!enabled);
 }

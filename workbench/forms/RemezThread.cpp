@@ -40,7 +40,7 @@ void TRemezThread::Execute() {
   std::string failure;
   try {
     status = DesignImpulseResponse(run.Workspace, run.FilterType, run.Order, run.Method, &monitor);
-    if (status == dsLibraryFailed) failure = msgLibraryDesignFailed;
+    if (status == dsLibraryFailed) failure = LibraryFailureMessage(run.Workspace);
   } catch (const classlib::Exception& e) {
     status = dsLibraryFailed;
     failure = e.Message();

@@ -299,8 +299,10 @@ std::string SearchDurationText(double days) {
   if (!std::isfinite(days) || days < 0) return " —";
   const double whole = std::trunc(days);
   const auto seconds = static_cast<std::int64_t>(std::floor((days - whole) * 86400.0 + 1e-6));
-  const std::string time = " " + std::to_string(seconds / 3600) + ":" + std::to_string(seconds / 60 % 60) + ":" +
-                           std::to_string(seconds % 60);
+  // Minutes and seconds keep two digits, so "0:00:04" reads as a time at a glance.
+  const auto twoDigits = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  const std::string time =
+      " " + std::to_string(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + ":" + twoDigits(seconds % 60);
   if (whole > 0) return std::to_string(static_cast<std::int64_t>(whole)) + " day " + time;
   return time;
 }

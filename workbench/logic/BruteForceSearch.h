@@ -173,7 +173,7 @@ class TBruteForceSearch {
 std::vector<std::string> BruteForceResultRow(int k, const TBruteForceResult& result);
 
 // Progress: the percentage done (Round, halves to even; 0 while nothing was
-// counted), a duration of `days` (" h:m:s", with "N day " before it from one
+// counted), a duration of `days` (" h:mm:ss", with "N day " before it from one
 // day on), and the line "Расчет комбинации done из count. Elapsed: ...,
 // Estimated: ..." (the estimate is " —" while nothing is done).
 int SearchProgressPercent(std::int64_t done, std::int64_t count);

@@ -67,6 +67,17 @@ inline constexpr const char* msgNoFiniteCoefficient =
     "Коэффициент фильтра не является конечным числом, текст индикатора не создан: k=";
 inline constexpr const char* msgBadFilterName = "Неверная длина названия фильтра: ";
 inline constexpr const char* msgLibraryDesignFailed = "Расчет фильтра методом 2 не удался";
+// Why a library design failed, as its status tells it; the failure's message
+// is msgLibraryDesignFailed, ": " and one of these.
+inline constexpr const char* msgLibraryNoConvergence = "обмен Ремеза не сошелся при заданном затухании";
+inline constexpr const char* msgLibraryOrderNeeded = "обмен Ремеза не сошелся, заданному затуханию нужен порядок ";
+inline constexpr const char* msgLibraryOrderLimit = ", а допустим порядок до ";
+inline constexpr const char* msgLibraryGridTooSmall = "полосы фильтра слишком узки для заданного порядка";
+inline constexpr const char* msgLibraryEvenOrder =
+    "фильтр четного порядка не пропускает частоту Найквиста, задайте нечетный порядок";
+inline constexpr const char* msgLibraryBadInput = "границы или затухания полос недопустимы для обмена Ремеза";
+inline constexpr const char* msgLibraryBreakdown = "вычисления обмена Ремеза потеряли точность";
+inline constexpr const char* msgLibraryStatus = "обмен Ремеза вернул состояние ";
 inline constexpr const char* msgResponseNotFinite =
     "Расчет фильтра не удался: импульсная характеристика содержит бесконечные или неопределенные значения";
 inline constexpr const char* msgCoefficientSumNearZero =
@@ -252,6 +263,9 @@ struct TDesignWorkspace {
 
   // Status of the own exchange.
   std::uint8_t IterationLimitReached = 0;
+  // Why the last library design failed, as its status tells it; empty while
+  // it did not fail.
+  std::string LibraryFailure;
 
   // Working arrays of the own exchange.
   std::vector<double> Grid, D, W, E;       // GridCapacity entries
@@ -324,10 +338,14 @@ TDesignStatus DesignImpulseResponse(TDesignWorkspace& ws, std::uint8_t filterTyp
 // ImpulseLength.
 int DesignedResponseTaps(const TDesignWorkspace& ws, std::uint8_t method);
 
+// The message of a failed library design: msgLibraryDesignFailed, and after
+// ": " the reason the workspace keeps, when it keeps one.
+std::string LibraryFailureMessage(const TDesignWorkspace& ws);
+
 // Finishes a design of `method` that ended with `status`: raises
-// EDesignFailed when the status says the library failed, when a tap of the
-// response is not finite, or when the taps sum too close to 0 for the delay
-// cut to rescale them; otherwise the response is cut for `delay` bars into
+// EDesignFailed (LibraryFailureMessage) when the status says the library
+// failed, when a tap of the response is not finite, or when the taps sum too
+// close to 0 for the delay cut to rescale them; otherwise the response is cut for `delay` bars into
 // DesignCoefficients and IterationLimitReached follows the status. A library
 // design of a single tap designs nothing: its cut stands, all zeros, and is
 // no failure.

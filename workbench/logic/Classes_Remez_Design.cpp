@@ -116,6 +116,7 @@ TDesignStatus DesignImpulseResponse(TDesignWorkspace& ws, std::uint8_t filterTyp
   }
   ws.KernelLength = order + 1;
   ws.IterationLimitReached = 0;
+  ws.LibraryFailure.clear();
   // A single tap is no filter: the response stays zero.
   if (order > 1 && !detail::LibraryImpulseResponse(ws, filterType, order)) return dsLibraryFailed;
   return dsDone;
@@ -125,8 +126,13 @@ int DesignedResponseTaps(const TDesignWorkspace& ws, std::uint8_t method) {
   return method == dmOwnExchange ? ws.KernelLength : ws.ImpulseLength;
 }
 
+std::string LibraryFailureMessage(const TDesignWorkspace& ws) {
+  if (ws.LibraryFailure.empty()) return msgLibraryDesignFailed;
+  return std::string(msgLibraryDesignFailed) + ": " + ws.LibraryFailure;
+}
+
 void FinishDesign(TDesignWorkspace& ws, std::uint8_t method, int delay, TDesignStatus status) {
-  if (status == dsLibraryFailed) throw EDesignFailed(msgLibraryDesignFailed);
+  if (status == dsLibraryFailed) throw EDesignFailed(LibraryFailureMessage(ws));
   const int taps = DesignedResponseTaps(ws, method);
   for (int i = 0; i < taps; ++i)
     if (!std::isfinite(ws.ImpulseResponse[i])) throw EDesignFailed(msgResponseNotFinite);

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <span>
+#include <string>
 
 #include "dsp/OptimalFIR.h"
 #include "numeric/Numora.h"
+#include "platform/lapack/Remez.h"
 
 namespace workbench::detail {
 
@@ -28,6 +30,31 @@ std::array<double, 3> LibraryDeviations(const TDesignWorkspace& ws, std::uint8_t
 
 int BandsOf(std::uint8_t filterType) { return (filterType == ftLowPass || filterType == ftHighPass) ? 2 : 3; }
 
+// Why a library design of `taps` taps failed with `status`, in the words the
+// user can act on: the attenuation, the order or the bands.
+std::string FailureReason(const TDesignWorkspace& ws, std::uint8_t filterType, int taps, std::int32_t status) {
+  switch (status) {
+    case lapack::RemezNoConvergence: {
+      // An attenuation whose estimate passes the order limit is one no
+      // allowed order reaches; say so rather than blame the exchange alone.
+      const int needed = LibraryOrderEstimate(ws, filterType);
+      if (needed >= MaxFilterOrder)
+        return std::string(msgLibraryOrderNeeded) + std::to_string(needed) + msgLibraryOrderLimit +
+               std::to_string(MaxFilterOrder - 1);
+      return msgLibraryNoConvergence;
+    }
+    case lapack::RemezGridTooSmall: return msgLibraryGridTooSmall;
+    case lapack::RemezBadInput:
+      // A symmetric response of even length is 0 at the Nyquist frequency,
+      // so it cannot pass a last band that must.
+      if (taps % 2 == 0 && ws.BandGains[static_cast<std::size_t>(BandsOf(filterType) - 1)] != 0)
+        return msgLibraryEvenOrder;
+      return msgLibraryBadInput;
+    case lapack::RemezBreakdown: return msgLibraryBreakdown;
+    default: return msgLibraryStatus + std::to_string(status);
+  }
+}
+
 }  // namespace
 
 bool LibraryImpulseResponse(TDesignWorkspace& ws, std::uint8_t filterType, int taps) {
@@ -42,7 +69,9 @@ bool LibraryImpulseResponse(TDesignWorkspace& ws, std::uint8_t filterType, int t
       std::span(ws.BandGains).first(bands), std::span(deviations).first(bands), dsp::rtMultiband, achieved, 1.0,
       false, ws.GridDensity);
   for (int i = 0; i < taps; ++i) ws.ImpulseResponse[i] = h->Values()[i];
-  return status < dsp::RemezStatusLimit.load();
+  if (status < dsp::RemezStatusLimit.load()) return true;
+  ws.LibraryFailure = FailureReason(ws, filterType, taps, status);
+  return false;
 }
 
 int LibraryOrderEstimate(const TDesignWorkspace& ws, std::uint8_t filterType) {

@@ -294,6 +294,31 @@ TEST_F(GeneratorDesign, ALibraryDesignThatFailsSaysSoAndLeavesNothingToSave) {
   EXPECT_TRUE(FDialogs.FileDialogs.empty());
 }
 
+TEST_F(GeneratorDesign, AFailedLibraryDesignSaysWhy) {
+  TfrmRemez& g = Start();
+  ClickButton(g.Method2);
+  // The top of the attenuation's range: the exchange does not converge there.
+  g.InputAtten1->SetValue(1000);
+  ASSERT_LT(g.CurrentFilter().Order, MaxFilterOrder);
+  DesignAndWait(g);
+  ASSERT_EQ(FDialogs.Shown.size(), 1u);
+  EXPECT_EQ(FDialogs.Shown[0].Text, "Расчет фильтра методом 2 не удался: обмен Ремеза не сошелся при заданном затухании");
+  EXPECT_TRUE(g.IndicatorText().empty());
+  EXPECT_EQ(g.ButtonStart->text(), "Расчет параметров");
+  // An even order of a high-pass filter: the order is what to change.
+  ClickButton(g.FilterType->Button(ftHighPass));
+  g.InputAtten1->SetValue(40);
+  SetManualOrder(g, 40);
+  DesignAndWait(g);
+  ASSERT_EQ(FDialogs.Shown.size(), 2u);
+  EXPECT_EQ(FDialogs.Shown[1].Text, "Расчет фильтра методом 2 не удался: фильтр четного порядка не пропускает частоту "
+                                    "Найквиста, задайте нечетный порядок");
+  SetManualOrder(g, 41);
+  DesignAndWait(g);
+  EXPECT_EQ(FDialogs.Shown.size(), 2u);
+  EXPECT_FALSE(g.IndicatorText().empty());
+}
+
 TEST_F(GeneratorDesign, AnIterationLimitResultShowsTheWarning) {
   // A narrow low-pass design long enough that the own exchange does not
   // settle within its rounds: its stop band sits at the rounding floor.

@@ -64,6 +64,29 @@ class SearchDialog : public TWorkbenchTest {
     d.inDfrom->SetValue(0), d.inDto->SetValue(1), d.inDstep->SetValue(1);
   }
 
+  // The names of every input a search reads: the band type, the reference,
+  // the correlation window and every range field.
+  static QStringList RunInputNames() {
+    QStringList names{"FilterType", "cbxInitial", "tbCorrelation"};
+    for (const TSearchIntegerInput& input : SearchIntegerInputs) names << input.Input;
+    for (const TSearchRippleInput& input : SearchRippleInputs) names << input.Input;
+    return names;
+  }
+
+  // Those of them a user can change now.
+  static QStringList EnabledRunInputs(TfrmCmpBruteForce& d) {
+    QStringList enabled;
+    for (const QString& name : RunInputNames()) {
+      auto* input = d.findChild<QWidget*>(name);
+      if (input == nullptr) {
+        ADD_FAILURE() << "no input " << name.toStdString();
+        continue;
+      }
+      if (input->isEnabled()) enabled << name;
+    }
+    return enabled;
+  }
+
   static QString ResultCell(TfrmCmpBruteForce& d, int row, int column) {
     return d.sgrResult->model()->index(row, column).data().toString();
   }
@@ -208,6 +231,9 @@ TEST_F(SearchDialog, ProgressCancelAndClosingWhileSearching) {
     // The timer shows the count once the combinations are counted.
     EXPECT_TRUE(WaitUntil([&] { return d.lblProcessInfo->text().startsWith("Расчет комбинации"); }, 5000));
     EXPECT_NE(d.lblProcessInfo->text().indexOf(" из 15762. Elapsed: "), -1) << d.lblProcessInfo->text().toStdString();
+    // Nothing the search read can change while it runs, the second band of
+    // a low-pass search included.
+    EXPECT_EQ(EnabledRunInputs(d), QStringList{});
     // The settings page while searching: the percentage once, beside the
     // bar that shows it without text, and no empty half below the settings.
     d.show();
@@ -231,7 +257,7 @@ TEST_F(SearchDialog, ProgressCancelAndClosingWhileSearching) {
     }
     EXPECT_LT(emptyRows, page.height() / 5) << emptyRows << " of " << page.height();
     QTest::mouseClick(d.btnCancel, Qt::LeftButton);
-    EXPECT_TRUE(d.inP1from->isEnabled());
+    EXPECT_EQ(EnabledRunInputs(d).size(), RunInputNames().size());
     EXPECT_TRUE(WaitUntil([&] { return !d.SearchRunning(); }, 60000));
     EXPECT_FALSE(d.SearchFinished());
     EXPECT_TRUE(d.btnStart->isEnabled());

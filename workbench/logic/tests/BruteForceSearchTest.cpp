@@ -334,12 +334,27 @@ TEST(BruteForceTexts, ProgressAndDurations) {
   EXPECT_EQ(SearchProgressPercent(1, 8), 12);  // 12.5 rounds to even
   EXPECT_EQ(SearchProgressPercent(3, 8), 38);  // 37.5 rounds to even
   EXPECT_EQ(SearchProgressPercent(0, 0), 0);
-  EXPECT_EQ(SearchDurationText(0), " 0:0:0");
-  EXPECT_EQ(SearchDurationText((3600.0 + 2 * 60 + 5) / 86400), " 1:2:5");
-  EXPECT_EQ(SearchDurationText(2 + 0.5), "2 day  12:0:0");
-  EXPECT_EQ(SearchProgressText(0, 3, 1500), "Расчет комбинации 0 из 3. Elapsed:  0:0:1, Estimated:  —");
-  EXPECT_EQ(SearchProgressText(3, 3, 61000), "Расчет комбинации 3 из 3. Elapsed:  0:1:1, Estimated:  0:0:0");
-  EXPECT_EQ(SearchProgressText(1, 3, 10000), "Расчет комбинации 1 из 3. Elapsed:  0:0:10, Estimated:  0:0:20");
+  EXPECT_EQ(SearchProgressText(0, 3, 1500), "Расчет комбинации 0 из 3. Elapsed:  0:00:01, Estimated:  —");
+  EXPECT_EQ(SearchProgressText(3, 3, 61000), "Расчет комбинации 3 из 3. Elapsed:  0:01:01, Estimated:  0:00:00");
+  EXPECT_EQ(SearchProgressText(1, 3, 10000), "Расчет комбинации 1 из 3. Elapsed:  0:00:10, Estimated:  0:00:20");
+}
+
+// Hours without leading zeros, minutes and seconds always with two digits.
+TEST(BruteForceTexts, DurationsReadAsClockTimes) {
+  const struct {
+    double Seconds;
+    const char* Text;
+  } cases[] = {
+      {0, " 0:00:00"},
+      {4, " 0:00:04"},
+      {59, " 0:00:59"},
+      {60, " 0:01:00"},
+      {3600 + 2 * 60 + 5, " 1:02:05"},
+      {10 * 3600 + 10 * 60 + 10, " 10:10:10"},
+      {86399, " 23:59:59"},
+      {2.5 * 86400, "2 day  12:00:00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SearchDurationText(c.Seconds / 86400), c.Text) << c.Seconds;
 }
 
 TEST(BruteForceTexts, TheSettingsRanges) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "workbench/logic/Classes_Remez.h"
+#include "workbench/logic/formRemezParameters.h"
 #include "testing/TestSupport.h"
 
 namespace workbench {
@@ -323,13 +324,64 @@ TEST(DesignFilterRecord, FailedLibraryDesignIsReported) {
     DesignFilterRecord(ws, 0, f, result);
     ADD_FAILURE() << "accepted";
   } catch (const EDesignFailed& e) {
-    EXPECT_EQ(e.Message(), msgLibraryDesignFailed);
+    EXPECT_EQ(e.Message(), std::string(msgLibraryDesignFailed) + ": " + msgLibraryEvenOrder);
   }
   EXPECT_EQ(result.Count, -7);  // nothing handed out
   EXPECT_EQ(DesignImpulseResponse(ws, f.FilterType, 40, dmLibrary), dsLibraryFailed);
   f.Order = 41;
   EXPECT_NO_THROW(DesignFilterRecord(ws, 0, f, result));
   EXPECT_EQ(result.Count, 21);
+  EXPECT_EQ(ws.LibraryFailure, "");  // a design that succeeds leaves no reason behind
+}
+
+// A library design that fails says why after the caption: an attenuation the
+// exchange does not converge at, or one whose order passes the limit.
+TEST(DesignFilterRecord, AFailedLibraryDesignNamesItsReason) {
+  const std::string caption = std::string(msgLibraryDesignFailed) + ": ";
+  // The order the generator's estimate gives a record's bands.
+  const auto estimate = [](const TFilterRecord& f) {
+    TGeneratorInputs in;
+    in.FilterType = f.FilterType;
+    in.P1 = f.P1, in.D1 = f.D1, in.A1 = f.A1, in.P2 = f.P2, in.D2 = f.D2, in.A2 = f.A2;
+    in.Method = dmLibrary;
+    TDesignWorkspace ws;
+    return ComputeDesignParameters(ws, in).Order;
+  };
+  const struct {
+    const char* name;
+    std::uint8_t filterType;
+    std::int32_t a1, order;
+    bool orderPassesLimit;
+  } cases[] = {
+      // The top of the generator's range, far below what doubles resolve.
+      {"low-pass at 1000 dB", ftLowPass, 1000, 700, false},
+      {"band-stop at 1000 dB", ftBandStop, 1000, 101, true},
+      {"band-pass at 600 dB", ftBandPass, 600, 200, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFilterRecord f = DefaultFilter();
+    f.FilterType = c.filterType;
+    f.D1 = 12, f.P1 = 24, f.P2 = 36, f.D2 = 52;
+    f.A1 = f.A2 = c.a1;
+    f.Method = dmLibrary;
+    f.Order = c.order;
+    const int needed = estimate(f);
+    ASSERT_EQ(needed >= MaxFilterOrder, c.orderPassesLimit) << needed;
+    const std::string reason = c.orderPassesLimit ? msgLibraryOrderNeeded + std::to_string(needed) +
+                                                        msgLibraryOrderLimit + std::to_string(MaxFilterOrder - 1)
+                                                  : std::string(msgLibraryNoConvergence);
+    TDesignWorkspace ws;
+    TCoefficientRecord result;
+    EXPECT_TRUE(orvel::testing::Raises<EDesignFailed>([&] { DesignFilterRecord(ws, 0, f, result); },
+                                                      caption + reason));
+    // The reason goes with the workspace of that design alone.
+    EXPECT_EQ(LibraryFailureMessage(ws), caption + reason);
+    f.A1 = f.A2 = 40;
+    f.Order = 41;
+    EXPECT_NO_THROW(DesignFilterRecord(ws, 0, f, result));
+    EXPECT_EQ(LibraryFailureMessage(ws), msgLibraryDesignFailed);
+  }
 }
 
 // How a finished run becomes coefficients, from a response set by hand: the

@@ -1,0 +1,104 @@
+// Array cosines and sines: the baseline form and the choice of form.
+// Tested by: platform/spl/tests/VectorTrigTest.cpp
+#include "platform/spl/VectorTrig.h"
+
+#include <cmath>
+
+#include "platform/spl/VectorTrigKernels.h"
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#include <sleef.h>
+#endif
+
+namespace spl {
+
+namespace detail {
+
+namespace {
+
+#if defined(__x86_64__)
+// SSE2, two doubles at a time (u35 cosines, u10 sines); SLEEF's two-double
+// entry points run its SSE4.1 or AVX2 (128-bit) code where the processor
+// has them. An odd last element goes alone in the first lane.
+
+// SLEEF's functions by plain names (their declarations carry attributes
+// that a template argument cannot).
+__m128d Cos(__m128d x) { return Sleef_cosd2_u35(x); }
+__m128d Sin(__m128d x) { return Sleef_sind2_u10(x); }
+
+// y[i] := mag F(x[i]).
+template <__m128d (*F)(__m128d)>
+void Scaled(double mag, const double* x, double* y, int n) {
+  const __m128d m = _mm_set1_pd(mag);
+  int i = 0;
+  for (; i + 2 <= n; i += 2) _mm_storeu_pd(y + i, _mm_mul_pd(m, F(_mm_loadu_pd(x + i))));
+  if (i < n) y[i] = _mm_cvtsd_f64(_mm_mul_sd(m, F(_mm_set_sd(x[i]))));
+}
+
+void CosSin(double mag, const double* x, double* y, int n) {
+  const __m128d m = _mm_set1_pd(mag);
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const Sleef___m128d_2 r = Sleef_sincosd2_u35(_mm_loadu_pd(x + i));
+    const __m128d c = _mm_mul_pd(m, r.y), s = _mm_mul_pd(m, r.x);
+    _mm_storeu_pd(y + 2 * i, _mm_unpacklo_pd(c, s));
+    _mm_storeu_pd(y + 2 * i + 2, _mm_unpackhi_pd(c, s));
+  }
+  if (i < n) {
+    const Sleef___m128d_2 r = Sleef_sincosd2_u35(_mm_set_sd(x[i]));
+    _mm_storeu_pd(y + 2 * i, _mm_unpacklo_pd(_mm_mul_pd(m, r.y), _mm_mul_pd(m, r.x)));
+  }
+}
+#else
+// Elsewhere the C library's functions, one element at a time.
+void Cos(double mag, const double* x, double* y, int n) {
+  for (int i = 0; i < n; ++i) y[i] = mag * std::cos(x[i]);
+}
+void Sin(double mag, const double* x, double* y, int n) {
+  for (int i = 0; i < n; ++i) y[i] = mag * std::sin(x[i]);
+}
+void CosSin(double mag, const double* x, double* y, int n) {
+  for (int i = 0; i < n; ++i) {
+    y[2 * i] = mag * std::cos(x[i]);
+    y[2 * i + 1] = mag * std::sin(x[i]);
+  }
+}
+#endif
+
+}  // namespace
+
+#if defined(__x86_64__)
+const TTrigKernels kTrigBaseline = {"baseline", Scaled<Cos>, Scaled<Sin>, CosSin};
+#else
+const TTrigKernels kTrigBaseline = {"baseline", Cos, Sin, CosSin};
+#endif
+
+bool Runs(const TTrigKernels& Kernels) {
+#if defined(__x86_64__)
+  if (&Kernels == &kTrigAvx512) return __builtin_cpu_supports("avx512f");
+  if (&Kernels == &kTrigAvx2) return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#endif
+  return &Kernels == &kTrigBaseline;
+}
+
+const TTrigKernels& TrigKernels() {
+#if defined(__x86_64__)
+  static const TTrigKernels& best = Runs(kTrigAvx512) ? kTrigAvx512 : Runs(kTrigAvx2) ? kTrigAvx2 : kTrigBaseline;
+  return best;
+#else
+  return kTrigBaseline;
+#endif
+}
+
+}  // namespace detail
+
+void ScaledCos(double mag, const double* x, double* y, int n) { detail::TrigKernels().Cos(mag, x, y, n); }
+
+void ScaledSin(double mag, const double* x, double* y, int n) { detail::TrigKernels().Sin(mag, x, y, n); }
+
+void ScaledCosSin(double mag, const double* x, DCplx* y, int n) {
+  detail::TrigKernels().CosSin(mag, x, reinterpret_cast<double*>(y), n);
+}
+
+}  // namespace spl

@@ -1,0 +1,74 @@
+// The AVX2 form of the array cosines and sines: SLEEF's four-double u35
+// cosines and u10 sines, which use FMA (compiled with -mavx2 -mfma). Runs
+// only where TrigKernels found both.
+#include <immintrin.h>
+#include <sleef.h>
+
+#include "platform/spl/VectorTrigKernels.h"
+
+namespace spl::detail {
+
+namespace {
+
+// The last n % 4 elements go through a padded vector, so that they get the
+// same function as the rest.
+inline __m256d LoadTail(const double* x, int count) {
+  double pad[4] = {0, 0, 0, 0};
+  for (int k = 0; k < count; ++k) pad[k] = x[k];
+  return _mm256_loadu_pd(pad);
+}
+
+inline void StoreTail(double* y, __m256d v, int count) {
+  double pad[4];
+  _mm256_storeu_pd(pad, v);
+  for (int k = 0; k < count; ++k) y[k] = pad[k];
+}
+
+// SLEEF's functions by plain names (their declarations carry attributes
+// that a template argument cannot).
+__m256d Cos(__m256d x) { return Sleef_cosd4_u35avx2(x); }
+__m256d Sin(__m256d x) { return Sleef_sind4_u10avx2(x); }
+
+// y[i] := mag F(x[i]).
+template <__m256d (*F)(__m256d)>
+void Scaled(double mag, const double* x, double* y, int n) {
+  const __m256d m = _mm256_set1_pd(mag);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) _mm256_storeu_pd(y + i, _mm256_mul_pd(m, F(_mm256_loadu_pd(x + i))));
+  if (i < n) StoreTail(y + i, _mm256_mul_pd(m, F(LoadTail(x + i, n - i))), n - i);
+}
+
+// Four angles give the pairs (c0 s0 c1 s1) and (c2 s2 c3 s3).
+inline void Interleave(__m256d c, __m256d s, __m256d& first, __m256d& second) {
+  const __m256d low = _mm256_unpacklo_pd(c, s);   // c0 s0 c2 s2
+  const __m256d high = _mm256_unpackhi_pd(c, s);  // c1 s1 c3 s3
+  first = _mm256_permute2f128_pd(low, high, 0x20);
+  second = _mm256_permute2f128_pd(low, high, 0x31);
+}
+
+void CosSin(double mag, const double* x, double* y, int n) {
+  const __m256d m = _mm256_set1_pd(mag);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const Sleef___m256d_2 r = Sleef_sincosd4_u35avx2(_mm256_loadu_pd(x + i));
+    __m256d first, second;
+    Interleave(_mm256_mul_pd(m, r.y), _mm256_mul_pd(m, r.x), first, second);
+    _mm256_storeu_pd(y + 2 * i, first);
+    _mm256_storeu_pd(y + 2 * i + 4, second);
+  }
+  if (i < n) {
+    const Sleef___m256d_2 r = Sleef_sincosd4_u35avx2(LoadTail(x + i, n - i));
+    __m256d first, second;
+    Interleave(_mm256_mul_pd(m, r.y), _mm256_mul_pd(m, r.x), first, second);
+    double pad[8];
+    _mm256_storeu_pd(pad, first);
+    _mm256_storeu_pd(pad + 4, second);
+    for (int k = 0; k < 2 * (n - i); ++k) y[2 * i + k] = pad[k];
+  }
+}
+
+}  // namespace
+
+const TTrigKernels kTrigAvx2 = {"AVX2", Scaled<Cos>, Scaled<Sin>, CosSin};
+
+}  // namespace spl::detail

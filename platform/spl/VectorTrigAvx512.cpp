@@ -1,0 +1,61 @@
+// The AVX-512F form of the array cosines and sines: SLEEF's eight-double
+// u35 cosines and u10 sines (compiled with -mavx512f). Runs only where
+// TrigKernels found AVX-512F.
+#include <immintrin.h>
+#include <sleef.h>
+
+#include "platform/spl/VectorTrigKernels.h"
+
+namespace spl::detail {
+
+namespace {
+
+// The last n % 8 elements go through masked loads and stores, zeros in the
+// lanes beyond, so that they get the same function as the rest.
+inline __mmask8 TailMask(int count) { return static_cast<__mmask8>((1u << count) - 1u); }
+
+// SLEEF's functions by plain names (their declarations carry attributes
+// that a template argument cannot).
+__m512d Cos(__m512d x) { return Sleef_cosd8_u35avx512f(x); }
+__m512d Sin(__m512d x) { return Sleef_sind8_u10avx512f(x); }
+
+// y[i] := mag F(x[i]).
+template <__m512d (*F)(__m512d)>
+void Scaled(double mag, const double* x, double* y, int n) {
+  const __m512d m = _mm512_set1_pd(mag);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) _mm512_storeu_pd(y + i, _mm512_mul_pd(m, F(_mm512_loadu_pd(x + i))));
+  if (i < n) {
+    const __mmask8 k = TailMask(n - i);
+    _mm512_mask_storeu_pd(y + i, k, _mm512_mul_pd(m, F(_mm512_maskz_loadu_pd(k, x + i))));
+  }
+}
+
+// Eight angles (lanes 0..7 of c and s) give the pairs c0 s0 .. c3 s3 and
+// c4 s4 .. c7 s7; s is the second operand (indices 8..15).
+void CosSin(double mag, const double* x, double* y, int n) {
+  const __m512d m = _mm512_set1_pd(mag);
+  const __m512i first = _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0);
+  const __m512i second = _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4);
+  for (int i = 0; i < n; i += 8) {
+    const int count = n - i < 8 ? n - i : 8;
+    const __mmask8 k = TailMask(count);
+    const Sleef___m512d_2 r = Sleef_sincosd8_u35avx512f(_mm512_maskz_loadu_pd(k, x + i));
+    const __m512d c = _mm512_mul_pd(m, r.y), s = _mm512_mul_pd(m, r.x);
+    const __m512d a = _mm512_permutex2var_pd(c, first, s), b = _mm512_permutex2var_pd(c, second, s);
+    if (count == 8) {
+      _mm512_storeu_pd(y + 2 * i, a);
+      _mm512_storeu_pd(y + 2 * i + 8, b);
+    } else {
+      const unsigned pairs = (1u << (2 * count)) - 1u;  // 2 count doubles of the 16
+      _mm512_mask_storeu_pd(y + 2 * i, static_cast<__mmask8>(pairs & 0xFF), a);
+      _mm512_mask_storeu_pd(y + 2 * i + 8, static_cast<__mmask8>(pairs >> 8), b);
+    }
+  }
+}
+
+}  // namespace
+
+const TTrigKernels kTrigAvx512 = {"AVX-512F", Scaled<Cos>, Scaled<Sin>, CosSin};
+
+}  // namespace spl::detail

@@ -1,0 +1,123 @@
+// Covers platform/spl/VectorTrig.cpp, VectorTrigAvx2.cpp and
+// VectorTrigAvx512.cpp: every form this processor runs (not only the one
+// chosen) against long-double cosines and sines, at every length up to
+// two vectors and more so that each tail is taken, in place and into
+// another array, without a write beyond the last element.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/spl/VectorTrig.h"
+#include "platform/spl/VectorTrigKernels.h"
+
+namespace spl {
+namespace {
+
+using detail::TTrigKernels;
+
+std::vector<const TTrigKernels*> FormsThisProcessorRuns() {
+  std::vector<const TTrigKernels*> forms{&detail::kTrigBaseline};
+#if defined(__x86_64__)
+  for (const TTrigKernels* k : {&detail::kTrigAvx2, &detail::kTrigAvx512})
+    if (detail::Runs(*k)) forms.push_back(k);
+#endif
+  return forms;
+}
+
+// The gap between |x| and the next double.
+double Ulp(long double x) {
+  const double a = std::fabs(static_cast<double>(x));
+  return std::nextafter(a, std::numeric_limits<double>::infinity()) - a;
+}
+
+// Angles over four turns both ways, beside zeros of the cosine and the
+// sine (where the result is small and its ulp too), and out to 10^5; the
+// sines also far beyond.
+std::vector<double> Angles(bool far) {
+  std::vector<double> x;
+  for (int i = -2000; i <= 2000; ++i) x.push_back(i * (4 * std::numbers::pi / 2000) + 1e-3 * (i % 7));
+  for (int k = -8; k <= 8; ++k) {
+    const double zero = k * (std::numbers::pi / 2);
+    x.push_back(zero);
+    x.push_back(std::nextafter(zero, 100.0));
+    x.push_back(std::nextafter(zero, -100.0));
+  }
+  for (double out : {1e5, -98765.4321}) x.push_back(out);
+  if (far)
+    for (double out : {-3.3e7, 1e10, 123456789.125, 1e15}) x.push_back(out);
+  return x;
+}
+
+// SLEEF's u35 cosines are within 3.5 ulps, its u10 sines within 1; the
+// product by mag adds half an ulp of the result; margin 1.5 over the sums.
+constexpr double kCosUlps = 1.5 * (3.5 + 0.5);
+constexpr double kSinUlps = 1.5 * (1.0 + 0.5);
+
+TEST(VectorTrig, EveryFormIsWithinItsUlpsOfTheLongDoubleFunctions) {
+  for (const TTrigKernels* form : FormsThisProcessorRuns()) {
+    SCOPED_TRACE(form->Name);
+    for (double mag : {1.0, -2.5}) {
+      const std::vector<double> x = Angles(false);
+      const int n = static_cast<int>(x.size());
+      std::vector<double> c(n), pairs(2 * n);
+      form->Cos(mag, x.data(), c.data(), n);
+      form->CosSin(mag, x.data(), pairs.data(), n);
+      for (int i = 0; i < n; ++i) {
+        const long double rc = mag * std::cos(static_cast<long double>(x[i]));
+        const long double rs = mag * std::sin(static_cast<long double>(x[i]));
+        EXPECT_LE(std::fabs(c[i] - rc), kCosUlps * Ulp(rc)) << "cos " << x[i];
+        EXPECT_LE(std::fabs(pairs[2 * i] - rc), kCosUlps * Ulp(rc)) << "cos of a pair " << x[i];
+        EXPECT_LE(std::fabs(pairs[2 * i + 1] - rs), kCosUlps * Ulp(rs)) << "sin of a pair " << x[i];
+      }
+      const std::vector<double> far = Angles(true);
+      const int m = static_cast<int>(far.size());
+      std::vector<double> s(m);
+      form->Sin(mag, far.data(), s.data(), m);
+      for (int i = 0; i < m; ++i) {
+        const long double rs = mag * std::sin(static_cast<long double>(far[i]));
+        EXPECT_LE(std::fabs(s[i] - rs), kSinUlps * Ulp(rs)) << "sin " << far[i];
+      }
+    }
+  }
+}
+
+TEST(VectorTrig, EveryLengthInPlaceOrNotWritesItsElementsAndNoMore) {
+  constexpr double kGuard = 777.0;
+  for (const TTrigKernels* form : FormsThisProcessorRuns()) {
+    SCOPED_TRACE(form->Name);
+    for (int n = 0; n <= 19; ++n) {
+      std::vector<double> x(n);
+      for (int i = 0; i < n; ++i) x[i] = 0.37 * i - 2;
+      std::vector<double> c(n + 3, kGuard), inPlace(x), pairs(2 * n + 3, kGuard);
+      inPlace.resize(n + 3, kGuard);
+      form->Cos(2.0, x.data(), c.data(), n);
+      form->Sin(2.0, inPlace.data(), inPlace.data(), n);
+      form->CosSin(2.0, x.data(), pairs.data(), n);
+      for (int i = 0; i < n; ++i) {
+        EXPECT_LE(std::fabs(c[i] - 2 * std::cos(static_cast<long double>(x[i]))), 4 * kCosUlps * 0x1p-53) << n;
+        EXPECT_LE(std::fabs(inPlace[i] - 2 * std::sin(static_cast<long double>(x[i]))), 4 * kCosUlps * 0x1p-53) << n;
+        EXPECT_LE(std::fabs(pairs[2 * i] - 2 * std::cos(static_cast<long double>(x[i]))), 4 * kCosUlps * 0x1p-53) << n;
+        EXPECT_LE(std::fabs(pairs[2 * i + 1] - 2 * std::sin(static_cast<long double>(x[i]))), 4 * kCosUlps * 0x1p-53)
+            << n;
+      }
+      for (int i = n; i < n + 3; ++i) {
+        EXPECT_EQ(c[i], kGuard) << n;
+        EXPECT_EQ(inPlace[i], kGuard) << n;
+      }
+      for (int i = 2 * n; i < 2 * n + 3; ++i) EXPECT_EQ(pairs[i], kGuard) << n;
+    }
+  }
+}
+
+// The widest form the processor runs carries the calls: a choice that fell
+// back to a narrower one would be right and two to four times slower.
+TEST(VectorTrig, TheCallsGoToTheWidestFormThisProcessorRuns) {
+  EXPECT_STREQ(detail::TrigKernels().Name, FormsThisProcessorRuns().back()->Name);
+}
+
+}  // namespace
+}  // namespace spl

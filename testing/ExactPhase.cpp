@@ -1,0 +1,35 @@
+// Exact phases of long runs in 128-bit integers.
+// Tested by: testing/tests/ExactPhaseTest.cpp
+#include "testing/ExactPhase.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace orvel::testing {
+
+long double ExactCycleFraction(double f, std::int64_t n) {
+  if (f == 0 || n == 0) return 0;
+  if (!(std::fabs(f) >= 0x1p-60)) throw std::invalid_argument("ExactCycleFraction: |f| below 2^-60");
+  int exponent = 0;
+  const double mantissa = std::frexp(std::fabs(f), &exponent);  // |f| = mantissa 2^exponent
+  unsigned __int128 m = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+  int k = 53 - exponent;  // |f| = m 2^-k
+  while (k > 0 && (m & 1) == 0) {
+    m >>= 1;
+    --k;
+  }
+  if (k <= 0) return 0;  // a whole number of cycles per sample
+  const std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  const unsigned __int128 remainder = (m * magnitude) & ((static_cast<unsigned __int128>(1) << k) - 1);
+  const long double fraction = std::ldexp(static_cast<long double>(remainder), -k);
+  // f n < 0 takes the fraction from the other side of a whole number.
+  const bool negative = (f < 0) != (n < 0);
+  return negative && remainder != 0 ? 1.0L - fraction : fraction;
+}
+
+long double ExactAngle(double f, double phase, std::int64_t n) {
+  return 2 * std::numbers::pi_v<long double> * ExactCycleFraction(f, n) + phase;
+}
+
+}  // namespace orvel::testing

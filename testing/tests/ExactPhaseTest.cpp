@@ -1,0 +1,46 @@
+// Covers testing/ExactPhase.cpp: fractions whose exact values are known
+// from the binary value of f, small and far beyond 2^53, of either sign.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+#include "testing/ExactPhase.h"
+
+namespace orvel::testing {
+namespace {
+
+TEST(ExactPhase, FractionsOfKnownProducts) {
+  struct Case {
+    double f;
+    std::int64_t n;
+    long double expected;
+  };
+  const std::vector<Case> cases{
+      {0.25, 3, 0.75L},
+      {-0.25, 3, 0.25L},
+      {0.25, -3, 0.25L},
+      {-0.25, -3, 0.75L},
+      // 0.1 is 3602879701896397 2^-55, a little above a tenth: ten of it
+      // pass one whole cycle by 2^-54, which double arithmetic rounds away.
+      {0.1, 10, 0x1p-54L},
+      // 0.375 (2^62 + 3): the first product is whole, 3 x 0.375 leaves 1/8.
+      {0.375, (std::int64_t{1} << 62) + 3, 0.125L},
+      // (1 - 2^-53) (2^53 + 1) = 2^53 + 1 - 1 - 2^-53: the fraction 1 - 2^-53.
+      {1 - 0x1p-53, (std::int64_t{1} << 53) + 1, 1 - 0x1p-53L},
+      {3.0, 12345, 0.0L},
+      {0.0, 12345, 0.0L},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExactCycleFraction(c.f, c.n), c.expected) << c.f << " x " << c.n;
+  EXPECT_EQ(ExactAngle(0.25, 0.5, 1), std::numbers::pi_v<long double> / 2 + 0.5L);
+}
+
+TEST(ExactPhase, RefusesFrequenciesTooSmallForItsIntegers) {
+  EXPECT_THROW(ExactCycleFraction(1e-19, 5), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace orvel::testing
