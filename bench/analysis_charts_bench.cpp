@@ -3,13 +3,19 @@
 //     beside a plain copy of the same doubles (the write: aim within 3x);
 //   the same with the reduction to the chart's width;
 //   the redraw of that chart after the write, whole and reduced;
-//   a 2000 x 2000 matrix grid drawn whole into an 800 x 600 chart (see
-//     mtx_grid_vs_matplotlib.py for matplotlib's imshow on the same data).
+//   a 2000 x 2000 matrix grid drawn whole into an 800 x 600 chart.
+// With --serve, the last one alone is served as the case MtxGrid2000 (a chart
+// pass), which mtx_grid_vs_matplotlib.py times in turns with matplotlib's
+// imshow on the same data (bench/TurnServer.h). Its output: the palette
+// (entries, their values, their colours), the pixel rectangle of the cells
+// (left, top, right, bottom) and the colours of the pixels inside it, row by
+// row.
 //
 //   analysis_charts_bench [benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QImage>
 
 #include <cmath>
 #include <cstdio>
@@ -18,6 +24,7 @@
 #include <vector>
 
 #include "RunReporter.h"
+#include "TurnServer.h"
 #include "analysis_ui/NumoraKiv.h"
 #include "chart/series/FastLineSeries.h"
 
@@ -87,17 +94,44 @@ void BM_DrawValuesAndRedraw1e6(benchmark::State& state) {
   }
 }
 
+// A chart pass of an 800 x 600 chart whose grid series shows a whole 2000 x 2000 matrix.
+class TMtxGrid2000 : public orvel_bench::TTurnCase {
+ public:
+  TMtxGrid2000() : FChart(NewChart(800, 600)) {
+    numeric::TMtx m;
+    m.Size(2000, 2000, false);
+    Fill(m.Values(), 2000LL * 2000);
+    FGrid = new TMtxGridSeries(FChart.get());
+    FGrid->SetParentChart(FChart.get());
+    DrawGrid(m, *FGrid);
+    Run();
+  }
+  void Run() override { FChart->Draw(nullptr, FChart->GetRectangle()); }
+  std::vector<double> Output() override {
+    const QImage image = FChart->RenderToBitmap()->Image();
+    std::vector<double> out{static_cast<double>(FGrid->Palette().size())};
+    for (const TGridPaletteEntry& e : FGrid->Palette()) out.push_back(e.Value);
+    for (const TGridPaletteEntry& e : FGrid->Palette()) out.push_back(static_cast<double>(e.Color));
+    const int left = FChart->BottomAxis()->CalcXPosValue(FGrid->MinXValue());
+    const int right = FChart->BottomAxis()->CalcXPosValue(FGrid->MaxXValue());
+    const int top = FChart->LeftAxis()->CalcYPosValue(FGrid->MaxYValue());
+    const int bottom = FChart->LeftAxis()->CalcYPosValue(FGrid->MinYValue());
+    out.insert(out.end(), {static_cast<double>(left), static_cast<double>(top), static_cast<double>(right),
+                           static_cast<double>(bottom)});
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) out.push_back(static_cast<double>(chart::FromQRgb(image.pixel(x, y))));
+    return out;
+  }
+
+ private:
+  std::unique_ptr<chart::TChart> FChart;
+  TMtxGridSeries* FGrid;
+};
+
 void BM_MtxGrid2000Into800x600(benchmark::State& state) {
-  auto chart = NewChart(800, 600);
-  numeric::TMtx m;
-  m.Size(2000, 2000, false);
-  Fill(m.Values(), 2000LL * 2000);
-  auto* grid = new TMtxGridSeries(chart.get());
-  grid->SetParentChart(chart.get());
-  DrawGrid(m, *grid);
-  chart->Draw(nullptr, chart->GetRectangle());
+  TMtxGrid2000 grid;
   for (auto _ : state) {
-    chart->Draw(nullptr, chart->GetRectangle());
+    grid.Run();
     benchmark::ClobberMemory();
   }
 }
@@ -125,6 +159,8 @@ BENCHMARK(BM_EmptyChart800x600)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
+  if (orvel_bench::Serving(argc, argv))
+    return orvel_bench::Serve({{"MtxGrid2000", [] { return std::make_unique<TMtxGrid2000>(); }}});
   benchmark::Initialize(&argc, argv);
   orvel_bench::TRunReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

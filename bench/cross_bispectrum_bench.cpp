@@ -1,22 +1,23 @@
-// Times the cross-spectrum and bispectrum analysers on real noise: s := (1103515245 s + 12345)
-// mod 2^31 from s = 1, sample s / 2^30 - 1.
-//   BM_CrossWelch        60 s at 48 kHz (2 880 000 samples) of x and of y[j] = (x[j] +
-//                        x[j - 1]) / 2 as 4096-sample frames with 50 % overlap (1405 frames),
-//                        each put into the input and the output and updated: Hann window,
-//                        avLinearInf, the coherence shown (the cross and both power spectra
-//                        are averaged on the way).
-//   BM_BispectrumFrame   one update of an 8192-sample frame (the next slice of the noise, 4096
-//                        lines) into a running average of 16 frames before it: modified
-//                        bicoherence of the whole principal domain (2049 x 2048 pairs), the row
-//                        at 1000 Hz shown. The counter MatrixMB is what the averages and the
-//                        result hold, PeakRssMB the process's largest resident size.
-// bench/cross_bispectrum_vs_scipy.py makes the same data, times scipy.signal.csd and
-// scipy.signal.coherence and numpy's products on it on the same pinned core and prints the
-// ratios.
-#include <benchmark/benchmark.h>
+// Times the cross-spectrum and bispectrum analysers on the benchmarks' noise (bench/LcgNoise.h):
+//   CrossWelch       60 s at 48 kHz (2 880 000 samples) of x and of y[j] = (x[j] + x[j - 1]) / 2
+//                    as 4096-sample frames with 50 % overlap (1405 frames), each put into the
+//                    input and the output and updated: Hann window, avLinearInf, the coherence
+//                    shown (the cross and both power spectra are averaged on the way). Output:
+//                    the coherence.
+//   BispectrumFrame  one update of an 8192-sample frame (the next slice of the noise, 4096
+//                    lines) into the running average of the frames before it (16 at set-up):
+//                    modified bicoherence of the whole principal domain (2049 x 2048 pairs),
+//                    the row at 1000 Hz shown. Output: the bicoherence matrix, row by row.
+//                    Figures: MatrixMB, what the averages and the result hold; PeakRssMB, the
+//                    process's largest resident size; frames, those averaged.
+// bench/cross_bispectrum_vs_scipy.py times scipy's coherence and numpy's products in turns with
+// these on one pinned core (cross_bispectrum_bench --serve, bench/TurnServer.h).
 #include <sys/resource.h>
 
+#include <vector>
+
 #include "LcgNoise.h"
+#include "TurnServer.h"
 #include "platform/spl/FftPlanning.h"
 #include "signal/BispectrumAnalyzer.h"
 #include "signal/CrossSpectrumAnalyzer.h"
@@ -30,69 +31,89 @@ double PeakRssMB() {
   return usage.ru_maxrss / 1024.0;
 }
 
-void BM_CrossWelch(benchmark::State& state) {
-  constexpr int total = 60 * 48000, frame = 4096, step = frame / 2;
-  numeric::TVec x, y;
-  orvel_bench::LcgNoise(x, total);
-  y.Size(total, false);
-  y.Values()[0] = x.Values()[0] / 2;
-  for (int j = 1; j < total; ++j) y.Values()[j] = (x.Values()[j] + x.Values()[j - 1]) / 2;
-  sig::TSignal input, output;
-  for (sig::TSignal* s : {&input, &output}) {
-    s->Data().Size(frame, false);
-    s->SetSamplingFrequency(48000.0);
-  }
-  sig::TCrossSpectrumAnalyzer a;
-  a.SetInput(&input);
-  a.SetOutput(&output);
-  a.SetWindow(dsp::wtHanning);
-  a.CrossAnalyzer().SetTransform(sig::ctCoherence);
-  a.Update();
-  spl::WaitForFftPlans();
-  int frames = 0;
-  for (auto _ : state) {
-    a.ResetAveraging();
-    frames = 0;
-    for (int start = 0; start + frame <= total; start += step, ++frames) {
-      input.Data().Copy(x, start, 0, frame);
-      output.Data().Copy(y, start, 0, frame);
-      a.Update();
+class TCrossWelch : public orvel_bench::TTurnCase {
+ public:
+  TCrossWelch() {
+    orvel_bench::LcgNoise(FX, kTotal);
+    FY.Size(kTotal, false);
+    FY.Values()[0] = FX.Values()[0] / 2;
+    for (int j = 1; j < kTotal; ++j) FY.Values()[j] = (FX.Values()[j] + FX.Values()[j - 1]) / 2;
+    for (sig::TSignal* s : {&FInput, &FOutput}) {
+      s->Data().Size(kFrame, false);
+      s->SetSamplingFrequency(48000.0);
     }
-    benchmark::DoNotOptimize(a.Amplt().Values());
+    FAnalyzer.SetInput(&FInput);
+    FAnalyzer.SetOutput(&FOutput);
+    FAnalyzer.SetWindow(dsp::wtHanning);
+    FAnalyzer.CrossAnalyzer().SetTransform(sig::ctCoherence);
+    FAnalyzer.Update();
+    spl::WaitForFftPlans();
   }
-  state.counters["frames"] = frames;
-  state.SetItemsProcessed(state.iterations() * total);
-}
-
-void BM_BispectrumFrame(benchmark::State& state) {
-  constexpr int frame = 8192, slices = 64;
-  numeric::TVec x;
-  orvel_bench::LcgNoise(x, frame * slices);
-  sig::TSignal input;
-  input.Data().Size(frame, false);
-  input.SetSamplingFrequency(8192.0);
-  sig::TBiSpectrumAnalyzer a;
-  a.SetInput(&input);
-  int slice = 0;
-  const auto next = [&] {
-    input.Data().Copy(x, (slice++ % slices) * frame, 0, frame);
-    a.Update();
-  };
-  next();
-  spl::WaitForFftPlans();
-  a.BiAnalyzer().SetFrequency(1000.0);
-  for (int f = 0; f < 16; ++f) next();
-  for (auto _ : state) {
-    next();
-    benchmark::DoNotOptimize(a.Amplt().Values());
+  void Run() override {
+    FAnalyzer.ResetAveraging();
+    FFrames = 0;
+    for (int start = 0; start + kFrame <= kTotal; start += kFrame / 2, ++FFrames) {
+      FInput.Data().Copy(FX, start, 0, kFrame);
+      FOutput.Data().Copy(FY, start, 0, kFrame);
+      FAnalyzer.Update();
+    }
   }
-  const numeric::TMtx& m = a.BiAnalyzer().Bispectrum();
-  // B (complex), N and the result, each of the result's shape.
-  state.counters["MatrixMB"] = static_cast<double>(m.ElementCount()) * (16 + 8 + 8) / (1 << 20);
-  state.counters["PeakRssMB"] = PeakRssMB();
-}
+  std::vector<double> Output() override {
+    const numeric::TVec& a = FAnalyzer.Amplt();
+    return std::vector<double>(a.Values(), a.Values() + a.Length());
+  }
+  std::map<std::string, double> Info() override { return {{"frames", FFrames}}; }
 
-BENCHMARK(BM_CrossWelch)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BispectrumFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+ private:
+  static constexpr int kTotal = 60 * 48000, kFrame = 4096;
+  numeric::TVec FX, FY;
+  sig::TSignal FInput, FOutput;
+  sig::TCrossSpectrumAnalyzer FAnalyzer;
+  int FFrames = 0;
+};
+
+class TBispectrumFrame : public orvel_bench::TTurnCase {
+ public:
+  TBispectrumFrame() {
+    orvel_bench::LcgNoise(FNoise, kFrame * kSlices);
+    FInput.Data().Size(kFrame, false);
+    FInput.SetSamplingFrequency(8192.0);
+    FAnalyzer.SetInput(&FInput);
+    Run();
+    spl::WaitForFftPlans();
+    FAnalyzer.BiAnalyzer().SetFrequency(1000.0);
+    for (int f = 0; f < 16; ++f) Run();
+  }
+  void Run() override {
+    FInput.Data().Copy(FNoise, (FSlice++ % kSlices) * kFrame, 0, kFrame);
+    FAnalyzer.Update();
+  }
+  std::vector<double> Output() override {
+    const numeric::TMtx& m = FAnalyzer.BiAnalyzer().Bispectrum();
+    return std::vector<double>(m.Values(), m.Values() + m.ElementCount() * (m.Complex() ? 2 : 1));
+  }
+  std::map<std::string, double> Info() override {
+    const numeric::TMtx& m = FAnalyzer.BiAnalyzer().Bispectrum();
+    // B (complex), N and the result, each of the result's shape.
+    return {{"MatrixMB", static_cast<double>(m.ElementCount()) * (16 + 8 + 8) / (1 << 20)},
+            {"PeakRssMB", PeakRssMB()},
+            {"rows", m.Rows()},
+            {"cols", m.Cols()},
+            {"slice", FSlice}};
+  }
+
+ private:
+  static constexpr int kFrame = 8192, kSlices = 64;
+  numeric::TVec FNoise;
+  sig::TSignal FInput;
+  sig::TBiSpectrumAnalyzer FAnalyzer;
+  int FSlice = 0;
+};
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return orvel_bench::TurnMain(argc, argv,
+                               {{"CrossWelch", [] { return std::make_unique<TCrossWelch>(); }},
+                                {"BispectrumFrame", [] { return std::make_unique<TBispectrumFrame>(); }}});
+}

@@ -1,40 +1,42 @@
 #!/usr/bin/python3
-"""The cross-spectrum analyser against scipy.signal.csd and coherence, the bispectrum analyser
-against numpy's products of the same frames.
+"""The cross-spectrum analyser against scipy.signal.coherence, the bispectrum analyser against
+numpy's products of the same frames, in turns on one pinned core.
 
-Runs the cross_bispectrum_bench program (Google Benchmark) pinned to one core, times the peers
-on the same core in this process on the same noise (see bench/cross_bispectrum_bench.cpp), and
-prints both medians and their ratio Orvel / peer (below 1: Orvel is faster).
-  60 s at 48 kHz, x and y = (x + x delayed)   coherence(x, y, fs, window='hann', nperseg=4096,
-  / 2, 4096-sample frames, 50 % overlap       noverlap=2048), and csd(x, y, ...) alike
-  one 8192-sample frame into the running      numpy: X = fft(frame - mean)[:4096], over the
-  average of the modified bicoherence         2049 x 2048 pairs of the principal domain (the
-                                              analyser's layout, index arrays made once)
-                                              T = X[a] X[b] conj(X[c]) by broadcasting, B and N
-                                              running means of T and |T|^2, then |B|^2 / N
-The bispectrum lines also give the peak memory: the analyser's counters (its matrices and the
-process's largest resident size) and numpy's largest allocation during one frame (tracemalloc).
+Orvel's side runs in cross_bispectrum_bench --serve (see bench/cross_bispectrum_bench.cpp), the
+peer in this process, the sides alternating round by round:
+  60 s at 48 kHz, x and y = (x + x delayed)   coherence(x, y, fs, window=w, nperseg=4096,
+  / 2, 4096-sample frames, 50 % overlap,      noverlap=2048), w the Hann window made once (the
+  the coherence (which averages the cross     analyser keeps its window too; the analyser's Hann
+  and both power spectra)                     is the symmetric one, sym=True); both remove each
+                                              frame's mean
+  one 8192-sample frame into the running      numpy, the fast way: X = rfft(frame - mean) of
+  modified bicoherence of the whole           4096 lines; over the 2049 x 2048 pairs of the
+  principal domain                            principal domain (the analyser's layout, flat index
+                                              arrays made once, pairs outside the domain pointing
+                                              at an appended zero line) T = X[a] X[b] conj(X[c])
+                                              by np.take into buffers made once, running sums of
+                                              T and |T|^2 in place, then |sum T|^2 / (n sum |T|^2)
+Before timing, both outputs are checked: the coherence line by line and the bicoherence matrix
+element by element, each within a first-order bound from the transforms' error (below). The
+bispectrum line also gives the memory: the analyser's counters (its matrices and the process's
+largest resident size) and numpy's arrays and largest allocation during one frame (tracemalloc).
 
-Usage: /usr/bin/python3 bench/cross_bispectrum_vs_scipy.py [program] [repetitions] [core]
+Usage: /usr/bin/python3 bench/cross_bispectrum_vs_scipy.py [program] [rounds] [core]
 The default program is build/bench/cross_bispectrum_bench under the repository; the default
 core the last one this process may use.
 """
-import json
-import os
-import subprocess
-import sys
 import tracemalloc
 
 import numpy as np
+import scipy.fft as sf
 import scipy.signal as ss
 
-from side_by_side import lcg_noise, peer_median_ms
+from side_by_side import Served, UNIT_ROUNDOFF, agree, lcg_noise_fast, command_line, print_report, side_by_side
 
 
 def principal_domain(lines):
     """Index arrays (a, b, c) of shape (h + 1, h): the pair (a, b) and its sum line c of each
-    element of the analyser's folded matrix; pairs outside the spectrum point at line 0 with
-    a weight of 0."""
+    element of the analyser's folded matrix, and where the pair lies inside the spectrum."""
     h = lines // 2
     a = np.zeros((h + 1, h), dtype=np.intp)
     b = np.zeros((h + 1, h), dtype=np.intp)
@@ -50,79 +52,136 @@ def principal_domain(lines):
     return a, b, a + b, inside
 
 
+def frame_error(z):
+    """A bound on |dX_k| of any line of the FFT of z: 5 u log2(n) sqrt(n) ||z||_2, times 4."""
+    n = len(z)
+    return 4 * 5 * UNIT_ROUNDOFF * np.log2(n) * np.sqrt(n) * np.linalg.norm(z)
+
+
 class Bicoherence:
-    """The running modified bicoherence of frames, as the analyser keeps it."""
+    """The running modified bicoherence of frames."""
 
     def __init__(self, lines):
-        self.a, self.b, self.c, self.inside = principal_domain(lines)
+        a, b, c, inside = principal_domain(lines)
+        # Pairs outside the domain read line `lines`, a zero appended to X.
+        self.ia, self.ib, self.ic = (np.where(inside, v, lines).ravel() for v in (a, b, c))
         self.lines = lines
+        size = self.ia.size
+        self.T, self.tmp = np.empty(size, complex), np.empty(size, complex)
+        self.P, self.out = np.empty(size), np.empty(size)
+        self.ST, self.SP = np.zeros(size, complex), np.zeros(size)
+        self.X = np.zeros(lines + 1, complex)
         self.count = 0
-        self.B = self.N = None
 
     def frame(self, x):
-        X = np.fft.fft(x - x.mean())[:self.lines]
-        T = X[self.a] * X[self.b] * np.conj(X[self.c]) * self.inside
-        P = (T * np.conj(T)).real
-        if self.count == 0:
-            self.B, self.N = T, P
-        else:
-            n = self.count + 1
-            self.B = (self.B * (n - 1) + T) / n
-            self.N = (self.N * (n - 1) + P) / n
+        self.X[:self.lines] = sf.rfft(x - x.mean())[:self.lines]
+        T, tmp = self.T, self.tmp
+        np.take(self.X, self.ia, out=T)
+        np.take(self.X, self.ib, out=tmp)
+        T *= tmp
+        np.take(self.X.conj(), self.ic, out=tmp)
+        T *= tmp
+        self.ST += T
+        np.multiply(T.real, T.real, out=self.P)
+        np.multiply(T.imag, T.imag, out=self.out)
+        self.P += self.out
+        self.SP += self.P
         self.count += 1
-        with np.errstate(divide='ignore', invalid='ignore'):
-            return np.where(self.N > 0, (self.B * np.conj(self.B)).real / self.N, 0.0)
+        np.multiply(self.ST.real, self.ST.real, out=self.out)
+        np.multiply(self.ST.imag, self.ST.imag, out=self.P)
+        self.out += self.P
+        np.multiply(self.SP, self.count, out=self.P)
+        np.divide(self.out, self.P, out=self.out, where=self.P > 0)
+        self.out[self.P == 0] = 0
+        return self.out
 
 
-def pinned_records(program, repetitions, core):
-    """The program's benchmarks on one core: the median record of each, by run name."""
-    out = subprocess.run(
-        ['taskset', '-c', str(core), program, '--benchmark_format=json',
-         '--benchmark_repetitions=%d' % repetitions, '--benchmark_report_aggregates_only=true'],
-        check=True, capture_output=True, text=True, env=dict(os.environ, OPENBLAS_NUM_THREADS='1')).stdout
-    return {b['run_name']: b for b in json.loads(out)['benchmarks'] if b.get('aggregate_name') == 'median'}
+def bicoherence_bound(frames, peer):
+    """First order: each frame's lines are off by at most e (frame_error), so T by
+    e (|Xa||Xb| + |Xa||Xc| + |Xb||Xc|) = dT; sum T by D = sum dT, sum |T|^2 by E = sum 2 |T| dT;
+    the result |ST|^2 / (n SP) by (2 |ST| D + D^2) / (n SP) + b E / SP, plus 4 n u b for the
+    running averages' rounding; times a margin of 4."""
+    ia, ib, ic = peer.ia, peer.ib, peer.ic
+    D, E = np.zeros(ia.size), np.zeros(ia.size)
+    for x in frames:
+        z = x - x.mean()
+        X = np.append(np.abs(sf.rfft(z)[:peer.lines]), 0.0)
+        e = frame_error(z)
+        Xa, Xb, Xc = X[ia], X[ib], X[ic]
+        dT = e * (Xa * Xb + Xa * Xc + Xb * Xc)
+        D += dT
+        E += 2 * Xa * Xb * Xc * dT
+    n = len(frames)
+    b = peer.out
+    with np.errstate(divide='ignore', invalid='ignore'):
+        bound = (2 * np.abs(peer.ST) * D + D * D) / (n * peer.SP) + b * E / peer.SP + 4 * n * UNIT_ROUNDOFF * b
+    return 4 * np.where(peer.SP > 0, bound, 0.0)
+
+
+def coherence_bound(x, y, w):
+    """Welch sums over the frames of P_xx, P_yy and P_xy with first-order bounds on each
+    (|d(X conj Y)| <= |X| e_y + |Y| e_x + e_x e_y); the coherence |P_xy|^2 / (P_xx P_yy) is off
+    by at most C (2 dP_xy / |P_xy| + dP_xx / P_xx + dP_yy / P_yy); times a margin of 4."""
+    fx = np.lib.stride_tricks.sliding_window_view(x, 4096)[::2048]
+    fy = np.lib.stride_tricks.sliding_window_view(y, 4096)[::2048]
+    zx = (fx - fx.mean(axis=1, keepdims=True)) * w
+    zy = (fy - fy.mean(axis=1, keepdims=True)) * w
+    X, Y = sf.rfft(zx, axis=1), sf.rfft(zy, axis=1)
+    ex = np.array([frame_error(z) for z in zx])[:, None]
+    ey = np.array([frame_error(z) for z in zy])[:, None]
+    Pxx, Pyy, Pxy = (np.abs(X) ** 2).sum(0), (np.abs(Y) ** 2).sum(0), (X.conj() * Y).sum(0)
+    dxx = (2 * np.abs(X) * ex + ex * ex).sum(0)
+    dyy = (2 * np.abs(Y) * ey + ey * ey).sum(0)
+    dxy = (np.abs(X) * ey + np.abs(Y) * ex + ex * ey).sum(0)
+    C = np.abs(Pxy) ** 2 / (Pxx * Pyy)
+    return 4 * C * (2 * dxy / np.abs(Pxy) + dxx / Pxx + dyy / Pyy + 4 * len(fx) * UNIT_ROUNDOFF)
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build', 'bench', 'cross_bispectrum_bench')
-    repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    core = int(sys.argv[3]) if len(sys.argv) > 3 else max(os.sched_getaffinity(0))
-    os.sched_setaffinity(0, {core})
-    mine = pinned_records(program, repetitions, core)
-
-    x = lcg_noise(60 * 48000)
+    program, rounds, core = command_line('cross_bispectrum_bench', 15)
+    x = lcg_noise_fast(60 * 48000)
     y = (x + np.concatenate(([0.0], x[:-1]))) / 2
-    opts = dict(fs=48000.0, window='hann', nperseg=4096, noverlap=2048)
-    cross = mine['BM_CrossWelch/real_time']['real_time']
-    print('core %d' % core)
-    print('%-40s %12s %12s %12s' % ('', 'Orvel ms', 'peer ms', 'Orvel/peer'))
-    for title, call in [('60 s two channels: scipy coherence', lambda: ss.coherence(x, y, **opts)),
-                        ('60 s two channels: scipy csd', lambda: ss.csd(x, y, **opts))]:
-        theirs = peer_median_ms(call, repetitions)
-        print('%-40s %12.3f %12.3f %11.2fx' % (title, cross, theirs, cross / theirs))
+    w = ss.windows.hann(4096, sym=True)
+    opts = dict(fs=48000.0, window=w, nperseg=4096, noverlap=2048)
+    rows, notes = [], []
+    with Served(program) as orvel:
+        orvel.setup('CrossWelch')
+        orvel.run('CrossWelch')
+        mine = orvel.output('CrossWelch')
+        _, C = ss.coherence(x, y, **opts)
+        worst = agree('coherence', mine, C[:len(mine)], coherence_bound(x, y, w)[:len(mine)])
+        notes.append('coherence: %d lines within %.3g of scipy\'s' % (len(mine), worst))
+        rows.append(('60 s two channels: coherence',) + side_by_side(orvel, 'CrossWelch',
+                                                                      lambda: ss.coherence(x, y, **opts), rounds))
 
-    frames = lcg_noise(8192 * 64).reshape(64, 8192)
-    peer = Bicoherence(4096)
-    state = {'slice': 0}
+        frames = lcg_noise_fast(8192 * 64).reshape(64, 8192)
+        peer = Bicoherence(4096)
+        orvel.setup('BispectrumFrame')
+        orvel.run('BispectrumFrame')
+        seen = int(orvel.info('BispectrumFrame')['slice'])
+        for s in range(seen):
+            peer.frame(frames[s % 64])
+        mine = orvel.output('BispectrumFrame')
+        worst = agree('bicoherence after %d frames' % seen, mine, peer.out,
+                      bicoherence_bound([frames[s % 64] for s in range(seen)], peer))
+        notes.append('bicoherence: %d x %d pairs after %d frames within %.3g of numpy\'s' % (
+            2049, 2048, seen, worst))
+        state = {'slice': seen}
 
-    def one_frame():
-        peer.frame(frames[state['slice'] % 64])
-        state['slice'] += 1
+        def one_frame():
+            peer.frame(frames[state['slice'] % 64])
+            state['slice'] += 1
 
-    for _ in range(17):
-        one_frame()
-    theirs = peer_median_ms(one_frame, repetitions)
-    record = mine['BM_BispectrumFrame/real_time']
-    ours = record['real_time']
-    print('%-40s %12.3f %12.3f %11.2fx' % ('8192-sample frame: numpy bicoherence', ours, theirs, ours / theirs))
+        rows.append(('8192-sample frame: bicoherence',) + side_by_side(orvel, 'BispectrumFrame', one_frame, rounds))
+        record = orvel.info('BispectrumFrame')
     tracemalloc.start()
     one_frame()
     _, numpy_peak = tracemalloc.get_traced_memory()
     tracemalloc.stop()
-    held = sum(v.nbytes for v in (peer.B, peer.N)) / 2 ** 20
-    print('memory: Orvel matrices %.0f MB, process peak %.0f MB; numpy averages %.0f MB, one frame\'s peak '
-          'allocation %.0f MB' % (record['MatrixMB'], record['PeakRssMB'], held, numpy_peak / 2 ** 20))
+    held = sum(v.nbytes for v in (peer.T, peer.tmp, peer.P, peer.out, peer.ST, peer.SP, peer.ia, peer.ib, peer.ic))
+    print_report(core, rounds, notes, '', 'peer', rows)
+    print('memory: Orvel matrices %.0f MB, process peak %.0f MB; numpy arrays %.0f MB, one frame\'s peak '
+          'allocation %.0f MB' % (record['MatrixMB'], record['PeakRssMB'], held / 2 ** 20, numpy_peak / 2 ** 20))
 
 
 if __name__ == '__main__':

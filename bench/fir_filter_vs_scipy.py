@@ -1,31 +1,28 @@
 #!/usr/bin/python3
-"""The running FIR and IIR filters against scipy.signal.lfilter on the same data.
+"""The running FIR and IIR filters against scipy.signal on the same data, in turns on one pinned
+core.
 
-Times the fir_filter_bench program (Google Benchmark) and scipy.signal.lfilter in this process on
-the same 10^6 samples and filters (see bench/fir_filter_bench.cpp), the two in turns, and prints
-both medians and their ratio.
+Orvel's side runs in fir_filter_bench --serve (see bench/fir_filter_bench.cpp), the peer in this
+process, the sides alternating round by round, each on the same 10^6 samples and filters:
+  FIR, 64 and 512 taps    lfilter(h, 1, x) and numpy.convolve(x, h)[:N] (direct forms; numpy's
+                          is the fastest peer at 64 taps), and at 512 taps also
+                          oaconvolve(x, h)[:N] (overlap-add FFT convolution)
+  IIR, Butterworth order 6   lfilter(b, a, x), b, a = butter(6, 0.2) (the same coefficients)
+Before timing, the outputs are checked sample by sample within the sum of both sides' error
+bounds (bench/side_by_side.py: fir_bound, iir_bound).
 
-Usage: /usr/bin/python3 bench/fir_filter_vs_scipy.py [path/to/fir_filter_bench] [turns]
-The default program is build/bench/fir_filter_bench under the repository; 5 turns by default.
+Usage: /usr/bin/python3 bench/fir_filter_vs_scipy.py [program] [rounds] [core]
+The default program is build/bench/fir_filter_bench under the repository; the default core the
+last one this process may use.
 """
-import os
-import sys
 
 import numpy as np
 import scipy.signal as ss
 
-from side_by_side import in_turns, ours_once, peer_batch
+from side_by_side import (Served, after_blocks, agree, command_line, fir_bound, iir_bound, iir_last_block,
+                          lcg_noise_fast, print_report, side_by_side)
 
 N = 1000000
-
-
-def data():
-    s = 1
-    x = np.empty(N)
-    for i in range(N):
-        s = (1103515245 * s + 12345) % 2 ** 31
-        x[i] = s / 2 ** 30 - 1
-    return x
 
 
 def taps(m):
@@ -34,19 +31,38 @@ def taps(m):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build', 'bench', 'fir_filter_bench')
-    turns = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    x = data()
+    program, rounds, core = command_line('fir_filter_bench', 15)
+    x = lcg_noise_fast(N)
     b, a = ss.butter(6, 0.2)
-    h64, h512 = taps(64), taps(512)
-    cases = [('FIR, 64 taps', 'BM_FirFilter/64/real_time', lambda: ss.lfilter(h64, [1.0], x)),
-             ('FIR, 512 taps', 'BM_FirFilter/512/real_time', lambda: ss.lfilter(h512, [1.0], x)),
-             ('IIR, Butterworth order 6', 'BM_IirFilterButter6/real_time', lambda: ss.lfilter(b, a, x))]
-    print('%-26s %12s %12s %12s' % ('10^6 samples', 'Orvel ms', 'scipy ms', 'scipy/Orvel'))
-    for title, name, call in cases:
-        mine, theirs, _ = in_turns(turns, lambda: ours_once(program, name), peer_batch(call))
-        print('%-26s %12.3f %12.3f %11.2fx' % (title, mine, theirs, theirs / mine))
+    rows, notes = [], []
+    with Served(program) as orvel:
+        for m in (64, 512):
+            h = taps(m)
+            name = 'Fir/%d' % m
+            orvel.setup(name)
+            orvel.run(name)
+            mine = orvel.output(name)
+            stream = after_blocks(x, orvel.info(name)['blocks'], m)
+            peers = [('lfilter', lambda h=h: ss.lfilter(h, [1.0], x)),
+                     ('numpy.convolve', lambda h=h: np.convolve(x, h)[:N])]
+            worst = max(agree('%d taps, lfilter' % m, mine, ss.lfilter(h, [1.0], stream)[m:], fir_bound(h, x)),
+                        agree('%d taps, numpy.convolve' % m, mine, np.convolve(stream, h)[m:m + N], fir_bound(h, x)))
+            if m == 512:
+                peers.append(('oaconvolve', lambda h=h: ss.oaconvolve(x, h)[:N]))
+                worst = max(worst, agree('%d taps, oaconvolve' % m, mine, ss.oaconvolve(stream, h)[m:m + N],
+                                         fir_bound(h, x)))
+            notes.append('FIR %d taps: within %.3g (bound %.3g)' % (m, worst, fir_bound(h, x)))
+            for peer, call in peers:
+                rows.append(('FIR, %d taps, %s' % (m, peer),) + side_by_side(orvel, name, call, rounds))
+        orvel.setup('IirButter6')
+        orvel.run('IirButter6')
+        mine = orvel.output('IirButter6')
+        theirs = iir_last_block(b, a, x, int(orvel.info('IirButter6')['blocks']))
+        tol = iir_bound(b, a, x, theirs)
+        notes.append('Butterworth order 6: within %.3g (bound %.3g)' % (agree('IIR', mine, theirs, tol), tol))
+        rows.append(('IIR, Butterworth order 6, lfilter',) + side_by_side(orvel, 'IirButter6',
+                                                                           lambda: ss.lfilter(b, a, x), rounds))
+    print_report(core, rounds, notes, '10^6 samples', 'peer', rows)
 
 
 if __name__ == '__main__':

@@ -1,35 +1,36 @@
 #!/usr/bin/python3
-"""The matrix grid series against matplotlib's imshow on the same 2000 x 2000 matrix.
+"""The matrix grid series against matplotlib's imshow on the same 2000 x 2000 matrix, in turns on
+one pinned core.
 
-Runs the analysis_charts_bench program (Google Benchmark) pinned to one core for
-BM_MtxGrid2000Into800x600 (a chart pass of an 800 x 600 chart whose grid series shows the
-whole matrix), and times on the same core, in this process, matplotlib drawing a figure of
-800 x 600 pixels (Agg) that holds one imshow of the same matrix (the same generator as
-bench/analysis_charts_bench.cpp). Both sides draw again an unchanged figure, so each pass
-maps every cell to its colour and scales the picture down to the axes.
+Orvel's side runs in analysis_charts_bench --serve (the case MtxGrid2000: a pass of an 800 x 600
+chart whose grid series shows the whole matrix; see bench/analysis_charts_bench.cpp), matplotlib
+in this process: the canvas draw of an 800 x 600 figure (Agg) holding one imshow of the same
+matrix (the same generator) with interpolation 'nearest', which, like the grid series, takes one
+cell per pixel without smoothing, its axes placed on the very pixels where Orvel's chart puts the
+cells, coloured by the same scale (the series' white-to-navy gradient from the smallest to the
+largest value). Both sides draw an unchanged figure again, so each pass maps every cell to its
+colour and scales the picture down to the axes. The sides alternate round by round.
 
-Two matplotlib figures are printed: imshow as it comes (interpolation 'antialiased', which
-smooths while it scales down) and with interpolation 'nearest', which, like the grid series,
-takes one cell per pixel without smoothing. The ratio is Orvel / matplotlib (below 1: Orvel
-is faster).
+Before timing, the pictures are checked: the cells' pixels of both, read back into the scale's
+position (0 white .. 1 navy, from the red channel), must have the same distribution, each of
+the 1st .. 99th percentiles within 0.02 of the other side's: both sample the same matrix on
+almost the same pixels, while another scale or extent moves them by far more.
 
-Usage: /usr/bin/python3 bench/mtx_grid_vs_matplotlib.py [program] [repetitions] [core]
-The default program is build/bench/analysis_charts_bench under the repository; the default
-core the last one this process may use.
+Usage: /usr/bin/python3 bench/mtx_grid_vs_matplotlib.py [program] [rounds] [core]
+The default program is build/bench/analysis_charts_bench under the repository; the default core
+the last one this process may use.
 """
-import json
 import os
-import statistics
-import subprocess
 import sys
-import tempfile
-import timeit
 
 import numpy as np
 import matplotlib
 
 matplotlib.use('Agg')
 import matplotlib.pyplot as plt  # noqa: E402 (after the backend is chosen)
+from matplotlib.colors import LinearSegmentedColormap  # noqa: E402
+
+from side_by_side import Served, agree, pin, print_report, side_by_side  # noqa: E402
 
 N = 2000
 
@@ -58,44 +59,48 @@ def matrix():
     return x.reshape(N, N)
 
 
-def ours(program, repetitions, core):
-    # The program prints its own summary after the runs: the figures come from its JSON file.
-    with tempfile.TemporaryDirectory() as folder:
-        out = os.path.join(folder, 'runs.json')
-        subprocess.run(
-            ['taskset', '-c', str(core), program, '--benchmark_filter=BM_MtxGrid',
-             '--benchmark_out=' + out, '--benchmark_out_format=json',
-             '--benchmark_repetitions=%d' % repetitions, '--benchmark_report_aggregates_only=true'],
-            check=True, capture_output=True, text=True, env=dict(os.environ, QT_QPA_PLATFORM='offscreen'))
-        with open(out) as f:
-            runs = json.load(f)['benchmarks']
-    return {b['run_name']: b['real_time'] for b in runs if b.get('aggregate_name') == 'median'}
+def rgb(color):
+    """A chart colour (0x00BBGGRR) as matplotlib's (r, g, b) in 0 .. 1."""
+    color = int(color)
+    return (color & 0xFF) / 255, ((color >> 8) & 0xFF) / 255, ((color >> 16) & 0xFF) / 255
 
 
-def matplotlib_median_ms(m, interpolation, repetitions):
-    fig = plt.figure(figsize=(8, 6), dpi=100)
-    ax = fig.add_subplot()
-    ax.imshow(m, aspect='auto', origin='lower', interpolation=interpolation)
-    fig.canvas.draw()
-    assert fig.canvas.get_width_height() == (800, 600)
-    t = statistics.median(timeit.repeat(fig.canvas.draw, number=1, repeat=repetitions)) * 1e3
-    plt.close(fig)
-    return t
+def scale_position(red):
+    """Where on the white (red 255) to navy (red 0) scale a pixel of that red lies."""
+    return 1 - np.asarray(red, dtype=np.float64) / 255
 
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build', 'bench', 'analysis_charts_bench')
-    repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 7
-    core = int(sys.argv[3]) if len(sys.argv) > 3 else max(os.sched_getaffinity(0))
-    os.sched_setaffinity(0, {core})
-    mine = ours(program, repetitions, core)['BM_MtxGrid2000Into800x600']
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    core = pin(int(sys.argv[3]) if len(sys.argv) > 3 else None)
     m = matrix()
-    print('core %d' % core)
-    print('%-40s %12s %14s %12s' % ('2000 x 2000 into 800 x 600', 'Orvel ms', 'matplotlib ms', 'ratio'))
-    for interpolation in ('antialiased', 'nearest'):
-        theirs = matplotlib_median_ms(m, interpolation, repetitions)
-        print('%-40s %12.2f %14.2f %11.2fx' % ('imshow, ' + interpolation, mine, theirs, mine / theirs))
+    with Served(program) as orvel:
+        orvel.setup('MtxGrid2000')
+        orvel.run('MtxGrid2000')
+        out = orvel.output('MtxGrid2000')
+        k = int(out[0])
+        values, colors = out[1:1 + k], out[1 + k:1 + 2 * k]
+        left, top, right, bottom = (int(v) for v in out[1 + 2 * k:5 + 2 * k])
+        ours = out[5 + 2 * k:].astype(np.int64)
+        fig = plt.figure(figsize=(8, 6), dpi=100)
+        ax = fig.add_axes([left / 800, 1 - bottom / 600, (right - left) / 800, (bottom - top) / 600])
+        scale = LinearSegmentedColormap.from_list('grid', [rgb(colors[0]), rgb(colors[-1])])
+        ax.imshow(m, aspect='auto', origin='lower', interpolation='nearest', cmap=scale, vmin=values[0],
+                  vmax=values[-1])
+        fig.canvas.draw()
+        if fig.canvas.get_width_height() != (800, 600):
+            raise SystemExit('matplotlib drew %r pixels' % (fig.canvas.get_width_height(),))
+        theirs = np.asarray(fig.canvas.buffer_rgba())[top:bottom, left:right, 0]
+        q = np.arange(1, 100)
+        worst = agree('the cells\' pixels, percentiles of the scale', np.percentile(scale_position(ours & 0xFF), q),
+                      np.percentile(scale_position(theirs), q), 0.02)
+        mine, peer = side_by_side(orvel, 'MtxGrid2000', fig.canvas.draw, rounds)
+        plt.close(fig)
+    note = '%d x %d pixels of cells on both sides, percentiles of the scale within %.3g' % (right - left, bottom - top,
+                                                                                          worst)
+    print_report(core, rounds, [note], '2000 x 2000 into 800 x 600', 'matplotlib', [('imshow, nearest', mine, peer)])
 
 
 if __name__ == '__main__':

@@ -2,45 +2,55 @@
 // fp + t to 0.5, for (taps, fp, t) = (101, 0.1, 0.02), (501, 0.1, 0.004), (1001, 0.1, 0.002),
 // (2001, 0.1, 0.001), and (1001, 0.2, 0.02), whose deviation lies below double precision: the
 // exchange cannot level it and must give up soon.
-// bench/remez_vs_scipy.py runs this beside scipy.signal.remez and prints the ratios. Both
-// sides make the edges alike, millionths divided by 10^6 and the stop edge as fp + t, so that
-// they design the very same doubles; the edges are reported (counters f1, f2) for the script to
-// check.
-#include <benchmark/benchmark.h>
-
+//   Remez/TAPS/FP/T   FP and T in millionths of the sample rate; the output is the taps, the
+//                     figures: converged (1 or 0), deviation, and the edges f1, f2 designed.
+// Both sides make the edges alike, millionths divided by 10^6 and the stop edge as fp + t, so
+// that they design the very same doubles. bench/remez_vs_scipy.py times scipy.signal.remez in
+// turns with these on one pinned core (remez_bench --serve, bench/TurnServer.h).
+#include <string>
+#include <tuple>
 #include <vector>
 
+#include "TurnServer.h"
 #include "dsp/OptimalFIR.h"
 
 namespace {
 
-// Edges in millionths of the sample rate: the division rounds once, to the double nearest the
-// decimal edge, as the decimal literal does on the other side.
-void BM_RemezImpulseLowpass(benchmark::State& state) {
-  const int taps = static_cast<int>(state.range(0));
-  const double fp = static_cast<double>(state.range(1)) / 1e6, t = static_cast<double>(state.range(2)) / 1e6;
-  const std::vector<double> gains{1, 0}, weights{1, 1};
-  std::vector<double> h(taps);
-  double dev = 0;
-  int status = 0;
-  for (auto _ : state) {
-    std::vector<double> f{0, fp, fp + t, 0.5};
-    status = dsp::RemezImpulse(h, f, gains, weights, dsp::rtMultiband, dev, 1.0, false, 16);
-    benchmark::DoNotOptimize(h.data());
+class TRemezLowpass : public orvel_bench::TTurnCase {
+ public:
+  TRemezLowpass(int Taps, int FpMillionths, int TMillionths)
+      : FH(static_cast<std::size_t>(Taps)),
+        // The division rounds once, to the double nearest the decimal edge, as the decimal
+        // literal does on the other side.
+        FFp(static_cast<double>(FpMillionths) / 1e6),
+        FT(static_cast<double>(TMillionths) / 1e6) {}
+  void Run() override {
+    std::vector<double> f{0, FFp, FFp + FT, 0.5};
+    const std::vector<double> gains{1, 0}, weights{1, 1};
+    FStatus = dsp::RemezImpulse(FH, f, gains, weights, dsp::rtMultiband, FDev, 1.0, false, 16);
   }
-  state.counters["converged"] = status < dsp::RemezStatusLimit.load() ? 1 : 0;
-  state.counters["deviation"] = dev;
-  state.counters["f1"] = fp;
-  state.counters["f2"] = fp + t;
-}
+  std::vector<double> Output() override { return FH; }
+  std::map<std::string, double> Info() override {
+    return {{"converged", FStatus < dsp::RemezStatusLimit.load() ? 1 : 0},
+            {"deviation", FDev},
+            {"f1", FFp},
+            {"f2", FFp + FT}};
+  }
 
-BENCHMARK(BM_RemezImpulseLowpass)
-    ->Args({101, 100000, 20000})
-    ->Args({501, 100000, 4000})
-    ->Args({1001, 100000, 2000})
-    ->Args({2001, 100000, 1000})
-    ->Args({1001, 200000, 20000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+ private:
+  std::vector<double> FH;
+  double FFp, FT, FDev = 0;
+  int FStatus = 0;
+};
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  orvel_bench::TTurnCases cases;
+  const std::vector<std::tuple<int, int, int>> specs{
+      {101, 100000, 20000}, {501, 100000, 4000}, {1001, 100000, 2000}, {2001, 100000, 1000}, {1001, 200000, 20000}};
+  for (const auto& [taps, fp, t] : specs)
+    cases.emplace_back("Remez/" + std::to_string(taps) + "/" + std::to_string(fp) + "/" + std::to_string(t),
+                       [=] { return std::make_unique<TRemezLowpass>(taps, fp, t); });
+  return orvel_bench::TurnMain(argc, argv, cases);
+}

@@ -1,20 +1,24 @@
-// Times the signal filter and the sampling-rate converter on real noise: s := (1103515245 s +
-// 12345) mod 2^31 from s = 1, sample s / 2^30 - 1.
-//   BM_FilterFir2001      one update of 10^6 samples through a filter component with 2001
-//                         external taps h[k] = sin(0.3 (k + 1)) / (k + 1).
-//   BM_FilterIirButter8   one update of 10^6 samples through a filter component that designs
-//                         the 8th-order Butterworth low-pass at 0.2 of the Nyquist frequency.
-//   BM_RateConverter/i    60 s of mono 48 kHz (2 880 000 samples) in blocks of 4800 (0.1 s)
-//                         through the rate converter at factor 4, 1/8, 1.5 or 0.3 (i = 0 .. 3),
-//                         default ripple and transition; the counter RealTime says how many
-//                         times faster than real time it ran.
-// bench/signal_filters_vs_scipy.py makes the same data, times scipy.signal.lfilter and
-// scipy.signal.resample_poly on it on the same pinned core and prints the ratios.
-#include <benchmark/benchmark.h>
-
+// Times the signal filter and the sampling-rate converter, each on one block of 10^6 samples of
+// the benchmarks' noise (bench/LcgNoise.h):
+//   Fir2001      a filter component with 2001 external taps h[k] = sin(0.3 (k + 1)) / (k + 1).
+//   IirButter8   a filter component that designs the 8th-order Butterworth low-pass at 0.2 of
+//                the Nyquist frequency; its coefficients are among its figures (b0 .. b8,
+//                a0 .. a8), for the peer to run the very same recursion.
+//   Rate3over2   the rate converter at factor 1.5 (its default ripple and transition), the
+//                block at 48 kHz.
+// and, untimed by the script but made alike, the converter's answer to a tone of amplitude 1 at
+// 48 kHz (10^6 samples), from which the script reads its sharpness and gain:
+//   Rate3over2Tone/F   F in Hz.
+// The outputs are the last block's; the filter runs on from block to block, as over one signal
+// of all the blocks (the figure "blocks" counts them). bench/signal_filters_vs_scipy.py times scipy.signal in
+// turns with these on one pinned core (signal_filters_bench --serve, bench/TurnServer.h).
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "LcgNoise.h"
+#include "TurnServer.h"
+#include "numeric/MathCore.h"
 #include "platform/spl/FftPlanning.h"
 #include "signal/RateConverter.h"
 #include "signal/SignalFilter.h"
@@ -22,86 +26,114 @@
 namespace {
 
 constexpr int kSamples = 1000000;
-constexpr int kRate = 48000;
-constexpr int kSeconds = 60;
-constexpr int kBlock = 4800;
-constexpr double kFactors[] = {4.0, 0.125, 1.5, 0.3};
+constexpr double kRate = 48000.0;
 
-void BM_FilterFir2001(benchmark::State& state) {
-  sig::TSignal input;
-  orvel_bench::LcgNoise(input.Data(), kSamples);
-  sig::TSignalFilter filter;
-  filter.SetInput(&input);
-  filter.SetResponse(sig::rstFIR);
-  filter.SetExternalTaps(true);
-  numeric::TVec taps;
-  taps.Size(2001, false);
-  for (int k = 0; k < 2001; ++k) taps.Values()[k] = std::sin(0.3 * (k + 1)) / (k + 1);
-  filter.SetTaps(taps);
-  // Plans the transforms of the long filter and waits for the measured plans.
-  filter.Update();
-  spl::WaitForFftPlans();
-  for (auto _ : state) {
-    filter.Update();
-    benchmark::DoNotOptimize(filter.Data().Values());
+std::vector<double> Values(const numeric::TVec& v) { return std::vector<double>(v.Values(), v.Values() + v.Length()); }
+
+class TFilterCase : public orvel_bench::TTurnCase {
+ public:
+  TFilterCase() {
+    orvel_bench::LcgNoise(FInput.Data(), kSamples);
+    FFilter.SetInput(&FInput);
   }
-  state.SetItemsProcessed(state.iterations() * kSamples);
-}
-
-void BM_FilterIirButter8(benchmark::State& state) {
-  sig::TSignal input;
-  orvel_bench::LcgNoise(input.Data(), kSamples);
-  sig::TSignalFilter filter;
-  filter.SetInput(&input);
-  filter.SetResponse(sig::rstIIR);
-  filter.SetAutoFilterOrder(false);
-  filter.SetOrder(8);
-  filter.Filters().AddEmptyTemplate("low-pass");
-  sig::TFilterBand pass, stop;
-  pass.Stop = 0.2;
-  pass.Gain = 1;
-  pass.Ripple = 1;
-  stop.Start = 0.3;
-  stop.Stop = 1;
-  stop.Ripple = 40;
-  filter.Filters().Template().AddBand(pass);
-  filter.Filters().Template().AddBand(stop);
-  filter.Update();
-  if (!filter.Designed()) state.SkipWithError(filter.ErrorText().c_str());
-  for (auto _ : state) {
-    filter.Update();
-    benchmark::DoNotOptimize(filter.Data().Values());
+  void Run() override {
+    FFilter.Update();
+    if (!FFilter.Designed()) throw std::runtime_error("not designed: " + FFilter.ErrorText());
+    ++FBlocks;
   }
-  state.SetItemsProcessed(state.iterations() * kSamples);
-}
+  std::vector<double> Output() override { return Values(FFilter.Data()); }
+  std::map<std::string, double> Info() override { return {{"blocks", FBlocks}}; }
 
-void BM_RateConverter(benchmark::State& state) {
-  const double factor = kFactors[state.range(0)];
-  numeric::TVec all;
-  orvel_bench::LcgNoise(all, kRate * kSeconds);
-  sig::TSignal input;
-  sig::TSignalRateConverter conv;
-  conv.SetFactor(factor);
-  conv.SetInput(&input);
-  const auto run = [&] {
-    for (int start = 0; start < all.Length(); start += kBlock) {
-      input.Data().Size(kBlock, false);
-      input.Data().Copy(all, start, 0, kBlock);
-      input.SetSamplingFrequency(kRate);
-      conv.Update();
-      benchmark::DoNotOptimize(conv.Data().Values());
+ protected:
+  int FBlocks = 0;
+  sig::TSignal FInput;
+  sig::TSignalFilter FFilter;
+};
+
+class TFir2001 : public TFilterCase {
+ public:
+  TFir2001() {
+    FFilter.SetResponse(sig::rstFIR);
+    FFilter.SetExternalTaps(true);
+    numeric::TVec taps;
+    taps.Size(2001, false);
+    for (int k = 0; k < 2001; ++k) taps.Values()[k] = std::sin(0.3 * (k + 1)) / (k + 1);
+    FFilter.SetTaps(taps);
+    // Plans the transforms of the long filter and waits for the measured plans.
+    Run();
+    spl::WaitForFftPlans();
+  }
+};
+
+class TIirButter8 : public TFilterCase {
+ public:
+  TIirButter8() {
+    FFilter.SetResponse(sig::rstIIR);
+    FFilter.SetAutoFilterOrder(false);
+    FFilter.SetOrder(8);
+    FFilter.Filters().AddEmptyTemplate("low-pass");
+    sig::TFilterBand pass, stop;
+    pass.Stop = 0.2;
+    pass.Gain = 1;
+    pass.Ripple = 1;
+    stop.Start = 0.3;
+    stop.Stop = 1;
+    stop.Ripple = 40;
+    FFilter.Filters().Template().AddBand(pass);
+    FFilter.Filters().Template().AddBand(stop);
+    Run();
+  }
+  std::map<std::string, double> Info() override {
+    // The running IIR's taps: the numerator, then the denominator of the same length.
+    const numeric::TVec& taps = FFilter.Taps();
+    const int half = taps.Length() / 2;
+    std::map<std::string, double> info = TFilterCase::Info();
+    for (int k = 0; k < half; ++k) {
+      info["b" + std::to_string(k)] = taps.Values()[k];
+      info["a" + std::to_string(k)] = taps.Values()[half + k];
     }
-  };
-  // The first run designs the filters.
-  run();
-  for (auto _ : state) run();
-  state.SetItemsProcessed(state.iterations() * all.Length());
-  state.counters["RealTime"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kSeconds, benchmark::Counter::kIsRate);
-}
+    return info;
+  }
+};
 
-BENCHMARK(BM_FilterFir2001)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FilterIirButter8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RateConverter)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+class TRate3over2 : public orvel_bench::TTurnCase {
+ public:
+  // ToneHz 0: the noise.
+  explicit TRate3over2(double ToneHz) {
+    if (ToneHz == 0) {
+      orvel_bench::LcgNoise(FInput.Data(), kSamples);
+    } else {
+      FInput.Data().Size(kSamples, false);
+      for (int j = 0; j < kSamples; ++j) FInput.Data().Values()[j] = std::cos(2 * numeric::PI * ToneHz * j / kRate);
+    }
+    FInput.SetSamplingFrequency(kRate);
+    FConverter.SetFactor(1.5);
+    FConverter.SetInput(&FInput);
+  }
+  void Run() override { FConverter.Update(); }
+  std::vector<double> Output() override { return Values(FConverter.Data()); }
+  std::map<std::string, double> Info() override {
+    return {{"rate", FConverter.SamplingFrequency()}, {"ripple", FConverter.Ripple()},
+            {"transition", FConverter.TransBW()}};
+  }
+
+ private:
+  sig::TSignal FInput;
+  sig::TSignalRateConverter FConverter;
+};
+
+template <class T, class... A>
+std::function<std::unique_ptr<orvel_bench::TTurnCase>()> Make(A... Args) {
+  return [=] { return std::make_unique<T>(Args...); };
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  orvel_bench::TTurnCases cases{{"Fir2001", Make<TFir2001>()},
+                                {"IirButter8", Make<TIirButter8>()},
+                                {"Rate3over2", Make<TRate3over2>(0.0)}};
+  for (const int hz : {1000, 9000, 15000, 22000})
+    cases.emplace_back("Rate3over2Tone/" + std::to_string(hz), Make<TRate3over2>(static_cast<double>(hz)));
+  return orvel_bench::TurnMain(argc, argv, cases);
+}

@@ -1,107 +1,152 @@
-// Times the spectrum analyser on real noise: s := (1103515245 s + 12345) mod 2^31 from s = 1,
-// sample s / 2^30 - 1.
-//   BM_UpdateAmpltHann/N   one Update of N samples (2^20 and 10^6, both over 2^20 points),
-//                          spAmplt with the Hann window and the defaults otherwise.
-//   BM_WelchLinearAverage  60 s at 48 kHz (2 880 000 samples) as 4096-sample frames with
-//                          50 % overlap (1405 frames), each put into the input and updated:
-//                          spPower, Hann, avLinearInf; the phase is not kept, as a Welch
-//                          estimate has none.
-//   BM_UpdateLargestPeaksNumeric  one Update of 2^20 samples: ten tones (tone k at line
-//                          1000 + 40000 k + 0.37 k, amplitude 1 / (k + 1)) over the noise
-//                          times 1e-3; spAmplt, rectangular window, the ten largest peaks
-//                          (ptLargest) refined by imNumeric at ip8 (1e-8 of a line), each
-//                          mark's amplitude and phase read at its refined frequency.
-// bench/spectrum_analyzer_vs_scipy.py makes the same data, times scipy.signal.periodogram and
-// scipy.signal.welch on it on the same pinned core and prints the ratios.
-#include <benchmark/benchmark.h>
-
+// Times the spectrum analyser on the benchmarks' noise (bench/LcgNoise.h), at 48 kHz:
+//   PowerHann/N        one Update of N samples (2^20, and 10^6 padded to 2^20 points): spPower,
+//                      Hann window, no phase (pmIgnore), the mean removed (DCDump, the default).
+//   AmpltPhaseHann/N   the same with spAmplt and the phase (pm360, the default).
+//   Welch              60 s (2 880 000 samples) as 4096-sample frames with 50 % overlap (1405
+//                      frames), each put into the input and updated: spPower, Hann, no phase,
+//                      avLinearInf.
+//   LargestPeaks       one Update of 2^20 samples: ten tones (tone k at line 1000 + 40000 k +
+//                      0.37 k, amplitude 1 / (k + 1)) over the noise times 1e-3; spAmplt,
+//                      rectangular window, the ten largest peaks (ptLargest) refined by
+//                      imNumeric at ip8 (1e-8 of a line), then each mark's phase read at its
+//                      refined frequency.
+// Outputs: Amplt (then Phase) of the last update; for LargestPeaks, each mark's frequency in
+// lines, amplitude and phase. bench/spectrum_analyzer_vs_scipy.py times scipy in turns with these
+// on one pinned core (spectrum_analyzer_bench --serve, bench/TurnServer.h).
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "LcgNoise.h"
+#include "TurnServer.h"
 #include "numeric/MathCore.h"
 #include "platform/spl/FftPlanning.h"
+#include "signal/MarkList.h"
 #include "signal/SpectrumAnalyzer.h"
 #include "signal/SpectrumPeaks.h"
 #include "signal/SpectrumStats.h"
 
 namespace {
 
-void BM_UpdateAmpltHann(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  sig::TSignal input;
-  orvel_bench::LcgNoise(input.Data(), n);
-  input.SetSamplingFrequency(48000.0);
-  sig::TSpectrumAnalyzer a;
-  a.SetInput(&input);
-  a.SetWindow(dsp::wtHanning);
-  // Plans the transform and waits for its measured plan.
-  a.Update();
-  spl::WaitForFftPlans();
-  a.Update();
-  for (auto _ : state) {
-    a.Update();
-    benchmark::DoNotOptimize(a.Amplt().Values());
-  }
-  state.SetItemsProcessed(state.iterations() * n);
-}
+constexpr double kRate = 48000.0;
 
-void BM_WelchLinearAverage(benchmark::State& state) {
-  constexpr int total = 60 * 48000, frame = 4096, step = frame / 2;
-  numeric::TVec x;
-  orvel_bench::LcgNoise(x, total);
-  sig::TSignal input;
-  input.Data().Size(frame, false);
-  input.SetSamplingFrequency(48000.0);
-  sig::TSpectrumAnalyzer a;
-  a.SetInput(&input);
-  a.SetWindow(dsp::wtHanning);
-  a.SetSpectrumType(dsp::spPower);
-  a.SetPhaseMode(sig::pmIgnore);
-  a.Stats().SetAveraging(sig::avLinearInf);
-  a.Update();
-  spl::WaitForFftPlans();
-  int frames = 0;
-  for (auto _ : state) {
-    a.ResetAveraging();
-    frames = 0;
-    for (int start = 0; start + frame <= total; start += step, ++frames) {
-      input.Data().Copy(x, start, 0, frame);
-      a.Update();
+std::vector<double> Values(const numeric::TVec& v) { return std::vector<double>(v.Values(), v.Values() + v.Length()); }
+
+class TUpdate : public orvel_bench::TTurnCase {
+ public:
+  TUpdate(int N, bool WithPhase) {
+    orvel_bench::LcgNoise(FInput.Data(), N);
+    FInput.SetSamplingFrequency(kRate);
+    FAnalyzer.SetInput(&FInput);
+    FAnalyzer.SetWindow(dsp::wtHanning);
+    FAnalyzer.SetSpectrumType(WithPhase ? dsp::spAmplt : dsp::spPower);
+    FAnalyzer.SetPhaseMode(WithPhase ? sig::pm360 : sig::pmIgnore);
+    // Plans the transform and waits for its measured plan.
+    FAnalyzer.Update();
+    spl::WaitForFftPlans();
+  }
+  void Run() override { FAnalyzer.Update(); }
+  std::vector<double> Output() override {
+    std::vector<double> out = Values(FAnalyzer.Amplt());
+    const std::vector<double> phase = Values(FAnalyzer.Phase());
+    out.insert(out.end(), phase.begin(), phase.end());
+    return out;
+  }
+  std::map<std::string, double> Info() override {
+    return {{"lines", FAnalyzer.Amplt().Length()}, {"hzres", FAnalyzer.HzRes()}};
+  }
+
+ private:
+  sig::TSignal FInput;
+  sig::TSpectrumAnalyzer FAnalyzer;
+};
+
+class TWelch : public orvel_bench::TTurnCase {
+ public:
+  TWelch() {
+    orvel_bench::LcgNoise(FNoise, kTotal);
+    FInput.Data().Size(kFrame, false);
+    FInput.SetSamplingFrequency(kRate);
+    FAnalyzer.SetInput(&FInput);
+    FAnalyzer.SetWindow(dsp::wtHanning);
+    FAnalyzer.SetSpectrumType(dsp::spPower);
+    FAnalyzer.SetPhaseMode(sig::pmIgnore);
+    FAnalyzer.Stats().SetAveraging(sig::avLinearInf);
+    FAnalyzer.Update();
+    spl::WaitForFftPlans();
+  }
+  void Run() override {
+    FAnalyzer.ResetAveraging();
+    FFrames = 0;
+    for (int start = 0; start + kFrame <= kTotal; start += kFrame / 2, ++FFrames) {
+      FInput.Data().Copy(FNoise, start, 0, kFrame);
+      FAnalyzer.Update();
     }
-    benchmark::DoNotOptimize(a.Amplt().Values());
   }
-  state.counters["frames"] = frames;
-  state.SetItemsProcessed(state.iterations() * total);
-}
+  std::vector<double> Output() override { return Values(FAnalyzer.Amplt()); }
+  std::map<std::string, double> Info() override { return {{"frames", FFrames}}; }
 
-void BM_UpdateLargestPeaksNumeric(benchmark::State& state) {
-  constexpr int n = 1 << 20;
-  sig::TSignal input;
-  orvel_bench::LcgNoise(input.Data(), n);
-  double* x = input.Data().Values();
-  for (int j = 0; j < n; ++j) x[j] *= 1e-3;
-  for (int k = 0; k < 10; ++k) {
-    const double line = 1000.0 + 40000.0 * k + 0.37 * k;
-    for (int j = 0; j < n; ++j) x[j] += std::sin(2.0 * numeric::PI * line * j / n) / (k + 1);
-  }
-  input.SetSamplingFrequency(48000.0);
-  sig::TSpectrumAnalyzer a;
-  a.SetInput(&input);
-  a.Peaks().SetTraceMethod(sig::ptLargest);
-  a.Peaks().SetLargestCount(10);
-  a.Peaks().Interpolation().SetMethod(sig::imNumeric);
-  a.Peaks().Interpolation().SetPrecision(sig::ip8);
-  a.Update();
-  spl::WaitForFftPlans();
-  for (auto _ : state) {
-    a.Update();
-    benchmark::DoNotOptimize(a.Marks().GetMark(9).First);
-  }
-  state.counters["peaks"] = a.Marks().Count();
-}
+ private:
+  static constexpr int kTotal = 60 * 48000, kFrame = 4096;
+  numeric::TVec FNoise;
+  sig::TSignal FInput;
+  sig::TSpectrumAnalyzer FAnalyzer;
+  int FFrames = 0;
+};
 
-BENCHMARK(BM_UpdateAmpltHann)->Arg(1 << 20)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WelchLinearAverage)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UpdateLargestPeaksNumeric)->Unit(benchmark::kMillisecond)->UseRealTime();
+class TLargestPeaks : public orvel_bench::TTurnCase {
+ public:
+  TLargestPeaks() {
+    constexpr int n = 1 << 20;
+    orvel_bench::LcgNoise(FInput.Data(), n);
+    double* x = FInput.Data().Values();
+    for (int j = 0; j < n; ++j) x[j] *= 1e-3;
+    for (int k = 0; k < 10; ++k) {
+      const double line = 1000.0 + 40000.0 * k + 0.37 * k;
+      for (int j = 0; j < n; ++j) x[j] += std::sin(2.0 * numeric::PI * line * j / n) / (k + 1);
+    }
+    FInput.SetSamplingFrequency(kRate);
+    FAnalyzer.SetInput(&FInput);
+    FAnalyzer.Peaks().SetTraceMethod(sig::ptLargest);
+    FAnalyzer.Peaks().SetLargestCount(10);
+    FAnalyzer.Peaks().Interpolation().SetMethod(sig::imNumeric);
+    FAnalyzer.Peaks().Interpolation().SetPrecision(sig::ip8);
+    FAnalyzer.Update();
+    spl::WaitForFftPlans();
+  }
+  void Run() override {
+    FAnalyzer.Update();
+    FPhases.clear();
+    for (int i = 0; i < FAnalyzer.Marks().Count(); ++i)
+      FPhases.push_back(FAnalyzer.PhaseAt(FAnalyzer.Marks().GetMark(i).First));
+  }
+  std::vector<double> Output() override {
+    std::vector<double> out;
+    for (int i = 0; i < FAnalyzer.Marks().Count(); ++i) {
+      const sig::TMarkRecord m = FAnalyzer.Marks().GetMark(i);
+      out.insert(out.end(), {m.First / FAnalyzer.HzRes(), m.Second, FPhases[static_cast<std::size_t>(i)]});
+    }
+    return out;
+  }
+
+ private:
+  sig::TSignal FInput;
+  sig::TSpectrumAnalyzer FAnalyzer;
+  std::vector<double> FPhases;
+};
+
+template <class T, class... A>
+std::function<std::unique_ptr<orvel_bench::TTurnCase>()> Make(A... Args) {
+  return [=] { return std::make_unique<T>(Args...); };
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return orvel_bench::TurnMain(argc, argv,
+                               {{"PowerHann/1048576", Make<TUpdate>(1 << 20, false)},
+                                {"PowerHann/1000000", Make<TUpdate>(1000000, false)},
+                                {"AmpltPhaseHann/1048576", Make<TUpdate>(1 << 20, true)},
+                                {"Welch", Make<TWelch>()},
+                                {"LargestPeaks", Make<TLargestPeaks>()}});
+}

@@ -1,14 +1,21 @@
 // The quote spectrum window driven as a user drives it, offscreen: a history
 // opened, its whole range chosen (bars 1 .. the last, as the window opens it),
-// then "Расчет" until both spectrum charts are drawn: the closes into the
-// signal, the analyser's transform and update, the frequency chart, the
-// conversion to periods and the period chart, each chart painted. On the
-// 5 000 bars of the sample history that the README has a new user open, and
-// on a synthetic history of 10^6 bars.
+// then, on the 5 000 bars of the sample history that the README has a new
+// user open (sample) and on a synthetic history of 10^6 bars (million):
+//   Calc/H       "Расчет" until both spectrum charts are drawn: the closes
+//                into the signal, the analyser's transforms and update, the
+//                frequency chart, the conversion to periods and the period
+//                chart, each chart painted. No peer does all of that.
+//   Spectrum/H   the power spectrum alone, as "Расчет" computes it: an
+//                analyser with the window's analyser's settings (rectangular
+//                window, the mean removed, padded to a power of two) updated
+//                on the closes the window took. Its output is the spectrum.
 //
 // The synthetic history is written into ORVEL_BENCH_DIR when that is set
 // (bench/spectrum_window_vs_numpy.py reads the same closes from it), else
-// into a temporary folder.
+// into a temporary folder. With --serve the cases take turns with a Python
+// peer (bench/TurnServer.h); otherwise they run as Google Benchmark
+// benchmarks.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,14 +29,20 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "TurnServer.h"
 #include "analysis_ui/AnalysisUiInit.h"
 #include "chart/ChartControl.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/tools/ChartEngine.h"
 #include "chart/widgets/KivPanelWidget.h"
 #include "platform/classlib/Threads.h"
+#include "platform/spl/FftPlanning.h"
+#include "signal/SignalGenerator.h"
 #include "signal/SignalInit.h"
+#include "signal/SpectrumAnalyzer.h"
 #include "workbench/forms/RemezThread.h"
 #include "workbench/forms/UserDialogs.h"
 #include "workbench/forms/formMain.h"
@@ -108,26 +121,72 @@ struct TWorkbench {
   TfrmSpectrum& Spectrum() { return *dynamic_cast<TfrmSpectrum*>(Main->FindChildWindow("frmspectrum")); }
 };
 
-void ComputeAndDraw(benchmark::State& state, const std::string& history) {
-  TWorkbench bench;
-  TfrmSpectrum& s = bench.Spectrum();
-  s.OpenFile(history);
-  QCoreApplication::processEvents();
-  for (auto _ : state) {
+// "Расчет" with both charts painted, the one on the page in view and the other.
+class TCalc : public orvel_bench::TTurnCase {
+ public:
+  explicit TCalc(const std::string& History) {
+    Spectrum().OpenFile(History);
+    QCoreApplication::processEvents();
+  }
+  void Run() override {
+    TfrmSpectrum& s = Spectrum();
     s.btnCalc->click();
-    // Both charts painted, the one on the page in view and the other.
     benchmark::DoNotOptimize(s.SpectrumChart->grab());
     benchmark::DoNotOptimize(s.SpectrumChart1->grab());
   }
-  state.counters["bars"] = s.tbTo->value() - s.tbFrom->value() + 1;
-  state.counters["lines"] = s.Series3->Count();
+  std::map<std::string, double> Info() override {
+    TfrmSpectrum& s = Spectrum();
+    return {{"bars", s.tbTo->value() - s.tbFrom->value() + 1}, {"lines", s.Series3->Count()}};
+  }
+
+ protected:
+  TfrmSpectrum& Spectrum() { return FBench.Spectrum(); }
+
+ private:
+  TWorkbench FBench;
+};
+
+// The power spectrum of the closes that "Расчет" took, by an analyser of the window's settings.
+class TSpectrumOnly : public TCalc {
+ public:
+  explicit TSpectrumOnly(const std::string& History) : TCalc(History) {
+    TCalc::Run();
+    FCloses.Data().Assign(Spectrum().SignalGenerator().Data());
+    FCloses.SetSamplingFrequency(Spectrum().SignalGenerator().SamplingFrequency());
+    FAnalyzer.Assign(Spectrum().SpectrumAnalyzer());
+    FAnalyzer.SetInput(&FCloses);
+    FAnalyzer.Update();
+    spl::WaitForFftPlans();
+  }
+  void Run() override { FAnalyzer.Update(); }
+  std::vector<double> Output() override {
+    const numeric::TVec& a = FAnalyzer.Amplt();
+    return std::vector<double>(a.Values(), a.Values() + a.Length());
+  }
+  std::map<std::string, double> Info() override {
+    return {{"bars", FCloses.Data().Length()}, {"lines", FAnalyzer.Amplt().Length()}};
+  }
+
+ private:
+  sig::TSignal FCloses;
+  sig::TSpectrumAnalyzer FAnalyzer;
+};
+
+orvel_bench::TTurnCases Cases() {
+  const auto make = [](auto tag, auto history) -> std::function<std::unique_ptr<orvel_bench::TTurnCase>()> {
+    return [=] { return std::make_unique<typename decltype(tag)::type>(history()); };
+  };
+  const auto sample = [] { return std::string(ORVEL_SAMPLE_HISTORY); };
+  // Written once, by the first case that needs it.
+  const auto million = [] {
+    static const std::string file = SyntheticHistory();
+    return file;
+  };
+  return {{"Calc/sample", make(std::type_identity<TCalc>{}, sample)},
+          {"Calc/million", make(std::type_identity<TCalc>{}, million)},
+          {"Spectrum/sample", make(std::type_identity<TSpectrumOnly>{}, sample)},
+          {"Spectrum/million", make(std::type_identity<TSpectrumOnly>{}, million)}};
 }
-
-void BM_SpectrumSampleHistory(benchmark::State& state) { ComputeAndDraw(state, ORVEL_SAMPLE_HISTORY); }
-BENCHMARK(BM_SpectrumSampleHistory)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_SpectrumMillionBars(benchmark::State& state) { ComputeAndDraw(state, SyntheticHistory()); }
-BENCHMARK(BM_SpectrumMillionBars)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -138,9 +197,14 @@ int main(int argc, char** argv) {
   chart::InitChartEngine();
   sig::InitSignal();
   analysis_ui::InitAnalysisUi();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (orvel_bench::Serving(argc, argv)) {
+    orvel_bench::Serve(Cases());
+  } else {
+    orvel_bench::RegisterTurnCases(Cases());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
   WaitForDesignThreads();
   analysis_ui::DoneAnalysisUi();
   sig::DoneSignal();

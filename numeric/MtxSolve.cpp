@@ -154,10 +154,10 @@ double SolverNorm(const TMtx& Self, const T* a, TMtxType Type, bool oneNorm) {
       return Largest(sums);
     }
     case mtBandGeneral: {
-      // Band row r, column j holds A(j - ku + r, j).
+      // Band row r, column j holds A(j - ku + r, j); rows past KL + KU + 1 are not the band's.
       const std::int32_t ku = Self.SuperDiag();
       std::vector<double> sums(static_cast<std::size_t>(cols), 0.0);
-      for (std::int32_t r = 0; r < rows; ++r)
+      for (std::int32_t r = 0; r < rows && r <= Self.SubDiag() + ku; ++r)
         for (std::int32_t j = 0; j < cols; ++j) {
           const std::int32_t i = j - ku + r;
           if (i < 0 || i >= cols) continue;
@@ -174,7 +174,7 @@ bool IsBand(TMtxType Type) { return Type == mtBandSymmPosDef || Type == mtBandHe
 
 // A full matrix is the square system itself, with one right-hand-side row per row. A band
 // matrix holds one band row per matrix row and one column per unknown: its order is Cols,
-// whatever its few rows are.
+// whatever its rows are.
 void CheckRightHandSide(const TMtx& Self, TMtxType Type, std::int32_t Count, const char* Name) {
   if (IsBand(Type)) {
     if (Count != Self.Cols()) RaiseError(std::string(Name) + " <> Cols");
@@ -264,18 +264,20 @@ TMtxType TMtx::SolveType(TMtxType MtxType) {
     case mtBandHermPosDef: {
       if (FComplex && MtxType == mtBandSymmPosDef)
         RaiseError("Eig: Complex band symmetric positive definite matrix type not supported. Use general!");
-      // KD + 1 band rows, the diagonal in the last (upper) or first (lower) of them.
+      // KD + 1 band rows, the diagonal in the last (upper) or first (lower) of them. Rows is
+      // the leading dimension: rows past the band (a square block, say) are never read.
       const bool upper = FTriangleForm == tfUpper;
       const std::int32_t kd = upper ? FSuperDiag : FSubDiag;
       if (kd < 0) RaiseError(upper ? "SuperDiag < 0" : "SubDiag < 0");
-      if (static_cast<std::int64_t>(kd) + 1 != FRows) RaiseError(upper ? "SuperDiag+1 <> Rows" : "SubDiag+1 <> Rows");
+      if (static_cast<std::int64_t>(kd) + 1 > FRows) RaiseError(upper ? "SuperDiag+1 <> Rows" : "SubDiag+1 <> Rows");
       break;
     }
     case mtBandGeneral:
       // Negative widths would place the band outside the work array.
       if (FSubDiag < 0) RaiseError("SubDiag < 0");
       if (FSuperDiag < 0) RaiseError("SuperDiag < 0");
-      if (static_cast<std::int64_t>(FSubDiag) + FSuperDiag + 1 != FRows) RaiseError("SubDiag+SuperDiag+1 <> Rows");
+      // Rows past the KL + KU + 1 band rows are not part of the band.
+      if (static_cast<std::int64_t>(FSubDiag) + FSuperDiag + 1 > FRows) RaiseError("SubDiag+SuperDiag+1 <> Rows");
       break;
     case mtHermPosDef:
     case mtSymmetric:
@@ -307,7 +309,7 @@ void TMtx::LinSolveCore(const double* B, double* X, std::int32_t NRHS, TMtxType 
     w->Size(FCols, ldab, FComplex);
     w->SetZero();
     const std::int32_t e = FComplex ? 2 : 1;
-    for (std::int32_t r = 0; r < FRows; ++r)
+    for (std::int32_t r = 0; r < kl + ku + 1; ++r)
       for (std::int32_t j = 0; j < FCols; ++j) {
         const double* from = RowValues(r) + static_cast<std::ptrdiff_t>(j) * e;
         double* to = w->RowValues(j) + static_cast<std::ptrdiff_t>(kl + r) * e;

@@ -39,12 +39,16 @@ std::string Quoted(std::string_view Text);
 // The settings of the text formats: the defaults, whose decimal separator is '.'.
 const classlib::TFormatSettings& TextFileSettings();
 
-// The general format with 15 significant digits, with '.'.
-inline std::string ValueText(double X) { return classlib::FloatToStr(X, TextFileSettings()); }
+// The general format with 15 significant digits, with '.'. A finite value
+// whose rounding would pass the largest double is written as the largest
+// 15-digit text below it, so that every written value reads back finite.
+std::string ValueText(double X);
 
 // A number of a text file: blanks around are skipped, a leading '+' is
 // taken, "NAN", "INF" and "-INF" (any case) are read as FloatToStr writes
-// them. False when Text holds anything else.
+// them. False when Text holds anything else. A text past the largest double
+// by no more than its 15-digit rounding, as files written with that
+// rounding hold, reads as the largest double of its sign.
 bool ParseReal(std::string_view Text, double& Value);
 // A real number, or a complex one written as re+imi / re-imi / imi.
 bool ParseComplex(std::string_view Text, double& Re, double& Im, bool& IsComplex);

@@ -18,6 +18,35 @@ std::string_view TrimBlanks(std::string_view Text) {
   return Text;
 }
 
+// The largest double rounded to 15 significant digits lies above it: the
+// text a 15-digit writer gave the doubles next to the largest one.
+constexpr std::string_view kRoundedLargest = "1.79769313486232E308";
+// The largest 15-digit value that a double holds.
+constexpr double kLargest15Digits = 1.79769313486231E308;
+
+// Number is a number text that overflows a double: whether it lies no
+// further out than kRoundedLargest. Both are compared a tenth as large,
+// where they fit, by moving the decimal exponent.
+bool WithinRoundedLargest(std::string_view Number) {
+  const std::size_t e = Number.find_first_of("eE");
+  if (e == std::string_view::npos) return false;
+  std::int32_t exponent = 0;
+  const std::string_view digits = Number.substr(e + 1);
+  const std::size_t skip = !digits.empty() && digits.front() == '+' ? 1 : 0;
+  const auto [end, error] = std::from_chars(digits.data() + skip, digits.data() + digits.size(), exponent);
+  const bool whole = error == std::errc() && end == digits.data() + digits.size();
+  if (!whole || exponent == std::numeric_limits<std::int32_t>::min()) return false;
+  const auto tenth = [](std::string_view Mantissa, std::int32_t Exponent, double& Value) {
+    const std::string text = std::string(Mantissa) + "E" + std::to_string(Exponent - 1);
+    const auto [stop, failed] = std::from_chars(text.data(), text.data() + text.size(), Value);
+    return failed == std::errc() && stop == text.data() + text.size();
+  };
+  double value = 0.0, limit = 0.0;
+  if (!tenth(Number.substr(0, e), exponent, value)) return false;
+  tenth(kRoundedLargest.substr(0, kRoundedLargest.find('E')), 308, limit);
+  return std::fabs(value) <= limit;
+}
+
 // A real number at the start of Text; Used tells how many characters it took.
 bool ParseRealPrefix(std::string_view Text, double& Value, std::size_t& Used) {
   std::size_t sign = 0;
@@ -27,7 +56,14 @@ bool ParseRealPrefix(std::string_view Text, double& Value, std::size_t& Used) {
   const char* first = Text.data() + sign;
   const char* last = Text.data() + Text.size();
   const auto [end, error] = std::from_chars(first, last, Value, std::chars_format::general);
-  if (error != std::errc()) return false;
+  if (error == std::errc::result_out_of_range) {
+    // Files written before ValueText kept below the largest double hold its rounding.
+    const std::string_view number(first, static_cast<std::size_t>(end - first));
+    if (!WithinRoundedLargest(number)) return false;
+    Value = number.front() == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+  } else if (error != std::errc()) {
+    return false;
+  }
   Used = static_cast<std::size_t>(end - Text.data());
   return true;
 }
@@ -47,6 +83,13 @@ std::string Quoted(std::string_view Text) {
 const classlib::TFormatSettings& TextFileSettings() {
   static const classlib::TFormatSettings settings;
   return settings;
+}
+
+std::string ValueText(double X) {
+  // Rounded to 15 digits, the doubles above kLargest15Digits would give
+  // kRoundedLargest, which no double holds.
+  if (std::isfinite(X) && std::fabs(X) > kLargest15Digits) X = std::copysign(kLargest15Digits, X);
+  return classlib::FloatToStr(X, TextFileSettings());
 }
 
 bool ParseReal(std::string_view Text, double& Value) {

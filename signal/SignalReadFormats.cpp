@@ -379,7 +379,13 @@ void TSignalRead::ReadWaveFrame(std::int32_t P, bool Sequential) {
   numeric::TVec& data = Data();
   data.Size(length, false);
   double* dst = data.Values();
-  const std::int32_t m = std::min(values, length);
+  // The record holds RecordLength samples, counted by the byte rate from the
+  // frame's first byte on. A header whose byte rate disagrees with its
+  // blocks lets the decoder give more: those past the record are zeros.
+  const std::int64_t start =
+      dataSize > 0 ? detail::RoundIndex(static_cast<double>(pos) / static_cast<double>(dataSize) * FRecordLength) : 0;
+  const std::int64_t left = std::max<std::int64_t>(FRecordLength - start, 0) * destination.nChannels;
+  const auto m = static_cast<std::int32_t>(std::min<std::int64_t>(std::min(values, length), left));
   const std::uint8_t* src = converter.Converted();
   switch (bits) {
     case 8:

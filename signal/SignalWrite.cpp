@@ -337,8 +337,15 @@ void TSignalWrite::CloseFile() {
     FTotalRecordLength = 0;
     return;
   }
+  const std::int32_t total = FTotalRecordLength;
+  if (FileFormat() == ffAsc && total < 2) {
+    // Its reader takes the sampling frequency from the first two times.
+    ReleaseFile();
+    numeric::RaiseError(
+        "An .asc file needs two samples at least, whose times give the sampling frequency: the record of " +
+        std::to_string(total) + (total == 1 ? " sample" : " samples") + " is not written!");
+  }
   try {
-    const std::int32_t total = FTotalRecordLength;
     const double duration = FRecordRate > 0.0 ? total / FRecordRate : 0.0;
     const auto patch = [&](const std::function<void()>& fields) {
       const std::int64_t end = FStream->Position();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "numeric/MathCore.h"
 #include "platform/classlib/Streams.h"
 #include "signal/SignalFileInternal.h"
 
@@ -180,7 +181,10 @@ void CheckWaveFormat(const TWaveFormat& Format, std::size_t FormatBytes, const s
                       Format.wFormatTag == WAVE_FORMAT_EXTENSIBLE;
   if (!linear) return;
   const int bits = Format.wBitsPerSample;
-  const bool known = IsFloatWave(Format) ? bits == 32 : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+  // 64-bit floats make a sound file, of a precision that is not read here.
+  const bool doubles = IsFloatWave(Format) && bits == 64;
+  const bool known =
+      IsFloatWave(Format) ? bits == 32 || doubles : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
   if (!known) refuse("wBitsPerSample " + std::to_string(bits) + " not supported");
   const std::int64_t block = static_cast<std::int64_t>(Format.nChannels) * (bits / 8);
   if (Format.nBlockAlign != block)
@@ -190,6 +194,9 @@ void CheckWaveFormat(const TWaveFormat& Format, std::size_t FormatBytes, const s
   if (Format.nAvgBytesPerSec != rate)
     refuse("nAvgBytesPerSec " + std::to_string(Format.nAvgBytesPerSec) + " <> nSamplesPerSec x nBlockAlign = " +
            std::to_string(rate));
+  if (doubles)
+    numeric::RaiseError("The wav file \"" + FileName +
+                        "\" holds 64-bit float samples: a precision this system does not read!");
 }
 
 void WriteWaveHeader(classlib::TStream& Stream, const TWaveFormat& Format) {

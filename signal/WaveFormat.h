@@ -97,7 +97,9 @@ TWaveLayout ReadWaveLayout(classlib::TStream& Stream, const std::string& FileNam
 // format (PCM, float, linear extensible) with 8, 16, 24 or 32 bits (32 for
 // float), a block of channels x bytes per sample and a byte rate of rate x
 // block; the extensible form with its 22 bytes and a linear sub-format.
-// FormatBytes is the count of stored bytes the format came from.
+// A well-formed one of 64-bit floats is refused as a precision not read,
+// not as malformed. FormatBytes is the count of stored bytes the format
+// came from.
 void CheckWaveFormat(const TWaveFormat& Format, std::size_t FormatBytes, const std::string& FileName);
 
 // The chunks a writer puts before its samples: "RIFF" (size to be patched),

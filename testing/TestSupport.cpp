@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -51,15 +52,43 @@ std::uint64_t TestSeed(std::uint64_t fallback) {
   return seed;
 }
 
-std::string CommandOutput(const std::string& command) {
+namespace {
+
+// Runs a shell command into out; its exit status as pclose gives it, -1 when
+// it cannot be started.
+int RunCommand(const std::string& command, std::string& out) {
   FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run: " + command);
-  std::string out;
+  if (pipe == nullptr) return -1;
   char buffer[65536];
   std::size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  if (::pclose(pipe) != 0) throw std::runtime_error("command failed: " + command);
+  return ::pclose(pipe);
+}
+
+}  // namespace
+
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  const int status = RunCommand(command, out);
+  if (status == -1) throw std::runtime_error("cannot run: " + command);
+  if (status != 0) throw std::runtime_error("command failed: " + command);
   return out;
+}
+
+bool InFreshProcess() {
+  constexpr const char* kMark = "ORVEL_FRESH_PROCESS_TEST";
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  if (const char* running = std::getenv(kMark); running != nullptr && name == running) return true;
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string command = std::string(kMark) + "='" + name + "' '" + program + "' --gtest_filter='" + name +
+                              "' --gtest_repeat=1 --gtest_brief=0 2>&1";
+  std::string out;
+  const int status = RunCommand(command, out);
+  // A filter that matched nothing would pass too: the test must have run and passed.
+  if (status != 0 || out.find("[       OK ] " + name) == std::string::npos)
+    ADD_FAILURE() << name << " in a process of its own:\n" << out;
+  return false;
 }
 
 TTempDir::TTempDir() {

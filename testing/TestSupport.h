@@ -67,6 +67,14 @@ std::uint64_t TestSeed(std::uint64_t fallback);
 // std::runtime_error when it cannot be run or does not exit with 0.
 std::string CommandOutput(const std::string& command);
 
+// For a test that needs a process in which nothing ran before it (a
+// process-wide cache or count it starts from): in the test's own run it
+// starts this program again for that test alone, reports the new run's
+// failures as its own and returns false; in the new process it returns true
+// and the test goes on.
+//   TEST(Plans, FirstUseCounts) { if (!InFreshProcess()) return; ... }
+bool InFreshProcess();
+
 // A fresh folder under the system's temporary folder, removed with everything
 // in it when the test ends.
 class TTempDir {

@@ -96,6 +96,9 @@ class SpectrumMarkWindow : public ui::TWindowTest {
     FTool->SetMarkType(mtAmpltPhase);
     FAnalyzer.Update();
     FWindow = ChartWindow(FChart, "SpectrumChart");
+    // The mouse enters at the window's corner, outside the chart, wherever an
+    // earlier test left it: a move onto the point it rests on would not reach the chart.
+    QTest::mouseMove(&View(), QPoint(1, 1));
   }
   void TearDown() override {
     FWindow.reset();

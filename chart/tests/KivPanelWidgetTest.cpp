@@ -16,6 +16,7 @@
 #include "chart/canvas/KivGraphics.h"
 #include "chart/core/KivConst.h"
 #include "chart/testing/ChartProbes.h"
+#include "chart/tools/HintService.h"
 #include "chart/widgets/KivPanelWidget.h"
 
 namespace chart {
@@ -207,7 +208,16 @@ TEST(PanelWidget, CursorHintShapeAndParentColour) {
   host->ShowHint("Close\r\n12.5", screen);
   EXPECT_EQ(QToolTip::text(), QStringLiteral("Close\n12.5"));
   host->CancelHint();
-  EXPECT_EQ(host->HintPause(), 500);
+  // The pause is the program's one hint service's, which starts at 500; the
+  // pause found here is put back for the tests after this one.
+  struct TPauseKept {
+    const std::int32_t Pause = KivHints().HintPause();
+    ~TPauseKept() { KivHints().SetHintPause(Pause); }
+  } kept;
+  EXPECT_EQ(TKivHintService().HintPause(), 500);
+  host->SetHintPause(250);
+  EXPECT_EQ(KivHints().HintPause(), 250);
+  EXPECT_EQ(host->HintPause(), 250);
   host->SetHintPause(-5);
   EXPECT_EQ(host->HintPause(), 0);
 

@@ -298,5 +298,26 @@ TEST(MtxOracle, LinearSystems) {
   }
 }
 
+// A band matrix that is not positive definite fails at the leading minor LAPACK's own
+// factorisation names, whether its band storage holds KD + 1 rows or more.
+TEST(MtxOracle, BandSystemsThatAreNotPositiveDefinite) {
+  const std::vector<const TOracleCase*> cases = OracleCases("bandfail");
+  EXPECT_EQ(cases.size(), 4u);
+  for (const TOracleCase* c : cases) {
+    SCOPED_TRACE(c->Name);
+    TMtx a;
+    TVec b, x;
+    Load(a, c->Matrix("A"));
+    Load(b, c->Matrix("B"));
+    a.SetTriangleForm(FormNamed(c->Param("f")));
+    a.SetSubDiag(c->IntParam("kl"));
+    a.SetSuperDiag(c->IntParam("ku"));
+    const std::string message =
+        "LUSolve: Cholesky: leading minor of order " + c->Param("minor") + " is not positive definite";
+    EXPECT_TRUE(orvel::testing::Raises([&] { a.LinSolve(b, x, TypeNamed(c->Param("t"))); }, message));
+    EXPECT_EQ(a.LapackStatus(), c->IntParam("minor"));
+  }
+}
+
 }  // namespace
 }  // namespace numeric

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,44 @@ TEST(SignalFileText, NumbersAreReadWithAPoint) {
   EXPECT_FALSE(sig::detail::ParseInt32("2147483648", n));
   EXPECT_EQ(sig::detail::ValueText(0.1), "0.1");
   EXPECT_EQ(sig::detail::ValueText(1.0 / 3), "0.333333333333333");
+}
+
+// Rounded to 15 digits, the doubles nearest the largest one would be written
+// past it: they are written as the largest 15-digit text a double holds, and
+// the rounded-up text that files written before hold reads as the largest
+// double; texts further out are still no number.
+TEST(SignalFileText, TheLargestDoublesAreWrittenAndReadWithoutOverflow) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const struct {
+    double Value;
+    const char* Text;
+  } written[] = {{kMax, "1.79769313486231E308"},
+                 {-kMax, "-1.79769313486231E308"},
+                 {1.797693134862315e308, "1.79769313486231E308"},
+                 {1.79769313486231e308, "1.79769313486231E308"},
+                 {1.7976931348623e308, "1.7976931348623E308"}};
+  for (const auto& w : written) EXPECT_EQ(sig::detail::ValueText(w.Value), w.Text) << w.Value;
+  const struct {
+    const char* Text;
+    bool Ok;
+    double Value;
+  } read[] = {{"1.79769313486232E308", true, kMax},    {"-1.79769313486232E308", true, -kMax},
+              {"+1.79769313486232e+308", true, kMax},  {"17976931348623.2E295", true, kMax},
+              {"1.79769313486233E308", false, 0},      {"1.8E308", false, 0},
+              {"1E309", false, 0},                     {"-1E400", false, 0},
+              {"1E-400", false, 0},                    {"179769313486232E294", true, kMax}};
+  for (const auto& r : read) {
+    double re = 0, im = 0;
+    bool complex = false;
+    EXPECT_EQ(sig::detail::ParseComplex(r.Text, re, im, complex), r.Ok) << r.Text;
+    if (r.Ok) {
+      EXPECT_EQ(re, r.Value) << r.Text;
+    }
+  }
+  double im = 0, re = 0;
+  bool complex = false;
+  EXPECT_TRUE(sig::detail::ParseComplex("1-1.79769313486232E308i", re, im, complex));
+  EXPECT_EQ(im, -kMax);
 }
 
 TEST(SignalFileText, MessagesQuoteAShortPieceOfTheFile) {

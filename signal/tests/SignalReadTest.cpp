@@ -4,7 +4,9 @@
 // Covers signal/SignalRead.cpp, signal/SignalReadFormats.cpp, signal/FileStorage.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -262,6 +264,103 @@ TEST_F(Reader, TextIsReadWithAPointWhateverTheProgramsSeparator) {
   classlib::SetDecimalSeparator('.');
   EXPECT_EQ(raised, "<none>");
   EXPECT_EQ(ValuesOf(R), (std::vector<double>{1.25, 2.5}));
+}
+
+// Files written with 15 digits before the writer kept below the largest
+// double hold its rounding, 1.79769313486232E308: read as the largest double.
+TEST_F(Reader, TextFilesHoldingTheLargestDoubleRoundedUpAreRead) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const struct {
+    const char* Name;
+    const char* Text;
+  } files[] = {{"old.sfs", "2\r\n0.002\r\n\r\n1.79769313486232E308\r\n-1.79769313486232E308\r\n"},
+               {"old.asc", "0\t1.79769313486232E308\r\n0.001\t-1.79769313486232E308\r\n"},
+               {"old.sgl", "2\r\n0.002\r\n1.79769313486232E308;-1.79769313486232E308\r\n"}};
+  for (const auto& f : files) {
+    R.SetFileName(Dir.Write(f.Name, f.Text));
+    R.SetLength(2);
+    ASSERT_EQ(RaisedMessage([&] { R.OpenFile(); }), "<none>") << f.Name;
+    EXPECT_EQ(ValuesOf(R), (std::vector<double>{kMax, -kMax})) << f.Name;
+  }
+}
+
+// A WAV file of 64-bit floats is sound, of a precision not read here; with a
+// broken field it is malformed all the same.
+TEST_F(Reader, SixtyFourBitFloatWaveIsRefusedForItsPrecision) {
+  const std::string samples(32, '\0');
+  const struct {
+    const char* Name;
+    std::string Format;
+    std::string Message;  // "" for "The wav file ... does not read!"
+  } cases[] = {
+      {"f64.wav", FormatChunk(3, 2, 8000, 128000, 16, 64), ""},
+      {"f64ext.wav",
+       FormatChunk(0xFFFE, 1, 8000, 64000, 8, 64, ExtensiblePart(64, 4, sig::KSDATAFORMAT_SUBTYPE_IEEE_FLOAT)), ""},
+      {"f64align.wav", FormatChunk(3, 2, 8000, 128000, 8, 64), "nBlockAlign 8 <> nChannels x wBitsPerSample / 8 = 16"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Dir.Write(c.Name, WaveFile(c.Format, samples));
+    sig::TSignalRead r;
+    r.SetFileName(path);
+    const std::string message =
+        c.Message.empty()
+            ? "The wav file \"" + path + "\" holds 64-bit float samples: a precision this system does not read!"
+            : "Malformed signal file \"" + path + "\": " + c.Message;
+    EXPECT_TRUE(Raises([&] { r.OpenFile(); }, message)) << c.Name;
+    EXPECT_FALSE(r.FileOpen()) << c.Name;
+  }
+}
+
+// A compressed WAV whose byte rate disagrees with its sample rate and blocks:
+// RecordLength follows the byte rate, and no frame carries what the decoder
+// gives past it. The samples are those of the same data with the byte rate
+// the blocks give.
+TEST_F(Reader, CompressedWaveFramesEndWithTheRecordWhateverTheByteRate) {
+  const struct {
+    const char* Name;
+    std::uint16_t Tag, Channels;
+    std::int32_t Rate, Avg, TrueAvg;
+    std::int32_t Bytes, RecordLength;
+  } cases[] = {
+      // 1000 A-law samples, a byte rate a little high: 992 samples.
+      {"alaw.wav", 6, 1, 8000, 8064, 8000, 1000, 992},
+      // 500 u-law stereo frames: 496 frames.
+      {"ulaw.wav", 7, 2, 8000, 16128, 16000, 1000, 496},
+      // A byte rate a little low: 1008 samples, the last 8 zeros.
+      {"low.wav", 6, 1, 8000, 7936, 8000, 1000, 1008},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string data(static_cast<std::size_t>(c.Bytes), '\0');
+    // Codes 0x10 .. 0x6F, which A-law and u-law both decode to samples that are not 0.
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(0x10 + 37 * i % 0x60);
+    const auto wholeRecord = [&](std::int32_t Avg, const std::string& Name) {
+      R.SetFileName(Dir.Write(Name, WaveFile(FormatChunk(c.Tag, c.Channels, c.Rate, Avg, c.Channels, 8), data)));
+      R.SetForceLength(true);
+      R.SetLength(2048);
+      R.OpenFile();
+      return ValuesOf(R);
+    };
+    const std::vector<double> decoded = wholeRecord(c.TrueAvg, std::string("true_") + c.Name);
+    ASSERT_EQ(R.RecordLength() * c.Channels, c.Bytes);
+    for (std::int32_t i = 0; i < c.Bytes; ++i) ASSERT_NE(decoded[static_cast<std::size_t>(i)], 0.0) << i;
+    const std::vector<double> read = wholeRecord(c.Avg, c.Name);
+    ASSERT_EQ(R.RecordLength(), c.RecordLength);
+    const std::size_t carried = static_cast<std::size_t>(std::min(c.RecordLength * c.Channels, c.Bytes));
+    for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], i < carried ? decoded[i] : 0.0) << i;
+    // Frame by frame: the frame at P carries nothing from RecordLength - P on.
+    R.CloseFile();
+    R.SetLength(256 * c.Channels);
+    for (int frame = 0; frame < 100; ++frame) {
+      const std::int32_t p = R.RecordPosition();
+      if (R.Pull() != 0) break;
+      const std::vector<double> values = ValuesOf(R);
+      const std::int64_t left = std::max(c.RecordLength - p, 0) * c.Channels;
+      const auto zerosFrom = static_cast<std::size_t>(std::min<std::int64_t>(left, values.size()));
+      for (std::size_t i = zerosFrom; i < values.size(); ++i)
+        EXPECT_EQ(values[i], 0.0) << "frame at " << p << ", value " << i;
+    }
+  }
 }
 
 TEST_F(Reader, PcmWaveIsReadInIntegerUnits) {

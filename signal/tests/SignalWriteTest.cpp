@@ -4,7 +4,9 @@
 // Covers signal/SignalWrite.cpp, signal/WaveFormat.cpp.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -132,10 +134,74 @@ TEST_F(Writer, AscTimesContinueAcrossBlocks) {
 TEST_F(Writer, TextIsWrittenWithAPointWhateverTheProgramsSeparator) {
   classlib::SetDecimalSeparator(',');
   W.SetFileName(Dir.File("c.asc"));
-  Block({1.5}, 4.0);
+  Block({1.5, 2.5}, 4.0);
   W.CloseFile();
   classlib::SetDecimalSeparator('.');
-  EXPECT_EQ(FileBytes(Dir.File("c.asc")), "0\t1.5\r\n");
+  EXPECT_EQ(FileBytes(Dir.File("c.asc")), "0\t1.5\r\n0.25\t2.5\r\n");
+}
+
+// The reader takes an .asc file's sampling frequency from its first two
+// times: a shorter record is refused when it closes, and the file that was
+// there stays.
+TEST_F(Writer, AscRecordOfFewerThanTwoSamplesIsNotWritten) {
+  const struct {
+    std::vector<std::vector<double>> Blocks;
+    const char* Message;  // "" when the record is written
+  } cases[] = {
+      {{{7}}, "An .asc file needs two samples at least, whose times give the sampling frequency: the record of 1 "
+              "sample is not written!"},
+      {{{}}, "An .asc file needs two samples at least, whose times give the sampling frequency: the record of 0 "
+             "samples is not written!"},
+      {{{7}, {8}}, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Dir.Write("old.asc", "0\t1\r\n1\t2\r\n");
+    W.SetFileName(path);
+    for (const auto& b : c.Blocks) Block(b, 10.0);
+    if (*c.Message != '\0') {
+      EXPECT_TRUE(Raises([&] { W.CloseFile(); }, c.Message));
+      EXPECT_EQ(FileBytes(path), "0\t1\r\n1\t2\r\n");
+    } else {
+      W.CloseFile();
+      EXPECT_EQ(FileBytes(path), "0\t7\r\n0.1\t8\r\n");
+    }
+    EXPECT_FALSE(W.FileOpen());
+    EXPECT_EQ(Dir.Listing(), "old.asc;");
+  }
+}
+
+// Every finite double the text formats take reads back finite, within the
+// 15-digit text's rounding (one unit of the last digit, relative to a
+// leading digit of at least 1) and the spacing of the doubles there, which
+// for denormals is coarser than the text, and with its sign.
+TEST_F(Writer, TextFormatsGiveBackEveryFiniteDouble) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  constexpr double kMin = std::numeric_limits<double>::min();
+  constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+  const std::vector<double> values{kMax,      -kMax,     std::nextafter(kMax, 0.0), -std::nextafter(kMax, 0.0),
+                                   1.797693134862315e308, 1.79769313486231e308,   kMin,  -kMin,
+                                   kTiny,     -kTiny,    3 * kTiny,                 kMin / 3,
+                                   -kMin / 7, 0.0,       -0.0,                      1.0 / 3};
+  for (const char* name : {"x.sfs", "x.asc"}) {
+    SCOPED_TRACE(name);
+    W.SetFileName(Dir.File(name));
+    Block(values, 1000.0);
+    W.CloseFile();
+    sig::TSignalRead r;
+    r.SetFileName(Dir.File(name));
+    r.SetLength(static_cast<std::int32_t>(values.size()));
+    ASSERT_EQ(orvel::testing::RaisedMessage([&] { r.OpenFile(); }), "<none>");
+    const std::vector<double> back = ValuesOf(r);
+    ASSERT_EQ(back.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      EXPECT_TRUE(std::isfinite(back[i])) << values[i];
+      EXPECT_LE(std::fabs(back[i] - values[i]), 1e-14 * std::fabs(values[i]) + kTiny) << values[i];
+      // -0 is written "0", as the number text has always written it.
+      if (values[i] != 0.0) {
+        EXPECT_EQ(std::signbit(back[i]), std::signbit(values[i])) << values[i];
+      }
+    }
+  }
 }
 
 TEST_F(Writer, SglRefusesBlocksAndLeavesAnEmptyFile) {

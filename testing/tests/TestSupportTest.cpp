@@ -43,6 +43,19 @@ TEST(TestSupport, NearRelAndNearScaled) {
   EXPECT_FALSE(NearScaled(1e-11, 0.0, 1e-12, 1.0));
 }
 
+int& FreshProcessRuns() {
+  static int runs = 0;
+  return runs;
+}
+
+// However often and in whatever order this program runs its tests, the body
+// runs in a process where it is the first.
+TEST(TestSupport, InFreshProcessRunsTheTestFirstInItsProcess) {
+  ++FreshProcessRuns();
+  if (!InFreshProcess()) return;
+  EXPECT_EQ(FreshProcessRuns(), 1);
+}
+
 TEST(TestSupport, TempDirIsRemovedWithItsContent) {
   std::filesystem::path path;
   {

@@ -7,7 +7,8 @@ Sources of the expected values: numpy (matmul, conj, linalg.eigvals,
 eigvalsh, inv, lstsq, solve, cholesky, cond) and scipy.linalg (solve_triangular,
 solveh_banded and solve_banded for band storage of any order,
 and the LAPACK drivers ?gesvx, ?posvx, ?sysvx and zhesvx for the error bounds
-and reciprocal condition numbers of refined solves, ?getrf with ?gecon). Exact
+and reciprocal condition numbers of refined solves, ?getrf with ?gecon, dpbtrf
+for the leading minor of a band matrix that is not positive definite). Exact
 solutions for the forward-error checks are computed in rational arithmetic
 (fractions) from the double inputs. Run from anywhere:
 
@@ -550,9 +551,12 @@ case("solve", "general_large_r", dict(t="mtGeneral", op="opNone", refine=0, cn="
 
 # Band storage of any order: kd + 1 (or kl + ku + 1) band rows and one column per unknown, the
 # layout scipy.linalg.solveh_banded and solve_banded take; the expected solutions are theirs.
-def banded_case(name, params, band, dense, b, x):
-    case("solve", name, params, A=band, B=b, X=x, XE=exact_solve(dense, b).real if not np.iscomplexobj(band)
-         else exact_solve(dense, b), KI=np.array([[np.linalg.cond(dense, np.inf)]]))
+def banded_case(name, params, band, dense, b, x, cn="cnNone"):
+    mats = dict(A=band, B=b, X=x, XE=exact_solve(dense, b).real if not np.iscomplexobj(band)
+                else exact_solve(dense, b), KI=np.array([[np.linalg.cond(dense, np.inf)]]))
+    if cn != "cnNone":
+        mats["RT"] = np.array([[true_rcond(dense, cn)]])
+    case("solve", name, params, **mats)
 
 
 def hermitian_band(n, kd, cplx, lower):
@@ -584,8 +588,9 @@ for cplx, n, kd, lower, nrhs in ((False, 6, 1, False, 1), (False, 6, 1, True, 2)
     params["kl" if lower else "ku"] = kd
     banded_case("banded_posdef_%s_%d_%d_%s_%d" % ("c" if cplx else "r", n, kd, form, nrhs), params, band, dense, b, x)
 
-for cplx, n, kl, ku, nrhs in ((False, 6, 1, 1, 1), (False, 7, 2, 1, 2), (True, 5, 1, 2, 1), (True, 8, 0, 2, 3),
-                              (False, 9, 3, 0, 1)):
+
+def general_band(n, kl, ku, cplx):
+    """A diagonally dominant band matrix and its LAPACK band storage."""
     dense = np.zeros((n, n), dtype=np.complex128 if cplx else np.float64)
     for i in range(n):
         for j in range(max(0, i - kl), min(n, i + ku + 1)):
@@ -595,10 +600,64 @@ for cplx, n, kl, ku, nrhs in ((False, 6, 1, 1, 1), (False, 7, 2, 1, 2), (True, 5
     for j in range(n):
         for i in range(max(0, j - ku), min(n, j + kl + 1)):
             band[ku + i - j, j] = dense[i, j]
+    return band, dense
+
+
+for cplx, n, kl, ku, nrhs in ((False, 6, 1, 1, 1), (False, 7, 2, 1, 2), (True, 5, 1, 2, 1), (True, 8, 0, 2, 3),
+                              (False, 9, 3, 0, 1)):
+    band, dense = general_band(n, kl, ku, cplx)
     b = rand(n, nrhs, cplx)
     x = sla.solve_banded((kl, ku), band, b)
     banded_case("banded_general_%s_%d_%d_%d_%d" % ("c" if cplx else "r", n, kl, ku, nrhs),
                 dict(t="mtBandGeneral", kl=kl, ku=ku, op="opNone", refine=1, cn="cnNormInf"), band, dense, b, x)
+
+# Band storage in a square block (or any block of more rows than the band): the band rows come
+# first and LAPACK reads the rest as unused leading-dimension padding. The padding holds large
+# values that would change the solution or the norm if they were read; scipy is given the band
+# rows alone. RT checks that the condition estimate's norm reads the band rows only.
+def padded(band, rows, cplx):
+    block = 100.0 * rand(rows, band.shape[1], cplx)
+    block[:band.shape[0]] = band
+    return block
+
+
+for cplx, n, kd, lower, nrhs in ((False, 3, 1, False, 1), (False, 4, 2, True, 2), (True, 3, 1, False, 1)):
+    band, dense = hermitian_band(n, kd, cplx, lower)
+    b = rand(n, nrhs, cplx)
+    x = sla.solveh_banded(band, b, lower=lower)
+    form = "tfLower" if lower else "tfUpper"
+    params = dict(t="mtBandHermPosDef" if cplx else "mtBandSymmPosDef", f=form, refine=1, cn="cnNorm1")
+    params["kl" if lower else "ku"] = kd
+    banded_case("square_band_posdef_%s_%d_%d_%s_%d" % ("c" if cplx else "r", n, kd, form, nrhs), params,
+                padded(band, n, cplx), dense, b, x, "cnNorm1")
+
+for cplx, n, kl, ku, nrhs in ((False, 5, 1, 2, 2), (True, 4, 1, 1, 1)):
+    band, dense = general_band(n, kl, ku, cplx)
+    b = rand(n, nrhs, cplx)
+    x = sla.solve_banded((kl, ku), band, b)
+    banded_case("square_band_general_%s_%d_%d_%d_%d" % ("c" if cplx else "r", n, kl, ku, nrhs),
+                dict(t="mtBandGeneral", kl=kl, ku=ku, op="opNone", refine=1, cn="cnNormInf"),
+                padded(band, n, cplx), dense, b, x, "cnNormInf")
+
+# bandfail: a real symmetric band matrix that is not positive definite, A in band storage of
+# exactly kd + 1 rows or padded to a square, B one right-hand side; minor = the order of the
+# leading minor that LAPACK's dpbtrf reports (its INFO).
+for lower in (False, True):
+    dense = np.array([[1.0, 2.0, 0.0], [2.0, 1.0, 1.0], [0.0, 1.0, 4.0]])
+    band = np.zeros((2, 3))
+    for j in range(3):
+        for i in range(3):
+            if not lower and j - 1 <= i <= j:
+                band[1 + i - j, j] = dense[i, j]
+            if lower and j <= i <= j + 1:
+                band[i - j, j] = dense[i, j]
+    minor = lapack.dpbtrf(band, lower=int(lower))[1]
+    form = "tfLower" if lower else "tfUpper"
+    for rows in (2, 3):
+        params = dict(t="mtBandSymmPosDef", f=form, minor=minor)
+        params["kl" if lower else "ku"] = 1
+        case("bandfail", "not_posdef_%s_%d_rows" % (form, rows), params, A=padded(band, rows, False),
+             B=rand(3, 1, False))
 
 path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "matrix_oracle.txt")
 with open(path, "w") as f:

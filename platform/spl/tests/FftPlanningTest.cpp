@@ -211,6 +211,8 @@ TEST(FftPlanning, FirstUseOfNewSizesOnManyThreadsAtOnce) {
 // Threads keep transforming while their quick plans are measured and swapped:
 // every result stays within rounding of the first, before and after.
 TEST(FftPlanning, QuickPlansAreReplacedWhileThreadsUseThem) {
+  // Its sizes must be new to the planner.
+  if (!orvel::testing::InFreshProcess()) return;
   const TFftPlanningStats before = FftPlanningStats();
   constexpr int kOrder = 11;  // no other test uses it
   constexpr int kWorkers = 5;
@@ -266,6 +268,8 @@ TEST(FftPlanning, QuickPlansAreReplacedWhileThreadsUseThem) {
 }
 
 TEST(FftPlanning, MeasuresInThisProcessWhenTheHelperCannotStart) {
+  // Its sizes must be new to the planner.
+  if (!orvel::testing::InFreshProcess()) return;
   WaitForFftPlans();  // nothing may read the environment while it changes
   const TEnvVar planner("ORVEL_FFTW_PLANNER", "/nonexistent/orvel_fftw_planner");
   const TFftPlanningStats before = FftPlanningStats();
@@ -279,6 +283,8 @@ TEST(FftPlanning, MeasuresInThisProcessWhenTheHelperCannotStart) {
 }
 
 TEST(FftPlanning, WisdomFileIsWrittenWholeIntoANewFolder) {
+  // Its sizes must be new to the planner.
+  if (!orvel::testing::InFreshProcess()) return;
   const TTempDir dir;
   const fs::path file = dir.Path() / "cache" / "Orvel" / "fftw-wisdom";
   const TWisdomFile wisdom(file.string());
