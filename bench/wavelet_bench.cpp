@@ -1,70 +1,63 @@
-// The wavelet response's side of wavelet_vs_pywt.py: a block rebuilt from
-// its approximation or its details (dsp::WaveletFilter, as the signal
-// filter runs it per block, the state set up once), timed in turns that the
-// script asks for one by one, so that they alternate with the peer's.
-//
-// Usage: wavelet_bench <block.f64>, then lines on standard input:
-//   check <family> <p1> <p2> <level> <part> <out.f64>   writes the output, answers "ok"
-//   time <family> <p1> <p2> <level> <part> <calls>      answers the seconds per call
-// (family: the TWaveletType ordinal; part: 0 approximation, 1 detail).
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+// Times the wavelet response of the signal filter on one block of 2^16 samples of the
+// benchmarks' noise (bench/LcgNoise.h) at 6 levels, the block rebuilt from its approximation
+// alone or from its details alone, for the wavelets the peer has too. A case is named after the
+// peer's wavelet and the part: haar-approx, db4-detail, sym7-approx, coif5-detail,
+// bior3.9-approx, ... The filter sets its wavelet state up at the first block and keeps it, as
+// it does block after block. bench/wavelet_vs_pywt.py times pywt's wavedec and waverec in turns
+// with these on one pinned core (wavelet_bench --serve, bench/TurnServer.h).
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "dsp/SignalUtils.h"
+#include "LcgNoise.h"
+#include "TurnServer.h"
+#include "signal/SignalFilter.h"
 
 namespace {
 
-std::vector<double> ReadDoubles(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<double> v(bytes.size() / sizeof(double));
-  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(v.size() * sizeof(double)),
-            reinterpret_cast<char*>(v.data()));
-  return v;
-}
+constexpr int kSamples = 1 << 16;
+constexpr int kLevels = 6;
+
+class TWaveletCase : public orvel_bench::TTurnCase {
+ public:
+  TWaveletCase(dsp::TWaveletType Wavelet, int P1, int P2, dsp::TWaveletDecomp Part) {
+    orvel_bench::LcgNoise(FInput.Data(), kSamples);
+    FFilter.SetInput(&FInput);
+    FFilter.SetResponse(sig::rstWavelet);
+    FFilter.SetWavelet(Wavelet);
+    FFilter.SetWaveletP1(P1);
+    FFilter.SetWaveletP2(P2);
+    FFilter.SetOrder(kLevels);
+    FFilter.SetWaveletDecomp(Part);
+  }
+  void Run() override {
+    FFilter.Update();
+    if (!FFilter.Designed()) throw std::runtime_error("not set up: " + FFilter.ErrorText());
+  }
+  std::vector<double> Output() override {
+    return std::vector<double>(FFilter.Data().Values(), FFilter.Data().Values() + FFilter.Data().Length());
+  }
+
+ private:
+  sig::TSignal FInput;
+  sig::TSignalFilter FFilter;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: wavelet_bench <block.f64>\n";
-    return 2;
-  }
-  numeric::TVec src, dst;
-  src.SetIt(false, ReadDoubles(argv[1]));
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    std::istringstream words(line);
-    std::string command, target;
-    int family = 0, p1 = 0, p2 = 0, level = 0, part = 0;
-    words >> command >> family >> p1 >> p2 >> level >> part >> target;
-    try {
-      spl::WtState state;
-      dsp::WaveletInit(src.Length(), p1, p2, level, static_cast<dsp::TWaveletType>(family), state);
-      const auto decomp = static_cast<dsp::TWaveletDecomp>(part);
-      if (command == "check") {
-        dsp::WaveletFilter(src, dst, decomp, state);
-        std::ofstream out(target, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(dst.Values()), static_cast<std::streamsize>(dst.Length() * 8));
-        std::cout << "ok" << std::endl;
-      } else {
-        const int calls = std::stoi(target);
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < calls; ++i) dsp::WaveletFilter(src, dst, decomp, state);
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        std::cout << spent.count() / calls << std::endl;
-      }
-    } catch (const std::exception& e) {
-      std::cout << "error " << e.what() << std::endl;
-    }
-  }
-  return 0;
+  struct TWavelet {
+    const char* Name;
+    dsp::TWaveletType Type;
+    int P1, P2;
+  };
+  const TWavelet wavelets[] = {{"haar", dsp::wtHaar, 1, 1},     {"db4", dsp::wtDaublet, 4, 1},
+                               {"db10", dsp::wtDaublet, 10, 1}, {"sym7", dsp::wtSymmlet, 7, 1},
+                               {"coif5", dsp::wtCoiflet, 5, 1}, {"bior3.9", dsp::wtBSpline, 3, 9}};
+  orvel_bench::TTurnCases cases;
+  for (const TWavelet& w : wavelets)
+    for (const auto& [part, decomp] : {std::pair{"approx", dsp::wtApproximation}, std::pair{"detail", dsp::wtDetail}})
+      cases.emplace_back(std::string(w.Name) + "-" + part,
+                         [w, decomp] { return std::make_unique<TWaveletCase>(w.Type, w.P1, w.P2, decomp); });
+  return orvel_bench::TurnMain(argc, argv, cases);
 }
