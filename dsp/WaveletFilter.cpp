@@ -1,6 +1,7 @@
 // The wavelet response of a block: the set-up of the library's wavelet state
 // and the block rebuilt from its approximation or its details.
-// Tested by: dsp/tests/FilterStatesTest.cpp, dsp/tests/WaveletOracleTest.cpp
+// Tested by: dsp/tests/WaveletFilterTest.cpp, dsp/tests/FilterStatesTest.cpp,
+// dsp/tests/WaveletOracleTest.cpp
 #include <algorithm>
 #include <cstdint>
 #include <vector>
