@@ -1,5 +1,5 @@
-// Tone and triangle generators over the library's states, the phase and
-// frequency wrapping they use, and the set-up of the library wavelet state.
+// Tone and triangle generators over the library's states, and the phase and
+// frequency wrapping they use.
 // Tested by: dsp/tests/FilterStatesTest.cpp, dsp/tests/FilterStatesOracleTest.cpp
 #include <cmath>
 #include <cstdint>
@@ -108,19 +108,6 @@ void TriangleGenerate(TVec& Dst, TTriangleState& State) {
     spl::nspzbTrngl(State.CplxTriangle, SplOut(Dst), Dst.Length());
   else
     spl::nspdbTrngl(State.RealTriangle, Dst.Values(), Dst.Length());
-}
-
-// ---------------------------------------------------------------------------
-// Wavelet
-
-void WaveletInit(std::int32_t DataLength, std::int32_t Parameter1, std::int32_t Parameter2, std::int32_t Level,
-                 TWaveletType WaveletType, spl::WtState& State) {
-  if (DataLength == 0) RaiseError("Src.Length = 0");
-  if (DataLength < 0 || (DataLength & (DataLength - 1)) != 0) RaiseError("DataLength not power of two!");
-  const std::int32_t order = numeric::IntLog2(DataLength);
-  if (Parameter1 < 1) RaiseError("Parameter1 < 1");
-  if (Level > order - 1) RaiseError("Level > LagestLog2(Src.Length)!");
-  spl::nspdWtInit(Parameter1, Parameter2, order, Level, State, static_cast<int>(WaveletType) + 1);
 }
 
 }  // namespace dsp

@@ -196,7 +196,7 @@ double PhaseUnwrap(const numeric::TVec& Src, numeric::TVec& Dst, TRunningPhase M
 
 // ---------------------------------------------------------------------------
 // Primitive filter and generator states (FilterStates.cpp, Generators.cpp,
-// MedianDelay.cpp)
+// MedianDelay.cpp, WaveletFilter.cpp)
 //
 // The owner of a running filter or generator keeps one record and passes it
 // to every call; a record belongs to one thread at a time. A call that fails
@@ -320,12 +320,21 @@ double WrapPhase(double Phase);
 // The frequency folded into one period: [-0.5, 0.5] complex, [0, 0.5] real.
 double WrapFrequency(bool Complex, double Freq);
 
-// Sets up the library wavelet state for DataLength samples (a power of two).
-// "Src.Length = 0", "DataLength not power of two!", "Parameter1 < 1",
-// "Level > LagestLog2(Src.Length)!", and the library's refusal of parameters
-// the family does not have.
+// Sets up the library wavelet state for DataLength samples (a power of two)
+// over Level levels, any of 1 .. log2(DataLength). "Src.Length = 0",
+// "DataLength not power of two!", "Parameter1 < 1", "Level >
+// LagestLog2(Src.Length)!", and the library's refusal of parameters the
+// family does not have and of wtByFilter.
 void WaveletInit(std::int32_t DataLength, std::int32_t Parameter1, std::int32_t Parameter2, std::int32_t Level,
                  TWaveletType WaveletType, spl::WtState& State);
+// Dst := the block Src rebuilt from one part of its periodic wavelet
+// decomposition over the state's levels: the approximation alone
+// (wtApproximation) or the details alone (wtDetail); the two parts add up to
+// Src. Same length and kind as Src (the real and imaginary parts of complex
+// data each on their own). Dst may be Src. The state holds the transform's
+// scratch, so a real block costs no allocation. "not
+// WaveletState.Initialized", "Src.Length <> WaveletState length".
+void WaveletFilter(const numeric::TVec& Src, numeric::TVec& Dst, TWaveletDecomp Decomp, spl::WtState& State);
 
 // A running median over WindowLength samples (made odd) with a zero history.
 void MedianInit(std::int32_t WindowLength, TMedianState& State);

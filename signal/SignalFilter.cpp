@@ -218,10 +218,10 @@ void TSignalFilter::ProcessBlock(const numeric::TVec& Src, numeric::TVec& Dst) {
     case rstIntegerDelay:
       dsp::DelayFilter(Src, Dst, FMedian);
       break;
-    case rstUnit:
     case rstWavelet:
-      // The wavelet state is set up, but no transform runs on it yet: the
-      // block passes unchanged rather than leaving the last block's output.
+      dsp::WaveletFilter(Src, Dst, FWaveletDecomp, FWaveletState);
+      break;
+    case rstUnit:
       Dst.Copy(Src);
       break;
     default:

@@ -4,7 +4,9 @@
 // Parks-McClellan exchange, differentiators, integrators and Hilbert
 // transformers, IIR filters (Butterworth, Chebyshev I and II, elliptic,
 // Bessel, DC removal, notch), Savitzky-Golay and moving-average smoothers, a
-// running median, frame averaging, an integer delay and the wavelet state.
+// running median, frame averaging, an integer delay and a wavelet response
+// (each block rebuilt from the approximation or the details of its periodic
+// wavelet decomposition).
 // The states carry the filter across blocks, so consecutive blocks are
 // filtered as one signal. The FIR kinds may also resample by the rational
 // factor UpSample / DownSample.

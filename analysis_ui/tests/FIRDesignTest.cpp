@@ -648,6 +648,36 @@ TEST_F(FIRDesign, ADesignThatFailsSaysWhyUntilOneSucceeds) {
   EXPECT_FALSE(error.isVisibleTo(&form));
 }
 
+// The wavelet response is designed on "Update"; what the wavelet cannot be
+// set up with is said under the fields, and goes once it can.
+TEST_F(FIRDesign, AWaveletThatCannotBeSetUpSaysWhy) {
+  FFilter->SetResponse(sig::rstWavelet);
+  TFIRDesignForm& form = Open();
+  QLabel& error = C<QLabel>("ErrorLabel");
+  QToolButton& update = C<QToolButton>("ToolButton1");
+  update.click();
+  ASSERT_TRUE(FFilter->Designed()) << FFilter->ErrorText();
+  EXPECT_FALSE(error.isVisibleTo(&form));
+  // The pairs 1.1, 1.3 and 1.5 exist, 1.4 does not.
+  Combo("WavltEdit").setCurrentText("BSpline");
+  FocusAndType(Edit("WavltEdit2"), "4");
+  Enter(Edit("WavltEdit2"));
+  update.click();
+  EXPECT_FALSE(FFilter->Designed());
+  EXPECT_TRUE(error.isVisibleTo(&form));
+  EXPECT_EQ(error.text(), "WtInit: par2 4 is not a B-spline order that par1 1 pairs with");
+  FocusAndType(Edit("WavltEdit2"), "5");
+  Enter(Edit("WavltEdit2"));
+  update.click();
+  EXPECT_TRUE(FFilter->Designed());
+  EXPECT_FALSE(error.isVisibleTo(&form));
+  // A block whose length is no power of two.
+  FInput.Data().Size(500, false);
+  update.click();
+  EXPECT_TRUE(error.isVisibleTo(&form));
+  EXPECT_EQ(error.text(), "DataLength not power of two!");
+}
+
 TEST_F(FIRDesign, SavitzkyGolayShowsTheOddFrameTheFilterTakes) {
   FFilter->SetResponse(sig::rstFIR);
   FFilter->SetFirLength(10);

@@ -346,10 +346,10 @@ TEST(FilterStates, WaveletSetUp) {
       {48, 1, 1, 1, wtHaar, "DataLength not power of two!"},
       {-8, 1, 1, 1, wtHaar, "DataLength not power of two!"},
       {64, 0, 1, 1, wtHaar, "Parameter1 < 1"},
-      {64, 1, 1, 6, wtHaar, "Level > LagestLog2(Src.Length)!"},
+      {64, 1, 1, 7, wtHaar, "Level > LagestLog2(Src.Length)!"},
       {64, 11, 1, 2, wtDaublet, "WtInit: par1 11 outside 1 .. 10"},
       {64, 2, 3, 2, wtBSpline, "WtInit: par2 3 is not a B-spline order that par1 2 pairs with"},
-      {64, 1, 1, 2, wtByFilter, "WtInit: unknown wavelet family 10"},
+      {64, 1, 1, 2, wtByFilter, "WtInit: a wavelet by filter needs filters of its own, and none are given"},
   };
   for (const Case& c : refusals)
     EXPECT_TRUE(Raises([&] { WaveletInit(c.length, c.p1, c.p2, c.level, c.type, state); }, c.message)) << c.message;
@@ -359,6 +359,10 @@ TEST(FilterStates, WaveletSetUp) {
   EXPECT_EQ(state.WtType, 7);
   EXPECT_EQ(state.DataOrder, 6);
   EXPECT_EQ(state.Level, 5);
+  // Down to one approximation coefficient, with a filter of 30 taps.
+  WaveletInit(64, 5, 1, 6, wtCoiflet, state);
+  EXPECT_EQ(state.Level, 6);
+  EXPECT_EQ(state.Filters.DecLo.size(), 30u);
 }
 
 // ---------------------------------------------------------------------------

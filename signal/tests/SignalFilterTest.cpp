@@ -209,17 +209,72 @@ TEST(SignalFilter, MedianAndDelayRunOnAcrossBlocks) {
   EXPECT_EQ(RunBlocks(f, input, {{1, 9, 2}, {8, 3, 7}}), (std::vector<double>{0, 0, 1, 2, 8, 3}));
 }
 
-TEST(SignalFilter, TheWaveletResponsePassesEachBlock) {
+// Haar by hand: over one level the approximation is the mean of each pair,
+// the detail the rest; over two levels the mean of each four.
+TEST(SignalFilter, TheWaveletResponseKeepsTheApproximationOrTheDetail) {
   TSignal input;
+  input.SetSamplingFrequency(50);
   TSignalFilter f;
   f.SetInput(&input);
   f.SetResponse(rstWavelet);
   f.SetOrder(1);
-  const std::vector<double> x{1, 2, 3, 4, 5, 6, 7, 8};
-  EXPECT_EQ(RunBlocks(f, input, {x}), x);
-  EXPECT_TRUE(f.Designed());
-  const std::vector<double> second{8, 7, 6, 5, 4, 3, 2, 1};
-  EXPECT_EQ(RunBlocks(f, input, {second}), second);
+  struct TCase {
+    dsp::TWaveletDecomp Part;
+    std::int32_t Level;
+    std::vector<double> Block, Expected;
+  };
+  const std::vector<TCase> cases{
+      {dsp::wtApproximation, 1, {1, 2, 3, 4, 5, 6, 7, 8}, {1.5, 1.5, 3.5, 3.5, 5.5, 5.5, 7.5, 7.5}},
+      {dsp::wtDetail, 1, {1, 2, 3, 4, 5, 6, 7, 8}, {-0.5, 0.5, -0.5, 0.5, -0.5, 0.5, -0.5, 0.5}},
+      {dsp::wtApproximation, 2, {1, 2, 3, 4, 5, 6, 7, 8}, {2.5, 2.5, 2.5, 2.5, 6.5, 6.5, 6.5, 6.5}},
+      // A block of another length sets the state up again.
+      {dsp::wtApproximation, 2, {8, 6, 4, 2}, {5, 5, 5, 5}},
+      {dsp::wtDetail, 1, {8, 6, 4, 2}, {1, -1, 1, -1}},
+  };
+  for (const TCase& c : cases) {
+    f.SetWaveletDecomp(c.Part);
+    f.SetOrder(c.Level);
+    f.SetDesigned(false);
+    const std::vector<double> y = RunBlocks(f, input, {c.Block});
+    ASSERT_EQ(y.size(), c.Expected.size());
+    // A few products with 1 / sqrt 2 and sums of two, on values up to 8.
+    for (std::size_t i = 0; i < y.size(); ++i) EXPECT_NEAR(y[i], c.Expected[i], 8 * 8 * 0x1p-53) << i;
+    EXPECT_TRUE(f.Designed()) << f.ErrorText();
+    EXPECT_EQ(f.SamplingFrequency(), 50);
+  }
+}
+
+TEST(SignalFilter, AWaveletItCannotSetUpPassesTheBlockAndSaysWhy) {
+  struct TCase {
+    dsp::TWaveletType Wavelet;
+    std::int32_t P1, P2, Level;
+    std::vector<double> Block;
+    const char* Message;
+  };
+  const std::vector<double> eight{1, 2, 3, 4, 5, 6, 7, 8};
+  const std::vector<TCase> cases{
+      {dsp::wtHaar, 1, 1, 1, {1, 2, 3, 4, 5, 6}, "DataLength not power of two!"},
+      {dsp::wtHaar, 1, 1, 4, eight, "Level > LagestLog2(Src.Length)!"},
+      {dsp::wtDaublet, 11, 1, 1, eight, "WtInit: par1 11 outside 1 .. 10"},
+      {dsp::wtSymmlet, 8, 1, 1, eight, "WtInit: par1 8 outside 1 .. 7"},
+      {dsp::wtCoiflet, 6, 1, 1, eight, "WtInit: par1 6 outside 1 .. 5"},
+      {dsp::wtBSpline, 1, 4, 1, eight, "WtInit: par2 4 is not a B-spline order that par1 1 pairs with"},
+      {dsp::wtBSplineDual, 4, 1, 1, eight, "WtInit: par1 4 outside 1 .. 3"},
+      {dsp::wtByFilter, 1, 1, 1, eight, "WtInit: a wavelet by filter needs filters of its own, and none are given"},
+  };
+  for (const TCase& c : cases) {
+    TSignal input;
+    TSignalFilter f;
+    f.SetInput(&input);
+    f.SetResponse(rstWavelet);
+    f.SetWavelet(c.Wavelet);
+    f.SetWaveletP1(c.P1);
+    f.SetWaveletP2(c.P2);
+    f.SetOrder(c.Level);
+    EXPECT_EQ(RunBlocks(f, input, {c.Block}), c.Block) << c.Message;
+    EXPECT_FALSE(f.Designed()) << c.Message;
+    EXPECT_EQ(f.ErrorText(), c.Message);
+  }
 }
 
 TEST(SignalFilter, AMultiChannelInputIsRefused) {
