@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/spl/VectorTrigKernels.h"
+#include "platform/spl/VectorTrigSweep.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
@@ -50,6 +51,25 @@ void CosSin(double mag, const double* x, double* y, int n) {
     _mm_storeu_pd(y + 2 * i, _mm_unpacklo_pd(_mm_mul_pd(m, r.y), _mm_mul_pd(m, r.x)));
   }
 }
+
+// Two positions at a time from first on, the products' errors by splitting
+// (the baseline has no fused multiply-add); an odd last one goes alone in
+// the first lane.
+void Sweep(const TSweep& s, double first, double* y, int n) {
+  const __m128d h = _mm_set1_pd(s.Quadratic), b = _mm_set1_pd(s.Linear);
+  const __m128d amplitude = _mm_set1_pd(s.Amplitude), step = _mm_set1_pd(s.AmplitudeStep);
+  const __m128d offset = _mm_set1_pd(s.Offset);
+  __m128d m = _mm_set_pd(first + 1, first);
+  for (int i = 0; i < n; i += 2) {
+    const __m128d sine = Sleef_sind2_u35(SweepAngle<__m128d, SplitProductError<__m128d>>(m, h, b));
+    const __m128d v = sine * (amplitude + m * step) + offset;
+    if (n - i >= 2)
+      _mm_storeu_pd(y + i, v);
+    else
+      _mm_store_sd(y + i, v);
+    m += 2.0;
+  }
+}
 #else
 // Elsewhere the C library's functions, one element at a time.
 void Cos(double mag, const double* x, double* y, int n) {
@@ -64,14 +84,22 @@ void CosSin(double mag, const double* x, double* y, int n) {
     y[2 * i + 1] = mag * std::sin(x[i]);
   }
 }
+double ProductError(double x, double y, double p) { return std::fma(x, y, -p); }
+void Sweep(const TSweep& s, double first, double* y, int n) {
+  for (int i = 0; i < n; ++i) {
+    const double m = first + i;
+    const double sine = std::sin(SweepAngle<double, ProductError>(m, s.Quadratic, s.Linear));
+    y[i] = sine * (s.Amplitude + m * s.AmplitudeStep) + s.Offset;
+  }
+}
 #endif
 
 }  // namespace
 
 #if defined(__x86_64__)
-const TTrigKernels kTrigBaseline = {"baseline", Scaled<Cos>, Scaled<Sin>, CosSin};
+const TTrigKernels kTrigBaseline = {"baseline", Scaled<Cos>, Scaled<Sin>, CosSin, Sweep};
 #else
-const TTrigKernels kTrigBaseline = {"baseline", Cos, Sin, CosSin};
+const TTrigKernels kTrigBaseline = {"baseline", Cos, Sin, CosSin, Sweep};
 #endif
 
 bool Runs(const TTrigKernels& Kernels) {
@@ -99,6 +127,10 @@ void ScaledSin(double mag, const double* x, double* y, int n) { detail::TrigKern
 
 void ScaledCosSin(double mag, const double* x, DCplx* y, int n) {
   detail::TrigKernels().CosSin(mag, x, reinterpret_cast<double*>(y), n);
+}
+
+void SweepSamples(const TSweep& Sweep, std::int64_t first, double* y, int n) {
+  detail::TrigKernels().Sweep(Sweep, static_cast<double>(first), y, n);
 }
 
 }  // namespace spl
