@@ -27,6 +27,7 @@ namespace {
 // that a template argument cannot).
 __m128d Cos(__m128d x) { return Sleef_cosd2_u35(x); }
 __m128d Sin(__m128d x) { return Sleef_sind2_u10(x); }
+__m128d SinNear(__m128d x) { return Sleef_sind2_u35(x); }
 
 // y[i] := mag F(x[i]).
 template <__m128d (*F)(__m128d)>
@@ -56,13 +57,10 @@ void CosSin(double mag, const double* x, double* y, int n) {
 // (the baseline has no fused multiply-add); an odd last one goes alone in
 // the first lane.
 void Sweep(const TSweep& s, double first, double* y, int n) {
-  const __m128d h = _mm_set1_pd(s.Quadratic), b = _mm_set1_pd(s.Linear);
-  const __m128d amplitude = _mm_set1_pd(s.Amplitude), step = _mm_set1_pd(s.AmplitudeStep);
-  const __m128d offset = _mm_set1_pd(s.Offset);
+  const TSweep sweep = s;  // a copy that no store to y can change
   __m128d m = _mm_set_pd(first + 1, first);
   for (int i = 0; i < n; i += 2) {
-    const __m128d sine = Sleef_sind2_u35(SweepAngle<__m128d, SplitProductError<__m128d>>(m, h, b));
-    const __m128d v = sine * (amplitude + m * step) + offset;
+    const __m128d v = SweepSample<__m128d, SplitProductError<__m128d>, SinNear>(m, sweep);
     if (n - i >= 2)
       _mm_storeu_pd(y + i, v);
     else
@@ -85,12 +83,9 @@ void CosSin(double mag, const double* x, double* y, int n) {
   }
 }
 double ProductError(double x, double y, double p) { return std::fma(x, y, -p); }
+double SinNear(double x) { return std::sin(x); }
 void Sweep(const TSweep& s, double first, double* y, int n) {
-  for (int i = 0; i < n; ++i) {
-    const double m = first + i;
-    const double sine = std::sin(SweepAngle<double, ProductError>(m, s.Quadratic, s.Linear));
-    y[i] = sine * (s.Amplitude + m * s.AmplitudeStep) + s.Offset;
-  }
+  for (int i = 0; i < n; ++i) y[i] = SweepSample<double, ProductError, SinNear>(first + i, s);
 }
 #endif
 

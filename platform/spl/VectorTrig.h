@@ -43,7 +43,7 @@ struct TSweep {
 // products and its whole turns taken away exactly, whatever the block it
 // comes in: where it stays below 2^50 in magnitude, each sine is within
 // 2^-51 + 2^-100 (|Quadratic| m^2 + |Linear| m) + 3.5 2^-53 of the sine of
-// the exact angle, on every form, and the rest of the sample takes three
+// the exact angle, on every form, and the rest of the sample takes four
 // roundings (the amplitude's product and sum, then the product with the
 // sine and the sum with the offset).
 void SweepSamples(const TSweep& Sweep, std::int64_t first, double* y, int n);

@@ -30,6 +30,7 @@ inline void StoreTail(double* y, __m256d v, int count) {
 // that a template argument cannot).
 __m256d Cos(__m256d x) { return Sleef_cosd4_u35avx2(x); }
 __m256d Sin(__m256d x) { return Sleef_sind4_u10avx2(x); }
+__m256d SinNear(__m256d x) { return Sleef_sind4_u35avx2(x); }
 
 // x y - p exactly, for p the rounded product x y: one fused multiply-add.
 __m256d ProductError(__m256d x, __m256d y, __m256d p) { return _mm256_fmsub_pd(x, y, p); }
@@ -74,13 +75,10 @@ void CosSin(double mag, const double* x, double* y, int n) {
 
 // Four positions at a time from first on.
 void Sweep(const TSweep& s, double first, double* y, int n) {
-  const __m256d h = _mm256_set1_pd(s.Quadratic), b = _mm256_set1_pd(s.Linear);
-  const __m256d amplitude = _mm256_set1_pd(s.Amplitude), step = _mm256_set1_pd(s.AmplitudeStep);
-  const __m256d offset = _mm256_set1_pd(s.Offset);
+  const TSweep sweep = s;  // a copy that no store to y can change
   __m256d m = _mm256_add_pd(_mm256_set1_pd(first), _mm256_set_pd(3, 2, 1, 0));
   for (int i = 0; i < n; i += 4) {
-    const __m256d sine = Sleef_sind4_u35avx2(SweepAngle<__m256d, ProductError>(m, h, b));
-    const __m256d v = sine * (amplitude + m * step) + offset;
+    const __m256d v = SweepSample<__m256d, ProductError, SinNear>(m, sweep);
     if (n - i >= 4)
       _mm256_storeu_pd(y + i, v);
     else

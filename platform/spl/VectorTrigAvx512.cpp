@@ -20,6 +20,7 @@ inline __mmask8 TailMask(int count) { return static_cast<__mmask8>((1u << count)
 // that a template argument cannot).
 __m512d Cos(__m512d x) { return Sleef_cosd8_u35avx512f(x); }
 __m512d Sin(__m512d x) { return Sleef_sind8_u10avx512f(x); }
+__m512d SinNear(__m512d x) { return Sleef_sind8_u35avx512f(x); }
 
 // x y - p exactly, for p the rounded product x y: one fused multiply-add.
 __m512d ProductError(__m512d x, __m512d y, __m512d p) { return _mm512_fmsub_pd(x, y, p); }
@@ -61,13 +62,10 @@ void CosSin(double mag, const double* x, double* y, int n) {
 
 // Eight positions at a time from first on.
 void Sweep(const TSweep& s, double first, double* y, int n) {
-  const __m512d h = _mm512_set1_pd(s.Quadratic), b = _mm512_set1_pd(s.Linear);
-  const __m512d amplitude = _mm512_set1_pd(s.Amplitude), step = _mm512_set1_pd(s.AmplitudeStep);
-  const __m512d offset = _mm512_set1_pd(s.Offset);
+  const TSweep sweep = s;  // a copy that no store to y can change
   __m512d m = _mm512_add_pd(_mm512_set1_pd(first), _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0));
   for (int i = 0; i < n; i += 8) {
-    const __m512d sine = Sleef_sind8_u35avx512f(SweepAngle<__m512d, ProductError>(m, h, b));
-    const __m512d v = sine * (amplitude + m * step) + offset;
+    const __m512d v = SweepSample<__m512d, ProductError, SinNear>(m, sweep);
     if (n - i >= 8)
       _mm512_storeu_pd(y + i, v);
     else

@@ -8,6 +8,8 @@
 // that a form's instructions never stand in for another form's code.
 #pragma once
 
+#include "platform/spl/VectorTrig.h"
+
 namespace spl::detail {
 namespace {
 
@@ -54,6 +56,14 @@ inline V SweepAngle(V m, V h, V b) {
   const V turns = k * kTwoPiHigh;
   const V rest = ProductError(k, V{} + kTwoPiHigh, turns) + k * kTwoPiLow;
   return ((t - turns) - rest) + tError;
+}
+
+// The sweep's samples at the positions m (SweepSamples), with the form's
+// sine of a reduced angle.
+template <typename V, V (*ProductError)(V, V, V), V (*Sine)(V)>
+inline V SweepSample(V m, const TSweep& s) {
+  const V angle = SweepAngle<V, ProductError>(m, V{} + s.Quadratic, V{} + s.Linear);
+  return Sine(angle) * (s.Amplitude + m * s.AmplitudeStep) + s.Offset;
 }
 
 }  // namespace
