@@ -33,17 +33,17 @@ inline V SplitProductError(V x, V y, V p) {
   return ((xh * yh - p) + xh * yl + xl * yh) + xl * yl;
 }
 
-// The angle m (h m + b) of whole numbers m below 2^31, less the whole turns
-// k 2 pi that leave it nearest 0, for angles below 2^50 in magnitude: h m
-// and its sum with b, then that sum times m, are kept as pairs of doubles
-// whose sums are exact but for roundings of order 2^-104 of the angle's
-// size, and the turns go first from the larger of the pair, by the exact
-// difference t - k 2pi_high (both multiples of the coarser of their last
-// bits' weights, within 4 of each other, so that 52 bits hold it). What is
-// left takes two roundings of numbers below 4 (2^-52 each) and the turns'
-// share of 2 pi's remainder beyond the pair (2^-105 per turn), so the
-// result is within 2^-51 + 2^-100 (|h| m^2 + |b| m) of the exact angle less
-// whole turns, and within pi + 2^-50 of 0.
+// The angle m (h m + b) of whole numbers m, less the whole turns k 2 pi
+// that leave it nearest 0, for angles below 2^50 in magnitude: h m and its
+// sum with b, then that sum times m, are kept as pairs of doubles whose
+// sums are exact but for roundings of order 2^-104 of the angle's size,
+// and the turns go first from the larger of the pair, by the exact
+// difference t - k 2pi_high rounded (both multiples of the coarser of
+// their last bits' weights, within 4 of each other, so that 52 bits hold
+// it). What is left, below 4 in magnitude, takes two roundings (2^-52
+// each) and the turns' share of 2 pi's remainder beyond the pair (2^-105
+// per turn), so the result is within 2^-51 + 2^-100 (|h| m^2 + |b| m) of
+// the exact angle less whole turns.
 template <typename V, V (*ProductError)(V, V, V)>
 inline V SweepAngle(V m, V h, V b) {
   const V p = h * m, pError = ProductError(h, m, p);

@@ -38,7 +38,8 @@ TEST(ExactPhase, FractionsOfKnownProducts) {
   EXPECT_EQ(ExactAngle(0.25, 0.5, 1), std::numbers::pi_v<long double> / 2 + 0.5L);
 }
 
-// The angles less whole turns as mpmath gives them at 400 bits.
+// The angles less whole turns as mpmath gives them at 400 bits, each
+// within half an ulp of long double (2^-63) once written as a literal.
 TEST(ExactPhase, SweepAnglesOfKnownProducts) {
   struct Case {
     double h, b;
