@@ -250,12 +250,15 @@ def impulse_bound(start):
 
 
 def chirp_bound(peer, start):
-    """Each side's angle m (a m / 2 + b) carries at most 9 roundings of numbers up to its size
-    (2 pi, the frequency, the sweep time and its length into a and into b: 6; a m / 2 + b and the
-    product by m: 3); the sines differ by at most 5 ulps (the generator's 1, numpy's 4) and the
-    amplitudes (at most 1) and the DC's sum by 4 roundings on each side; times a margin of 4."""
+    """numpy's angle m (a m / 2 + b) carries at most 9 roundings of numbers up to its size (2 pi,
+    the frequency, the sweep time and its length into a and into b: 6; a m / 2 + b and the product
+    by m: 3); the generator's the 6 of its a and b, the rest exact but for 4 u once its whole turns
+    are taken away (platform/spl/VectorTrig.h); the sines differ by at most 7.5 ulps (the
+    generator's 3.5, numpy's 4) and the amplitudes (at most 1) and the DC's sum by 4 roundings on
+    each side; times a margin of 4."""
     largest = max(CHIRP[1], CHIRP[4])
-    return 4 * (largest * (2 * 9 * U * np.abs(peer.angles(start)) + 5 * 2 * U) + 2 * 4 * U * (largest + CHIRP[2]))
+    angle = (9 + 6) * U * np.abs(peer.angles(start)) + 4 * U
+    return 4 * (largest * (angle + 7.5 * 2 * U) + 2 * 4 * U * (largest + CHIRP[2]))
 
 
 def jump_distance(f, phase, start):

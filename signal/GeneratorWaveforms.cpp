@@ -216,26 +216,22 @@ void TSignalGenerator::FillChirp(TLineSlot& Slot) const {
   const double ls = static_cast<double>(sweep);
   const double a = 2.0 * std::numbers::pi * (line.P5 - line.P1) * sweepTime / (ls * ls);
   const double b = 2.0 * std::numbers::pi * line.P1 * sweepTime / ls;
-  // A piece at a time: the positions m in the sweep, counted on rather than
-  // divided out per sample, then the angles, their sines in one vector call
-  // (whose 1-ulp sine takes whole turns away itself, however far out the
-  // angle) and the amplitudes.
-  double m[kPiece], amplitude[kPiece];
+  // The amplitude ((ls - m) P3 + m P6) / ls as P3 + m (P6 - P3) / ls: the
+  // same line, one division a block rather than one a sample, and within
+  // four roundings of |P3| + |P6| of it.
+  spl::TSweep chirp;
+  chirp.Quadratic = a / 2.0;
+  chirp.Linear = b;
+  chirp.Amplitude = line.P3;
+  chirp.AmplitudeStep = (line.P6 - line.P3) / ls;
+  chirp.Offset = line.P4;
+  // A run of positions m in one sweep at a time, up to the sweep's end.
   std::int64_t next = Slot.Counter % sweep;
   double* x = v.Values();
-  for (std::int32_t done = 0; done < length; done += kPiece) {
-    const std::int32_t count = std::min(kPiece, length - done);
-    for (std::int32_t i = 0; i < count; ++i) {
-      m[i] = static_cast<double>(next);
-      if (++next == sweep) next = 0;
-    }
-    double* y = x + done;
-    for (std::int32_t i = 0; i < count; ++i) {
-      y[i] = m[i] * (a * m[i] / 2.0 + b);
-      amplitude[i] = ((ls - m[i]) * line.P3 + m[i] * line.P6) / ls;
-    }
-    spl::ScaledSin(1.0, y, y, count);
-    for (std::int32_t i = 0; i < count; ++i) y[i] = y[i] * amplitude[i] + line.P4;
+  for (std::int32_t done = 0; done < length; next = 0) {
+    const std::int32_t count = static_cast<std::int32_t>(std::min<std::int64_t>(length - done, sweep - next));
+    spl::SweepSamples(chirp, next, x + done, count);
+    done += count;
   }
 }
 

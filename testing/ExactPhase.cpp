@@ -32,4 +32,17 @@ long double ExactAngle(double f, double phase, std::int64_t n) {
   return 2 * std::numbers::pi_v<long double> * ExactCycleFraction(f, n) + phase;
 }
 
+long double ExactSweepAngle(double h, double b, std::int64_t m) {
+  using TQuad = __float128;
+  // 2 pi as the sum of three doubles (each the nearest to what the ones
+  // before leave), summed into 113 bits.
+  const TQuad twoPi = (TQuad{6.283185307179586} + TQuad{2.4492935982947064e-16}) + TQuad{-5.989539619436679e-33};
+  const TQuad position = static_cast<TQuad>(m);
+  const TQuad angle = TQuad{h} * position * position + TQuad{b} * position;
+  // Whole turns from the double nearest the angle: one turn off at most
+  // leaves the result within 2 pi of 0, as exact.
+  const double turns = std::nearbyint(static_cast<double>(angle) / (2 * std::numbers::pi));
+  return static_cast<long double>(angle - TQuad{turns} * twoPi);
+}
+
 }  // namespace orvel::testing

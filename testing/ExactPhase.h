@@ -17,4 +17,12 @@ long double ExactCycleFraction(double f, std::int64_t n);
 // 2 pi times that fraction, plus the phase, in long double.
 long double ExactAngle(double f, double phase, std::int64_t n);
 
+// The angle m (h m + b) of a linear sweep at position m, less the whole
+// turns that leave it nearest 0, for the tests of the sweeps: worked out
+// in 113-bit binary floating point (exact products while m stays below
+// 2^30, else one rounding more), 2 pi to 2^-111, rounded once to long
+// double at the end; within 2^-62 + 2^-110 (|h| m^2 + |b| m) of the exact
+// value.
+long double ExactSweepAngle(double h, double b, std::int64_t m);
+
 }  // namespace orvel::testing

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/spl/VectorTrigKernels.h"
+#include "platform/spl/VectorTrigSweep.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
@@ -26,6 +27,7 @@ namespace {
 // that a template argument cannot).
 __m128d Cos(__m128d x) { return Sleef_cosd2_u35(x); }
 __m128d Sin(__m128d x) { return Sleef_sind2_u10(x); }
+__m128d SinNear(__m128d x) { return Sleef_sind2_u35(x); }
 
 // y[i] := mag F(x[i]).
 template <__m128d (*F)(__m128d)>
@@ -50,6 +52,22 @@ void CosSin(double mag, const double* x, double* y, int n) {
     _mm_storeu_pd(y + 2 * i, _mm_unpacklo_pd(_mm_mul_pd(m, r.y), _mm_mul_pd(m, r.x)));
   }
 }
+
+// Two positions at a time from first on, the products' errors by splitting
+// (the baseline has no fused multiply-add); an odd last one goes alone in
+// the first lane.
+void Sweep(const TSweep& s, double first, double* y, int n) {
+  const TSweep sweep = s;  // a copy that no store to y can change
+  __m128d m = _mm_set_pd(first + 1, first);
+  for (int i = 0; i < n; i += 2) {
+    const __m128d v = SweepSample<__m128d, SplitProductError<__m128d>, SinNear>(m, sweep);
+    if (n - i >= 2)
+      _mm_storeu_pd(y + i, v);
+    else
+      _mm_store_sd(y + i, v);
+    m += 2.0;
+  }
+}
 #else
 // Elsewhere the C library's functions, one element at a time.
 void Cos(double mag, const double* x, double* y, int n) {
@@ -64,14 +82,19 @@ void CosSin(double mag, const double* x, double* y, int n) {
     y[2 * i + 1] = mag * std::sin(x[i]);
   }
 }
+double ProductError(double x, double y, double p) { return std::fma(x, y, -p); }
+double SinNear(double x) { return std::sin(x); }
+void Sweep(const TSweep& s, double first, double* y, int n) {
+  for (int i = 0; i < n; ++i) y[i] = SweepSample<double, ProductError, SinNear>(first + i, s);
+}
 #endif
 
 }  // namespace
 
 #if defined(__x86_64__)
-const TTrigKernels kTrigBaseline = {"baseline", Scaled<Cos>, Scaled<Sin>, CosSin};
+const TTrigKernels kTrigBaseline = {"baseline", Scaled<Cos>, Scaled<Sin>, CosSin, Sweep};
 #else
-const TTrigKernels kTrigBaseline = {"baseline", Cos, Sin, CosSin};
+const TTrigKernels kTrigBaseline = {"baseline", Cos, Sin, CosSin, Sweep};
 #endif
 
 bool Runs(const TTrigKernels& Kernels) {
@@ -99,6 +122,10 @@ void ScaledSin(double mag, const double* x, double* y, int n) { detail::TrigKern
 
 void ScaledCosSin(double mag, const double* x, DCplx* y, int n) {
   detail::TrigKernels().CosSin(mag, x, reinterpret_cast<double*>(y), n);
+}
+
+void SweepSamples(const TSweep& Sweep, std::int64_t first, double* y, int n) {
+  detail::TrigKernels().Sweep(Sweep, static_cast<double>(first), y, n);
 }
 
 }  // namespace spl

@@ -6,10 +6,14 @@
 // angles lie within a few turns of 0) take the 3.5-ulp functions, twice as
 // fast as the 1-ulp ones and still far below the error of the angle; the
 // sines take the 1-ulp functions, exact to that for any angle, however
-// far out (SLEEF reduces it to a turn exactly).
+// far out (SLEEF reduces it to a turn exactly). A linear sweep's sines
+// take the 3.5-ulp function too, as their angles come reduced to a turn
+// already (VectorTrigSweep.h).
 //
 // Tested by: platform/spl/tests/VectorTrigTest.cpp
 #pragma once
+
+#include <cstdint>
 
 #include "platform/spl/SplTypes.h"
 
@@ -23,5 +27,25 @@ void ScaledCos(double mag, const double* x, double* y, int n);
 void ScaledCosSin(double mag, const double* x, DCplx* y, int n);
 // y[i] := mag sin(x[i]), sin within 1 ulp for any finite x; y may be x.
 void ScaledSin(double mag, const double* x, double* y, int n);
+
+// A linear sweep at whole positions m: the angle m (Quadratic m + Linear),
+// the amplitude Amplitude + m AmplitudeStep, and the offset.
+struct TSweep {
+  double Quadratic = 0.0;
+  double Linear = 0.0;
+  double Amplitude = 0.0;
+  double AmplitudeStep = 0.0;
+  double Offset = 0.0;
+};
+
+// y[i] := (Amplitude + m AmplitudeStep) sin(m (Quadratic m + Linear)) +
+// Offset for m = first + i, below 2^53. The angle is worked out from exact
+// products and its whole turns taken away exactly, whatever the block it
+// comes in: where it stays below 2^50 in magnitude, each sine is within
+// 2^-51 + 2^-100 (|Quadratic| m^2 + |Linear| m) + 3.5 2^-53 of the sine of
+// the exact angle, on every form, and the rest of the sample takes four
+// roundings (the amplitude's product and sum, then the product with the
+// sine and the sum with the offset).
+void SweepSamples(const TSweep& Sweep, std::int64_t first, double* y, int n);
 
 }  // namespace spl

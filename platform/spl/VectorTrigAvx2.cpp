@@ -1,10 +1,12 @@
 // The AVX2 form of the array cosines and sines: SLEEF's four-double u35
-// cosines and u10 sines, which use FMA (compiled with -mavx2 -mfma). Runs
-// only where TrigKernels found both.
+// cosines and u10 sines, which use FMA (compiled with -mavx2 -mfma), and a
+// sweep's angles with fused multiply-adds. Runs only where TrigKernels
+// found both.
 #include <immintrin.h>
 #include <sleef.h>
 
 #include "platform/spl/VectorTrigKernels.h"
+#include "platform/spl/VectorTrigSweep.h"
 
 namespace spl::detail {
 
@@ -28,6 +30,10 @@ inline void StoreTail(double* y, __m256d v, int count) {
 // that a template argument cannot).
 __m256d Cos(__m256d x) { return Sleef_cosd4_u35avx2(x); }
 __m256d Sin(__m256d x) { return Sleef_sind4_u10avx2(x); }
+__m256d SinNear(__m256d x) { return Sleef_sind4_u35avx2(x); }
+
+// x y - p exactly, for p the rounded product x y: one fused multiply-add.
+__m256d ProductError(__m256d x, __m256d y, __m256d p) { return _mm256_fmsub_pd(x, y, p); }
 
 // y[i] := mag F(x[i]).
 template <__m256d (*F)(__m256d)>
@@ -67,8 +73,22 @@ void CosSin(double mag, const double* x, double* y, int n) {
   }
 }
 
+// Four positions at a time from first on.
+void Sweep(const TSweep& s, double first, double* y, int n) {
+  const TSweep sweep = s;  // a copy that no store to y can change
+  __m256d m = _mm256_add_pd(_mm256_set1_pd(first), _mm256_set_pd(3, 2, 1, 0));
+  for (int i = 0; i < n; i += 4) {
+    const __m256d v = SweepSample<__m256d, ProductError, SinNear>(m, sweep);
+    if (n - i >= 4)
+      _mm256_storeu_pd(y + i, v);
+    else
+      StoreTail(y + i, v, n - i);
+    m += 4.0;
+  }
+}
+
 }  // namespace
 
-const TTrigKernels kTrigAvx2 = {"AVX2", Scaled<Cos>, Scaled<Sin>, CosSin};
+const TTrigKernels kTrigAvx2 = {"AVX2", Scaled<Cos>, Scaled<Sin>, CosSin, Sweep};
 
 }  // namespace spl::detail

@@ -1,10 +1,12 @@
 // The AVX-512F form of the array cosines and sines: SLEEF's eight-double
-// u35 cosines and u10 sines (compiled with -mavx512f). Runs only where
+// u35 cosines and u10 sines (compiled with -mavx512f), and a sweep's
+// angles with the fused multiply-adds that AVX-512F has. Runs only where
 // TrigKernels found AVX-512F.
 #include <immintrin.h>
 #include <sleef.h>
 
 #include "platform/spl/VectorTrigKernels.h"
+#include "platform/spl/VectorTrigSweep.h"
 
 namespace spl::detail {
 
@@ -18,6 +20,10 @@ inline __mmask8 TailMask(int count) { return static_cast<__mmask8>((1u << count)
 // that a template argument cannot).
 __m512d Cos(__m512d x) { return Sleef_cosd8_u35avx512f(x); }
 __m512d Sin(__m512d x) { return Sleef_sind8_u10avx512f(x); }
+__m512d SinNear(__m512d x) { return Sleef_sind8_u35avx512f(x); }
+
+// x y - p exactly, for p the rounded product x y: one fused multiply-add.
+__m512d ProductError(__m512d x, __m512d y, __m512d p) { return _mm512_fmsub_pd(x, y, p); }
 
 // y[i] := mag F(x[i]).
 template <__m512d (*F)(__m512d)>
@@ -54,8 +60,22 @@ void CosSin(double mag, const double* x, double* y, int n) {
   }
 }
 
+// Eight positions at a time from first on.
+void Sweep(const TSweep& s, double first, double* y, int n) {
+  const TSweep sweep = s;  // a copy that no store to y can change
+  __m512d m = _mm512_add_pd(_mm512_set1_pd(first), _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0));
+  for (int i = 0; i < n; i += 8) {
+    const __m512d v = SweepSample<__m512d, ProductError, SinNear>(m, sweep);
+    if (n - i >= 8)
+      _mm512_storeu_pd(y + i, v);
+    else
+      _mm512_mask_storeu_pd(y + i, TailMask(n - i), v);
+    m += 8.0;
+  }
+}
+
 }  // namespace
 
-const TTrigKernels kTrigAvx512 = {"AVX-512F", Scaled<Cos>, Scaled<Sin>, CosSin};
+const TTrigKernels kTrigAvx512 = {"AVX-512F", Scaled<Cos>, Scaled<Sin>, CosSin, Sweep};
 
 }  // namespace spl::detail

@@ -5,6 +5,8 @@
 // for a baseline function.
 #pragma once
 
+#include "platform/spl/VectorTrig.h"
+
 namespace spl::detail {
 
 struct TTrigKernels {
@@ -14,6 +16,8 @@ struct TTrigKernels {
   void (*Sin)(double mag, const double* x, double* y, int n);
   // y[2i], y[2i+1] := mag cos(x[i]), mag sin(x[i]) (3.5 ulps).
   void (*CosSin)(double mag, const double* x, double* y, int n);
+  // y[i] := SweepSamples' samples at m = first + i (first a whole number).
+  void (*Sweep)(const TSweep& Sweep, double first, double* y, int n);
 };
 
 extern const TTrigKernels kTrigBaseline;

@@ -136,6 +136,55 @@ TEST(GeneratorWaveforms, AChirpWithDutyHalfSweepsTwiceABlock) {
   EXPECT_NE(made[10], made[20]);
 }
 
+// The bench's chirp (100 Hz to 5000 Hz, amplitude 1 to 0.5, DC 0.1, at
+// 48 kHz in blocks of 10^6 samples) with sweeps of 3 10^5 samples, so that
+// blocks break into sweeps at changing positions, over 10^7 samples
+// against the formula with the same double a and b in exact arithmetic
+// (the angle from testing/ExactPhase.h, the rest in long double), every
+// sample; then a resync starts the line over at its next block, to the bit.
+TEST(GeneratorWaveforms, AChirpKeepsToItsExactFormulaOverTenMillionSamplesAndRestartsOnResync) {
+  constexpr int kLength = 1000000;
+  constexpr double kFs = 48000, kDuty = 0.3;
+  constexpr double kF1 = 100, kA1 = 1, kDc = 0.1, kF2 = 5000, kA2 = 0.5;
+  constexpr std::int64_t kSweep = 300000;
+  // The generator's own a and b.
+  const double ls = static_cast<double>(kSweep), seconds = kLength / kFs * kDuty;
+  const double a = 2.0 * std::numbers::pi * (kF2 - kF1) * seconds / (ls * ls);
+  const double b = 2.0 * std::numbers::pi * kF1 * seconds / ls;
+  TSignalGenerator g;
+  Configure(g, kLength, kFs);
+  SetFormula(g, {Source(sig::gfChirp, {kF1, 0, kA1, kDc, kF2, kA2, kDuty})});
+  std::vector<double> first;
+  double worst = 0;
+  for (int block = 0; block < 10; ++block) {
+    g.Update();
+    ASSERT_EQ(g.ErrorText(), "");
+    const double* x = g.Data().Values();
+    for (int i = 0; i < kLength; ++i) {
+      const std::int64_t m = (std::int64_t{block} * kLength + i) % kSweep;
+      const long double amplitude = ((ls - m) * static_cast<long double>(kA1) + m * static_cast<long double>(kA2)) / ls;
+      const long double expected =
+          amplitude * std::sin(orvel::testing::ExactSweepAngle(a / 2, b, m)) + static_cast<long double>(kDc);
+      // The sine within 2^-51 + 2^-100 Theta + 3.5 2^-53 of the exact
+      // angle's (platform/spl/VectorTrig.h), Theta = |a / 2| m^2 + |b| m,
+      // and the reference's angle within 2^-62 + 2^-110 Theta (its sine
+      // half an ulp more), times the amplitude; the amplitude as P3 + m (P6
+      // - P3) / ls takes four roundings of up to |P6 - P3| and of the
+      // amplitude, the sample two more of up to it plus the DC; margin 2.
+      const double theta = std::fabs(a / 2) * m * m + std::fabs(b) * m;
+      const double bound = 2 * (kA1 * (0x1p-51 + 0x1p-100 * theta + 3.5 * 0x1p-53 + 0x1p-62 + 0x1p-110 * theta +
+                                       0x1p-63) +
+                                4 * 0x1p-53 * (std::fabs(kA2 - kA1) + kA1) + 2 * 0x1p-53 * (kA1 + kDc));
+      worst = std::max(worst, static_cast<double>(std::fabs(x[i] - expected)) / bound);
+    }
+    if (block == 0) first = Samples(g);
+  }
+  EXPECT_LE(worst, 1.0) << "the largest difference as a share of its bound";
+  g.Resync(0);
+  g.Update();
+  EXPECT_EQ(Samples(g), first);
+}
+
 TEST(GeneratorWaveforms, SettingsThatLeaveNothingToDivideAreErrorsOfTheFormula) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const TFuncSignalLine cases[] = {

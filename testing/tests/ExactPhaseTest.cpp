@@ -38,6 +38,28 @@ TEST(ExactPhase, FractionsOfKnownProducts) {
   EXPECT_EQ(ExactAngle(0.25, 0.5, 1), std::numbers::pi_v<long double> / 2 + 0.5L);
 }
 
+// The angles less whole turns as mpmath gives them at 400 bits, each
+// within half an ulp of long double (2^-63) once written as a literal.
+TEST(ExactPhase, SweepAnglesOfKnownProducts) {
+  struct Case {
+    double h, b;
+    std::int64_t m;
+    long double expected;
+  };
+  const std::vector<Case> cases{
+      {0.25, 0.5, 10, -1.415926535897932384626434L},       // 30 - 10 pi
+      {0x1p-20, 0.0, 1 << 30, -2.723842610921788162354942L},  // 2^40
+      // -1.5 10^9 rad, a position beyond what a double's product holds.
+      {-0.1, 3.7, 123457, 3.076670026859789052908765L},
+  };
+  for (const Case& c : cases) {
+    const long double size = std::fabs(c.h) * c.m * c.m + std::fabs(c.b) * c.m;
+    EXPECT_NEAR(static_cast<double>(ExactSweepAngle(c.h, c.b, c.m) - c.expected), 0.0,
+                0x1p-62 + 0x1p-110 * static_cast<double>(size) + 0x1p-63)
+        << c.h << " " << c.b << " " << c.m;
+  }
+}
+
 TEST(ExactPhase, RefusesFrequenciesTooSmallForItsIntegers) {
   EXPECT_THROW(ExactCycleFraction(1e-19, 5), std::invalid_argument);
 }

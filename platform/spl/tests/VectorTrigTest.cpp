@@ -2,10 +2,14 @@
 // VectorTrigAvx512.cpp: every form this processor runs (not only the one
 // chosen) against long-double cosines and sines, at every length up to
 // two vectors and more so that each tail is taken, in place and into
-// another array, without a write beyond the last element.
+// another array, without a write beyond the last element; the sweeps'
+// samples against the exact angle (testing/ExactPhase.h), in blocks of
+// cycling sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -13,6 +17,7 @@
 
 #include "platform/spl/VectorTrig.h"
 #include "platform/spl/VectorTrigKernels.h"
+#include "testing/ExactPhase.h"
 
 namespace spl {
 namespace {
@@ -109,6 +114,75 @@ TEST(VectorTrig, EveryLengthInPlaceOrNotWritesItsElementsAndNoMore) {
         EXPECT_EQ(inPlace[i], kGuard) << n;
       }
       for (int i = 2 * n; i < 2 * n + 3; ++i) EXPECT_EQ(pairs[i], kGuard) << n;
+    }
+  }
+}
+
+// The bench's chirp (a/2 and b of 100 Hz to 5000 Hz over 250000 samples
+// at 48 kHz, amplitude 1 to 0.5, offset 0.1), one that sweeps down through
+// 0 Hz, and one whose angle reaches 10^9 rad.
+std::vector<TSweep> Sweeps() {
+  TSweep bench{0.5 * (2 * std::numbers::pi * 4900 * (250000 / 48000.0) / (250000.0 * 250000.0)),
+               2 * std::numbers::pi * 100 * (250000 / 48000.0) / 250000, 1, -0.5 / 250000, 0.1};
+  TSweep down{-3e-5, 2.9, -2, 1e-5, 0};
+  TSweep far{7.3e-6, 0.3, 0.25, 0, -1};
+  return {bench, down, far};
+}
+
+// The bound on a sample's distance from (A + m step) sin(exact angle) +
+// offset, in long double: the sine's (SweepSamples' bound, for Theta = |h|
+// m^2 + |b| m) and the reference angle's (ExactSweepAngle's, with sinl's
+// own rounding), times the amplitude; the four roundings of values up to
+// the amplitude and the sample; margin 2.
+double SweepBound(const TSweep& s, std::int64_t m) {
+  const double size = std::fabs(s.Quadratic) * m * m + std::fabs(s.Linear) * m;
+  const double amplitude = std::fabs(s.Amplitude) + std::fabs(s.AmplitudeStep) * m;
+  const double sine = 0x1p-51 + 0x1p-100 * size + 3.5 * 0x1p-53;
+  const double reference = 0x1p-62 + 0x1p-110 * size + 0x1p-63;
+  return 2 * (amplitude * (sine + reference) + 4 * 0x1p-53 * (amplitude + std::fabs(s.Offset)));
+}
+
+long double ExactSweepSample(const TSweep& s, std::int64_t m) {
+  const long double amplitude = s.Amplitude + static_cast<long double>(m) * s.AmplitudeStep;
+  return amplitude * std::sin(orvel::testing::ExactSweepAngle(s.Quadratic, s.Linear, m)) + s.Offset;
+}
+
+TEST(VectorTrig, EveryFormSweepsWithinItsBoundOfTheExactAngleInBlocksOfAnySize) {
+  const std::vector<int> blocks{1, 7, 2, 511, 512, 513, 3, 4096, 9, 65537, 5};
+  for (const TTrigKernels* form : FormsThisProcessorRuns()) {
+    SCOPED_TRACE(form->Name);
+    for (const TSweep& s : Sweeps()) {
+      // Positions from 0, then from far into a sweep.
+      for (std::int64_t start : {std::int64_t{0}, std::int64_t{11000000}}) {
+        std::vector<double> y;
+        double worst = 0;
+        std::int64_t m = start;
+        for (std::size_t b = 0; m < start + 50000; ++b) {
+          const int size = blocks[b % blocks.size()];
+          y.assign(static_cast<std::size_t>(size), 0.0);
+          form->Sweep(s, static_cast<double>(m), y.data(), size);
+          for (int i = 0; i < size; ++i, ++m) {
+            const double d = static_cast<double>(std::fabs(y[static_cast<std::size_t>(i)] - ExactSweepSample(s, m)));
+            worst = std::max(worst, d / SweepBound(s, m));
+          }
+        }
+        EXPECT_LE(worst, 1.0) << "from " << start << ": the largest difference as a share of its bound";
+      }
+    }
+  }
+}
+
+TEST(VectorTrig, EverySweepLengthWritesItsElementsAndNoMore) {
+  constexpr double kGuard = 777.0;
+  const TSweep s = Sweeps()[0];
+  for (const TTrigKernels* form : FormsThisProcessorRuns()) {
+    SCOPED_TRACE(form->Name);
+    for (int n = 0; n <= 19; ++n) {
+      std::vector<double> y(n + 3, kGuard);
+      form->Sweep(s, 1000.0, y.data(), n);
+      for (int i = 0; i < n; ++i)
+        EXPECT_LE(std::fabs(y[i] - ExactSweepSample(s, 1000 + i)), SweepBound(s, 1000 + i)) << n;
+      for (int i = n; i < n + 3; ++i) EXPECT_EQ(y[i], kGuard) << n;
     }
   }
 }
