@@ -48,6 +48,32 @@ TEST(Rounding, HalvesGoToEvenAndOutOfRangeIsIndefinite) {
   }
 }
 
+TEST(Rounding, HeldConversionsGiveTheNearestEndOfTheRange) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  struct TCase {
+    double Value;
+    std::int32_t Round, Trunc;
+  };
+  const TCase cases[] = {
+      {2.5, 2, 2},
+      {-3.5, -4, -3},
+      {-0.7, -1, 0},
+      {2147483647.4, 2147483647, 2147483647},
+      {2147483647.6, 2147483647, 2147483647},
+      {99999999999.0, 2147483647, 2147483647},
+      {-2147483648.9, -2147483648, -2147483648},
+      {-99999999999.0, -2147483648, -2147483648},
+      {inf, 2147483647, 2147483647},
+      {-inf, -2147483648, -2147483648},
+      {nan, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(RoundHeld(c.Value), c.Round) << c.Value;
+    EXPECT_EQ(TruncHeld(c.Value), c.Trunc) << c.Value;
+  }
+}
+
 TEST(Colors, StoredColoursAreBlueGreenRed) {
   EXPECT_EQ(RGB(0x12, 0x34, 0x56), 0x563412u);
   EXPECT_EQ(ColorToQColor(0x800000), QColor(0, 0, 0x80));  // navy
