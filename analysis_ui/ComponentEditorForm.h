@@ -16,8 +16,9 @@
 //   with ApplyChange, which recomputes at once (ParameterUpdate) while Live
 //   is checked. The form passes itself as the Sender of every
 //   ParameterUpdate it makes, so that the component's handler can tell a
-//   change made in a window from one made by code. Handlers do nothing while the form is not Ready, so filling
-//   the controls never writes a shown (rounded) value back.
+//   change made in a window from one made by code. Handlers do nothing
+//   while the form is not Ready, so filling the controls never writes a
+//   shown (rounded) value back.
 // - Closing, by "OK", "Cancel", Escape (as Cancel) or the window's close
 //   button: after Cancel the component takes the copy's parameters back
 //   (RestoreBackup), otherwise KeepChanges runs; the editor-open flag is
