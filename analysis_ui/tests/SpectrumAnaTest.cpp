@@ -840,7 +840,7 @@ TEST_F(SpectrumAnaInfo, TheOrderEachAutoregressiveMethodFitsIsShown) {
   FSignal.Data().Size(200, false);
   FSignal.Data().RandGauss(5.0, 0.0, 1.0);
   FAnalyzer->Update();
-  Open(true);
+  TSpectrumAnaForm& form = Open(true);
   ShowPage("InfoSheet");
   QLabel& used = C<QLabel>("AROrderUsedLabel");
   EXPECT_TRUE(used.isHidden());
@@ -862,6 +862,15 @@ TEST_F(SpectrumAnaInfo, TheOrderEachAutoregressiveMethodFitsIsShown) {
     // A spectrum, not the zeros of an exact fit.
     EXPECT_GT(FAnalyzer->Amplt().Min(), 0.0) << c.Shown;
   }
+  // The line is on the page, in the general group.
+  QApplication::processEvents();
+  const QImage image = ui::Screenshot(form, "SpectrumAnaForm_AROrderUsed");
+  const QRect r(used.mapTo(&form, QPoint(0, 0)), used.size());
+  int dark = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 96) ++dark;
+  EXPECT_GT(dark, 10);
   Combo("MethodsBox").setCurrentIndex(sig::smFFT);
   EXPECT_TRUE(used.isHidden());
 }
