@@ -865,12 +865,7 @@ TEST_F(SpectrumAnaInfo, TheOrderEachAutoregressiveMethodFitsIsShown) {
   // The line is on the page, in the general group.
   QApplication::processEvents();
   const QImage image = ui::Screenshot(form, "SpectrumAnaForm_AROrderUsed");
-  const QRect r(used.mapTo(&form, QPoint(0, 0)), used.size());
-  int dark = 0;
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x)
-      if (qGray(image.pixel(x, y)) < 96) ++dark;
-  EXPECT_GT(dark, 10);
+  EXPECT_GT(formtests::DarkPixels(image, testsupport::AreaOf(used, form)), 10);
   Combo("MethodsBox").setCurrentIndex(sig::smFFT);
   EXPECT_TRUE(used.isHidden());
 }
