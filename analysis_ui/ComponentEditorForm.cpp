@@ -147,7 +147,7 @@ void TComponentEditorForm::Quietly(const std::function<void()>& Body) {
 }
 
 void TComponentEditorForm::ApplyChange() {
-  if (ShowLive() && FReady && Component() != nullptr) Component()->ParameterUpdate(nullptr);
+  if (ShowLive() && FReady && Component() != nullptr) Component()->ParameterUpdate(this);
 }
 
 void TComponentEditorForm::CloseForm(bool Cancel) {
@@ -201,9 +201,9 @@ void TComponentEditorForm::RestoreBackup() {
   if (FBackup) Component()->AssignTemplate(*FBackup);
 }
 
-void TComponentEditorForm::ClosingUpdate() { Component()->ParameterUpdate(nullptr); }
+void TComponentEditorForm::ClosingUpdate() { Component()->ParameterUpdate(this); }
 
-void TComponentEditorForm::UpdateClick() { Component()->ParameterUpdate(nullptr); }
+void TComponentEditorForm::UpdateClick() { Component()->ParameterUpdate(this); }
 
 void TComponentEditorForm::closeEvent(QCloseEvent* event) {
   event->accept();

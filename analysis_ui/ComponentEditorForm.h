@@ -14,8 +14,11 @@
 //   runs it once.
 // - Each control's handler writes one property of the component and ends
 //   with ApplyChange, which recomputes at once (ParameterUpdate) while Live
-//   is checked. Handlers do nothing while the form is not Ready, so filling
-//   the controls never writes a shown (rounded) value back.
+//   is checked. The form passes itself as the Sender of every
+//   ParameterUpdate it makes, so that the component's handler can tell a
+//   change made in a window from one made by code. Handlers do nothing
+//   while the form is not Ready, so filling the controls never writes a
+//   shown (rounded) value back.
 // - Closing, by "OK", "Cancel", Escape (as Cancel) or the window's close
 //   button: after Cancel the component takes the copy's parameters back
 //   (RestoreBackup), otherwise KeepChanges runs; the editor-open flag is
@@ -69,7 +72,7 @@ class QVBoxLayout;
 
 namespace analysis_ui {
 
-class TComponentEditorForm : public chart_editors::TEditorForm {
+class TComponentEditorForm : public chart_editors::TEditorForm, public classlib::TPersistent {
  public:
   explicit TComponentEditorForm(QWidget* owner = nullptr);
   // Clears the editor-open flag and OnDisplayUpdate of a component the form

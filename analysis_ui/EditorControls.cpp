@@ -129,7 +129,7 @@ double BoundedPosition(const TMtxFloatEdit& edit) {
   return std::clamp(edit.Position(), lo, hi);
 }
 
-std::int32_t BoundedIntPosition(const TMtxFloatEdit& edit) { return ui::Round(BoundedPosition(edit)); }
+std::int32_t BoundedIntPosition(const TMtxFloatEdit& edit) { return ui::RoundHeld(BoundedPosition(edit)); }
 
 bool HoldsNumber(const TMtxFloatEdit& edit) {
   const std::string text = edit.Value();

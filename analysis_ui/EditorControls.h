@@ -47,6 +47,10 @@ namespace editor_controls {
 
 // The display format of whole-number fields: such a field steps by 1.
 inline constexpr const char* IntegerFormat = "0";
+// The bounds of a field whose property takes any 32-bit integer: a number
+// typed past them shows, and reaches the component, as the nearer bound.
+inline constexpr const char* IntegerMin = "-2147483648";
+inline constexpr const char* IntegerMax = "2147483647";
 
 QComboBox* NewCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items);
 QCheckBox* NewCheck(QWidget* parent, const char* name, const char* caption);

@@ -171,7 +171,7 @@ void TFIRDesignForm::ApplyChange() {
       break;
   }
   if (design && ShowLive() && Ready()) {
-    f->ParameterUpdate(nullptr);
+    f->ParameterUpdate(this);
     f->UpdateFilter();
     if (f->Designed()) ShowDesignedSize();
   }
@@ -180,7 +180,7 @@ void TFIRDesignForm::ApplyChange() {
 
 void TFIRDesignForm::UpdateClick() {
   sig::TSignalFilter& f = *Filter();
-  f.ParameterUpdate(nullptr);
+  f.ParameterUpdate(this);
   f.UpdateFilter();
   if (f.Designed()) ShowDesignedSize();
   ShowDesignError();

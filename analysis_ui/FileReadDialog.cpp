@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "analysis_ui/EditorControls.h"
 #include "analysis_ui/MtxFloatEdit.h"
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/SysUtils.h"
@@ -41,10 +42,14 @@ const char* const SecondsFormat = "0.######";
 const std::string SignalOpenFilter =
     "All know formats|*.dat;*.bin;*.dbn;*.sfs;*.asc;*.sgl;*.wav|" + std::string(sig::SignalFileFilter);
 
+// A count of the reader's: a number typed past the int range shows, and
+// reaches the reader, as the nearer end of it.
 void MakeIntegerEdit(TMtxFloatEdit& edit) {
   edit.SetReFormat("0");
   edit.SetIntegerIncrement(true);
   edit.SetIncrement("1");
+  edit.SetMinValue(editor_controls::IntegerMin);
+  edit.SetMaxValue(editor_controls::IntegerMax);
 }
 
 std::string General(double value) { return classlib::FloatToStrF(value, classlib::ffGeneral, 7, 0); }
@@ -230,7 +235,7 @@ bool TFileReadDialogForm::CountsSamples() const { return SamplesSecsBox->isCheck
 
 std::int32_t TFileReadDialogForm::EditSamples(const TMtxFloatEdit& Edit) const {
   if (CountsSamples()) return Edit.IntPosition();
-  return ui::Trunc(Edit.Position() * Reader()->SamplingFrequency());
+  return ui::TruncHeld(Edit.Position() * Reader()->SamplingFrequency());
 }
 
 void TFileReadDialogForm::ShowSamples(TMtxFloatEdit& Edit, std::int32_t Samples) {
@@ -523,7 +528,7 @@ void TFileReadDialogForm::OpenFileClick() {
 
 void TFileReadDialogForm::ClosingUpdate() {
   TNotContinuous still(*Reader());
-  Reader()->ParameterUpdate(nullptr);
+  Reader()->ParameterUpdate(this);
 }
 
 void RegisterFileReadDialog() {

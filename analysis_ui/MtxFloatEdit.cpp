@@ -70,7 +70,7 @@ void TMtxFloatEdit::SetIntegerIncrement(bool value) {
 
 void TMtxFloatEdit::SetPosition(double value) { ShowValue(TCplx{value, 0}); }
 
-std::int32_t TMtxFloatEdit::IntPosition() const { return ui::Round(Position()); }
+std::int32_t TMtxFloatEdit::IntPosition() const { return ui::RoundHeld(Position()); }
 
 void TMtxFloatEdit::SetReFormat(const std::string& value) {
   FReFormat = value;

@@ -49,7 +49,8 @@ class TMtxFloatEdit : public QLineEdit {
   double Position() const { return FValue.Re; }
   // Shows value + 0i.
   void SetPosition(double value);
-  // Position rounded to the nearest integer, halves to even.
+  // Position rounded to the nearest integer, halves to even; a value past
+  // the int range gives the nearer end of it.
   std::int32_t IntPosition() const;
   void SetIntPosition(std::int32_t value) { SetPosition(value); }
   bool Scientific() const { return FScientific; }

@@ -218,7 +218,7 @@ void TSignalGenForm::AfterClose() { Generator()->Sounds().RefreshTemplate(); }
 
 void TSignalGenForm::UpdateClick() {
   Apply();
-  Generator()->ParameterUpdate(nullptr);
+  Generator()->ParameterUpdate(this);
 }
 
 void TSignalGenForm::ShowMessage(const std::string& Text) { FMessageLabel->setText(QString::fromStdString(Text)); }

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "analysis_ui/AudioDialogSupport.h"
+#include "analysis_ui/EditorControls.h"
 #include "analysis_ui/MtxFloatEdit.h"
 #include "numeric/MathCore.h"
 #include "platform/classlib/SysUtils.h"
@@ -33,6 +34,7 @@
 namespace analysis_ui {
 
 using chart_editors::CreateControl;
+using editor_controls::BoundedIntPosition;
 
 namespace {
 
@@ -379,7 +381,7 @@ void TSignalInDialogForm::DynamicsEditBoxChange() {
 
 void TSignalInDialogForm::BuffersEditChange() {
   if (Quiet() || Input()->Active()) return;
-  Input()->SetNumBuffers(BuffersEdit->IntPosition());
+  Input()->SetNumBuffers(BoundedIntPosition(*BuffersEdit));
   ApplyChange();
 }
 
@@ -412,15 +414,15 @@ void TSignalInDialogForm::TriggerChange(QWidget* Sender) {
   else if (Sender == TriggerBelowEdit)
     input.SetTriggerBelow(TriggerBelowEdit->Position());
   else if (Sender == TriggerDelayEdit)
-    input.SetTriggerDelay(TriggerDelayEdit->IntPosition());
+    input.SetTriggerDelay(BoundedIntPosition(*TriggerDelayEdit));
   else if (Sender == AutoTriggerLagBox)
-    input.SetAutoTriggerLag(AutoTriggerLagBox->IntPosition());
+    input.SetAutoTriggerLag(BoundedIntPosition(*AutoTriggerLagBox));
   ApplyChange();
 }
 
 void TSignalInDialogForm::CalibrationEditChange() {
   if (Quiet()) return;
-  Input()->SetTriggerPercentage(CalibrationEdit->IntPosition());
+  Input()->SetTriggerPercentage(BoundedIntPosition(*CalibrationEdit));
 }
 
 // --- recording -------------------------------------------------------------------
@@ -464,7 +466,7 @@ void TSignalInDialogForm::CalibrateButtonClick() {
   FSmallestStep = smallest * static_cast<double>(VolumeRange) / full;
   FStep = VolumeRange / 4;
   FSignal->SetLength(2048);
-  const float share = static_cast<float>(CalibrationEdit->IntPosition()) / 100.0F;
+  const float share = static_cast<float>(BoundedIntPosition(*CalibrationEdit)) / 100.0F;
   FTarget = std::trunc(static_cast<float>(full) * share / 2.0F);
   FPhase = cpRead;
   FCalibrating = true;

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "analysis_ui/AudioDialogSupport.h"
+#include "analysis_ui/EditorControls.h"
 #include "analysis_ui/MtxFloatEdit.h"
 #include "platform/classlib/SysUtils.h"
 #include "platform/ui/Guarded.h"
@@ -25,6 +26,7 @@
 namespace analysis_ui {
 
 using chart_editors::CreateControl;
+using editor_controls::BoundedIntPosition;
 
 TSignalOutDialogForm::TSignalOutDialogForm(QWidget* owner) : TComponentEditorForm(owner) {
   setObjectName("SignalOutDialogForm");
@@ -149,7 +151,7 @@ void TSignalOutDialogForm::DynamicsBoxChange() {
 
 void TSignalOutDialogForm::BuffersEditChange() {
   if (Quiet() || Output()->Active()) return;
-  Output()->SetNumBuffers(BuffersEdit->IntPosition());
+  Output()->SetNumBuffers(BoundedIntPosition(*BuffersEdit));
   Changed();
 }
 

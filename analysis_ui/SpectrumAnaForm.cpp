@@ -16,6 +16,8 @@ namespace analysis_ui {
 
 using editor_controls::BoundedIntPosition;
 using editor_controls::IntegerFormat;
+using editor_controls::IntegerMax;
+using editor_controls::IntegerMin;
 using editor_controls::NewCombo;
 using editor_controls::NewEdit;
 
@@ -35,7 +37,7 @@ TSpectrumAnaForm::TSpectrumAnaForm(QWidget* owner) : TSpectrumPagesForm(owner, t
       [&](QGridLayout* left) {
         FAROrderEdit = NewEdit(basic, "AROrderEdit", IntegerFormat, "1", "1000000");
         AddRow(left, basic, nullptr, "AR order:", FAROrderEdit);
-        FRotationEdit = NewEdit(basic, "RotationEdit", IntegerFormat);
+        FRotationEdit = NewEdit(basic, "RotationEdit", IntegerFormat, IntegerMin, IntegerMax);
         FRotationEdit->setToolTip(
             "Before applying FFT, the time signal can be circularly rotated by specified number of samples.");
         AddRow(left, basic, nullptr, "Rotation", FRotationEdit);
@@ -45,7 +47,7 @@ TSpectrumAnaForm::TSpectrumAnaForm(QWidget* owner) : TSpectrumPagesForm(owner, t
     MethodLayout();
   });
   Bind(FAROrderEdit, [this] { Spectrum()->SetAROrder(BoundedIntPosition(*FAROrderEdit)); });
-  Bind(FRotationEdit, [this] { Spectrum()->SetRotation(FRotationEdit->IntPosition()); });
+  Bind(FRotationEdit, [this] { Spectrum()->SetRotation(BoundedIntPosition(*FRotationEdit)); });
 
   BuildAveragingPage(AddPage("AveragingSheet", "Averaging"), true);
   BuildPeaksPage(AddPage("PeaksSheet", "Peaks"), {.Interpolation = true, .Tolerance = true, .TraceAll = true});
@@ -73,8 +75,7 @@ void TSpectrumAnaForm::RunLayouts() {
 void TSpectrumAnaForm::MethodLayout() {
   const sig::TSpectrumMethod method = Spectrum()->Method();
   EnableWithLabel(RemoveDCBox(), method == sig::smFFT);
-  EnableWithLabel(FAROrderEdit, method == sig::smYuleWalker || method == sig::smBurg || method == sig::smCov ||
-                                    method == sig::smMCov);
+  EnableWithLabel(FAROrderEdit, sig::IsAutoregressive(method));
   EnableCZTRows(method == sig::smCZT);
 }
 

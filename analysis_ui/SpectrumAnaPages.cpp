@@ -708,6 +708,8 @@ void TSpectrumPagesForm::BuildInfoPage(QWidget* Page, bool Statistics) {
   FFreqBinSpaceLabel = label("FreqBinSpaceLabel");
   FFreqBinsLabel = label("FreqBinsLabel");
   FAveragesMade = label("AveragesMade");
+  FAROrderUsedLabel = label("AROrderUsedLabel");
+  FAROrderUsedLabel->hide();
   layout->addWidget(general);
   if (Statistics) {
     auto* group = CreateControl<QGroupBox>(Page, "StatisticsGroup", "Statistics");
@@ -1007,6 +1009,12 @@ void TSpectrumPagesForm::BuildReport() {
   FFreqBinsLabel->setText("Frequency bins: " + QString::number(a->Length()));
   FFreqBinSpaceLabel->setText("Frequency bin spacing: " + InfoNumber(a->HzRes()) + " [Hz]");
   FAveragesMade->setText(averages);
+  // The order asked for may be more than the frame allows; this is the one fitted.
+  const sig::TSignal* input = a->InputSignal();
+  const bool autoregressive = sig::IsAutoregressive(a->Method()) && input != nullptr;
+  if (autoregressive)
+    FAROrderUsedLabel->setText("AR order used: " + QString::number(a->AROrderUsed(input->Length())));
+  FAROrderUsedLabel->setVisible(autoregressive);
   if (FBandsBox != nullptr) {
     // The band RMS values change with every update; the edits stay.
     FReportRefresh = true;

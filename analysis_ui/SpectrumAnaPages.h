@@ -287,6 +287,8 @@ class TSpectrumPagesForm : public TComponentEditorForm {
   QLabel* FFreqBinSpaceLabel = nullptr;
   QLabel* FFreqBinsLabel = nullptr;
   QLabel* FAveragesMade = nullptr;
+  // The order an autoregressive method fits to the input; hidden for the others.
+  QLabel* FAROrderUsedLabel = nullptr;
   struct TMeasureBox {
     QCheckBox* Box;
     const char* Name;

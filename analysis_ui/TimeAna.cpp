@@ -29,6 +29,7 @@ namespace {
 using chart_editors::CreateControl;
 
 using editor_controls::AddRow;
+using editor_controls::BoundedIntPosition;
 using editor_controls::InfoNumber;
 using editor_controls::NewCombo;
 
@@ -85,6 +86,8 @@ void TTimeAnaForm::BuildParametersPage(QWidget* page) {
   FRotationEdit = CreateControl<TMtxFloatEdit>(page, "RotationEdit");
   FRotationEdit->SetIntegerIncrement(true);
   FRotationEdit->SetReFormat("0");
+  FRotationEdit->SetMinValue(editor_controls::IntegerMin);
+  FRotationEdit->SetMaxValue(editor_controls::IntegerMax);
   AddRow(grid, page, "RotationLabel", "Rotation:", FRotationEdit);
   FWindowBox = NewCombo(page, "WindowBox",
                         {"Rectangular", "Hanning", "Hamming", "FlatTop", "Bartlet", "Blackman", "BlackmanHarris",
@@ -291,13 +294,15 @@ void TTimeAnaForm::AutocorrBoxChange(int Index) { Analyzer()->SetAutoCorrType(st
 
 void TTimeAnaForm::ScaleEditChange() { Analyzer()->SetScaleFactor(FScaleEdit->Position()); }
 
-void TTimeAnaForm::RotationEditChange() { Analyzer()->SetRotation(FRotationEdit->IntPosition()); }
+// A number typed past a field's bounds reaches the analyser as the bound it
+// shows when the user leaves the field.
+void TTimeAnaForm::RotationEditChange() { Analyzer()->SetRotation(BoundedIntPosition(*FRotationEdit)); }
 
-void TTimeAnaForm::SidelobeAttEditChange() { Analyzer()->SetSidelobeAtt(FSidelobeAttEdit->IntPosition()); }
+void TTimeAnaForm::SidelobeAttEditChange() { Analyzer()->SetSidelobeAtt(BoundedIntPosition(*FSidelobeAttEdit)); }
 
-void TTimeAnaForm::Taps1EditChange() { Analyzer()->SetCorrTaps1(FTaps1Edit->IntPosition()); }
+void TTimeAnaForm::Taps1EditChange() { Analyzer()->SetCorrTaps1(BoundedIntPosition(*FTaps1Edit)); }
 
-void TTimeAnaForm::Taps2EditChange() { Analyzer()->SetCorrTaps2(FTaps2Edit->IntPosition()); }
+void TTimeAnaForm::Taps2EditChange() { Analyzer()->SetCorrTaps2(BoundedIntPosition(*FTaps2Edit)); }
 
 void TTimeAnaForm::ReportBoxClick(const TReportBox& Box) {
   if (!Ready() || Analyzer() == nullptr) return;

@@ -154,9 +154,21 @@ TFormKivSeries::~TFormKivSeries() {
   FListening.Listen(nullptr);
 }
 
+TSeriesEditorShowProcedure& SeriesEditorShowProcedure() {
+  static TSeriesEditorShowProcedure hook = nullptr;
+  return hook;
+}
+
+TSeriesEditorShowMethod& SeriesEditorShowMethod() {
+  static TSeriesEditorShowMethod hook;
+  return hook;
+}
+
 void TFormKivSeries::FormShow() {
   SetFilling(false);
-  chart::CallOptionalGlobalHook(*this);
+  chart::TCustomAxisPanel* chart = TheSeries() != nullptr ? TheSeries()->ParentChart() : nullptr;
+  if (SeriesEditorShowProcedure() != nullptr) SeriesEditorShowProcedure()(*this, chart);
+  if (SeriesEditorShowMethod()) SeriesEditorShowMethod()(*this, chart);
 }
 
 // --- choosing a series -------------------------------------------------------------

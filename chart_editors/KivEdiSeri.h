@@ -26,6 +26,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,18 @@ class TDataSourceButton : public QPushButton {
  private:
   int FClickHandlers = 0;
 };
+
+class TFormKivSeries;
+
+// The two hooks the series editor calls as it shows, each when set, with
+// the editor and the chart of its series (nullptr while no series is
+// chosen): a plain procedure, and a method (a callable bound to an object
+// of its own). A library that adapts the editor installs them; nothing in
+// this program does, and whoever installs one clears it when it goes.
+using TSeriesEditorShowProcedure = void (*)(TFormKivSeries& form, chart::TCustomAxisPanel* chart);
+using TSeriesEditorShowMethod = std::function<void(TFormKivSeries& form, chart::TCustomAxisPanel* chart)>;
+TSeriesEditorShowProcedure& SeriesEditorShowProcedure();
+TSeriesEditorShowMethod& SeriesEditorShowMethod();
 
 class TFormKivSeries : public TEditorForm, public chart::IKivEventListener {
  public:

@@ -6,6 +6,7 @@
 #include "signal/SpectrumAnalyzer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -198,7 +199,9 @@ void TSpectrumAnalyzer::SetSpectrumType(TSpectrumType Value) {
 }
 
 void TSpectrumAnalyzer::SetZeroPadding(std::int32_t Value) {
-  TSpectrum::SetZeroPadding(Value);
+  // The transform length is a power of two times the padding: any other
+  // padding would make every update fail.
+  TSpectrum::SetZeroPadding(static_cast<std::int32_t>(std::bit_floor(static_cast<std::uint32_t>(std::max(Value, 1)))));
   Restart();
 }
 

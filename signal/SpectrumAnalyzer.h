@@ -13,7 +13,13 @@
 // same on its one line (L = n). spRMS shows A / sqrt 2, spPeakPeak 2 A,
 // spPower A^2. The autoregressive methods show the model's spectrum on the
 // FFT method's lines: sqrt(E) / A(e^jw) with F = 1, so spPower shows
-// E / |A|^2, a density (white noise shows its variance).
+// E / |A|^2, a density (white noise shows its variance). The order fitted
+// is AROrder held to what the frame allows (AROrderUsed): a covariance
+// model of order N/2 would have as many equations as unknowns, fit the
+// frame exactly with no error left and show a spectrum of zeros.
+//
+// ZeroPadding is held to a power of two (the largest not above the value
+// set), so that the transform length always is one.
 //
 // Arrangement. A real input gives the lines 0 .. Fs/2 (without the
 // half-rate line); ConjExtend completes them by conjugate symmetry to the
@@ -66,6 +72,10 @@ using dsp::TSignalWindowType;
 using dsp::TSpectrumType;
 
 enum TSpectrumMethod : std::uint8_t { smFFT, smYuleWalker, smBurg, smCov, smMCov, smCZT, smRealCepstrum };
+// Whether the method fits an autoregressive model (of order AROrderUsed).
+constexpr bool IsAutoregressive(TSpectrumMethod Method) {
+  return Method == smYuleWalker || Method == smBurg || Method == smCov || Method == smMCov;
+}
 enum TLogType : std::uint8_t { ltAbsolute, ltRelative };
 enum TLogSpan : std::uint8_t { ls30, ls45, ls60, ls90, ls120, ls150, ls200, ls350 };
 enum TIntegration : std::uint8_t { inNone, inOnce, inTwice, diffOnce, diffTwice };
@@ -92,6 +102,12 @@ class TSpectrumAnalyzer : public TSpectrum {
   void SetCrossSpectral(bool Value) { FCrossSpectral = Value; }
   std::int32_t AROrder() const { return FAROrder; }
   void SetAROrder(std::int32_t Value) { FAROrder = Value; }
+  // The order the autoregressive Method fits to a frame of Length samples:
+  // AROrder held to Length - 1 (Yule-Walker: the biased autocorrelation has
+  // Length lags), to Length div 2 (Burg, modified covariance) or below
+  // Length / 2 (covariance: more equations, Length - order, than unknowns).
+  // 0 for the methods that fit no model.
+  std::int32_t AROrderUsed(std::int32_t Length) const;
   bool AutoCalculate() const { return FAutoCalculate; }
   void SetAutoCalculate(bool Value) { FAutoCalculate = Value; }
   TSpectrumStats& Stats() const { return *FStats; }
@@ -236,7 +252,8 @@ class TSpectrumAnalyzer : public TSpectrum {
   void LoadFromStream(classlib::TStream& Stream) override;
   void PrepareUpdate() override;
   std::uint8_t InternalUpdate() override;
-  // Inherited, then the average restarts.
+  // Inherited with the largest power of two not above Value (at least 1),
+  // then the average restarts.
   void SetZeroPadding(std::int32_t Value) override;
   void GroupDelay() override;
   void PhaseDelay() override;

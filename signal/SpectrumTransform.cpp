@@ -237,6 +237,22 @@ void TSpectrumAnalyzer::ComputeFft(const TSignal& Source, std::int32_t TargetLen
   FAmplitudeFactor = FScaleFactor * FPaddingRatio * WindowCorrection() / T.Length();
 }
 
+std::int32_t TSpectrumAnalyzer::AROrderUsed(std::int32_t Length) const {
+  switch (FMethod) {
+    case smYuleWalker:
+      return std::min(FAROrder, Length - 1);
+    case smBurg:
+    case smMCov:
+      return std::min(FAROrder, Length / 2);
+    case smCov:
+      // Length - p equations in p unknowns: at p = Length / 2 the model
+      // would fit the frame exactly.
+      return std::min(FAROrder, (Length - 1) / 2);
+    default:
+      return 0;
+  }
+}
+
 void TSpectrumAnalyzer::ComputeAutoregressive(const TSignal& Source, std::int32_t TargetLength, numeric::TVec& T) {
   const std::int32_t N = Source.Length();
   numeric::TCachedVec x, a;
@@ -244,17 +260,12 @@ void TSpectrumAnalyzer::ComputeAutoregressive(const TSignal& Source, std::int32_
   if (&Source == InputSignal() && FRotation != 0) x->Rotate(FRotation % N);
   if (FDCDump) dsp::RemoveMean(*x);
   double e = 0.0;
-  const auto order = [&](std::int32_t Limit) {
-    const std::int32_t p = std::min(FAROrder, Limit);
-    if (p < 1)
-      numeric::RaiseError("Autoregressive order " + std::to_string(p) + " < 1 (AROrder " +
-                          std::to_string(FAROrder) + ", " + std::to_string(N) + " samples)!");
-    return p;
-  };
+  const std::int32_t p = AROrderUsed(N);
+  if (p < 1)
+    numeric::RaiseError("Autoregressive order " + std::to_string(p) + " < 1 (AROrder " + std::to_string(FAROrder) +
+                        ", " + std::to_string(N) + " samples)!");
   switch (FMethod) {
     case smYuleWalker: {
-      // Order N - 1 at most: the biased autocorrelation has N lags.
-      const std::int32_t p = order(N - 1);
       numeric::TCachedVec r;
       r->AutoCorrBiased(*x, p + 1);
       numeric::ToeplitzSolve(*r, *a);
@@ -275,14 +286,14 @@ void TSpectrumAnalyzer::ComputeAutoregressive(const TSignal& Source, std::int32_
     }
     case smBurg: {
       numeric::TCachedVec reflection;
-      dsp::ArBurg(*x, order(N / 2), *a, *reflection, e);
+      dsp::ArBurg(*x, p, *a, *reflection, e);
       break;
     }
     case smCov:
-      dsp::ArCovariance(*x, order(N / 2), *a, e);
+      dsp::ArCovariance(*x, p, *a, e);
       break;
     case smMCov:
-      dsp::ArModCovariance(*x, order(N / 2), *a, e);
+      dsp::ArModCovariance(*x, p, *a, e);
       break;
     default:
       return;

@@ -83,8 +83,9 @@ class FIRDesign : public ui::TWindowTest {
     FFilter->SetName("SignalFilter1");
     FFilter->SetInput(&FInput);
     // The window's redraw: every parameter update recomputes the filter.
-    FFilter->SetOnParameterUpdate([this](classlib::TPersistent*) {
+    FFilter->SetOnParameterUpdate([this](classlib::TPersistent* Sender) {
       ++FUpdates;
+      FSenders.push_back(Sender);
       FFilter->Update();
     });
     FDialog = std::make_unique<TFilterDialog>();
@@ -141,6 +142,8 @@ class FIRDesign : public ui::TWindowTest {
   std::unique_ptr<sig::TSignalFilter> FFilter;
   std::unique_ptr<TFilterDialog> FDialog;
   int FUpdates = 0;
+  // The Sender of each ParameterUpdate.
+  std::vector<classlib::TPersistent*> FSenders;
 };
 
 TEST_F(FIRDesign, OpensThroughTheDialogFilledFromTheFilter) {
@@ -629,6 +632,18 @@ TEST_F(FIRDesign, LiveDesignsWhatCanBeDesignedAndUpdateDesignsTheRest) {
   EXPECT_EQ(FUpdates, before + 1);
   EXPECT_TRUE(FFilter->Designed());
   EXPECT_EQ(Edit("FirLengthEdit").IntPosition(), FFilter->FirLength());
+}
+
+TEST_F(FIRDesign, EveryParameterUpdateNamesTheFormAsItsSender) {
+  TFIRDesignForm& form = Open(true);
+  classlib::TPersistent* const self = &form;
+  // A live change, "Update" and the closing update.
+  Combo("ResponseBox").setCurrentText("Moving average");
+  ASSERT_EQ(FSenders.size(), 1u);
+  C<QAction>("Live1").trigger();
+  C<QToolButton>("ToolButton1").click();
+  C<QToolButton>("OKButton").click();
+  EXPECT_EQ(FSenders, std::vector<classlib::TPersistent*>(3, self));
 }
 
 TEST_F(FIRDesign, ADesignThatFailsSaysWhyUntilOneSucceeds) {

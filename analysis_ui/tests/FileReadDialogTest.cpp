@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,8 +64,9 @@ class FileReadDialog : public ui::TWindowTest {
     FOneRecord = FDir.Write("one.dat", DatRecord(2000, 200.0));
     FReader.SetName("Reader1");
     FReader.SetLength(256);
-    FReader.SetOnParameterUpdate([this](classlib::TPersistent*) {
+    FReader.SetOnParameterUpdate([this](classlib::TPersistent* Sender) {
       ++FUpdates;
+      FSenders.push_back(Sender);
       FContinuousAtUpdate = FReader.Continuous();
     });
     FDialog.SetName("ReaderDialog");
@@ -92,6 +95,8 @@ class FileReadDialog : public ui::TWindowTest {
   sig::TSignalRead FReader;
   TSourceDialog FDialog;
   int FUpdates = 0;
+  // The Sender of each ParameterUpdate.
+  std::vector<classlib::TPersistent*> FSenders;
   bool FContinuousAtUpdate = true;
 };
 
@@ -399,6 +404,37 @@ TEST_F(FileReadDialog, CancelRestoresTheReadersParameters) {
   // The closing update read the frame where the reader stands.
   EXPECT_FALSE(FContinuousAtUpdate);
   EXPECT_TRUE(FReader.Continuous());
+}
+
+TEST_F(FileReadDialog, EveryParameterUpdateNamesTheFormAsItsSender) {
+  TFileReadDialogForm& form = Open(FTwoRecords);
+  classlib::TPersistent* const self = &form;
+  // A live change and the closing update.
+  Control<QAction>(form, "Live1").trigger();
+  Type(Edit(form, "ScaleFactorEdit"), "3");
+  Control<QToolButton>(form, "OKButton").click();
+  EXPECT_EQ(FSenders, std::vector<classlib::TPersistent*>(2, self));
+}
+
+// The record number and the overlap in samples are plain integers: a number
+// typed past the range reaches the reader as the nearer end, which the reader
+// then holds to the file.
+TEST_F(FileReadDialog, ANumberTypedPastTheIntegerRangeReachesTheReaderAsItsEnd) {
+  TFileReadDialogForm& form = Open(FTwoRecords);
+  // Pasted whole: typed key by key the record field would hold each digit to the file.
+  const auto paste = [&](const char* name) {
+    QApplication::clipboard()->setText("99999999999");
+    Edit(form, name).selectAll();
+    QTest::keySequence(&Edit(form, name), QKeySequence::Paste);
+  };
+  paste("RecordNumberEdit");
+  EXPECT_EQ(FReader.RecordNumber(), 1);
+  EXPECT_EQ(Edit(form, "RecordNumberEdit").Value(), "1");
+  paste("Overlapping2Edit");
+  EXPECT_EQ(FReader.OverlappingSamples(), 2147483647);
+  EXPECT_EQ(FReader.OverlappingPercent(), 100.0);
+  Edit(form, "Overlapping2Edit").CommitText();
+  EXPECT_EQ(Edit(form, "Overlapping2Edit").Value(), "2147483647");
 }
 
 TEST_F(FileReadDialog, SettingsSavedAndLoadedComeBackIntoTheControls) {

@@ -119,7 +119,10 @@ TEST_F(MtxFloatEdit, PositionsAreTheRealPart) {
   EXPECT_EQ(edit.Value(), "3.50");
   edit.SetIntPosition(-7);
   EXPECT_EQ(edit.Value(), "-7.00");
+  // Past the int range: the nearer end, never a number of the other sign.
   edit.SetPosition(1e300);
+  EXPECT_EQ(edit.IntPosition(), 2147483647);
+  edit.SetPosition(-1e300);
   EXPECT_EQ(edit.IntPosition(), -2147483648);
 }
 

@@ -79,8 +79,9 @@ class SignalGen : public ui::TWindowTest {
     FGenerator->SetLength(64);
     FGenerator->SetSamplingFrequency(1000);
     // The window's redraw: every parameter update recomputes the generator.
-    FGenerator->SetOnParameterUpdate([this](classlib::TPersistent*) {
+    FGenerator->SetOnParameterUpdate([this](classlib::TPersistent* Sender) {
       ++FUpdates;
+      FSenders.push_back(Sender);
       FGenerator->Update();
     });
     FDialog = std::make_unique<TGeneratorDialog>();
@@ -131,6 +132,8 @@ class SignalGen : public ui::TWindowTest {
   std::unique_ptr<sig::TSignalGenerator> FGenerator;
   std::unique_ptr<TGeneratorDialog> FDialog;
   int FUpdates = 0;
+  // The Sender of each ParameterUpdate.
+  std::vector<classlib::TPersistent*> FSenders;
 };
 
 TEST_F(SignalGen, OpensThroughTheDialogFilledFromTheGenerator) {
@@ -258,6 +261,16 @@ TEST_F(SignalGen, WithLiveOffAFieldChangesNothingUntilItIsLeftOrEnterIsPressed) 
   C<QToolButton>("ToolButton1").click();
   EXPECT_EQ(FUpdates, 1);
   EXPECT_NEAR(FGenerator->Data().Values()[1], 3 * std::sin(2 * std::numbers::pi * 25 / 1000.0), 1e-12);
+}
+
+TEST_F(SignalGen, EveryParameterUpdateNamesTheFormAsItsSender) {
+  Formula({Source(sig::gfSine, {10, 0, 1})});
+  TSignalGenForm& form = Open();
+  classlib::TPersistent* const self = &form;
+  // "Update" and the closing update.
+  C<QToolButton>("ToolButton1").click();
+  C<QToolButton>("OKButton").click();
+  EXPECT_EQ(FSenders, std::vector<classlib::TPersistent*>(2, self));
 }
 
 TEST_F(SignalGen, WithLiveOnEveryChangeCommitsAndRecomputes) {

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <span>
@@ -207,6 +208,27 @@ TEST_F(SignalInDialog, EveryControlWritesItsProperty) {
   Control<QToolButton>(form, "ToolButton1").click();
   EXPECT_EQ(FUpdates, 1);
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+// A number typed past a field's bounds reaches the recorder as the bound,
+// never as -2147483648 (which the recorder would hold at its lowest).
+TEST_F(SignalInDialog, NumbersPastAFieldsBoundsReachTheRecorderAsTheBound) {
+  TSignalInDialogForm& form = Open();
+  struct TRow {
+    const char* Name;
+    std::int32_t Held;
+    std::function<std::int32_t()> Read;
+  };
+  const TRow rows[] = {
+      {"BuffersEdit", 8, [this] { return FInput.NumBuffers(); }},
+      {"TriggerDelayEdit", 100000, [this] { return FInput.TriggerDelay(); }},
+      {"AutoTriggerLagBox", 300, [this] { return FInput.AutoTriggerLag(); }},
+      {"CalibrationEdit", 100, [this] { return FInput.TriggerPercentage(); }},
+  };
+  for (const TRow& row : rows) {
+    Type(Edit(form, row.Name), "99999999999");
+    EXPECT_EQ(row.Read(), row.Held) << row.Name;
+  }
 }
 
 // The buffer keeps its bytes; the seconds it holds follow the rate, the

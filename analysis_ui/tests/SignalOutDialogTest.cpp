@@ -115,6 +115,14 @@ TEST_F(SignalOutDialog, EveryControlWritesItsPropertyAndRecomputes) {
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
+// A number typed past the field's bounds reaches the player as the bound,
+// never as -2147483648 (which the player would hold at two buffers).
+TEST_F(SignalOutDialog, BuffersPastTheFieldsBoundReachThePlayerAsTheBound) {
+  TSignalOutDialogForm& form = Open();
+  Type(Edit(form, "BuffersEdit"), "99999999999");
+  EXPECT_EQ(FOutput.NumBuffers(), 8);
+}
+
 TEST_F(SignalOutDialog, PlayPauseAndStopOnTheDeviceWithTheStatistics) {
   TSignalOutDialogForm& form = Open();
   Control<QAction>(form, "Play1").trigger();

@@ -95,8 +95,9 @@ class SpectrumAna : public ui::TWindowTest {
     FAnalyzer->SetName("SpectrumAnalyzer1");
     FAnalyzer->SetInput(&FSignal);
     // The window's redraw: every parameter update recomputes, which redraws the chart.
-    FAnalyzer->SetOnParameterUpdate([this](classlib::TPersistent*) {
+    FAnalyzer->SetOnParameterUpdate([this](classlib::TPersistent* Sender) {
       ++FUpdates;
+      FSenders.push_back(Sender);
       FAnalyzer->Update();
     });
     FChart = std::make_unique<TSpectrumChart>();
@@ -152,6 +153,8 @@ class SpectrumAna : public ui::TWindowTest {
   chart::TFastLineSeries* FLine = nullptr;
   std::unique_ptr<TSpectrumAnalyzerDialog> FDialog;
   int FUpdates = 0;
+  // The Sender of each ParameterUpdate.
+  std::vector<classlib::TPersistent*> FSenders;
 };
 
 TEST_F(SpectrumAna, ExecuteTwiceGivesOneForm) {
@@ -333,6 +336,32 @@ TEST_F(SpectrumAna, AnAttenuationOutsideTheAnalysersRangeShowsAsItHoldsIt) {
   QTest::keyClick(&Edit("SidelobeAttBox"), Qt::Key_Return);
   EXPECT_EQ(FAnalyzer->SidelobeAtt(), 13.0);
   EXPECT_EQ(Edit("SidelobeAttBox").text(), "13.00");
+}
+
+// The rotation is a plain integer: a number typed past its range reaches the
+// analyser as the nearer end, and the field shows that end once left.
+TEST_F(SpectrumAna, ARotationPastTheIntegerRangeIsHeldToIt) {
+  Open();
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"99999999999", 2147483647}, {"-99999999999", -2147483648}, {"-12", -12}};
+  for (const auto& [typed, held] : cases) {
+    TMtxFloatEdit& edit = Edit("RotationEdit");
+    Type(edit, typed);
+    EXPECT_EQ(FAnalyzer->Rotation(), held) << typed;
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.text().toStdString(), std::to_string(held)) << typed;
+    EXPECT_EQ(FAnalyzer->Rotation(), held) << typed;
+  }
+}
+
+TEST_F(SpectrumAna, EveryParameterUpdateNamesTheFormAsItsSender) {
+  TSpectrumAnaForm& form = Open(false);
+  classlib::TPersistent* const self = &form;
+  Control<QToolButton>(form, "ToolButton1").click();
+  Control<QAction>(form, "Live1").trigger();
+  Combo("WindowBox").setCurrentIndex(dsp::wtHanning);
+  Control<QToolButton>(form, "OKButton").click();
+  EXPECT_EQ(FSenders, std::vector<classlib::TPersistent*>(3, self));
 }
 
 TEST_F(SpectrumAna, EachControlWritesItsProperty) {
@@ -801,6 +830,44 @@ TEST_F(SpectrumAnaInfo, TheTimingLabelsFollowEachUpdate) {
   EXPECT_EQ(C<QLabel>("FSLabel").text(), "Sampling frequency: 2048 [Hz]");
   EXPECT_EQ(C<QLabel>("AveragesMade").text(), "Averages made: 2");
   EXPECT_EQ(C<QLabel>("AveragesMadeLabel").text(), "Averages made: 2");
+}
+
+// A frame of 200 samples: the covariance method fits 99 coefficients at most
+// (at 100 it would fit the frame exactly and show zeros), Burg and the
+// modified covariance 100, Yule-Walker 199.
+TEST_F(SpectrumAnaInfo, TheOrderEachAutoregressiveMethodFitsIsShown) {
+  // Noise: two pure tones are predicted exactly by a model of order 4.
+  FSignal.Data().Size(200, false);
+  FSignal.Data().RandGauss(5.0, 0.0, 1.0);
+  FAnalyzer->Update();
+  TSpectrumAnaForm& form = Open(true);
+  ShowPage("InfoSheet");
+  QLabel& used = C<QLabel>("AROrderUsedLabel");
+  EXPECT_TRUE(used.isHidden());
+  struct TCase {
+    sig::TSpectrumMethod Method;
+    const char* Order;
+    const char* Shown;
+  };
+  const TCase cases[] = {
+      {sig::smCov, "100", "AR order used: 99"},         {sig::smCov, "100000", "AR order used: 99"},
+      {sig::smBurg, "100000", "AR order used: 100"},    {sig::smMCov, "100000", "AR order used: 100"},
+      {sig::smYuleWalker, "150", "AR order used: 150"}, {sig::smYuleWalker, "100000", "AR order used: 199"},
+  };
+  for (const TCase& c : cases) {
+    Combo("MethodsBox").setCurrentIndex(c.Method);
+    Type(Edit("AROrderEdit"), c.Order);
+    EXPECT_FALSE(used.isHidden()) << c.Shown;
+    EXPECT_EQ(used.text().toStdString(), c.Shown);
+    // A spectrum, not the zeros of an exact fit.
+    EXPECT_GT(FAnalyzer->Amplt().Min(), 0.0) << c.Shown;
+  }
+  // The line is on the page, in the general group.
+  QApplication::processEvents();
+  const QImage image = ui::Screenshot(form, "SpectrumAnaForm_AROrderUsed");
+  EXPECT_GT(formtests::DarkPixels(image, testsupport::AreaOf(used, form)), 10);
+  Combo("MethodsBox").setCurrentIndex(sig::smFFT);
+  EXPECT_TRUE(used.isHidden());
 }
 
 TEST_F(SpectrumAnaInfo, CaptionsAndMessagesOfTheMeasures) {

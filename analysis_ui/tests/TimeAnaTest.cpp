@@ -145,6 +145,33 @@ TEST_F(TimeAna, LeftFieldsShowWhatTheAnalyserKeeps) {
   EXPECT_EQ(FAnalyzer.CorrTaps2(), 0);
 }
 
+// A number typed past the 32-bit range reaches the analyser as the field's
+// nearer bound (not as -2147483648), and the field shows that bound once left.
+TEST_F(TimeAna, NumbersPastTheIntegerRangeAreHeldToTheFieldsBounds) {
+  TTimeAnaForm& form = Open();
+  struct TRow {
+    const char* Name;
+    const char* Typed;
+    const char* Shown;
+    std::function<bool(const TSignalAnalyzer&)> Holds;
+  };
+  const std::vector<TRow> rows = {
+      {"RotationEdit", "99999999999", "2147483647", [](const TSignalAnalyzer& a) { return a.Rotation() == 2147483647; }},
+      {"RotationEdit", "-99999999999", "-2147483648",
+       [](const TSignalAnalyzer& a) { return a.Rotation() == -2147483648; }},
+      {"SidelobeAttEdit", "99999999999", "300", [](const TSignalAnalyzer& a) { return a.SidelobeAtt() == 300.0; }},
+      {"Taps1Edit", "99999999999", "2147483647", [](const TSignalAnalyzer& a) { return a.CorrTaps1() == 2147483647; }},
+  };
+  for (const TRow& row : rows) {
+    auto& edit = Control<TMtxFloatEdit>(form, row.Name);
+    Type(edit, row.Typed);
+    EXPECT_TRUE(row.Holds(FAnalyzer)) << row.Name << " " << row.Typed;
+    edit.CommitText();
+    EXPECT_EQ(edit.Value(), row.Shown) << row.Name;
+    EXPECT_TRUE(row.Holds(FAnalyzer)) << row.Name << " " << row.Typed;
+  }
+}
+
 TEST_F(TimeAna, ReportBoxesAndFormatsWriteTheReportWithoutRecomputing) {
   TTimeAnaForm& form = Open();
   testsupport::ExpectBoxesSwitchItems<sig::TSignalReportItems>(

@@ -169,6 +169,54 @@ TEST_F(SeriesEditor, EveryStandardKindOpensAndOnlyKindsWithARegisteredEditorHave
   EXPECT_EQ(kinds, 9);
 }
 
+// What the show hooks were called with.
+struct TShowCall {
+  TFormKivSeries* Form;
+  TCustomAxisPanel* Chart;
+  bool operator==(const TShowCall&) const = default;
+};
+
+std::vector<TShowCall>& ProcedureCalls() {
+  static std::vector<TShowCall> calls;
+  return calls;
+}
+
+void RecordShow(TFormKivSeries& form, TCustomAxisPanel* chart) { ProcedureCalls().push_back({&form, chart}); }
+
+// Installs both show hooks for a test and clears them, and what they saw, after it.
+class TShowHooks {
+ public:
+  TShowHooks() {
+    ProcedureCalls().clear();
+    SeriesEditorShowProcedure() = &RecordShow;
+    SeriesEditorShowMethod() = [this](TFormKivSeries& form, TCustomAxisPanel* chart) {
+      MethodCalls.push_back({&form, chart});
+    };
+  }
+  ~TShowHooks() {
+    SeriesEditorShowProcedure() = nullptr;
+    SeriesEditorShowMethod() = nullptr;
+    ProcedureCalls().clear();
+  }
+  TShowHooks(const TShowHooks&) = delete;
+  TShowHooks& operator=(const TShowHooks&) = delete;
+  std::vector<TShowCall> MethodCalls;
+};
+
+TEST_F(SeriesEditor, ShowingCallsBothHooksWithTheFormAndTheSeriesChart) {
+  TLineSeries& line = Add("Line", 5);
+  {
+    TShowHooks hooks;
+    TFormKivSeries& e = Open(line);
+    const std::vector<TShowCall> once{{&e, FChart.get()}};
+    EXPECT_EQ(ProcedureCalls(), once);
+    EXPECT_EQ(hooks.MethodCalls, once);
+  }
+  // Without hooks the editor shows as well.
+  FForm.reset();
+  EXPECT_EQ(Open(line).TheSeries(), &line);
+}
+
 TEST_F(SeriesEditor, ChangingSeriesKeepsThePageOfTheSameCaption) {
   TStemSeries& first = Add<TStemSeries>("First", 5);
   TStemSeries& second = Add<TStemSeries>("Second", 5);

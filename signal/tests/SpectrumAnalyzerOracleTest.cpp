@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,41 @@ TEST(SpectrumAnalyzerOracle, YuleWalkerSpectrumComesFromSolveToeplitzCoefficient
   // its condition is some hundreds.
   for (std::size_t i = 0; i < p.size(); ++i)
     EXPECT_TRUE(NearRel(a.Amplt().GetValue(static_cast<int>(i)), p[i], 1e-9)) << "line " << i;
+}
+
+// The covariance method at the default order on a frame of 200 samples: the
+// order is held to 99, and the spectrum is numpy's least-squares fit.
+TEST(SpectrumAnalyzerOracle, CovarianceSpectrumOfAShortFrameIsTheLeastSquaresFit) {
+  const auto c = ReadOracleCases(kSpectrumAnalyzerTable, "covariance")[0];
+  TSignal x;
+  Fill(x, OracleNumbers(c[2]));
+  TSpectrumAnalyzer a;
+  a.SetInput(&x);
+  a.SetMethod(smCov);
+  ASSERT_EQ(a.AROrder(), 100);
+  a.SetSpectrumType(dsp::spPower);
+  a.Update();
+  const std::int32_t order = std::stoi(c[1]);
+  EXPECT_EQ(a.AROrderUsed(x.Length()), order);
+  const double condition = std::stod(c[3]);
+  const std::vector<double> coeffs = OracleNumbers(c[4]);
+  const std::vector<double> p = OracleNumbers(c[6]);
+  ASSERT_EQ(a.Length(), static_cast<int>(p.size()));
+  // Householder QR here and an SVD in numpy solve a full-rank least-squares
+  // problem with a residual: they agree on the coefficients to about
+  // rows x eps x condition^2 (relative). A line divides E by |A(e^jw)|^2,
+  // which a coefficient error da moves by at most 2 |da|_1 / |A|.
+  const double rows = x.Length() - order;
+  const double coefTol = rows * std::numeric_limits<double>::epsilon() * condition * condition;
+  double norm1 = 0;
+  for (double v : coeffs) norm1 += std::fabs(v);
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    std::complex<double> A = 0;
+    for (std::size_t k = 0; k < coeffs.size(); ++k)
+      A += coeffs[k] * std::polar(1.0, -2.0 * M_PI * static_cast<double>(i * k) / 256.0);
+    const double tol = coefTol * (1.0 + 2.0 * norm1 / std::abs(A));
+    EXPECT_TRUE(NearRel(a.Amplt().GetValue(static_cast<int>(i)), p[i], tol)) << "line " << i;
+  }
 }
 
 TEST(SpectrumAnalyzerOracle, FrequencyResponseOfAButterworthIsFreqz) {

@@ -628,6 +628,77 @@ TEST(SpectrumAnalyzer, AutoregressiveOrderBelowOneIsRefused) {
   EXPECT_TRUE(Raises([&] { a.Update(); }, "Ana: Autoregressive order 0 < 1 (AROrder 0, 2 samples)!"));
 }
 
+TEST(SpectrumAnalyzer, AutoregressiveOrderIsHeldToWhatTheFrameAllows) {
+  struct TCase {
+    TSpectrumMethod Method;
+    std::int32_t Order, Length, Used;
+  };
+  const TCase cases[] = {
+      {smYuleWalker, 100, 200, 100}, {smYuleWalker, 100, 50, 49},     {smBurg, 100, 200, 100},
+      {smBurg, 100, 199, 99},        {smMCov, 100, 200, 100},         {smMCov, 100000, 4999, 2499},
+      {smCov, 100, 200, 99},         {smCov, 100, 201, 100},          {smCov, 100000, 4999, 2499},
+      {smCov, 100000, 5000, 2499},   {smCov, 12, 200, 12},            {smFFT, 100, 200, 0},
+      {smCZT, 100, 200, 0},          {smRealCepstrum, 100, 200, 0},
+  };
+  for (const TCase& c : cases) {
+    TSpectrumAnalyzer a;
+    a.SetMethod(c.Method);
+    a.SetAROrder(c.Order);
+    EXPECT_EQ(a.AROrderUsed(c.Length), c.Used) << c.Method << " " << c.Order << " " << c.Length;
+  }
+}
+
+// At the default order of 100 the covariance method on 200 samples would
+// solve 100 equations in 100 unknowns: an exact fit, no error and a spectrum
+// of zeros. Held below N/2 it fits 99 coefficients to 101 equations.
+TEST(SpectrumAnalyzer, CovarianceMethodOnAShortFrameGivesASpectrum) {
+  TSignal x;
+  x.Data().Size(200, false);
+  x.Data().RandGauss(3.0, 0.0, 1.0);
+  for (std::int32_t order : {100, 100000}) {
+    TSpectrumAnalyzer a;
+    a.SetInput(&x);
+    a.SetMethod(smCov);
+    a.SetAROrder(order);
+    a.SetSpectrumType(dsp::spPower);
+    a.Update();
+    ASSERT_EQ(a.Length(), 128);
+    EXPECT_GT(a.Amplt().Min(), 0.0) << order;
+    // The model of order 99 on the mean-free frame, as the estimator gives it.
+    TVec mean_free, coeffs;
+    mean_free.Copy(x.Data());
+    dsp::RemoveMean(mean_free);
+    double E = 0;
+    dsp::ArCovariance(mean_free, 99, coeffs, E);
+    ASSERT_GT(E, 0.0);
+    for (int line : {0, 31, 64, 127}) {
+      std::complex<double> A = 0;
+      for (int k = 0; k < coeffs.Length(); ++k) A += coeffs.GetValue(k) * std::polar(1.0, -2 * Pi * line * k / 256);
+      EXPECT_TRUE(NearRel(a.Amplt().GetValue(line), E / std::norm(A), 1e-10)) << order << " line " << line;
+    }
+  }
+}
+
+// The transform length is the padding times a power of two: a padding
+// that is not one is held to the power of two below it.
+TEST(SpectrumAnalyzer, ZeroPaddingIsHeldToAPowerOfTwo) {
+  const std::pair<std::int32_t, std::int32_t> cases[] = {
+      {3, 2}, {5, 4}, {64, 64}, {100, 64}, {0, 1}, {-7, 1}, {2147483647, 1 << 30}};
+  for (const auto& [set, held] : cases) {
+    TSpectrumAnalyzer a;
+    a.SetZeroPadding(set);
+    EXPECT_EQ(a.ZeroPadding(), held) << set;
+  }
+  TSignal x;
+  Tone(x, 100, 4, 1);
+  TSpectrumAnalyzer a;
+  a.SetInput(&x);
+  a.SetZeroPadding(3);
+  a.Update();
+  EXPECT_EQ(a.Length(), 128);
+  EXPECT_EQ(a.PaddingRatio(), 256.0 / 100);
+}
+
 // An impulse and its echo of delay D: the log-magnitude ripples with D
 // cycles over the circle (ln|1 + 0.6 exp(-i w D)|, harmonics falling as
 // 0.6^m / m), so its transform peaks on line D times the padding.

@@ -17,34 +17,41 @@
 namespace ui {
 namespace {
 
-TEST(Rounding, HalvesGoToEvenAndOutOfRangeIsIndefinite) {
+// Round and Trunc give the indefinite value out of range; the held ones the
+// nearer end (NaN: 0).
+TEST(Rounding, HalvesGoToEvenAndOutOfRangeIsIndefiniteOrHeld) {
   constexpr double inf = std::numeric_limits<double>::infinity();
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr std::int32_t lo = -2147483648, hi = 2147483647, X = IntegerIndefinite;
   struct TCase {
     double Value;
-    std::int32_t Round, Trunc;
+    std::int32_t Round, Trunc, RoundHeld, TruncHeld;
   };
   const TCase cases[] = {
-      {2.5, 2, 2},
-      {3.5, 4, 3},
-      {-2.5, -2, -2},
-      {-3.5, -4, -3},
-      {0.49999999999999994, 0, 0},
-      {-0.7, -1, 0},
-      {2147483647.0, 2147483647, 2147483647},
-      {2147483647.4, 2147483647, 2147483647},
-      {2147483647.6, IntegerIndefinite, 2147483647},
-      {2147483648.0, IntegerIndefinite, IntegerIndefinite},
-      {-2147483648.0, -2147483648, -2147483648},
-      {-2147483648.9, IntegerIndefinite, -2147483648},
-      {-2147483649.0, IntegerIndefinite, IntegerIndefinite},
-      {inf, IntegerIndefinite, IntegerIndefinite},
-      {-inf, IntegerIndefinite, IntegerIndefinite},
-      {nan, IntegerIndefinite, IntegerIndefinite},
+      {2.5, 2, 2, 2, 2},
+      {3.5, 4, 3, 4, 3},
+      {-2.5, -2, -2, -2, -2},
+      {-3.5, -4, -3, -4, -3},
+      {0.49999999999999994, 0, 0, 0, 0},
+      {-0.7, -1, 0, -1, 0},
+      {2147483647.0, hi, hi, hi, hi},
+      {2147483647.4, hi, hi, hi, hi},
+      {2147483647.6, X, hi, hi, hi},
+      {2147483648.0, X, X, hi, hi},
+      {99999999999.0, X, X, hi, hi},
+      {-2147483648.0, lo, lo, lo, lo},
+      {-2147483648.9, X, lo, lo, lo},
+      {-2147483649.0, X, X, lo, lo},
+      {-99999999999.0, X, X, lo, lo},
+      {inf, X, X, hi, hi},
+      {-inf, X, X, lo, lo},
+      {nan, X, X, 0, 0},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(Round(c.Value), c.Round) << c.Value;
     EXPECT_EQ(Trunc(c.Value), c.Trunc) << c.Value;
+    EXPECT_EQ(RoundHeld(c.Value), c.RoundHeld) << c.Value;
+    EXPECT_EQ(TruncHeld(c.Value), c.TruncHeld) << c.Value;
   }
 }
 

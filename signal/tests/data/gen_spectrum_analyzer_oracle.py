@@ -20,6 +20,10 @@ numpy.random.default_rng with the seed named below, written into the table:
                E = r[0] - phi . r[1:], P = E / |fft(a, 1024)|^2 at lines 0 .. 511.
   freqz        scipy.signal.butter(4, 0.2): scipy.signal.freqz(b, a, worN=256) at
                w = pi k / 256, k = 0 .. 255.
+  covariance   order p on x - mean of N samples, by least squares (numpy.linalg.lstsq, an
+               SVD solver): the N - p equations x[n] = -sum a_k x[n-k], n = p .. N-1; the
+               condition number of their matrix, a = (1, a_1 .. a_p), E = the residuals'
+               sum of squares / (N - p), P = E / |fft(a, 256)|^2 at lines 0 .. 127.
 
 One case a line, fields separated by ';', the numbers of a field by blanks; a complex field is
 its real parts, '|', its imaginary parts:
@@ -30,6 +34,7 @@ its real parts, '|', its imaginary parts:
   czt;<Fs>;<f1>;<f2>;<k>;<r1>;<r2>;<x>;<X>
   yulewalker;<p>;<x>;<a>;<E>;<P>
   freqz;<b>;<a>;<H>
+  covariance;<p>;<x>;<condition>;<a>;<E>;<P>
 Run: /usr/bin/python3 gen_spectrum_analyzer_oracle.py  (from any folder)
 """
 import os
@@ -113,6 +118,20 @@ def main():
     b, a = ss.butter(4, 0.2)
     _, h = ss.freqz(b, a, worN=256)
     lines.append(';'.join(['freqz', field(b), field(a), field(h)]))
+
+    # 200 samples at the analyser's default order of 100, held to 99: 101 equations.
+    order, n = 99, 200
+    x = noise(6, n)
+    xm = x - x.mean()
+    m = np.array([[xm[i - 1 - j] for j in range(order)] for i in range(order, n)])
+    y = xm[order:]
+    phi, _, _, sv = np.linalg.lstsq(m, y, rcond=None)
+    r = y - m @ phi
+    a = np.concatenate(([1.0], -phi))
+    e = np.dot(r, r) / (n - order)
+    p = e / np.abs(np.fft.fft(a, 256)[:128]) ** 2
+    lines.append(';'.join(['covariance', str(order), field(x), '%.17g' % (sv[0] / sv[-1]), field(a), '%.17g' % e,
+                           field(p)]))
 
     with open(os.path.join(HERE, 'spectrum_analyzer_oracle.txt'), 'w') as f:
         f.write('\n'.join(lines) + '\n')
