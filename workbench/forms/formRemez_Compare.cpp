@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "platform/ui/UserDialogs.h"
 #include "workbench/forms/WaitCursor.h"
 #include "workbench/forms/formRemez.h"
 
