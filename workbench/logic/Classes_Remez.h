@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/classlib/Exception.h"
+#include "platform/classlib/LargeBlocks.h"
 
 namespace workbench {
 
@@ -173,12 +174,15 @@ inline constexpr std::size_t HistoryBarSize = 40;
 std::array<std::uint8_t, HistoryBarSize> HistoryBarToBytes(const THistoryBar& bar);
 THistoryBar HistoryBarFromBytes(std::span<const std::uint8_t, HistoryBarSize> bytes);
 
+// A history's bars: millions of them take memory of their own.
+using THistoryBars = std::vector<THistoryBar, classlib::TLargeAllocator<THistoryBar>>;
+
 // The one loaded price history.
 struct THistory {
   ShortString<8> Symbol;
   std::int32_t Period = 0;      // bar period in minutes
   std::int32_t LastIndex = -1;  // index of the last bar, -1 when there are none
-  std::vector<THistoryBar> Bars;
+  THistoryBars Bars;
 };
 
 // The generator's last inputs and the brute-force search ranges.

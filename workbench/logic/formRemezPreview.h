@@ -24,6 +24,9 @@ struct TPriceBar {
   friend bool operator==(const TPriceBar&, const TPriceBar&) = default;
 };
 
+// The candles, as many as the bars of a history.
+using TPriceBars = std::vector<TPriceBar, classlib::TLargeAllocator<TPriceBar>>;
+
 // The label of candle `index`: a history of millions of bars holds no text
 // per bar, the label is built from the bar when it shows.
 using TBarLabeler = std::function<std::string(std::size_t index, const TPriceBar& bar)>;
@@ -36,7 +39,7 @@ inline constexpr int DefaultZoomLevel = 4;
 // The candles and the bars in view. Bar indices are indices into Bars; the
 // first and last bar index bound the view and the preview.
 struct TPriceChart {
-  std::vector<TPriceBar> Bars;
+  TPriceBars Bars;
   // Empty: the candles have no labels.
   TBarLabeler Labeler;
   int FirstIndex = 0, LastIndex = 0;
@@ -50,7 +53,7 @@ inline constexpr int SyntheticBarCount = 2501;
 
 // A plausible random price walk of SyntheticBarCount candles from `seed`,
 // bar i at X = i. Every price is positive and low <= open, close <= high.
-std::vector<TPriceBar> GenerateSyntheticBars(std::uint64_t seed);
+TPriceBars GenerateSyntheticBars(std::uint64_t seed);
 // The label of synthetic bar `index` when the last is dated `today`: the
 // date "dd.mm.yy" of `today` minus (2500 - index) days and, each after a
 // CR LF, "Open: ", "High: ", "Low: ", "Close: " with the price in fixed
@@ -62,7 +65,7 @@ std::string SyntheticBarLabel(classlib::TDateTime today, std::size_t index, cons
 // X = n + 1, with the quote's label) bars 0 .. the number of candles; the
 // loaded history (bar i at X = i + 1, labelled as HistoryBarLabel says) bars
 // 0 .. its last index. The view ends at the last bar.
-void SetSyntheticBars(TPriceChart& chart, std::vector<TPriceBar> bars, classlib::TDateTime today);
+void SetSyntheticBars(TPriceChart& chart, TPriceBars bars, classlib::TDateTime today);
 void SetQuoteBars(TPriceChart& chart, const std::vector<TQuoteBar>& quotes);
 void SetHistoryBars(TPriceChart& chart, const THistory& history);
 // The label of candle `index`, empty when there is no such candle or the

@@ -183,7 +183,7 @@ TEST(HistoryFile, DropsAPartialLastBarAndSaysSo) {
   THistory h;
   ASSERT_TRUE(LoadHistoryFile(path, messages, h));
   EXPECT_EQ(h.LastIndex, 1);
-  EXPECT_EQ(h.Bars, std::vector<THistoryBar>(spec.Bars.begin(), spec.Bars.begin() + 2));
+  EXPECT_EQ(h.Bars, THistoryBars(spec.Bars.begin(), spec.Bars.begin() + 2));
   ASSERT_EQ(messages.Shown.size(), 1u);
   EXPECT_EQ(messages.Shown[0].Icon, miWarning);
   EXPECT_NE(messages.Shown[0].Text.find(msgHistoryPartialBar), std::string::npos);
