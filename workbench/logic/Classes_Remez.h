@@ -19,6 +19,7 @@
 
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/LargeBlocks.h"
+#include "workbench/logic/PriceBars.h"
 
 namespace workbench {
 
@@ -183,6 +184,9 @@ struct THistory {
   std::int32_t Period = 0;      // bar period in minutes
   std::int32_t LastIndex = -1;  // index of the last bar, -1 when there are none
   THistoryBars Bars;
+  // The bars as candles, made by the reader that filled Bars; empty for a
+  // history put together otherwise, whose candles are made when shown.
+  THistoryCandles Candles;
 };
 
 // The generator's last inputs and the brute-force search ranges.

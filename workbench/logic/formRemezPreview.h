@@ -17,16 +17,6 @@
 
 namespace workbench {
 
-// One candle of the price chart; X is its position on the bottom axis.
-struct TPriceBar {
-  double X = 0;
-  double Open = 0, High = 0, Low = 0, Close = 0;
-  friend bool operator==(const TPriceBar&, const TPriceBar&) = default;
-};
-
-// The candles, as many as the bars of a history.
-using TPriceBars = std::vector<TPriceBar, classlib::TLargeAllocator<TPriceBar>>;
-
 // The label of candle `index`: a history of millions of bars holds no text
 // per bar, the label is built from the bar when it shows.
 using TBarLabeler = std::function<std::string(std::size_t index, const TPriceBar& bar)>;
@@ -37,7 +27,9 @@ inline constexpr int MaxZoomLevel = 5;
 inline constexpr int DefaultZoomLevel = 4;
 
 // The candles and the bars in view. Bar indices are indices into Bars; the
-// first and last bar index bound the view and the preview.
+// first and last bar index bound the view and the preview. Bars is shared with
+// the other charts of the same history and never changes: a new history or
+// new candles replace it whole.
 struct TPriceChart {
   TPriceBars Bars;
   // Empty: the candles have no labels.
@@ -53,7 +45,7 @@ inline constexpr int SyntheticBarCount = 2501;
 
 // A plausible random price walk of SyntheticBarCount candles from `seed`,
 // bar i at X = i. Every price is positive and low <= open, close <= high.
-TPriceBars GenerateSyntheticBars(std::uint64_t seed);
+TPriceBarList GenerateSyntheticBars(std::uint64_t seed);
 // The label of synthetic bar `index` when the last is dated `today`: the
 // date "dd.mm.yy" of `today` minus (2500 - index) days and, each after a
 // CR LF, "Open: ", "High: ", "Low: ", "Close: " with the price in fixed
@@ -64,8 +56,9 @@ std::string SyntheticBarLabel(classlib::TDateTime today, std::size_t index, cons
 // SyntheticBarLabel says) show bars 1 .. 2500; CSV candles (bar n at
 // X = n + 1, with the quote's label) bars 0 .. the number of candles; the
 // loaded history (bar i at X = i + 1, labelled as HistoryBarLabel says) bars
-// 0 .. its last index. The view ends at the last bar.
-void SetSyntheticBars(TPriceChart& chart, TPriceBars bars, classlib::TDateTime today);
+// 0 .. its last index, sharing the history's candles when its reader made
+// them. The view ends at the last bar.
+void SetSyntheticBars(TPriceChart& chart, TPriceBarList bars, classlib::TDateTime today);
 void SetQuoteBars(TPriceChart& chart, const std::vector<TQuoteBar>& quotes);
 void SetHistoryBars(TPriceChart& chart, const THistory& history);
 // The label of candle `index`, empty when there is no such candle or the
