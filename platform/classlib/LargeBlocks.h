@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace classlib {
 
@@ -35,6 +36,10 @@ struct TLargeAllocator {
   void deallocate(T* p, std::size_t n) noexcept { FreeLarge(p, n * sizeof(T)); }
   friend bool operator==(const TLargeAllocator&, const TLargeAllocator&) { return true; }
 };
+
+// A vector that may hold millions of elements.
+template <class T>
+using TLargeVector = std::vector<T, TLargeAllocator<T>>;
 
 // Frees an array of count T allocated by AllocateLarge.
 template <class T>

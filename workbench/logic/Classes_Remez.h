@@ -176,7 +176,7 @@ std::array<std::uint8_t, HistoryBarSize> HistoryBarToBytes(const THistoryBar& ba
 THistoryBar HistoryBarFromBytes(std::span<const std::uint8_t, HistoryBarSize> bytes);
 
 // A history's bars: millions of them take memory of their own.
-using THistoryBars = std::vector<THistoryBar, classlib::TLargeAllocator<THistoryBar>>;
+using THistoryBars = classlib::TLargeVector<THistoryBar>;
 
 // The one loaded price history.
 struct THistory {

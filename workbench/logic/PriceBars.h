@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "platform/classlib/LargeBlocks.h"
 
@@ -22,7 +21,7 @@ struct TPriceBar {
 };
 
 // Bars while they are made.
-using TPriceBarList = std::vector<TPriceBar, classlib::TLargeAllocator<TPriceBar>>;
+using TPriceBarList = classlib::TLargeVector<TPriceBar>;
 
 // Made bars, read only. Copies share the one array.
 class TPriceBars {
@@ -45,7 +44,7 @@ class TPriceBars {
 
 // The times (Unix seconds) of a history's bars, all a label needs beside the
 // prices: 4 bytes a bar rather than the text.
-using TBarTimes = std::vector<std::int32_t, classlib::TLargeAllocator<std::int32_t>>;
+using TBarTimes = classlib::TLargeVector<std::int32_t>;
 
 // A history's candles (bar i at X = i + 1) with their times, made once by the
 // reader beside the bars and shared by every window that shows them.

@@ -98,8 +98,8 @@ void WithBarPrice(const TPriceChart& chart, bool midPrice, Run run) {
 // close, or (high + low) / 2 with midPrice); each of them but the last bar
 // index also gets a point (X of bar i, value) of the preview line.
 struct TPreview {
-  std::vector<double> Values;
-  std::vector<std::pair<double, double>> Points;
+  classlib::TLargeVector<double> Values;
+  classlib::TLargeVector<std::pair<double, double>> Points;
 };
 TPreview ComputePreview(const TPriceChart& chart, std::span<const double> coefficients, bool midPrice);
 
