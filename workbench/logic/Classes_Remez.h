@@ -184,8 +184,10 @@ struct THistory {
   std::int32_t Period = 0;      // bar period in minutes
   std::int32_t LastIndex = -1;  // index of the last bar, -1 when there are none
   THistoryBars Bars;
-  // The bars as candles, made by the reader that filled Bars; empty for a
-  // history put together otherwise, whose candles are made when shown.
+  // The bars as candles, made by the reader that filled Bars, so that every
+  // window shows one array of them; empty for a history put together
+  // otherwise, whose candles are made when shown. Whoever changes Bars
+  // empties them.
   THistoryCandles Candles;
 };
 
