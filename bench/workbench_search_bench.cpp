@@ -61,7 +61,7 @@ const TSearchData& SampleData() {
     TSearchData d;
     for (const TPriceBar& bar : chart.Bars) d.Closes.push_back(bar.Close);
     d.LastBar = chart.LastIndex;
-    d.Reference = rows[0].Output;
+    d.Reference.assign(rows[0].Output.begin(), rows[0].Output.end());
     d.CorrelationBars = 100;
     return d;
   }();

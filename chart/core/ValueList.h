@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/classlib/LargeBlocks.h"
 #include "platform/classlib/Persistent.h"
 
 namespace chart {
@@ -143,7 +144,7 @@ class TChartValueList : public classlib::TPersistent {
   bool FInitialDateTime = false;
   TChartListOrder FOrder = loNone;
   std::string FValueSource;
-  std::unique_ptr<double[]> FValues;
+  classlib::TLargeArray<double> FValues;
   int FCount = 0;
   int FCapacity = 0;
   bool FInOrder = true;

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "platform/classlib/Exception.h"
+#include "platform/classlib/LargeBlocks.h"
+#include "workbench/logic/PriceBars.h"
 
 namespace workbench {
 
@@ -173,12 +175,20 @@ inline constexpr std::size_t HistoryBarSize = 40;
 std::array<std::uint8_t, HistoryBarSize> HistoryBarToBytes(const THistoryBar& bar);
 THistoryBar HistoryBarFromBytes(std::span<const std::uint8_t, HistoryBarSize> bytes);
 
+// A history's bars: millions of them take memory of their own.
+using THistoryBars = classlib::TLargeVector<THistoryBar>;
+
 // The one loaded price history.
 struct THistory {
   ShortString<8> Symbol;
   std::int32_t Period = 0;      // bar period in minutes
   std::int32_t LastIndex = -1;  // index of the last bar, -1 when there are none
-  std::vector<THistoryBar> Bars;
+  THistoryBars Bars;
+  // The bars as candles, made by the reader that filled Bars, so that every
+  // window shows one array of them; empty for a history put together
+  // otherwise, whose candles are made when shown. Whoever changes Bars
+  // empties them.
+  THistoryCandles Candles;
 };
 
 // The generator's last inputs and the brute-force search ranges.

@@ -82,7 +82,7 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
     });
   };
   if (parent != nullptr) {
-    const std::vector<double>& output = parent->Output;
+    const auto& output = parent->Output;
     filter([&output](int j) { return static_cast<std::size_t>(j) < output.size() ? output[static_cast<std::size_t>(j)] : 0.0; });
   } else {
     WithBarPrice(chart, midPrice, filter);

@@ -26,7 +26,7 @@ struct TCompareFilterRecord {
   std::int32_t ColorIndex = 0;
   ShortString<200> ParamText;  // the filter's description, or the imported file's name
   std::int32_t SeriesIndex = -1;
-  std::vector<double> Output;  // the row's value per bar, indexed like the candles
+  classlib::TLargeVector<double> Output;  // the row's value per bar, indexed like the candles
   TFilterRecord Filter{};
   TCoefficientRecord Coefficients{};
   // The last design of Filter ran out of rounds of the own exchange.
@@ -48,7 +48,7 @@ enum TRowComputation : std::uint8_t {
 };
 
 // The line of a computed row: a point (X of candle i, value) per bar that has one.
-using TRowPoints = std::vector<std::pair<double, double>>;
+using TRowPoints = classlib::TLargeVector<std::pair<double, double>>;
 
 // Computes row r over the candles of `chart` (bars FirstIndex .. LastIndex):
 // a Source row is designed with ws (tag r) into `work` and its coefficients

@@ -93,7 +93,7 @@ int TCompareTable::TakeExpertSampling(const TExpertSampling& sampling, const std
     r = Count() - 1;
   }
   SetQuoteBars(FCandles, sampling.Bars);
-  At(r).Output = sampling.Response;
+  At(r).Output.assign(sampling.Response.begin(), sampling.Response.end());
   points.clear();
   for (std::size_t b = 0; b < sampling.Response.size(); ++b)
     points.emplace_back(static_cast<double>(b + 1), sampling.Response[b]);
@@ -107,7 +107,7 @@ TSearchData TCompareTable::SearchData(int referenceRow, std::int32_t correlation
   for (const TPriceBar& bar : FCandles.Bars) data.Closes.push_back(bar.Close);
   data.LastBar = FCandles.LastIndex;
   if (Contains(referenceRow)) {
-    const std::vector<double>& output = FRows[static_cast<std::size_t>(referenceRow)].Output;
+    const auto& output = FRows[static_cast<std::size_t>(referenceRow)].Output;
     data.Reference.assign(output.begin(),
                           output.begin() + std::min<std::ptrdiff_t>(output.size(), std::max(data.LastBar, 0)));
   }

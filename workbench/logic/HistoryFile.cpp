@@ -2,11 +2,13 @@
 // Tested by: tests/HistoryFileTest.cpp
 #include "workbench/logic/HistoryFile.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -148,6 +150,7 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
       }
     }
     loaded.LastIndex = static_cast<std::int32_t>(barCount - 1);
+    loaded.Candles = MakeHistoryCandles(loaded);
   } catch (const std::bad_alloc&) {
     return Refuse(messages, fileName, msgOutOfMemory);
   } catch (const classlib::Exception& e) {
@@ -163,6 +166,23 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
 
 bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages) {
   return LoadHistoryFile(fileName, messages, History);
+}
+
+THistoryCandles MakeHistoryCandles(const THistory& history) {
+  const int last = std::min<int>(history.LastIndex, static_cast<int>(history.Bars.size()) - 1);
+  const auto count = static_cast<std::size_t>(std::max(last + 1, 0));
+  // Reserved and appended rather than sized and overwritten: the memory of a
+  // long history is touched once.
+  TPriceBarList bars;
+  auto times = std::make_shared<TBarTimes>();
+  bars.reserve(count);
+  times->reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const THistoryBar& b = history.Bars[i];
+    bars.push_back({static_cast<double>(i + 1), b.Open, b.High, b.Low, b.Close});
+    times->push_back(b.Time);
+  }
+  return {TPriceBars(std::move(bars)), std::move(times)};
 }
 
 std::string HistoryBarLabel(const THistoryBar& bar, std::int32_t period) {

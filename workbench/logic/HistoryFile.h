@@ -46,6 +46,11 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
 // The same into the process-wide History.
 bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages);
 
+// The candles of history's bars 0 .. LastIndex (bar i at X = i + 1) with
+// their times; the reader makes them beside the bars, so that every window
+// showing the history shares one array.
+THistoryCandles MakeHistoryCandles(const THistory& history);
+
 // A bar's label: its time ("dd.mm.yy hh:mm" below daily bars, else "dd.mm.yy"),
 // then "Open: ", "High: ", "Low: ", "Close: " each after a CR LF with the price
 // in fixed notation (5 significant digits; 2 decimals when the open is above 10,

@@ -69,13 +69,13 @@ TValueRange RangeOf(const TPriceChart& chart, const auto& valuesOfBar) {
 
 }  // namespace
 
-std::vector<TPriceBar> GenerateSyntheticBars(std::uint64_t seed) {
+TPriceBarList GenerateSyntheticBars(std::uint64_t seed) {
   // A multiplicative walk with daily steps of about 1 % and wicks beyond the
   // body: it looks like prices and never reaches zero.
   std::mt19937_64 random(seed);
   std::normal_distribution<double> step(0.0, 0.01);
   std::normal_distribution<double> wick(0.0, 0.004);
-  std::vector<TPriceBar> bars(SyntheticBarCount);
+  TPriceBarList bars(SyntheticBarCount);
   double close = 100.0;
   for (int i = 0; i < SyntheticBarCount; ++i) {
     TPriceBar& bar = bars[i];
@@ -89,14 +89,14 @@ std::vector<TPriceBar> GenerateSyntheticBars(std::uint64_t seed) {
   return bars;
 }
 
-void SetSyntheticBars(TPriceChart& chart, std::vector<TPriceBar> bars, classlib::TDateTime today) {
+void SetSyntheticBars(TPriceChart& chart, TPriceBarList bars, classlib::TDateTime today) {
   chart.Bars = std::move(bars);
   chart.Labeler = [today](std::size_t index, const TPriceBar& bar) { return SyntheticBarLabel(today, index, bar); };
   ViewAtEnd(chart, 1, SyntheticBarCount - 1, SyntheticBarCount - 1);
 }
 
 void SetQuoteBars(TPriceChart& chart, const std::vector<TQuoteBar>& quotes) {
-  std::vector<TPriceBar> bars;
+  TPriceBarList bars;
   auto labels = std::make_shared<std::vector<std::string>>();
   bars.reserve(quotes.size());
   labels->reserve(quotes.size());
@@ -113,24 +113,13 @@ void SetQuoteBars(TPriceChart& chart, const std::vector<TQuoteBar>& quotes) {
 }
 
 void SetHistoryBars(TPriceChart& chart, const THistory& history) {
-  // The bars' times are all a label needs beside the prices: 4 bytes a bar
-  // rather than the text.
   const int last = std::min<int>(history.LastIndex, static_cast<int>(history.Bars.size()) - 1);
   const auto count = static_cast<std::size_t>(std::max(last + 1, 0));
-  // Reserved and appended rather than sized and overwritten: the memory of a
-  // long history is touched once.
-  std::vector<TPriceBar> bars;
-  auto times = std::make_shared<std::vector<std::int32_t>>();
-  bars.reserve(count);
-  times->reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const THistoryBar& b = history.Bars[i];
-    bars.push_back({static_cast<double>(i + 1), b.Open, b.High, b.Low, b.Close});
-    times->push_back(b.Time);
-  }
-  chart.Bars = std::move(bars);
-  chart.Labeler = [times = std::shared_ptr<const std::vector<std::int32_t>>(std::move(times)),
-                   period = history.Period](std::size_t index, const TPriceBar& bar) {
+  THistoryCandles candles =
+      history.Candles.Bars.size() == count && history.Candles.Times ? history.Candles : MakeHistoryCandles(history);
+  chart.Bars = std::move(candles.Bars);
+  chart.Labeler = [times = std::move(candles.Times), period = history.Period](std::size_t index,
+                                                                              const TPriceBar& bar) {
     THistoryBar b;
     b.Time = (*times)[index];
     b.Open = bar.Open;

@@ -17,13 +17,6 @@
 
 namespace workbench {
 
-// One candle of the price chart; X is its position on the bottom axis.
-struct TPriceBar {
-  double X = 0;
-  double Open = 0, High = 0, Low = 0, Close = 0;
-  friend bool operator==(const TPriceBar&, const TPriceBar&) = default;
-};
-
 // The label of candle `index`: a history of millions of bars holds no text
 // per bar, the label is built from the bar when it shows.
 using TBarLabeler = std::function<std::string(std::size_t index, const TPriceBar& bar)>;
@@ -34,9 +27,11 @@ inline constexpr int MaxZoomLevel = 5;
 inline constexpr int DefaultZoomLevel = 4;
 
 // The candles and the bars in view. Bar indices are indices into Bars; the
-// first and last bar index bound the view and the preview.
+// first and last bar index bound the view and the preview. Bars is shared with
+// the other charts of the same history and never changes: a new history or
+// new candles replace it whole.
 struct TPriceChart {
-  std::vector<TPriceBar> Bars;
+  TPriceBars Bars;
   // Empty: the candles have no labels.
   TBarLabeler Labeler;
   int FirstIndex = 0, LastIndex = 0;
@@ -50,7 +45,7 @@ inline constexpr int SyntheticBarCount = 2501;
 
 // A plausible random price walk of SyntheticBarCount candles from `seed`,
 // bar i at X = i. Every price is positive and low <= open, close <= high.
-std::vector<TPriceBar> GenerateSyntheticBars(std::uint64_t seed);
+TPriceBarList GenerateSyntheticBars(std::uint64_t seed);
 // The label of synthetic bar `index` when the last is dated `today`: the
 // date "dd.mm.yy" of `today` minus (2500 - index) days and, each after a
 // CR LF, "Open: ", "High: ", "Low: ", "Close: " with the price in fixed
@@ -61,8 +56,9 @@ std::string SyntheticBarLabel(classlib::TDateTime today, std::size_t index, cons
 // SyntheticBarLabel says) show bars 1 .. 2500; CSV candles (bar n at
 // X = n + 1, with the quote's label) bars 0 .. the number of candles; the
 // loaded history (bar i at X = i + 1, labelled as HistoryBarLabel says) bars
-// 0 .. its last index. The view ends at the last bar.
-void SetSyntheticBars(TPriceChart& chart, std::vector<TPriceBar> bars, classlib::TDateTime today);
+// 0 .. its last index, sharing the history's candles when its reader made
+// them. The view ends at the last bar.
+void SetSyntheticBars(TPriceChart& chart, TPriceBarList bars, classlib::TDateTime today);
 void SetQuoteBars(TPriceChart& chart, const std::vector<TQuoteBar>& quotes);
 void SetHistoryBars(TPriceChart& chart, const THistory& history);
 // The label of candle `index`, empty when there is no such candle or the
@@ -102,8 +98,8 @@ void WithBarPrice(const TPriceChart& chart, bool midPrice, Run run) {
 // close, or (high + low) / 2 with midPrice); each of them but the last bar
 // index also gets a point (X of bar i, value) of the preview line.
 struct TPreview {
-  std::vector<double> Values;
-  std::vector<std::pair<double, double>> Points;
+  classlib::TLargeVector<double> Values;
+  classlib::TLargeVector<std::pair<double, double>> Points;
 };
 TPreview ComputePreview(const TPriceChart& chart, std::span<const double> coefficients, bool midPrice);
 

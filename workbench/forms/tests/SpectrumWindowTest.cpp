@@ -32,6 +32,8 @@
 #include "signal/SpectrumCZT.h"
 #include "signal/SpectrumStats.h"
 #include "workbench/forms/Controls.h"
+#include "workbench/forms/formCompare.h"
+#include "workbench/forms/formRemez.h"
 #include "workbench/logic/SettingsFile.h"
 #include "CursorSpy.h"
 #include "SpectrumFixture.h"
@@ -503,6 +505,36 @@ TEST_F(SpectrumWindow, TheRangeStaysWithTheHistoryTheWindowOpened) {
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
   EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), 999);
   EXPECT_EQ(spectrum.Series3->Count(), 512);
+}
+
+TEST_F(SpectrumWindow, ANewHistoryHereLeavesTheGeneratorAndComparisonWithTheirOwn) {
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  TfrmRemez& g = Generator();
+  g.OpenFile(HistoryFile(300));
+  g.actChartCompare->trigger();
+  auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
+  ASSERT_NE(c, nullptr);
+  // Both windows over one history show one array of its bars.
+  EXPECT_TRUE(c->Table().Candles().Bars.SharesWith(g.PriceChart().Bars));
+  const std::string generatorLabel = g.Series2->Labels().GetLabel(299);
+  const std::string compareLabel = c->Series1->Labels().GetLabel(150);
+  const double close = g.PriceChart().Bars[299].Close;
+
+  spectrum.OpenFile(HistoryFile(1000, 1440));
+  ASSERT_EQ(History.LastIndex, 999);
+  EXPECT_EQ(spectrum.Series1->Count(), 1000);
+  EXPECT_FALSE(spectrum.PriceChart().Bars.SharesWith(g.PriceChart().Bars));
+  for (const TPriceChart* chart : {&g.PriceChart(), &c->Table().Candles()}) {
+    ASSERT_EQ(chart->Bars.size(), 300u);
+    EXPECT_EQ(chart->LastIndex, 299);
+    EXPECT_EQ(chart->Bars[299].Close, close);
+  }
+  EXPECT_EQ(g.Series2->Count(), 300);
+  EXPECT_EQ(c->Series1->Count(), 300);
+  EXPECT_EQ(g.Series2->Labels().GetLabel(299), generatorLabel);
+  EXPECT_EQ(c->Series1->Labels().GetLabel(150), compareLabel);
+  EXPECT_EQ(BarLabel(g.PriceChart(), 299), generatorLabel);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
 TEST_F(SpectrumWindow, ARefusedFileLeavesTheWindowAsItWas) {

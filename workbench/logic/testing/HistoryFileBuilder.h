@@ -18,7 +18,7 @@ struct THistoryFileSpec {
   std::string HeaderText = "MetaQuotes Software Corp.";  // up to 64 bytes, NUL-padded
   std::string Symbol = "EURUSD";                        // up to 12 (version 400) or 8 bytes
   std::int32_t Period = 60;
-  std::vector<THistoryBar> Bars;
+  THistoryBars Bars;
   // Version 400 stores volumes as doubles; when given (one per bar) these are
   // written instead of the bars' integer volumes.
   std::vector<double> Volumes;

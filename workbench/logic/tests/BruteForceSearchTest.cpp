@@ -46,7 +46,7 @@ TReference ReferenceOf(const TFilterRecord& filter) {
   CalculateFilterOutput(ws, rows, 0, ref.Chart, work, points);
   for (const TPriceBar& bar : ref.Chart.Bars) ref.Data.Closes.push_back(bar.Close);
   ref.Data.LastBar = ref.Chart.LastIndex;
-  ref.Data.Reference = rows[0].Output;
+  ref.Data.Reference.assign(rows[0].Output.begin(), rows[0].Output.end());
   ref.Data.CorrelationBars = 100;
   return ref;
 }

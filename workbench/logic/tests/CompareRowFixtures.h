@@ -12,10 +12,12 @@ namespace workbench {
 // Candles 0 .. count - 1 at X = i + 1 with close i + 1 and midpoint 100 (i + 1).
 inline TPriceChart Candles(int count, int firstIndex, int lastIndex) {
   TPriceChart chart;
+  TPriceBarList bars;
   for (int i = 0; i < count; ++i) {
     const double v = i + 1;
-    chart.Bars.push_back({v, v, 101 * v, 99 * v, v});
+    bars.push_back({v, v, 101 * v, 99 * v, v});
   }
+  chart.Bars = std::move(bars);
   chart.FirstIndex = firstIndex;
   chart.LastIndex = lastIndex;
   return chart;

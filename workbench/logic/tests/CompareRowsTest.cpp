@@ -21,7 +21,7 @@ TEST(CompareRowOutput, ACoefficientsRowOverCandlesZeroToHundred) {
   TRowPoints points;
   ASSERT_EQ(CalculateFilterOutput(ws, rows, 0, chart, work, points), rcDrawn);
   EXPECT_EQ(work.Count, 3);
-  const std::vector<double>& out = rows[0].Output;
+  const auto& out = rows[0].Output;
   ASSERT_EQ(out.size(), 102u);
   ASSERT_EQ(points.size(), 96u);  // bars 4 .. 99
   EXPECT_EQ(points.front().first, 5);
@@ -86,7 +86,7 @@ TEST(CompareRowOutput, RowsThatDrawNothing) {
   TCompareRows rows{CoefficientsRow({}), ImportResponseRow("/a/b/expert.csv")};
   rows[0].Output = {7, 7};
   EXPECT_EQ(CalculateFilterOutput(ws, rows, 0, chart, work, points), rcNoCoefficients);
-  EXPECT_EQ(rows[0].Output, (std::vector<double>{7, 7}));  // the old line stays
+  EXPECT_EQ(rows[0].Output, (classlib::TLargeVector<double>{7, 7}));  // the old line stays
   EXPECT_EQ(CalculateFilterOutput(ws, rows, 1, chart, work, points), rcNone);
   EXPECT_EQ(CalculateFilterOutput(ws, rows, 2, chart, work, points), rcNone);
   EXPECT_EQ(CalculateFilterOutput(ws, rows, -1, chart, work, points), rcNone);
@@ -95,7 +95,7 @@ TEST(CompareRowOutput, RowsThatDrawNothing) {
   const TPriceChart few = Candles(5, 0, 4);
   EXPECT_EQ(CalculateFilterOutput(ws, rows, 0, few, work, points), rcDrawn);
   EXPECT_TRUE(points.empty());
-  EXPECT_EQ(rows[0].Output, std::vector<double>(6, 0.0));
+  EXPECT_EQ(rows[0].Output, classlib::TLargeVector<double>(6, 0.0));
   // A record that cannot be designed raises and keeps the row.
   TFilterRecord bad = LowPass(dmOwnExchange, 30);
   bad.P1 = 0;

@@ -5,6 +5,7 @@
 // Covers: CompareTable.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ struct TRowState {
   std::int32_t Parent, ColorIndex, SeriesIndex;
   std::uint8_t On;
   std::string ParamText;
-  std::vector<double> Output;
+  classlib::TLargeVector<double> Output;
   friend bool operator==(const TRowState&, const TRowState&) = default;
 };
 std::vector<TRowState> StateOf(const TCompareTable& table) {
@@ -169,7 +170,7 @@ TEST(CompareTable, AnExpertSamplingFileFillsOneImportResponseRow) {
   ASSERT_EQ(table.Count(), 3);
   EXPECT_EQ(table.Row(2).Kind, rkImportResponse);
   EXPECT_EQ(table.Row(2).Name.Str(), "expert.csv");
-  EXPECT_EQ(table.Row(2).Output, sampling.Response);
+  EXPECT_TRUE(std::ranges::equal(table.Row(2).Output, sampling.Response));
   EXPECT_EQ(points, (TRowPoints{{1, 0.1}, {2, 0.2}, {3, 0.3}, {4, 0.4}}));
   ASSERT_EQ(table.Candles().Bars.size(), 4u);
   EXPECT_EQ(table.Candles().Bars[3].Close, 4.5);
@@ -179,7 +180,7 @@ TEST(CompareTable, AnExpertSamplingFileFillsOneImportResponseRow) {
   EXPECT_EQ(table.TakeExpertSampling(sampling, "/data/other.csv", points), 2);
   EXPECT_EQ(table.Count(), 3);
   EXPECT_EQ(table.Row(2).Name.Str(), "expert.csv");
-  EXPECT_EQ(table.Row(2).Output, sampling.Response);
+  EXPECT_TRUE(std::ranges::equal(table.Row(2).Output, sampling.Response));
 }
 
 TEST(CompareTable, WhatASearchReads) {

@@ -26,7 +26,7 @@ TPriceChart Synthetic() {
 }
 
 TEST(GeneratorPreview, SyntheticBarsArePricesDatedBackFromToday) {
-  const std::vector<TPriceBar> bars = GenerateSyntheticBars(7);
+  const TPriceBarList bars = GenerateSyntheticBars(7);
   TPriceChart chart;
   SetSyntheticBars(chart, bars, classlib::EncodeDate(2024, 3, 15) + 0.75);
   ASSERT_EQ(bars.size(), 2501u);

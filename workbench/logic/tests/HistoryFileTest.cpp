@@ -10,6 +10,7 @@
 
 #include "workbench/logic/FileErrors.h"
 #include "workbench/logic/HistoryFile.h"
+#include "workbench/logic/formRemezPreview.h"
 #include "workbench/logic/testing/HistoryFileBuilder.h"
 #include "testing/TestSupport.h"
 #include "workbench/logic/tests/ScriptedMessages.h"
@@ -183,7 +184,7 @@ TEST(HistoryFile, DropsAPartialLastBarAndSaysSo) {
   THistory h;
   ASSERT_TRUE(LoadHistoryFile(path, messages, h));
   EXPECT_EQ(h.LastIndex, 1);
-  EXPECT_EQ(h.Bars, std::vector<THistoryBar>(spec.Bars.begin(), spec.Bars.begin() + 2));
+  EXPECT_EQ(h.Bars, THistoryBars(spec.Bars.begin(), spec.Bars.begin() + 2));
   ASSERT_EQ(messages.Shown.size(), 1u);
   EXPECT_EQ(messages.Shown[0].Icon, miWarning);
   EXPECT_NE(messages.Shown[0].Text.find(msgHistoryPartialBar), std::string::npos);
@@ -241,6 +242,60 @@ TEST(HistoryFile, LoadsAHundredThousandBars) {
   EXPECT_TRUE(messages.Shown.empty());
   EXPECT_EQ(h.LastIndex, 99999);
   EXPECT_EQ(h.Bars, spec.Bars);
+}
+
+TEST(HistoryFile, MakesTheCandlesThatEveryChartOfTheHistoryShares) {
+  orvel::testing::TTempDir folder;
+  THistoryFileSpec spec;
+  spec.Period = 60;
+  spec.Bars = {Bar(3600, 1.5), Bar(7200, 1.6), Bar(10800, 1.4)};
+  TScriptedMessages messages;
+  THistory h;
+  ASSERT_TRUE(LoadHistoryFile(folder.Write("a.hst", HistoryFileBytes(spec)), messages, h));
+  ASSERT_EQ(h.Candles.Bars.size(), 3u);
+  ASSERT_NE(h.Candles.Times, nullptr);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const THistoryBar& b = spec.Bars[i];
+    EXPECT_EQ(h.Candles.Bars[i], (TPriceBar{static_cast<double>(i + 1), b.Open, b.High, b.Low, b.Close})) << i;
+    EXPECT_EQ((*h.Candles.Times)[i], b.Time) << i;
+  }
+  TPriceChart first, second;
+  SetHistoryBars(first, h);
+  SetHistoryBars(second, h);
+  EXPECT_TRUE(first.Bars.SharesWith(h.Candles.Bars));
+  EXPECT_TRUE(second.Bars.SharesWith(first.Bars));
+  EXPECT_EQ(BarLabel(second, 2), HistoryBarLabel(spec.Bars[2], 60));
+
+  // Another history read into the same record leaves the chart made before
+  // with its own bars, labels and range.
+  THistoryFileSpec other;
+  other.Period = 1440;
+  other.Bars = {Bar(86400, 9.0), Bar(172800, 9.5)};
+  ASSERT_TRUE(LoadHistoryFile(folder.Write("b.hst", HistoryFileBytes(other)), messages, h));
+  EXPECT_FALSE(h.Candles.Bars.SharesWith(first.Bars));
+  ASSERT_EQ(first.Bars.size(), 3u);
+  EXPECT_EQ(first.Bars[2].Close, spec.Bars[2].Close);
+  EXPECT_EQ(first.LastIndex, 2);
+  EXPECT_EQ(BarLabel(first, 2), HistoryBarLabel(spec.Bars[2], 60));
+  SetHistoryBars(second, h);
+  EXPECT_EQ(second.LastIndex, 1);
+  EXPECT_EQ(BarLabel(second, 1), HistoryBarLabel(other.Bars[1], 1440));
+}
+
+TEST(HistoryFile, ARecordWhoseBarsNoLongerMatchItsCandlesGetsCandlesOfItsBars) {
+  orvel::testing::TTempDir folder;
+  THistoryFileSpec spec;
+  spec.Bars = {Bar(60, 1.5), Bar(120, 1.6), Bar(180, 1.4)};
+  TScriptedMessages messages;
+  THistory h;
+  ASSERT_TRUE(LoadHistoryFile(folder.Write("a.hst", HistoryFileBytes(spec)), messages, h));
+  h.Bars.push_back(Bar(240, 2.0));
+  h.LastIndex = 3;
+  TPriceChart chart;
+  SetHistoryBars(chart, h);
+  ASSERT_EQ(chart.Bars.size(), 4u);
+  EXPECT_EQ(chart.Bars[3].Close, Bar(240, 2.0).Close);
+  EXPECT_EQ(BarLabel(chart, 3), HistoryBarLabel(Bar(240, 2.0), h.Period));
 }
 
 TEST(HistoryFile, LoadsIntoTheProcessWideHistory) {

@@ -177,10 +177,12 @@ TEST(SpectrumRange, APowerSpectrumScaleStartsAtZero) {
 
 TEST(SpectrumRange, RangesThatGiveNoSpectrum) {
   TPriceChart chart;
-  for (int i = 0; i < 30; ++i) chart.Bars.push_back({static_cast<double>(i + 1), 1, 2, 0.5, 1.5 + i});
+  TPriceBarList bars;
+  for (int i = 0; i < 30; ++i) bars.push_back({static_cast<double>(i + 1), 1, 2, 0.5, 1.5 + i});
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
-  chart.Bars[20].Close = nan;
-  chart.Bars[5].Close = -inf;
+  bars[20].Close = nan;
+  bars[5].Close = -inf;
+  chart.Bars = std::move(bars);
   struct TCase {
     int From, To;
     std::string Refusal;

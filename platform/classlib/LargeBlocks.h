@@ -1,0 +1,61 @@
+// Memory for the arrays that grow with a price history (bars, candle
+// columns): a block of several MiB is asked to be backed by huge pages, so
+// that the first write to it takes one page fault per 2 MiB rather than one
+// per 4 KiB. Over millions of bars those faults, not the arithmetic, are what
+// a user waits on. The request is a hint: where the kernel offers no huge
+// pages the block is ordinary memory.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace classlib {
+
+// Blocks of at least this many bytes get their own mapping with the hint;
+// smaller ones come from the ordinary heap.
+inline constexpr std::size_t LargeBlockSize = std::size_t{4} << 20;
+
+// Raises std::bad_alloc when there is no memory. The block is uninitialised.
+void* AllocateLarge(std::size_t bytes);
+// bytes must be what the block was allocated with.
+void FreeLarge(void* block, std::size_t bytes) noexcept;
+
+// An allocator for containers that may hold millions of elements.
+template <class T>
+struct TLargeAllocator {
+  using value_type = T;
+  TLargeAllocator() = default;
+  template <class U>
+  TLargeAllocator(const TLargeAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    return static_cast<T*>(AllocateLarge(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept { FreeLarge(p, n * sizeof(T)); }
+  friend bool operator==(const TLargeAllocator&, const TLargeAllocator&) { return true; }
+};
+
+// A vector that may hold millions of elements.
+template <class T>
+using TLargeVector = std::vector<T, TLargeAllocator<T>>;
+
+// Frees an array of count T allocated by AllocateLarge.
+template <class T>
+struct TLargeArrayDeleter {
+  std::size_t Count = 0;
+  void operator()(T* p) const noexcept { FreeLarge(p, Count * sizeof(T)); }
+};
+
+template <class T>
+using TLargeArray = std::unique_ptr<T[], TLargeArrayDeleter<T>>;
+
+// An uninitialised array of count trivially copyable T.
+template <class T>
+TLargeArray<T> MakeLargeArray(std::size_t count) {
+  TLargeAllocator<T> allocator;
+  return TLargeArray<T>(allocator.allocate(count), TLargeArrayDeleter<T>{count});
+}
+
+}  // namespace classlib

@@ -1,0 +1,74 @@
+// Large blocks: what is written stays, blocks past the threshold start on a
+// huge-page boundary and leave nothing mapped once freed.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+#include "platform/classlib/LargeBlocks.h"
+
+namespace {
+
+using namespace classlib;
+
+constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
+
+// Whether any page of [block, block + bytes) is still mapped.
+bool AnyPageMapped(void* block, std::size_t bytes) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> resident((bytes + page - 1) / page);
+  for (std::size_t i = 0; i < resident.size(); ++i) {
+    // mincore fails with ENOMEM on a page that is not mapped.
+    if (mincore(static_cast<char*>(block) + i * page, page, &resident[i]) == 0) return true;
+    if (errno != ENOMEM) return true;
+  }
+  return false;
+}
+
+TEST(LargeBlocks, SmallAndLargeBlocksHoldWhatIsWritten) {
+  for (const std::size_t bytes : {std::size_t{1}, std::size_t{4096}, LargeBlockSize - 1, LargeBlockSize,
+                                  LargeBlockSize + 12345, 3 * LargeBlockSize}) {
+    auto* block = static_cast<unsigned char*>(AllocateLarge(bytes));
+    ASSERT_NE(block, nullptr);
+    for (std::size_t i = 0; i < bytes; ++i) block[i] = static_cast<unsigned char>(i * 7 + 3);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < bytes; ++i) wrong += block[i] != static_cast<unsigned char>(i * 7 + 3);
+    EXPECT_EQ(wrong, 0u) << bytes << " bytes";
+    FreeLarge(block, bytes);
+  }
+}
+
+TEST(LargeBlocks, ALargeBlockStartsOnAHugePageAndIsUnmappedWhenFreed) {
+  const std::size_t bytes = LargeBlockSize + 100000;
+  void* block = AllocateLarge(bytes);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % HugePage, 0u);
+  EXPECT_TRUE(AnyPageMapped(block, bytes));
+  FreeLarge(block, bytes);
+  EXPECT_FALSE(AnyPageMapped(block, bytes));
+}
+
+TEST(LargeBlocks, VectorsAndArraysGrowAcrossTheThreshold) {
+  std::vector<std::int64_t, TLargeAllocator<std::int64_t>> values;
+  const std::int64_t count = static_cast<std::int64_t>(3 * LargeBlockSize / sizeof(std::int64_t));
+  for (std::int64_t i = 0; i < count; ++i) values.push_back(i * i);
+  ASSERT_EQ(values.size(), static_cast<std::size_t>(count));
+  EXPECT_EQ(values[12345], std::int64_t{12345} * 12345);
+  EXPECT_EQ(values.back(), (count - 1) * (count - 1));
+
+  TLargeArray<double> array = MakeLargeArray<double>(static_cast<std::size_t>(count));
+  array[static_cast<std::size_t>(count) - 1] = 2.5;
+  EXPECT_EQ(array[static_cast<std::size_t>(count) - 1], 2.5);
+  EXPECT_EQ(array.get_deleter().Count, static_cast<std::size_t>(count));
+}
+
+TEST(LargeBlocks, AnImpossibleSizeIsRefused) {
+  TLargeAllocator<double> allocator;
+  EXPECT_THROW(static_cast<void>(allocator.allocate(static_cast<std::size_t>(-1) / 4)), std::bad_alloc);
+  EXPECT_THROW(AllocateLarge(static_cast<std::size_t>(-1) - 100), std::bad_alloc);
+}
+
+}  // namespace
