@@ -151,7 +151,8 @@ inline void Fill(sig::TSignal& Signal, const std::vector<double>& Values, double
                  bool Complex = false) {
   Signal.SetChannelCount(Channels);
   Signal.Data().Size(static_cast<std::int32_t>(Values.size() / (Complex ? 2 : 1)), Complex);
-  std::memcpy(Signal.Data().Values(), Values.data(), Values.size() * 8);
+  // An empty record has no storage to copy into: memcpy wants real pointers even for 0 bytes.
+  if (!Values.empty()) std::memcpy(Signal.Data().Values(), Values.data(), Values.size() * 8);
   Signal.SetSamplingFrequency(Fs);
 }
 
