@@ -232,9 +232,12 @@ TEST(SignalFilter, TheWaveletResponseKeepsTheApproximationOrTheDetail) {
       {dsp::wtDetail, 1, {8, 6, 4, 2}, {1, -1, 1, -1}},
   };
   for (const TCase& c : cases) {
+    // The level is read at set-up only; the part and a new block length are
+    // left to the filter itself.
+    const bool relevel = c.Level != f.Order();
     f.SetWaveletDecomp(c.Part);
     f.SetOrder(c.Level);
-    f.SetDesigned(false);
+    if (relevel) f.SetDesigned(false);
     const std::vector<double> y = RunBlocks(f, input, {c.Block});
     ASSERT_EQ(y.size(), c.Expected.size());
     // A few products with 1 / sqrt 2 and sums of two, on values up to 8.
