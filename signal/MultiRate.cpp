@@ -109,26 +109,22 @@ void TSignalMultiRate::FreeStages() {
   FStages.clear();
 }
 
-void TSignalMultiRate::InitBranch(TBranch& Branch, const double* Taps, std::int32_t Count, std::int32_t Step,
-                                  bool Complex, double Rounding) {
-  std::vector<double> taps(static_cast<std::size_t>(Count));
+void TSignalMultiRate::InitBranch(TBranch& Branch, const numeric::TVec& Taps, bool Complex, double Rounding) {
+  const std::int32_t count = Taps.Length();
+  const double* taps = Taps.Values();
   std::int32_t largest = 0;
-  for (std::int32_t k = 0; k < Count; ++k) {
-    taps[static_cast<std::size_t>(k)] = Taps[static_cast<std::ptrdiff_t>(k) * Step];
-    if (std::fabs(taps[static_cast<std::size_t>(k)]) > std::fabs(taps[static_cast<std::size_t>(largest)])) largest = k;
-  }
+  for (std::int32_t k = 0; k < count; ++k)
+    if (std::fabs(taps[k]) > std::fabs(taps[largest])) largest = k;
   std::int32_t others = 0;
-  for (std::int32_t k = 0; k < Count; ++k)
-    if (k != largest && std::fabs(taps[static_cast<std::size_t>(k)]) > Rounding) ++others;
+  for (std::int32_t k = 0; k < count; ++k)
+    if (k != largest && std::fabs(taps[k]) > Rounding) ++others;
   Branch.Single = others == 0;
   if (Branch.Single) {
-    Branch.Gain = taps[static_cast<std::size_t>(largest)];
+    Branch.Gain = taps[largest];
     Branch.Line.assign(static_cast<std::size_t>(largest) * (Complex ? 2 : 1), 0.0);
     return;
   }
-  numeric::TVec branch;
-  branch.SetIt(false, taps);
-  dsp::FirInitState(branch, Branch.Fir, Complex);
+  dsp::FirInitState(Taps, Branch.Fir, Complex);
 }
 
 void TSignalMultiRate::RunBranch(TBranch& Branch, const numeric::TVec& Src, numeric::TVec& Dst) {
@@ -181,8 +177,9 @@ void TSignalMultiRate::AddStage(const numeric::TVec& Taps, double Gain, bool Com
     // A tap this small moves an output by less than the rounding of the
     // sum of its products does.
     const double rounding = RoundingShare * sum;
-    InitBranch(stage->Branches[0], h, (n + 1) / 2, 2, Complex, rounding);
-    InitBranch(stage->Branches[1], h + 1, n / 2, 2, Complex, rounding);
+    numeric::TVec even, odd;
+    InitBranch(stage->Branches[0], even.DownSample(scaled, 2, 0), Complex, rounding);
+    InitBranch(stage->Branches[1], odd.DownSample(scaled, 2, 1), Complex, rounding);
     stage->Polyphase = true;
     stage->Raises = Up == 2;
     // Lowering, the odd branch's sum before the first input is 0.

@@ -126,10 +126,9 @@ class TSignalMultiRate : public TSignal {
   TStage& Stage(std::int32_t Index) { return *FStages[static_cast<std::size_t>(Index)]; }
   // Src through stage Index into Dst.
   void RunStage(std::int32_t Index, const numeric::TVec& Src, numeric::TVec& Dst);
-  // Sets a branch up over Count taps Step apart from Taps; a tap at most
-  // Rounding in magnitude counts as the rounding of a zero.
-  static void InitBranch(TBranch& Branch, const double* Taps, std::int32_t Count, std::int32_t Step, bool Complex,
-                         double Rounding);
+  // Sets a branch up over Taps; a tap at most Rounding in magnitude counts
+  // as the rounding of a zero.
+  static void InitBranch(TBranch& Branch, const numeric::TVec& Taps, bool Complex, double Rounding);
   // Src through the branch into Dst.
   static void RunBranch(TBranch& Branch, const numeric::TVec& Src, numeric::TVec& Dst);
   // Src through a single-tap branch into every Step-th sample of Dst.
