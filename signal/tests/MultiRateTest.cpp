@@ -21,6 +21,7 @@ namespace {
 using orvel::testing::RaisedMessage;
 using testutil::FitTone;
 using testutil::RunInBlocks;
+using testutil::RunUnevenBlocks;
 using testutil::StageByHand;
 using testutil::Tone;
 
@@ -216,7 +217,7 @@ TEST(MultiRate, ComplexDataRunsThroughComplexStages) {
 TEST(MultiRate, StagesEqualTheTextbookForm) {
   std::vector<double> x(100);
   for (std::size_t i = 0; i < x.size(); ++i) x[i] = std::sin(0.37 * static_cast<double>(i * i % 17)) + 0.1;
-  const std::size_t blocks[] = {37, 50, 13};
+  const std::vector<std::size_t> blocks{37, 50, 13};
   TSignal input;
   TSignalInterpolator up;
   up.SetFactor(4);
@@ -224,15 +225,7 @@ TEST(MultiRate, StagesEqualTheTextbookForm) {
   down.SetFactor(4);
   for (TSignalMultiRate* part : {static_cast<TSignalMultiRate*>(&up), static_cast<TSignalMultiRate*>(&down)}) {
     part->SetInput(&input);
-    std::vector<double> y;
-    std::size_t at = 0;
-    for (std::size_t n : blocks) {
-      input.Data().SetIt(false, std::vector<double>(x.begin() + static_cast<std::ptrdiff_t>(at),
-                                                    x.begin() + static_cast<std::ptrdiff_t>(at + n)));
-      at += n;
-      part->Update();
-      y.insert(y.end(), part->Data().Values(), part->Data().Values() + part->Data().Length());
-    }
+    const std::vector<double> y = RunUnevenBlocks(*part, input, x, 1, blocks);
     const bool interpolating = part == &up;
     const numeric::TVec& first = interpolating ? part->SharpTaps() : part->WideTaps();
     const numeric::TVec& second = interpolating ? part->WideTaps() : part->SharpTaps();

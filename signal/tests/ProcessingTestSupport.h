@@ -67,6 +67,23 @@ inline std::vector<double> RunInBlocks(TSignal& Part, const std::vector<double>&
   return y;
 }
 
+// X through Part, fed into Input in blocks of the lengths Blocks, each
+// sample Width doubles (2: complex); the outputs in order.
+inline std::vector<double> RunUnevenBlocks(TSignal& Part, TSignal& Input, const std::vector<double>& X,
+                                           std::size_t Width, const std::vector<std::size_t>& Blocks) {
+  std::vector<double> y;
+  std::size_t at = 0;
+  for (std::size_t n : Blocks) {
+    Input.Data().SetIt(Width == 2, std::vector<double>(X.begin() + static_cast<std::ptrdiff_t>(at * Width),
+                                                       X.begin() + static_cast<std::ptrdiff_t>((at + n) * Width)));
+    at += n;
+    Part.Update();
+    const std::vector<double> out = Values(Part.Data());
+    y.insert(y.end(), out.begin(), out.end());
+  }
+  return y;
+}
+
 struct TToneFit {
   // y[m] ~ Re(Amplitude e^(2 pi i F m)) over the stretch, m counted from
   // its start.

@@ -23,6 +23,7 @@ using testutil::BandlimitedByHand;
 using testutil::BandlimitedPrototype;
 using testutil::FitTone;
 using testutil::RunInBlocks;
+using testutil::RunUnevenBlocks;
 using testutil::StageByHand;
 using testutil::Tone;
 
@@ -380,15 +381,7 @@ TEST(BandlimitedInterpolator, EqualsItsDefinition) {
       const std::vector<double> x = Noise(total, width);
       TSignal input;
       b.SetInput(&input);
-      std::vector<double> y;
-      std::size_t at = 0;
-      for (std::size_t n : c.Blocks) {
-        input.Data().SetIt(width == 2, std::vector<double>(x.begin() + static_cast<std::ptrdiff_t>(at * width),
-                                                           x.begin() + static_cast<std::ptrdiff_t>((at + n) * width)));
-        at += n;
-        b.Update();
-        y.insert(y.end(), b.Data().Values(), b.Data().Values() + b.Data().Length() * static_cast<std::int32_t>(width));
-      }
+      const std::vector<double> y = RunUnevenBlocks(b, input, x, width, c.Blocks);
       const std::int32_t f = b.FilterLength(), os = b.Oversampling();
       const auto reference =
           BandlimitedByHand(x, width, c.Blocks, c.Factor, BandlimitedPrototype(f, os, WindowRippleOf(f)), f, os);
@@ -421,16 +414,7 @@ TEST(RateConverter, EveryChainEqualsItsPartsByHand) {
       conv.SetFactor(c.Factor);
       conv.SetRipple(c.Ripple);
       conv.SetInput(&input);
-      std::vector<double> y;
-      std::size_t at = 0;
-      for (std::size_t n : blocks) {
-        input.Data().SetIt(width == 2, std::vector<double>(x.begin() + static_cast<std::ptrdiff_t>(at * width),
-                                                           x.begin() + static_cast<std::ptrdiff_t>((at + n) * width)));
-        at += n;
-        conv.Update();
-        y.insert(y.end(), conv.Data().Values(),
-                 conv.Data().Values() + conv.Data().Length() * static_cast<std::int32_t>(width));
-      }
+      const std::vector<double> y = RunUnevenBlocks(conv, input, x, width, blocks);
       double bound = 0.0;
       const std::vector<double> reference = ChainByHand(conv, x, width, blocks, bound);
       ASSERT_EQ(y.size(), reference.size()) << c.Factor;
