@@ -18,15 +18,16 @@ std::string_view TrimBlanks(std::string_view Text) {
   return Text;
 }
 
-// The largest double rounded to 15 significant digits lies above it: the
-// text a 15-digit writer gave the doubles next to the largest one.
-constexpr std::string_view kRoundedLargest = "1.79769313486232E308";
+// The largest double rounded to 15 significant digits, 1.79769313486232E308,
+// lies above it: the text a 15-digit writer gave the doubles next to the
+// largest one. Held here a tenth as large, where a double holds it.
+constexpr double kRoundedLargestTenth = 1.79769313486232E307;
 // The largest 15-digit value that a double holds.
 constexpr double kLargest15Digits = 1.79769313486231E308;
 
 // Number is a number text that overflows a double: whether it lies no
-// further out than kRoundedLargest. Both are compared a tenth as large,
-// where they fit, by moving the decimal exponent.
+// further out than the largest double rounded to 15 digits. It is compared
+// with kRoundedLargestTenth a tenth as large, by moving the decimal exponent.
 bool WithinRoundedLargest(std::string_view Number) {
   const std::size_t e = Number.find_first_of("eE");
   if (e == std::string_view::npos) return false;
@@ -41,10 +42,9 @@ bool WithinRoundedLargest(std::string_view Number) {
     const auto [stop, failed] = std::from_chars(text.data(), text.data() + text.size(), Value);
     return failed == std::errc() && stop == text.data() + text.size();
   };
-  double value = 0.0, limit = 0.0;
+  double value = 0.0;
   if (!tenth(Number.substr(0, e), exponent, value)) return false;
-  tenth(kRoundedLargest.substr(0, kRoundedLargest.find('E')), 308, limit);
-  return std::fabs(value) <= limit;
+  return std::fabs(value) <= kRoundedLargestTenth;
 }
 
 // A real number at the start of Text; Used tells how many characters it took.
@@ -87,7 +87,7 @@ const classlib::TFormatSettings& TextFileSettings() {
 
 std::string ValueText(double X) {
   // Rounded to 15 digits, the doubles above kLargest15Digits would give
-  // kRoundedLargest, which no double holds.
+  // 1.79769313486232E308, which no double holds.
   if (std::isfinite(X) && std::fabs(X) > kLargest15Digits) X = std::copysign(kLargest15Digits, X);
   return classlib::FloatToStr(X, TextFileSettings());
 }
