@@ -8,6 +8,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -46,6 +47,18 @@ int MaxLine(const TVec& v) {
   int index = 0;
   v.MaxIdx(m, index);
   return index;
+}
+
+// The analyser's power at each of Lines of an N-point transform against
+// E / |A(line)|^2, the spectrum of the autoregressive model with Coeffs and
+// error E.
+void ExpectArModelSpectrum(const TSpectrumAnalyzer& Analyzer, const TVec& Coeffs, double E, int N,
+                           std::initializer_list<int> Lines) {
+  for (int line : Lines) {
+    std::complex<double> A = 0;
+    for (int k = 0; k < Coeffs.Length(); ++k) A += Coeffs.GetValue(k) * std::polar(1.0, -2 * Pi * line * k / N);
+    EXPECT_TRUE(NearRel(Analyzer.Amplt().GetValue(line), E / std::norm(A), 1e-10)) << "line " << line;
+  }
 }
 
 TEST(SpectrumAnalyzer, ANewAnalyserHasItsDefaults) {
@@ -592,11 +605,8 @@ TEST(SpectrumAnalyzer, AutoregressiveMethodsShowTheirEstimatorsModel) {
     double E = 0;
     estimate(mean_free, coeffs, E);
     ASSERT_EQ(a.Length(), 256);
-    for (int line : {0, 17, 100, 255}) {
-      std::complex<double> A = 0;
-      for (int k = 0; k < coeffs.Length(); ++k) A += coeffs.GetValue(k) * std::polar(1.0, -2 * Pi * line * k / 512);
-      EXPECT_TRUE(NearRel(a.Amplt().GetValue(line), E / std::norm(A), 1e-10)) << method << " line " << line;
-    }
+    SCOPED_TRACE(method);
+    ExpectArModelSpectrum(a, coeffs, E, 512, {0, 17, 100, 255});
   }
 }
 
@@ -671,11 +681,8 @@ TEST(SpectrumAnalyzer, CovarianceMethodOnAShortFrameGivesASpectrum) {
     double E = 0;
     dsp::ArCovariance(mean_free, 99, coeffs, E);
     ASSERT_GT(E, 0.0);
-    for (int line : {0, 31, 64, 127}) {
-      std::complex<double> A = 0;
-      for (int k = 0; k < coeffs.Length(); ++k) A += coeffs.GetValue(k) * std::polar(1.0, -2 * Pi * line * k / 256);
-      EXPECT_TRUE(NearRel(a.Amplt().GetValue(line), E / std::norm(A), 1e-10)) << order << " line " << line;
-    }
+    SCOPED_TRACE(order);
+    ExpectArModelSpectrum(a, coeffs, E, 256, {0, 31, 64, 127});
   }
 }
 
