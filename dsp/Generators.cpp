@@ -37,23 +37,9 @@ double WrapPhase(double Phase) {
 }
 
 double WrapFrequency(bool Complex, double Freq) {
-  // frac(f + 0.5) - 0.5 (f >= 0) and frac(f - 0.5) + 0.5 (f < 0) are f less
-  // a whole number k, the result in [-0.5, 0.5) and (-0.5, 0.5]. The sum
-  // f +- 0.5 would round away up to five bits of a frequency below 1/2,
-  // which a long run multiplies by the sample index: such a frequency comes
-  // back as it is, and beyond, f - k is exact (k lies within a factor of
-  // two of f), only k coming from the rounded sum, set right where the
-  // rounding took it past a half.
-  double r = Freq;
-  if (Freq >= 0.5) {
-    r = Freq - std::floor(Freq + 0.5);
-    if (r < -0.5) r += 1;
-    if (r >= 0.5) r -= 1;
-  } else if (Freq <= -0.5) {
-    r = Freq - std::ceil(Freq - 0.5);
-    if (r <= -0.5) r += 1;
-    if (r > 0.5) r -= 1;
-  }
+  // Exact, as the nearest whole number lies within a factor of two of f; a
+  // half goes away from 0, to -0.5 for f > 0 and 0.5 below.
+  const double r = std::fabs(Freq) >= 0.5 ? Freq - std::round(Freq) : Freq;
   return Complex ? r : std::fabs(r);
 }
 

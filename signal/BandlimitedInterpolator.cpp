@@ -139,7 +139,6 @@ std::uint8_t TBandlimitedInterpolator::InternalUpdate() {
   spl::TableResampleTable table;
   table.Table = FTable.data();
   table.Slopes = FSlopes.data();
-  table.RowLength = taps;
   table.Taps = taps;
   table.Oversampling = FOversampling;
   spl::TableResampleSpan span;

@@ -20,10 +20,11 @@ namespace spl {
 // and p the phase taken into [-pi, pi].
 void AngleRamp(double f, double phase, std::int64_t first, double* theta, int n);
 
-// x[i] := (first + i) step + offset, taken into [0, 360) as x - 360 trunc(x
-// / 360), plus 360 when that is negative: the phases in degrees of the
-// square and impulse trains, as their formula rounds them, the same bits as
-// one sample at a time. first + n must stay below 2^53.
+// x[i] := (first + i) step + offset, taken into [0, 360] as x - 360 trunc(x
+// / 360), plus 360 when that is negative (a tiny negative rounds to 360
+// itself): the phases in degrees of the square and impulse trains, as their
+// formula rounds them, the same bits as one sample at a time. first + n
+// must stay below 2^53.
 void DegreeRamp(std::int64_t first, double step, double offset, double* x, int n);
 
 }  // namespace spl

@@ -47,7 +47,7 @@ __attribute__((always_inline)) inline void Reads(const TableResampleTable& table
   const TV4 one = {1.0, 1.0, 1.0, 1.0};
   const TJ4 first = {0, 0, 0, 0};
   const TJ4 last = {table.Oversampling - 1, table.Oversampling - 1, table.Oversampling - 1, table.Oversampling - 1};
-  const TJ4 rowLength = {table.RowLength, table.RowLength, table.RowLength, table.RowLength};
+  const TJ4 rowLength = {table.Taps, table.Taps, table.Taps, table.Taps};
   for (int k = 0; k < count; k += 4) {
     const double i = i0 + k;
     const TV4 index = {i, i + 1.0, i + 2.0, i + 3.0};

@@ -10,8 +10,8 @@
 // summed in four running sums (m mod 4), added as (s0 + s1) + (s2 + s3).
 // Every build of the loop gives the same bits. c never falls as i rises, so
 // a caller that holds V in pieces (a history, a long block read where it
-// lies, a padded end) finds with nspTableResampleReaching where each piece's
-// outputs begin.
+// lies) finds with nspTableResampleReaching where each piece's outputs
+// begin.
 //
 // Tested by: signal/tests/RateConverterTest.cpp (through the band-limited
 // interpolator, against a direct computation of its prototype).
@@ -22,11 +22,10 @@
 namespace spl {
 
 struct TableResampleTable {
-  // Oversampling rows of Taps weights each, RowLength (at least Taps) apart,
-  // and the steps from each row's weights to the next row's.
+  // Oversampling rows of Taps weights each, one after another, and the
+  // steps from each row's weights to the next row's.
   const double* Table = nullptr;
   const double* Slopes = nullptr;
-  int RowLength = 0;
   int Taps = 0;
   int Oversampling = 0;
 };

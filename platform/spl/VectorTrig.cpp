@@ -19,14 +19,13 @@ namespace detail {
 namespace {
 
 #if defined(__x86_64__)
-// SSE2, two doubles at a time (u35 cosines, u10 sines); SLEEF's two-double
+// SSE2, two doubles at a time (u35 cosines and sines); SLEEF's two-double
 // entry points run its SSE4.1 or AVX2 (128-bit) code where the processor
 // has them. An odd last element goes alone in the first lane.
 
 // SLEEF's functions by plain names (their declarations carry attributes
 // that a template argument cannot).
 __m128d Cos(__m128d x) { return Sleef_cosd2_u35(x); }
-__m128d Sin(__m128d x) { return Sleef_sind2_u10(x); }
 __m128d SinNear(__m128d x) { return Sleef_sind2_u35(x); }
 
 // y[i] := mag F(x[i]).
@@ -73,9 +72,6 @@ void Sweep(const TSweep& s, double first, double* y, int n) {
 void Cos(double mag, const double* x, double* y, int n) {
   for (int i = 0; i < n; ++i) y[i] = mag * std::cos(x[i]);
 }
-void Sin(double mag, const double* x, double* y, int n) {
-  for (int i = 0; i < n; ++i) y[i] = mag * std::sin(x[i]);
-}
 void CosSin(double mag, const double* x, double* y, int n) {
   for (int i = 0; i < n; ++i) {
     y[2 * i] = mag * std::cos(x[i]);
@@ -92,9 +88,9 @@ void Sweep(const TSweep& s, double first, double* y, int n) {
 }  // namespace
 
 #if defined(__x86_64__)
-const TTrigKernels kTrigBaseline = {"baseline", Scaled<Cos>, Scaled<Sin>, CosSin, Sweep};
+const TTrigKernels kTrigBaseline = {"baseline", Scaled<Cos>, CosSin, Sweep};
 #else
-const TTrigKernels kTrigBaseline = {"baseline", Cos, Sin, CosSin, Sweep};
+const TTrigKernels kTrigBaseline = {"baseline", Cos, CosSin, Sweep};
 #endif
 
 bool Runs(const TTrigKernels& Kernels) {
@@ -117,8 +113,6 @@ const TTrigKernels& TrigKernels() {
 }  // namespace detail
 
 void ScaledCos(double mag, const double* x, double* y, int n) { detail::TrigKernels().Cos(mag, x, y, n); }
-
-void ScaledSin(double mag, const double* x, double* y, int n) { detail::TrigKernels().Sin(mag, x, y, n); }
 
 void ScaledCosSin(double mag, const double* x, DCplx* y, int n) {
   detail::TrigKernels().CosSin(mag, x, reinterpret_cast<double*>(y), n);

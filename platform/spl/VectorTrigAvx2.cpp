@@ -1,5 +1,5 @@
 // The AVX2 form of the array cosines and sines: SLEEF's four-double u35
-// cosines and u10 sines, which use FMA (compiled with -mavx2 -mfma), and a
+// cosines and sines, which use FMA (compiled with -mavx2 -mfma), and a
 // sweep's angles with fused multiply-adds. Runs only where TrigKernels
 // found both.
 #include <immintrin.h>
@@ -29,7 +29,6 @@ inline void StoreTail(double* y, __m256d v, int count) {
 // SLEEF's functions by plain names (their declarations carry attributes
 // that a template argument cannot).
 __m256d Cos(__m256d x) { return Sleef_cosd4_u35avx2(x); }
-__m256d Sin(__m256d x) { return Sleef_sind4_u10avx2(x); }
 __m256d SinNear(__m256d x) { return Sleef_sind4_u35avx2(x); }
 
 // x y - p exactly, for p the rounded product x y: one fused multiply-add.
@@ -89,6 +88,6 @@ void Sweep(const TSweep& s, double first, double* y, int n) {
 
 }  // namespace
 
-const TTrigKernels kTrigAvx2 = {"AVX2", Scaled<Cos>, Scaled<Sin>, CosSin, Sweep};
+const TTrigKernels kTrigAvx2 = {"AVX2", Scaled<Cos>, CosSin, Sweep};
 
 }  // namespace spl::detail

@@ -1,5 +1,5 @@
 // The AVX-512F form of the array cosines and sines: SLEEF's eight-double
-// u35 cosines and u10 sines (compiled with -mavx512f), and a sweep's
+// u35 cosines and sines (compiled with -mavx512f), and a sweep's
 // angles with the fused multiply-adds that AVX-512F has. Runs only where
 // TrigKernels found AVX-512F.
 #include <immintrin.h>
@@ -19,7 +19,6 @@ inline __mmask8 TailMask(int count) { return static_cast<__mmask8>((1u << count)
 // SLEEF's functions by plain names (their declarations carry attributes
 // that a template argument cannot).
 __m512d Cos(__m512d x) { return Sleef_cosd8_u35avx512f(x); }
-__m512d Sin(__m512d x) { return Sleef_sind8_u10avx512f(x); }
 __m512d SinNear(__m512d x) { return Sleef_sind8_u35avx512f(x); }
 
 // x y - p exactly, for p the rounded product x y: one fused multiply-add.
@@ -76,6 +75,6 @@ void Sweep(const TSweep& s, double first, double* y, int n) {
 
 }  // namespace
 
-const TTrigKernels kTrigAvx512 = {"AVX-512F", Scaled<Cos>, Scaled<Sin>, CosSin, Sweep};
+const TTrigKernels kTrigAvx512 = {"AVX-512F", Scaled<Cos>, CosSin, Sweep};
 
 }  // namespace spl::detail

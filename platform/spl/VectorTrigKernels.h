@@ -11,9 +11,8 @@ namespace spl::detail {
 
 struct TTrigKernels {
   const char* Name;
-  // y[i] := mag cos(x[i]) (3.5 ulps) and mag sin(x[i]) (1 ulp); y may be x.
+  // y[i] := mag cos(x[i]) (3.5 ulps); y may be x.
   void (*Cos)(double mag, const double* x, double* y, int n);
-  void (*Sin)(double mag, const double* x, double* y, int n);
   // y[2i], y[2i+1] := mag cos(x[i]), mag sin(x[i]) (3.5 ulps).
   void (*CosSin)(double mag, const double* x, double* y, int n);
   // y[i] := SweepSamples' samples at m = first + i (first a whole number).

@@ -45,7 +45,7 @@ void CheckBSpline(int par1, int par2) {
 
 constexpr std::size_t kChunk = 256;
 
-// Position (start + step) mod n for a start that may be negative or far
+// The index mod n, in [0, n), for an index that may be negative or far
 // below -n (a filter longer than the level).
 std::size_t Wrap(std::ptrdiff_t index, std::size_t n) {
   const auto m = static_cast<std::ptrdiff_t>(n);
@@ -65,13 +65,19 @@ void SplitPeriodic(const double* x, std::size_t n, std::ptrdiff_t offset, std::s
   }
 }
 
+// The length of the scratch for levels of up to n samples (n even) and
+// filters of F taps: two levels' worth of samples and the even and odd
+// halves of a periodic extension, n / 2 + F / 2 each, which for an odd F
+// leaves one to spare (every family's F is even).
+std::size_t WorkLength(std::size_t n, std::size_t taps) { return 2 * n + n + taps; }
+
 // The state's scratch, carved into two levels' worth of samples and the
 // even and odd halves of a periodic extension.
 struct TWork {
   explicit TWork(WtState& state) {
     // nspdWtInit sized it already; a state copied field by field may not be.
     const std::size_t n = std::size_t{1} << state.DataOrder, half = n / 2 + state.Filters.DecLo.size() / 2;
-    state.Work.resize(2 * n + 2 * half);
+    state.Work.resize(WorkLength(n, state.Filters.DecLo.size()));
     A = state.Work.data();
     B = A + n;
     Even = B + n;
@@ -240,7 +246,7 @@ void nspdWtInit(int par1, int par2, int dataOrder, int level, WtState& state, in
   CheckRange("level", level, 1, dataOrder);
   WtFilters filters = WaveletFilters(wtType, par1, par2);
   const std::size_t n = std::size_t{1} << dataOrder;
-  std::vector<double> work(2 * n + n + filters.DecLo.size());
+  std::vector<double> work(WorkLength(n, filters.DecLo.size()));
   state = WtState{true, wtType, par1, par2, dataOrder, level, std::move(filters), std::move(work)};
 }
 

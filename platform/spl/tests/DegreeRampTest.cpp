@@ -2,7 +2,7 @@
 // impulse's phases in degrees, worked out a block at a time in vector
 // form, are the very bits of their formula taken one sample at a time, for
 // steps of either sign, starts near the counter's limit and lengths that
-// leave every tail; and they lie in [0, 360).
+// leave every tail; and they lie in [0, 360].
 #include <gtest/gtest.h>
 
 #include <cmath>

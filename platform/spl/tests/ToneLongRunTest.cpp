@@ -30,8 +30,8 @@ constexpr double kAngleError = 4.5e-15;
 constexpr std::int64_t kLongRun = 10000000;
 constexpr std::int64_t kRun = 1000000;
 // Block sizes in turn: single samples, the sizes about the generators'
-// inner pieces (512), and long ones.
-const std::vector<int> kBlocks{1, 7, 511, 512, 513, 4096, 65537, 999983, 3};
+// inner pieces and PhaseRamp's stretches (2048), and long ones.
+const std::vector<int> kBlocks{1, 7, 2047, 2048, 2049, 4096, 65537, 999983, 3};
 
 // The tone's error: the angle's, the cosine's 3.5 ulps (platform/spl/
 // VectorTrig.h) and the product by mag's half ulp; margin 2.

@@ -40,9 +40,8 @@ double Ulp(long double x) {
 }
 
 // Angles over four turns both ways, beside zeros of the cosine and the
-// sine (where the result is small and its ulp too), and out to 10^5; the
-// sines also far beyond.
-std::vector<double> Angles(bool far) {
+// sine (where the result is small and its ulp too), and out to 10^5.
+std::vector<double> Angles() {
   std::vector<double> x;
   for (int i = -2000; i <= 2000; ++i) x.push_back(i * (4 * std::numbers::pi / 2000) + 1e-3 * (i % 7));
   for (int k = -8; k <= 8; ++k) {
@@ -52,21 +51,18 @@ std::vector<double> Angles(bool far) {
     x.push_back(std::nextafter(zero, -100.0));
   }
   for (double out : {1e5, -98765.4321}) x.push_back(out);
-  if (far)
-    for (double out : {-3.3e7, 1e10, 123456789.125, 1e15}) x.push_back(out);
   return x;
 }
 
-// SLEEF's u35 cosines are within 3.5 ulps, its u10 sines within 1; the
-// product by mag adds half an ulp of the result; margin 1.5 over the sums.
+// SLEEF's u35 cosines and sines are within 3.5 ulps; the product by mag
+// adds half an ulp of the result; margin 1.5 over the sum.
 constexpr double kCosUlps = 1.5 * (3.5 + 0.5);
-constexpr double kSinUlps = 1.5 * (1.0 + 0.5);
 
 TEST(VectorTrig, EveryFormIsWithinItsUlpsOfTheLongDoubleFunctions) {
   for (const TTrigKernels* form : FormsThisProcessorRuns()) {
     SCOPED_TRACE(form->Name);
     for (double mag : {1.0, -2.5}) {
-      const std::vector<double> x = Angles(false);
+      const std::vector<double> x = Angles();
       const int n = static_cast<int>(x.size());
       std::vector<double> c(n), pairs(2 * n);
       form->Cos(mag, x.data(), c.data(), n);
@@ -77,14 +73,6 @@ TEST(VectorTrig, EveryFormIsWithinItsUlpsOfTheLongDoubleFunctions) {
         EXPECT_LE(std::fabs(c[i] - rc), kCosUlps * Ulp(rc)) << "cos " << x[i];
         EXPECT_LE(std::fabs(pairs[2 * i] - rc), kCosUlps * Ulp(rc)) << "cos of a pair " << x[i];
         EXPECT_LE(std::fabs(pairs[2 * i + 1] - rs), kCosUlps * Ulp(rs)) << "sin of a pair " << x[i];
-      }
-      const std::vector<double> far = Angles(true);
-      const int m = static_cast<int>(far.size());
-      std::vector<double> s(m);
-      form->Sin(mag, far.data(), s.data(), m);
-      for (int i = 0; i < m; ++i) {
-        const long double rs = mag * std::sin(static_cast<long double>(far[i]));
-        EXPECT_LE(std::fabs(s[i] - rs), kSinUlps * Ulp(rs)) << "sin " << far[i];
       }
     }
   }
@@ -100,11 +88,11 @@ TEST(VectorTrig, EveryLengthInPlaceOrNotWritesItsElementsAndNoMore) {
       std::vector<double> c(n + 3, kGuard), inPlace(x), pairs(2 * n + 3, kGuard);
       inPlace.resize(n + 3, kGuard);
       form->Cos(2.0, x.data(), c.data(), n);
-      form->Sin(2.0, inPlace.data(), inPlace.data(), n);
+      form->Cos(2.0, inPlace.data(), inPlace.data(), n);
       form->CosSin(2.0, x.data(), pairs.data(), n);
       for (int i = 0; i < n; ++i) {
         EXPECT_LE(std::fabs(c[i] - 2 * std::cos(static_cast<long double>(x[i]))), 4 * kCosUlps * 0x1p-53) << n;
-        EXPECT_LE(std::fabs(inPlace[i] - 2 * std::sin(static_cast<long double>(x[i]))), 4 * kCosUlps * 0x1p-53) << n;
+        EXPECT_LE(std::fabs(inPlace[i] - 2 * std::cos(static_cast<long double>(x[i]))), 4 * kCosUlps * 0x1p-53) << n;
         EXPECT_LE(std::fabs(pairs[2 * i] - 2 * std::cos(static_cast<long double>(x[i]))), 4 * kCosUlps * 0x1p-53) << n;
         EXPECT_LE(std::fabs(pairs[2 * i + 1] - 2 * std::sin(static_cast<long double>(x[i]))), 4 * kCosUlps * 0x1p-53)
             << n;
