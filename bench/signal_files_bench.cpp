@@ -270,26 +270,21 @@ class TSndfileWrite : public orvel_bench::TTurnCase {
   std::string FFile;
 };
 
-template <class T, class... A>
-std::function<std::unique_ptr<orvel_bench::TTurnCase>()> Make(A... Args) {
-  return [=] { return std::make_unique<T>(Args...); };
-}
-
 orvel_bench::TTurnCases Cases(const orvel_bench::TBenchFolder& Folder) {
   const auto path = [&](const std::string& Name) { return Folder.Path(Name); };
-  return {{"Read/pcm", Make<TRead>(path("pcm.wav"), 2 * 8192, true)},
-          {"Read/ima", Make<TRead>(path("ima.wav"), 2 * 8192, false)},
-          {"Read/dbn", Make<TRead>(path("big.dbn"), 65536, true)},
-          {"Sndfile/pcm", Make<TSndfileRead>(path("pcm.wav"))},
-          {"Sndfile/ima", Make<TSndfileRead>(path("ima.wav"))},
-          {"Short/10000", Make<TShortRecords>(path("short10000.dbn"))},
-          {"Short/100000", Make<TShortRecords>(path("short100000.dbn"))},
-          {"Write/sfs", Make<TWriteText>(path("values.sfs"))},
-          {"Write/asc", Make<TWriteText>(path("values.asc"))},
-          {"Load/sfs", Make<TLoadText>(path("values.sfs"))},
-          {"Load/asc", Make<TLoadText>(path("values.asc"))},
-          {"Write/wav", Make<TWriteWav>(path("written.wav"))},
-          {"Sndfile/write", Make<TSndfileWrite>(path("sndfile.wav"))}};
+  return {{"Read/pcm", orvel_bench::MakeCase<TRead>(path("pcm.wav"), 2 * 8192, true)},
+          {"Read/ima", orvel_bench::MakeCase<TRead>(path("ima.wav"), 2 * 8192, false)},
+          {"Read/dbn", orvel_bench::MakeCase<TRead>(path("big.dbn"), 65536, true)},
+          {"Sndfile/pcm", orvel_bench::MakeCase<TSndfileRead>(path("pcm.wav"))},
+          {"Sndfile/ima", orvel_bench::MakeCase<TSndfileRead>(path("ima.wav"))},
+          {"Short/10000", orvel_bench::MakeCase<TShortRecords>(path("short10000.dbn"))},
+          {"Short/100000", orvel_bench::MakeCase<TShortRecords>(path("short100000.dbn"))},
+          {"Write/sfs", orvel_bench::MakeCase<TWriteText>(path("values.sfs"))},
+          {"Write/asc", orvel_bench::MakeCase<TWriteText>(path("values.asc"))},
+          {"Load/sfs", orvel_bench::MakeCase<TLoadText>(path("values.sfs"))},
+          {"Load/asc", orvel_bench::MakeCase<TLoadText>(path("values.asc"))},
+          {"Write/wav", orvel_bench::MakeCase<TWriteWav>(path("written.wav"))},
+          {"Sndfile/write", orvel_bench::MakeCase<TSndfileWrite>(path("sndfile.wav"))}};
 }
 
 }  // namespace
@@ -300,14 +295,7 @@ int main(int argc, char** argv) {
   {
     const orvel_bench::TBenchFolder folder("orvel-signal-files-bench-");
     MakeFiles(folder);
-    if (orvel_bench::Serving(argc, argv)) {
-      result = orvel_bench::Serve(Cases(folder));
-    } else {
-      orvel_bench::RegisterTurnCases(Cases(folder));
-      benchmark::Initialize(&argc, argv);
-      benchmark::RunSpecifiedBenchmarks();
-      benchmark::Shutdown();
-    }
+    result = orvel_bench::TurnMain(argc, argv, Cases(folder));
   }
   sig::DoneSignal();
   return result;
