@@ -15,7 +15,7 @@
 //                                  frames by the writer, and by libsndfile from the same frames
 // Outputs: for the reads, the count, sum, sum of magnitudes and sum of (i mod 1021) x over the
 // samples in order, exact in doubles for these integer and short records; for Load, the same over
-// the values parsed. bench/signal_files_vs_peers.py times these in turns with their peers (sox,
+// the values parsed; summed in an untimed run of their own. bench/signal_files_vs_peers.py times these in turns with their peers (sox,
 // numpy) on one pinned core (signal_files_bench --serve, bench/TurnServer.h).
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
