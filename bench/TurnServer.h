@@ -52,6 +52,18 @@ class TTurnCase {
 
 using TTurnCases = std::vector<std::pair<std::string, std::function<std::unique_ptr<TTurnCase>()>>>;
 
+// The maker of a case T from Args, copied into the maker.
+template <class T, class... A>
+std::function<std::unique_ptr<TTurnCase>()> MakeCase(A... Args) {
+  return [=] { return std::make_unique<T>(Args...); };
+}
+
+// The values of a vector (anything with Values() and Length(), as numeric::TVec), as an output.
+template <class V>
+std::vector<double> Copied(const V& Vector) {
+  return std::vector<double>(Vector.Values(), Vector.Values() + Vector.Length());
+}
+
 // The processor time of the whole process, in seconds.
 inline double ProcessSeconds() {
   timespec t{};

@@ -60,7 +60,7 @@ class TCrossWelch : public orvel_bench::TTurnCase {
   }
   std::vector<double> Output() override {
     const numeric::TVec& a = FAnalyzer.Amplt();
-    return std::vector<double>(a.Values(), a.Values() + a.Length());
+    return orvel_bench::Copied(a);
   }
   std::map<std::string, double> Info() override { return {{"frames", FFrames}}; }
 

@@ -20,7 +20,7 @@ constexpr int kSamples = 1000000;
 class TFilterCase : public orvel_bench::TTurnCase {
  public:
   TFilterCase() { orvel_bench::LcgNoise(FX, kSamples); }
-  std::vector<double> Output() override { return std::vector<double>(FY.Values(), FY.Values() + FY.Length()); }
+  std::vector<double> Output() override { return orvel_bench::Copied(FY); }
   std::map<std::string, double> Info() override { return {{"blocks", FBlocks}}; }
 
  protected:

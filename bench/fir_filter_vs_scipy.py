@@ -20,7 +20,7 @@ import numpy as np
 import scipy.signal as ss
 
 from side_by_side import (Served, after_blocks, agree, command_line, fir_bound, iir_bound, iir_last_block,
-                          lcg_noise_fast, print_report, side_by_side)
+                          lcg_noise, print_report, side_by_side)
 
 N = 1000000
 
@@ -32,7 +32,7 @@ def taps(m):
 
 def main():
     program, rounds, core = command_line('fir_filter_bench', 15)
-    x = lcg_noise_fast(N)
+    x = lcg_noise(N)
     b, a = ss.butter(6, 0.2)
     rows, notes = [], []
     with Served(program) as orvel:

@@ -20,9 +20,6 @@ Usage: /usr/bin/python3 bench/mtx_grid_vs_matplotlib.py [program] [rounds] [core
 The default program is build/bench/analysis_charts_bench under the repository; the default core
 the last one this process may use.
 """
-import os
-import sys
-
 import numpy as np
 import matplotlib
 
@@ -30,7 +27,7 @@ matplotlib.use('Agg')
 import matplotlib.pyplot as plt  # noqa: E402 (after the backend is chosen)
 from matplotlib.colors import LinearSegmentedColormap  # noqa: E402
 
-from side_by_side import Served, agree, pin, print_report, side_by_side  # noqa: E402
+from side_by_side import Served, agree, command_line, print_report, side_by_side  # noqa: E402
 
 N = 2000
 
@@ -71,10 +68,7 @@ def scale_position(red):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build', 'bench', 'analysis_charts_bench')
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-    core = pin(int(sys.argv[3]) if len(sys.argv) > 3 else None)
+    program, rounds, core = command_line('analysis_charts_bench', 15)
     m = matrix()
     with Served(program) as orvel:
         orvel.setup('MtxGrid2000')

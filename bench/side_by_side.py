@@ -8,11 +8,7 @@ bench/TurnServer.h), check that both sides' outputs agree within a bound the scr
 (side_by_side, alternate), and print the median and quartiles of each side and of the per-round
 ratio, of the wall clock and of processor time (print_report). A change of the machine's load
 between rounds so falls on both sides alike.
-
-The older helpers stay for scripts written against them: in_turns, ours_once and peer_batch
-(a Google Benchmark run per turn), pinned_medians and peer_median_ms (each side's own run).
 """
-import json
 import os
 import resource
 import statistics
@@ -20,77 +16,9 @@ import subprocess
 import sys
 import tempfile
 import time
-import timeit
 
 import numpy as np
 from scipy import signal
-
-# Google Benchmark's default least time per benchmark; the peer's batches last as long.
-BATCH_SECONDS = 0.5
-
-_UNIT_MS = {'ns': 1e-6, 'us': 1e-3, 'ms': 1.0, 's': 1e3}
-
-
-def ours_once(program, name):
-    """One run of the program's benchmark of this run name: its real time per iteration in ms and
-    its JSON record (with the counters)."""
-    out = subprocess.run(
-        [program, '--benchmark_format=json', '--benchmark_filter=^%s$' % name],
-        check=True, capture_output=True, text=True, env=dict(os.environ, OPENBLAS_NUM_THREADS='1')).stdout
-    for b in json.loads(out)['benchmarks']:
-        if b.get('run_type') == 'iteration' and b['run_name'] == name:
-            return b['real_time'] * _UNIT_MS[b['time_unit']], b
-    raise RuntimeError('%s ran no benchmark %s' % (program, name))
-
-
-def peer_batch(call):
-    """A function that times one batch of calls lasting about BATCH_SECONDS, in ms per call."""
-    number = max(1, int(BATCH_SECONDS / max(timeit.timeit(call, number=1), 1e-6)))
-    return lambda: timeit.timeit(call, number=number) / number * 1e3
-
-
-def in_turns(turns, ours, theirs):
-    """Calls ours() (ms and a record, as ours_once gives) and theirs() (ms) turns times each, each
-    going first in every other turn; returns the median of each side and the last record."""
-    mine, peer, record = [], [], None
-    for turn in range(turns):
-        if turn % 2 == 0:
-            ms, record = ours()
-            mine.append(ms)
-        peer.append(theirs())
-        if turn % 2 == 1:
-            ms, record = ours()
-            mine.append(ms)
-    return statistics.median(mine), statistics.median(peer), record
-
-
-def lcg_noise(n):
-    """The benchmarks' noise: s := (1103515245 s + 12345) mod 2^31 from s = 1, sample s / 2^30 - 1."""
-    x = np.empty(n)
-    a, c, m = 1103515245, 12345, 2 ** 31
-    s = 1
-    for i in range(n):
-        s = (a * s + c) % m
-        x[i] = s / 2 ** 30 - 1
-    return x
-
-
-def pinned_medians(program, repetitions, core):
-    """The program's benchmarks run on one core: the median real time of each, by run name, in the
-    benchmark's own time unit."""
-    out = subprocess.run(
-        ['taskset', '-c', str(core), program, '--benchmark_format=json',
-         '--benchmark_repetitions=%d' % repetitions, '--benchmark_report_aggregates_only=true'],
-        check=True, capture_output=True, text=True, env=dict(os.environ, OPENBLAS_NUM_THREADS='1')).stdout
-    return {b['run_name']: b['real_time'] for b in json.loads(out)['benchmarks']
-            if b.get('aggregate_name') == 'median'}
-
-
-def peer_median_ms(call, repetitions):
-    """The median of repetitions single calls, in ms, after one call to warm up."""
-    call()
-    return statistics.median(timeit.repeat(call, number=1, repeat=repetitions)) * 1e3
-
 
 # The unit roundoff of doubles, for the tolerances of the output checks.
 UNIT_ROUNDOFF = np.finfo(np.float64).eps / 2
@@ -300,8 +228,9 @@ def agree(what, ours, theirs, tolerance):
     return float(difference.max()) if difference.size else 0.0
 
 
-def lcg_noise_fast(n):
-    """lcg_noise(n), the same values, by blocks of the recurrence s_{i+k} = A_k s_i + C_k (mod 2^31)."""
+def lcg_noise(n):
+    """The benchmarks' noise (bench/LcgNoise.h): s := (1103515245 s + 12345) mod 2^31 from s = 1,
+    sample s / 2^30 - 1; made by blocks of the recurrence s_{i+k} = A_k s_i + C_k (mod 2^31)."""
     a, c, m = 1103515245, 12345, 2 ** 31
     block = min(n, 4096)
     ak, ck = np.empty(block, dtype=np.uint64), np.empty(block, dtype=np.uint64)
@@ -316,6 +245,19 @@ def lcg_noise_fast(n):
         s[start:start + count] = (ak[:count] * np.uint64(v) + ck[:count]) % np.uint64(m)
         v = int(s[start + count - 1])
     return s.astype(np.float64) / 2 ** 30 - 1
+
+
+def fft_error(z, n=None):
+    """A bound on |dX_k| of any line of the n-point FFT (by default len(z) points) of z:
+    5 u log2(n) sqrt(n) ||z||_2 (the normwise bound of the transform, which bounds each line),
+    times a margin of 4."""
+    n = len(z) if n is None else n
+    return 4 * 5 * UNIT_ROUNDOFF * np.log2(n) * np.sqrt(n) * np.linalg.norm(z)
+
+
+def power_error(X, e):
+    """A bound on |d |X_k|^2| of lines X_k each off by at most e: 2 |X_k| e + e^2."""
+    return 2 * np.abs(X) * e + e * e
 
 
 def fir_bound(h, x):

@@ -110,14 +110,7 @@ int main(int argc, char** argv) {
         audio::TAlsaTestConfig::FileDevice(played != nullptr ? played : "/dev/null", folder.Path("in.raw")));
     const orvel_bench::TTurnCases cases{{"Play", [] { return std::make_unique<TPlay>(); }},
                                         {"Record", [] { return std::make_unique<TRecord>(); }}};
-    if (orvel_bench::Serving(argc, argv)) {
-      result = orvel_bench::Serve(cases);
-    } else {
-      orvel_bench::RegisterTurnCases(cases);
-      benchmark::Initialize(&argc, argv);
-      benchmark::RunSpecifiedBenchmarks();
-      benchmark::Shutdown();
-    }
+    result = orvel_bench::TurnMain(argc, argv, cases);
   }
   sig::DoneSignal();
   return result;

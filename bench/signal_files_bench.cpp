@@ -15,7 +15,7 @@
 //                                  frames by the writer, and by libsndfile from the same frames
 // Outputs: for the reads, the count, sum, sum of magnitudes and sum of (i mod 1021) x over the
 // samples in order, exact in doubles for these integer and short records; for Load, the same over
-// the values parsed. bench/signal_files_vs_peers.py times these in turns with their peers (sox,
+// the values parsed; summed in an untimed run of their own. bench/signal_files_vs_peers.py times these in turns with their peers (sox,
 // numpy) on one pinned core (signal_files_bench --serve, bench/TurnServer.h).
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
@@ -92,12 +92,34 @@ class TStats {
   double FSum = 0, FAbs = 0, FWeighted = 0;
 };
 
+// The timed runs only read, as the peers do; the sums that the outputs are checked by are taken
+// in a run of their own.
 class TReadCase : public orvel_bench::TTurnCase {
  public:
-  std::vector<double> Output() override { return FStats.Values(); }
+  std::vector<double> Output() override {
+    FCollect = true;
+    FStats = TStats();
+    try {
+      Run();
+    } catch (...) {
+      FCollect = false;
+      throw;
+    }
+    FCollect = false;
+    return FStats.Values();
+  }
 
  protected:
+  void Take(const double* X, std::int64_t N) {
+    if (FCollect)
+      FStats.Add(X, N);
+    else
+      benchmark::DoNotOptimize(X);
+  }
+
+ private:
   TStats FStats;
+  bool FCollect = false;
 };
 
 class TRead : public TReadCase {
@@ -105,12 +127,11 @@ class TRead : public TReadCase {
   TRead(std::string File, std::int32_t Length, bool ForceLength)
       : FFile(std::move(File)), FLength(Length), FForceLength(ForceLength) {}
   void Run() override {
-    FStats = TStats();
     sig::TSignalRead r;
     r.SetFileName(FFile);
     r.SetForceLength(FForceLength);
     r.SetLength(FLength);
-    while (r.Pull() != 2) FStats.Add(r.Data().Values(), r.Data().Length());
+    while (r.Pull() != 2) Take(r.Data().Values(), r.Data().Length());
   }
 
  private:
@@ -123,12 +144,11 @@ class TSndfileRead : public TReadCase {
  public:
   explicit TSndfileRead(std::string File) : FFile(std::move(File)), FFrame(2 * 8192) {}
   void Run() override {
-    FStats = TStats();
     SF_INFO info{};
     SNDFILE* f = sf_open(FFile.c_str(), SFM_READ, &info);
     if (f == nullptr) throw std::runtime_error(sf_strerror(nullptr));
     sf_command(f, SFC_SET_NORM_DOUBLE, nullptr, SF_FALSE);
-    for (sf_count_t n; (n = sf_readf_double(f, FFrame.data(), 8192)) > 0;) FStats.Add(FFrame.data(), n * info.channels);
+    for (sf_count_t n; (n = sf_readf_double(f, FFrame.data(), 8192)) > 0;) Take(FFrame.data(), n * info.channels);
     sf_close(f);
   }
 
@@ -155,10 +175,13 @@ class TShortRecords : public orvel_bench::TTurnCase {
   std::string FFile;
 };
 
-// 10^6 values as one signal fed to the writer in blocks of 65536.
+// 10^6 values as one signal fed to the writer in blocks of 65536. The values are made once, as
+// the peer's array is.
 class TWriteText : public orvel_bench::TTurnCase {
  public:
-  explicit TWriteText(std::string File) : FFile(std::move(File)) {}
+  explicit TWriteText(std::string File) : FFile(std::move(File)), FValues(kTextValues) {
+    for (std::int32_t i = 0; i < kTextValues; ++i) FValues[static_cast<std::size_t>(i)] = std::sin(i * 0.001) * 1000;
+  }
   void Run() override {
     sig::TSignal source;
     sig::TSignalWrite w;
@@ -168,8 +191,7 @@ class TWriteText : public orvel_bench::TTurnCase {
     for (std::int32_t done = 0; done < kTextValues;) {
       const std::int32_t n = std::min(65536, kTextValues - done);
       source.SetLength(n);
-      double* v = source.Data().Values();
-      for (std::int32_t i = 0; i < n; ++i) v[i] = std::sin((done + i) * 0.001) * 1000;
+      std::copy_n(FValues.begin() + done, n, source.Data().Values());
       w.Pull();
       done += n;
     }
@@ -178,20 +200,20 @@ class TWriteText : public orvel_bench::TTurnCase {
 
  private:
   std::string FFile;
+  std::vector<double> FValues;
 };
 
 class TLoadText : public TReadCase {
  public:
   explicit TLoadText(std::string File) : FFile(std::move(File)) {}
   void Run() override {
-    FStats = TStats();
     sig::TSignalRead r;
     r.SetFileName(FFile);
     r.SetForceLength(true);
     r.SetLength(kTextValues);
     r.OpenFile();
     if (r.Pull() == 2) throw std::runtime_error("no values in " + FFile);
-    FStats.Add(r.Data().Values(), r.Data().Length());
+    Take(r.Data().Values(), r.Data().Length());
   }
 
  private:
@@ -248,26 +270,21 @@ class TSndfileWrite : public orvel_bench::TTurnCase {
   std::string FFile;
 };
 
-template <class T, class... A>
-std::function<std::unique_ptr<orvel_bench::TTurnCase>()> Make(A... Args) {
-  return [=] { return std::make_unique<T>(Args...); };
-}
-
 orvel_bench::TTurnCases Cases(const orvel_bench::TBenchFolder& Folder) {
   const auto path = [&](const std::string& Name) { return Folder.Path(Name); };
-  return {{"Read/pcm", Make<TRead>(path("pcm.wav"), 2 * 8192, true)},
-          {"Read/ima", Make<TRead>(path("ima.wav"), 2 * 8192, false)},
-          {"Read/dbn", Make<TRead>(path("big.dbn"), 65536, true)},
-          {"Sndfile/pcm", Make<TSndfileRead>(path("pcm.wav"))},
-          {"Sndfile/ima", Make<TSndfileRead>(path("ima.wav"))},
-          {"Short/10000", Make<TShortRecords>(path("short10000.dbn"))},
-          {"Short/100000", Make<TShortRecords>(path("short100000.dbn"))},
-          {"Write/sfs", Make<TWriteText>(path("values.sfs"))},
-          {"Write/asc", Make<TWriteText>(path("values.asc"))},
-          {"Load/sfs", Make<TLoadText>(path("values.sfs"))},
-          {"Load/asc", Make<TLoadText>(path("values.asc"))},
-          {"Write/wav", Make<TWriteWav>(path("written.wav"))},
-          {"Sndfile/write", Make<TSndfileWrite>(path("sndfile.wav"))}};
+  return {{"Read/pcm", orvel_bench::MakeCase<TRead>(path("pcm.wav"), 2 * 8192, true)},
+          {"Read/ima", orvel_bench::MakeCase<TRead>(path("ima.wav"), 2 * 8192, false)},
+          {"Read/dbn", orvel_bench::MakeCase<TRead>(path("big.dbn"), 65536, true)},
+          {"Sndfile/pcm", orvel_bench::MakeCase<TSndfileRead>(path("pcm.wav"))},
+          {"Sndfile/ima", orvel_bench::MakeCase<TSndfileRead>(path("ima.wav"))},
+          {"Short/10000", orvel_bench::MakeCase<TShortRecords>(path("short10000.dbn"))},
+          {"Short/100000", orvel_bench::MakeCase<TShortRecords>(path("short100000.dbn"))},
+          {"Write/sfs", orvel_bench::MakeCase<TWriteText>(path("values.sfs"))},
+          {"Write/asc", orvel_bench::MakeCase<TWriteText>(path("values.asc"))},
+          {"Load/sfs", orvel_bench::MakeCase<TLoadText>(path("values.sfs"))},
+          {"Load/asc", orvel_bench::MakeCase<TLoadText>(path("values.asc"))},
+          {"Write/wav", orvel_bench::MakeCase<TWriteWav>(path("written.wav"))},
+          {"Sndfile/write", orvel_bench::MakeCase<TSndfileWrite>(path("sndfile.wav"))}};
 }
 
 }  // namespace
@@ -278,14 +295,7 @@ int main(int argc, char** argv) {
   {
     const orvel_bench::TBenchFolder folder("orvel-signal-files-bench-");
     MakeFiles(folder);
-    if (orvel_bench::Serving(argc, argv)) {
-      result = orvel_bench::Serve(Cases(folder));
-    } else {
-      orvel_bench::RegisterTurnCases(Cases(folder));
-      benchmark::Initialize(&argc, argv);
-      benchmark::RunSpecifiedBenchmarks();
-      benchmark::Shutdown();
-    }
+    result = orvel_bench::TurnMain(argc, argv, Cases(folder));
   }
   sig::DoneSignal();
   return result;

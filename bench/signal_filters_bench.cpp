@@ -28,7 +28,6 @@ namespace {
 constexpr int kSamples = 1000000;
 constexpr double kRate = 48000.0;
 
-std::vector<double> Values(const numeric::TVec& v) { return std::vector<double>(v.Values(), v.Values() + v.Length()); }
 
 class TFilterCase : public orvel_bench::TTurnCase {
  public:
@@ -41,7 +40,7 @@ class TFilterCase : public orvel_bench::TTurnCase {
     if (!FFilter.Designed()) throw std::runtime_error("not designed: " + FFilter.ErrorText());
     ++FBlocks;
   }
-  std::vector<double> Output() override { return Values(FFilter.Data()); }
+  std::vector<double> Output() override { return orvel_bench::Copied(FFilter.Data()); }
   std::map<std::string, double> Info() override { return {{"blocks", FBlocks}}; }
 
  protected:
@@ -111,7 +110,7 @@ class TRate3over2 : public orvel_bench::TTurnCase {
     FConverter.SetInput(&FInput);
   }
   void Run() override { FConverter.Update(); }
-  std::vector<double> Output() override { return Values(FConverter.Data()); }
+  std::vector<double> Output() override { return orvel_bench::Copied(FConverter.Data()); }
   std::map<std::string, double> Info() override {
     return {{"rate", FConverter.SamplingFrequency()}, {"ripple", FConverter.Ripple()},
             {"transition", FConverter.TransBW()}};
@@ -122,18 +121,14 @@ class TRate3over2 : public orvel_bench::TTurnCase {
   sig::TSignalRateConverter FConverter;
 };
 
-template <class T, class... A>
-std::function<std::unique_ptr<orvel_bench::TTurnCase>()> Make(A... Args) {
-  return [=] { return std::make_unique<T>(Args...); };
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  orvel_bench::TTurnCases cases{{"Fir2001", Make<TFir2001>()},
-                                {"IirButter8", Make<TIirButter8>()},
-                                {"Rate3over2", Make<TRate3over2>(0.0)}};
+  orvel_bench::TTurnCases cases{{"Fir2001", orvel_bench::MakeCase<TFir2001>()},
+                                {"IirButter8", orvel_bench::MakeCase<TIirButter8>()},
+                                {"Rate3over2", orvel_bench::MakeCase<TRate3over2>(0.0)}};
   for (const int hz : {1000, 9000, 15000, 22000})
-    cases.emplace_back("Rate3over2Tone/" + std::to_string(hz), Make<TRate3over2>(static_cast<double>(hz)));
+    cases.emplace_back("Rate3over2Tone/" + std::to_string(hz),
+                       orvel_bench::MakeCase<TRate3over2>(static_cast<double>(hz)));
   return orvel_bench::TurnMain(argc, argv, cases);
 }

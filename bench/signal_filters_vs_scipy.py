@@ -26,7 +26,7 @@ import numpy as np
 import scipy.signal as ss
 
 from side_by_side import (Served, after_blocks, agree, command_line, fir_bound, iir_bound, iir_last_block,
-                          lcg_noise_fast, print_report, side_by_side)
+                          lcg_noise, print_report, side_by_side)
 
 N = 1000000
 FS = 48000.0
@@ -81,7 +81,7 @@ def db(v):
 
 def main():
     program, rounds, core = command_line('signal_filters_bench', 15)
-    x = lcg_noise_fast(N)
+    x = lcg_noise(N)
     k = np.arange(1, 2002)
     h = np.sin(0.3 * k) / k
     rows, notes = [], []

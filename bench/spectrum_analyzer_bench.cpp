@@ -30,7 +30,6 @@ namespace {
 
 constexpr double kRate = 48000.0;
 
-std::vector<double> Values(const numeric::TVec& v) { return std::vector<double>(v.Values(), v.Values() + v.Length()); }
 
 class TUpdate : public orvel_bench::TTurnCase {
  public:
@@ -47,8 +46,8 @@ class TUpdate : public orvel_bench::TTurnCase {
   }
   void Run() override { FAnalyzer.Update(); }
   std::vector<double> Output() override {
-    std::vector<double> out = Values(FAnalyzer.Amplt());
-    const std::vector<double> phase = Values(FAnalyzer.Phase());
+    std::vector<double> out = orvel_bench::Copied(FAnalyzer.Amplt());
+    const std::vector<double> phase = orvel_bench::Copied(FAnalyzer.Phase());
     out.insert(out.end(), phase.begin(), phase.end());
     return out;
   }
@@ -83,7 +82,7 @@ class TWelch : public orvel_bench::TTurnCase {
       FAnalyzer.Update();
     }
   }
-  std::vector<double> Output() override { return Values(FAnalyzer.Amplt()); }
+  std::vector<double> Output() override { return orvel_bench::Copied(FAnalyzer.Amplt()); }
   std::map<std::string, double> Info() override { return {{"frames", FFrames}}; }
 
  private:
@@ -135,18 +134,13 @@ class TLargestPeaks : public orvel_bench::TTurnCase {
   std::vector<double> FPhases;
 };
 
-template <class T, class... A>
-std::function<std::unique_ptr<orvel_bench::TTurnCase>()> Make(A... Args) {
-  return [=] { return std::make_unique<T>(Args...); };
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   return orvel_bench::TurnMain(argc, argv,
-                               {{"PowerHann/1048576", Make<TUpdate>(1 << 20, false)},
-                                {"PowerHann/1000000", Make<TUpdate>(1000000, false)},
-                                {"AmpltPhaseHann/1048576", Make<TUpdate>(1 << 20, true)},
-                                {"Welch", Make<TWelch>()},
-                                {"LargestPeaks", Make<TLargestPeaks>()}});
+                               {{"PowerHann/1048576", orvel_bench::MakeCase<TUpdate>(1 << 20, false)},
+                                {"PowerHann/1000000", orvel_bench::MakeCase<TUpdate>(1000000, false)},
+                                {"AmpltPhaseHann/1048576", orvel_bench::MakeCase<TUpdate>(1 << 20, true)},
+                                {"Welch", orvel_bench::MakeCase<TWelch>()},
+                                {"LargestPeaks", orvel_bench::MakeCase<TLargestPeaks>()}});
 }

@@ -34,21 +34,11 @@ import numpy as np
 import scipy.fft as sf
 import scipy.signal as ss
 
-from side_by_side import Served, UNIT_ROUNDOFF, agree, lcg_noise_fast, command_line, print_report, side_by_side
+from side_by_side import (Served, UNIT_ROUNDOFF, agree, command_line, fft_error, lcg_noise, power_error, print_report,
+                          side_by_side)
 
 FS = 48000.0
 NFFT = 1 << 20
-
-
-def transform_error(xw, n):
-    """A bound on |dX_k| of any line of an n-point FFT of xw: 5 u log2(n) sqrt(n) ||xw||_2 (the
-    normwise bound of the transform, which bounds each line), times a margin of 4."""
-    return 4 * 5 * UNIT_ROUNDOFF * np.log2(n) * np.sqrt(n) * np.linalg.norm(xw)
-
-
-def power_tolerance(X, e, scale):
-    """|d |X|^2| <= 2 |X| e + e^2, in the analyser's units."""
-    return scale * (2 * np.abs(X) * e + e * e)
 
 
 def ten_tones(x):
@@ -123,7 +113,7 @@ def peak_tolerances(y, marks):
 
 def main():
     program, rounds, core = command_line('spectrum_analyzer_bench', 15)
-    big = lcg_noise_fast(60 * 48000)
+    big = lcg_noise(60 * 48000)
     rows, notes = [], []
     with Served(program) as orvel:
         # Power and amplitude-phase spectra of one update.
@@ -139,7 +129,7 @@ def main():
             lines = NFFT // 2
             z = (x - x.mean()) * w
             X = sf.rfft(z, NFFT)[:lines]
-            e = transform_error(z, NFFT)
+            e = fft_error(z, NFFT)
             if with_phase:
                 amplt, phase = mine[:lines], mine[lines:]
                 worst = agree(name + ' amplitude', amplt, 2 * np.abs(X) / nominal, 2 * e / nominal)
@@ -157,7 +147,7 @@ def main():
             else:
                 _, P = ss.periodogram(x, FS, window=w, nfft=NFFT, detrend='constant', scaling='spectrum')
                 theirs = np.concatenate(([4 * P[0]], 2 * P[1:lines])) * (s / nominal) ** 2
-                worst = agree(name, mine, theirs, power_tolerance(X, e, 4 / (nominal * nominal)))
+                worst = agree(name, mine, theirs, 4 / (nominal * nominal) * power_error(X, e))
                 notes.append('%s: power within %.3g of 2 x periodogram (largest line %.3g)' % (name, worst, mine.max()))
 
                 def call(x=x, w=w):
@@ -182,7 +172,7 @@ def main():
         bound = np.zeros(2048)
         for seg in segments:
             zs = (seg - seg.mean()) * w
-            bound += power_tolerance(sf.rfft(zs)[:2048], transform_error(zs, 4096), 4 / (nominal * nominal))
+            bound += 4 / (nominal * nominal) * power_error(sf.rfft(zs)[:2048], fft_error(zs, 4096))
         bound = bound / frames + 4 * frames * UNIT_ROUNDOFF * np.abs(theirs)
         worst = agree('Welch', mine, theirs, bound)
         notes.append('Welch: %d frames both, power within %.3g of 2 x welch' % (frames, worst))

@@ -26,7 +26,8 @@ import tempfile
 import numpy as np
 import scipy.fft as sf
 
-from side_by_side import Served, UNIT_ROUNDOFF, agree, command_line, print_report, quartiles, side_by_side
+from side_by_side import (Served, UNIT_ROUNDOFF, agree, command_line, fft_error, power_error, print_report, quartiles,
+                          side_by_side)
 
 
 def history_closes(path):
@@ -52,16 +53,15 @@ def power_spectrum(x):
 
 
 def power_bound(x):
-    """|d |X_k|^2| <= 2 |X_k| e + e^2 with e = 5 u log2(n) sqrt(n) ||x - mean||_2 (the transform's
-    normwise bound, which bounds each line) plus N |d mean| (a mean off by d mean shifts N samples,
-    which moves any line by at most N |d mean|; summed in order, |d mean| <= (N - 1) u max |x|), in
-    the spectrum's units, times a margin of 4."""
+    """|d |X_k|^2| <= 2 |X_k| e + e^2 (power_error) with e = 5 u log2(n) sqrt(n) ||x - mean||_2
+    (fft_error: the transform's normwise bound, which bounds each line) plus N |d mean| (a mean
+    off by d mean shifts N samples, which moves any line by at most N |d mean|; summed in order,
+    |d mean| <= (N - 1) u max |x|), in the spectrum's units, times a margin of 4."""
     N = len(x)
     n = 1 << max(1, (N - 1).bit_length())
     z = x - x.mean()
-    e = 4 * UNIT_ROUNDOFF * (5 * np.log2(n) * np.sqrt(n) * np.linalg.norm(z) + N * (N - 1) * np.abs(x).max())
-    X = np.abs(sf.rfft(z, n)[:n // 2])
-    return (2 * X * e + e * e) * (2 / N) ** 2
+    e = fft_error(z, n) + 4 * UNIT_ROUNDOFF * N * (N - 1) * np.abs(x).max()
+    return power_error(sf.rfft(z, n)[:n // 2], e) * (2 / N) ** 2
 
 
 def main():

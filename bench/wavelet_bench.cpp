@@ -35,7 +35,7 @@ class TWaveletCase : public orvel_bench::TTurnCase {
     if (!FFilter.Designed()) throw std::runtime_error("not set up: " + FFilter.ErrorText());
   }
   std::vector<double> Output() override {
-    return std::vector<double>(FFilter.Data().Values(), FFilter.Data().Values() + FFilter.Data().Length());
+    return orvel_bench::Copied(FFilter.Data());
   }
 
  private:

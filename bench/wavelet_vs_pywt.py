@@ -18,7 +18,7 @@ one this process may use.
 import numpy as np
 import pywt
 
-from side_by_side import Served, agree, command_line, lcg_noise_fast, print_report, side_by_side
+from side_by_side import Served, agree, command_line, lcg_noise, print_report, side_by_side
 
 N = 1 << 16
 LEVELS = 6
@@ -34,7 +34,7 @@ def peer(x, wavelet, part):
 
 def main():
     program, rounds, core = command_line('wavelet_bench', 15)
-    x = lcg_noise_fast(N)
+    x = lcg_noise(N)
     tolerance = 1e-9 * np.abs(x).max()
     rows, notes = [], []
     with Served(program) as orvel:

@@ -8,7 +8,7 @@
 // core (ORVEL_BENCH_CPU, else the last core this process may use), so that
 // every Open is a first one and the memory of one size says nothing of
 // another's. The histories (bench/SyntheticHistory.h, 44 bytes a bar in the
-// file) go into ORVEL_BENCH_DIR, else a temporary folder under /tmp.
+// file) go into ORVEL_BENCH_DIR, else a temporary folder (bench/BenchFolder.h).
 //
 //   workbench_history_bench [--sizes=100000,1000000,4000000] [--runs=5]
 //
@@ -43,6 +43,7 @@
 #include "workbench/forms/formRemez.h"
 #include "workbench/forms/formSpectrum.h"
 #include "workbench/logic/Classes_Remez.h"
+#include "BenchFolder.h"
 #include "CpuPinning.h"
 #include "SyntheticHistory.h"
 
@@ -153,15 +154,13 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs) {
   const char* cpuText = std::getenv("ORVEL_BENCH_CPU");
   const int cpu = cpuText != nullptr ? std::atoi(cpuText) : orvel_bench::LastAllowedCpu();
   if (!orvel_bench::PinTo(cpu)) std::fprintf(stderr, "could not pin to core %d\n", cpu);
-  QTemporaryDir temporary(QDir::tempPath() + "/orvel-history-bench-XXXXXX");
-  const char* folderText = std::getenv("ORVEL_BENCH_DIR");
-  const std::string folder = folderText != nullptr ? folderText : temporary.path().toStdString();
+  const orvel_bench::TBenchFolder folder("orvel-history-bench-");
   std::printf("core %d, %d runs a size; times in ms as median [first quartile, third quartile],\n"
               "on the clock / on the process' CPU\n", cpu, runs);
   std::printf("%10s %-40s %-40s %-40s %10s %9s\n", "bars", "generator File > Open", "first \"Сравнить >>\"",
               "spectrum window Open", "RSS B/bar", "VmHWM MB");
   for (const int bars : sizes) {
-    const std::string fileName = folder + "/SYNTH" + std::to_string(bars) + ".hst";
+    const std::string fileName = folder.Path("SYNTH" + std::to_string(bars) + ".hst");
     orvel_bench::WriteSyntheticHistory(fileName, bars);
     std::vector<double> wall[3], cpuTime[3], perBar, peak;
     for (int run = 0; run < runs; ++run) {

@@ -13,9 +13,9 @@
 //
 // The synthetic history is written into ORVEL_BENCH_DIR when that is set
 // (bench/spectrum_window_vs_numpy.py reads the same closes from it), else
-// into a temporary folder. With --serve the cases take turns with a Python
-// peer (bench/TurnServer.h); otherwise they run as Google Benchmark
-// benchmarks.
+// into a temporary folder (bench/BenchFolder.h). With --serve the cases
+// take turns with a Python peer (bench/TurnServer.h); otherwise they run as
+// Google Benchmark benchmarks.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,6 +31,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "TurnServer.h"
 #include "analysis_ui/AnalysisUiInit.h"
 #include "chart/ChartControl.h"
@@ -64,16 +65,9 @@ class TNoDialogs : public TQtUserDialogs {
   }
 };
 
-// The folder of the synthetic history.
-std::string BenchFolder() {
-  static QTemporaryDir temporary;
-  if (const char* folder = std::getenv("ORVEL_BENCH_DIR")) return folder;
-  return temporary.path().toStdString();
-}
-
 // The synthetic history of SyntheticBars minute bars.
-std::string SyntheticHistory() {
-  const std::string fileName = BenchFolder() + "/SYNTH1.hst";
+std::string SyntheticHistory(const orvel_bench::TBenchFolder& Folder) {
+  const std::string fileName = Folder.Path("SYNTH1.hst");
   orvel_bench::WriteSyntheticHistory(fileName, SyntheticBars);
   return fileName;
 }
@@ -140,7 +134,7 @@ class TSpectrumOnly : public TCalc {
   void Run() override { FAnalyzer.Update(); }
   std::vector<double> Output() override {
     const numeric::TVec& a = FAnalyzer.Amplt();
-    return std::vector<double>(a.Values(), a.Values() + a.Length());
+    return orvel_bench::Copied(a);
   }
   std::map<std::string, double> Info() override {
     return {{"bars", FCloses.Data().Length()}, {"lines", FAnalyzer.Amplt().Length()}};
@@ -151,14 +145,14 @@ class TSpectrumOnly : public TCalc {
   sig::TSpectrumAnalyzer FAnalyzer;
 };
 
-orvel_bench::TTurnCases Cases() {
+orvel_bench::TTurnCases Cases(const orvel_bench::TBenchFolder& Folder) {
   const auto make = [](auto tag, auto history) -> std::function<std::unique_ptr<orvel_bench::TTurnCase>()> {
     return [=] { return std::make_unique<typename decltype(tag)::type>(history()); };
   };
   const auto sample = [] { return std::string(ORVEL_SAMPLE_HISTORY); };
   // Written once, by the first case that needs it.
-  const auto million = [] {
-    static const std::string file = SyntheticHistory();
+  const auto million = [&Folder] {
+    static const std::string file = SyntheticHistory(Folder);
     return file;
   };
   return {{"Calc/sample", make(std::type_identity<TCalc>{}, sample)},
@@ -176,17 +170,11 @@ int main(int argc, char** argv) {
   chart::InitChartEngine();
   sig::InitSignal();
   analysis_ui::InitAnalysisUi();
-  if (orvel_bench::Serving(argc, argv)) {
-    orvel_bench::Serve(Cases());
-  } else {
-    orvel_bench::RegisterTurnCases(Cases());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-  }
+  const orvel_bench::TBenchFolder folder("orvel-spectrum-window-bench-");
+  const int result = orvel_bench::TurnMain(argc, argv, Cases(folder));
   WaitForDesignThreads();
   analysis_ui::DoneAnalysisUi();
   sig::DoneSignal();
   chart::DoneChartEngine();
-  return 0;
+  return result;
 }
