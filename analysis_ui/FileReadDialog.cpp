@@ -32,6 +32,10 @@
 namespace analysis_ui {
 
 using chart_editors::CreateControl;
+using editor_controls::IntegerFormat;
+using editor_controls::IntegerMax;
+using editor_controls::IntegerMin;
+using editor_controls::NewEdit;
 
 namespace {
 
@@ -41,16 +45,6 @@ const char* const SecondsFormat = "0.######";
 
 const std::string SignalOpenFilter =
     "All know formats|*.dat;*.bin;*.dbn;*.sfs;*.asc;*.sgl;*.wav|" + std::string(sig::SignalFileFilter);
-
-// A count of the reader's: a number typed past the int range shows, and
-// reaches the reader, as the nearer end of it.
-void MakeIntegerEdit(TMtxFloatEdit& edit) {
-  edit.SetReFormat("0");
-  edit.SetIntegerIncrement(true);
-  edit.SetIncrement("1");
-  edit.SetMinValue(editor_controls::IntegerMin);
-  edit.SetMaxValue(editor_controls::IntegerMax);
-}
 
 std::string General(double value) { return classlib::FloatToStrF(value, classlib::ffGeneral, 7, 0); }
 
@@ -98,19 +92,16 @@ TFileReadDialogForm::TFileReadDialogForm(QWidget* owner) : TComponentEditorForm(
   ControlSheet = CreateControl<QWidget>(PageControl1, "ControlSheet");
   PageControl1->addTab(ControlSheet, "Control");
   CurrentLabel = CreateControl<QLabel>(ControlSheet, "CurrentLabel", "Current:");
-  CurrentEdit = CreateControl<TMtxFloatEdit>(ControlSheet, "CurrentEdit");
-  MakeIntegerEdit(*CurrentEdit);
+  CurrentEdit = NewEdit(ControlSheet, "CurrentEdit", IntegerFormat, IntegerMin, IntegerMax);
   FinalLabel = CreateControl<QLabel>(ControlSheet, "FinalLabel", "Final:");
-  FinalEdit = CreateControl<TMtxFloatEdit>(ControlSheet, "FinalEdit");
-  MakeIntegerEdit(*FinalEdit);
+  FinalEdit = NewEdit(ControlSheet, "FinalEdit", IntegerFormat, IntegerMin, IntegerMax);
   UnitLabels = CreateControl<QLabel>(ControlSheet, "UnitLabels", "[samples]");
   SamplesSecsBox = CreateControl<QCheckBox>(ControlSheet, "SamplesSecsBox", "Samples <-> Seconds");
   SamplesSecsBox->setChecked(true);
   LastFrameCheckBox = CreateControl<QCheckBox>(ControlSheet, "LastFrameCheckBox", "Check last frame");
   LoopBox = CreateControl<QCheckBox>(ControlSheet, "LoopBox", "Loop");
   RecordNumberLabel = CreateControl<QLabel>(ControlSheet, "RecordNumberLabel", "Record number:");
-  RecordNumberEdit = CreateControl<TMtxFloatEdit>(ControlSheet, "RecordNumberEdit");
-  MakeIntegerEdit(*RecordNumberEdit);
+  RecordNumberEdit = NewEdit(ControlSheet, "RecordNumberEdit", IntegerFormat, IntegerMin, IntegerMax);
   ScaleFactorLabel = CreateControl<QLabel>(ControlSheet, "ScaleFactorLabel", "Scale factor:");
   ScaleFactorEdit = CreateControl<TMtxFloatEdit>(ControlSheet, "ScaleFactorEdit");
   ScaleFactorEdit->SetReFormat("0.00#;-0.00#");
@@ -121,8 +112,7 @@ TFileReadDialogForm::TFileReadDialogForm(QWidget* owner) : TComponentEditorForm(
   OverlappingEdit->SetIncrement("0.1");
   OverlappingUnitLabel = CreateControl<QLabel>(ControlSheet, "OverlappingUnitLabel", "[%]");
   Overlapping2Label = CreateControl<QLabel>(ControlSheet, "Overlapping2Label", "Overlapping:");
-  Overlapping2Edit = CreateControl<TMtxFloatEdit>(ControlSheet, "Overlapping2Edit");
-  MakeIntegerEdit(*Overlapping2Edit);
+  Overlapping2Edit = NewEdit(ControlSheet, "Overlapping2Edit", IntegerFormat, IntegerMin, IntegerMax);
   Overlapping2UnitLabel = CreateControl<QLabel>(ControlSheet, "Overlapping2UnitLabel", "[samples]");
   FramingLabel = CreateControl<QLabel>(ControlSheet, "FramingLabel", "Framing:");
   FramingBox = CreateControl<QComboBox>(ControlSheet, "FramingBox");

@@ -48,6 +48,7 @@ using chart_editors::CreateControl;
 using editor_controls::BoundedIntPosition;
 using editor_controls::InfoNumber;
 using editor_controls::IntegerFormat;
+using editor_controls::IntegerMax;
 using editor_controls::NewCombo;
 using editor_controls::NewEdit;
 
@@ -278,9 +279,9 @@ void TSpectrumPagesForm::BuildAveragingControls(QGridLayout* Grid, QWidget* Pare
     FAveragingKinds = {sig::avLinearInf, sig::avExponentInf, sig::avLinear};
   }
   AddRow(Grid, Parent, "AveragingTypeLabel", "Averaging type:", FAveragingTypeBox);
-  FAveragesEdit = NewEdit(Parent, "AveragesEdit", IntegerFormat, "1", "2147483647");
+  FAveragesEdit = NewEdit(Parent, "AveragesEdit", IntegerFormat, "1", IntegerMax);
   AddRow(Grid, Parent, "AveragesLabel", "Number of averages to take:", FAveragesEdit);
-  FExpDecayBox = NewEdit(Parent, "ExpDecayBox", IntegerFormat, "1", "2147483647");
+  FExpDecayBox = NewEdit(Parent, "ExpDecayBox", IntegerFormat, "1", IntegerMax);
   AddRow(Grid, Parent, "ExpDecayLabel", "Exponential decay factor:", FExpDecayBox);
   if (AllKinds) {
     FStdDevBox = CreateControl<QCheckBox>(Parent, "StdDevBox", "Compute standard deviation");
@@ -320,14 +321,14 @@ void TSpectrumPagesForm::BuildPeaksPage(QWidget* Page, const TPeaksOptions& Opti
   auto* layout = new QVBoxLayout(Page);
   auto* top = new QGridLayout();
   layout->addLayout(top);
-  FLargestEdit = NewEdit(Page, "LargestEdit", IntegerFormat, "0", "2147483647");
+  FLargestEdit = NewEdit(Page, "LargestEdit", IntegerFormat, "0", IntegerMax);
   AddRow(top, Page, "LargestLabel", "Largest peaks:", FLargestEdit);
   if (Options.Tolerance) {
     FToleranceEdit = CreateControl<TMtxFloatEdit>(Page, "MtxFloatEdit4");
     AddRow(top, Page, "ToleranceLabel", "Tolerance:", FToleranceEdit, "%");
     EnableWithLabel(FToleranceEdit, false);
   }
-  FHarmonicsEdit = NewEdit(Page, "HarmonicsEdit", IntegerFormat, "0", "2147483647");
+  FHarmonicsEdit = NewEdit(Page, "HarmonicsEdit", IntegerFormat, "0", IntegerMax);
   AddRow(top, Page, "HarmonicsLabel", "Harmonics:", FHarmonicsEdit);
   FPeakTraceBox =
       NewCombo(Page, "PeakTraceBox", {"None", "Current", "Largest", "Amplt harmonics", "Freq harmonics", "All"});
@@ -445,7 +446,7 @@ void TSpectrumPagesForm::BuildBandsPage(QWidget* Page) {
   FReferenceBox = NewCombo(band, "ReferenceBox", {"Sampling freq.", "Nyquist freq.", "Order freq.", "N'th peak"});
   FReferenceBox->setToolTip("The frequency band can be selected with a reference");
   AddRow(grid, band, "ReferenceLabel", "Reference:", FReferenceBox);
-  FBandsPeakNumberEdit = NewEdit(band, "BandsPeakNumberEdit", IntegerFormat, "0", "2147483647");
+  FBandsPeakNumberEdit = NewEdit(band, "BandsPeakNumberEdit", IntegerFormat, "0", IntegerMax);
   FBandsPeakNumberEdit->setToolTip(
       "If the reference of the frequency band is a selected peak, this defines the peak number.");
   // Its label keeps its own name: it is shown and hidden with the edit.
@@ -626,7 +627,7 @@ void TSpectrumPagesForm::BuildOrderPage(QWidget* Page, bool ChirpZ, bool AllTrac
     FOrderTracings = {sig::otNone, sig::otNthPeak, sig::otLargest};
   }
   AddRow(grid, order, "OrderTracingLabel", "Tracing:", FOrderTracingEdit);
-  FOrderPeakNumber = NewEdit(order, "OrderPeakNumber", IntegerFormat, "1", "2147483647");
+  FOrderPeakNumber = NewEdit(order, "OrderPeakNumber", IntegerFormat, "1", IntegerMax);
   AddRow(grid, order, "OrderPeakNumberLabel", "Peak number:", FOrderPeakNumber);
   FOrderActiveBox = CreateControl<QCheckBox>(order, "OrderActiveBox", "Active");
   grid->addWidget(FOrderActiveBox, grid->rowCount(), 1);

@@ -31,7 +31,11 @@ using chart_editors::CreateControl;
 using editor_controls::AddRow;
 using editor_controls::BoundedIntPosition;
 using editor_controls::InfoNumber;
+using editor_controls::IntegerFormat;
+using editor_controls::IntegerMax;
+using editor_controls::IntegerMin;
 using editor_controls::NewCombo;
+using editor_controls::NewEdit;
 
 }  // namespace
 
@@ -83,32 +87,17 @@ void TTimeAnaForm::BuildParametersPage(QWidget* page) {
   grid->addWidget(FRemoveDCBox, grid->rowCount(), 1);
   FScaleEdit = CreateControl<TMtxFloatEdit>(page, "ScaleEdit");
   AddRow(grid, page, "ScaleLabel", "Scale factor:", FScaleEdit);
-  FRotationEdit = CreateControl<TMtxFloatEdit>(page, "RotationEdit");
-  FRotationEdit->SetIntegerIncrement(true);
-  FRotationEdit->SetReFormat("0");
-  FRotationEdit->SetMinValue(editor_controls::IntegerMin);
-  FRotationEdit->SetMaxValue(editor_controls::IntegerMax);
+  FRotationEdit = NewEdit(page, "RotationEdit", IntegerFormat, IntegerMin, IntegerMax);
   AddRow(grid, page, "RotationLabel", "Rotation:", FRotationEdit);
   FWindowBox = NewCombo(page, "WindowBox",
                         {"Rectangular", "Hanning", "Hamming", "FlatTop", "Bartlet", "Blackman", "BlackmanHarris",
                          "BlackmanExact", "CosineTappered", "Kaiser", "Chebyshev", "Exponent"});
   AddRow(grid, page, "WindowLabel", "Window:", FWindowBox);
-  FSidelobeAttEdit = CreateControl<TMtxFloatEdit>(page, "SidelobeAttEdit");
-  FSidelobeAttEdit->SetIntegerIncrement(true);
-  FSidelobeAttEdit->SetReFormat("0");
   // Leaving a field shows the value the analyser keeps.
-  FSidelobeAttEdit->SetMinValue("13");
-  FSidelobeAttEdit->SetMaxValue("300");
+  FSidelobeAttEdit = NewEdit(page, "SidelobeAttEdit", IntegerFormat, "13", "300");
   AddRow(grid, page, "SidelobeAttLabel", "Sidelobe. att", FSidelobeAttEdit, "[dB]");
-  FTaps1Edit = CreateControl<TMtxFloatEdit>(page, "Taps1Edit");
-  FTaps2Edit = CreateControl<TMtxFloatEdit>(page, "Taps2Edit");
-  for (TMtxFloatEdit* taps : {FTaps1Edit, FTaps2Edit}) {
-    taps->SetIntegerIncrement(true);
-    taps->SetReFormat("0");
-  }
-  FTaps1Edit->SetMinValue("2");
-  FTaps2Edit->SetMinValue("0");
-  for (TMtxFloatEdit* taps : {FTaps1Edit, FTaps2Edit}) taps->SetMaxValue("2147483647");
+  FTaps1Edit = NewEdit(page, "Taps1Edit", IntegerFormat, "2", IntegerMax);
+  FTaps2Edit = NewEdit(page, "Taps2Edit", IntegerFormat, "0", IntegerMax);
   AddRow(grid, page, "Taps1Label", "Taps 1:", FTaps1Edit);
   AddRow(grid, page, "Taps2Label", "Taps 2:", FTaps2Edit);
   FAutocorrBox = NewCombo(page, "AutocorrBox", {"Normal", "Biased", "Unbiased"});

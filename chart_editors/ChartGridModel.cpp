@@ -148,8 +148,11 @@ std::string TChartGridModel::CellText(int column, int row) const {
   const TGridColumn& c = Column(column);
   switch (c.Kind) {
     case gcLabels:
-      for (const chart::TChartSeries* s : FShown)
-        if (row < s->Count() && !s->Labels().GetLabel(row).empty()) return s->Labels().GetLabel(row);
+      for (const chart::TChartSeries* s : FShown) {
+        if (row >= s->Count()) continue;
+        std::string label = s->Labels().GetLabel(row);
+        if (!label.empty()) return label;
+      }
       return "";
     case gcColors:
       return "";

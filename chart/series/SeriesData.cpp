@@ -98,12 +98,10 @@ void TLabelsList::DeleteRange(int start, int quantity) {
 
 void TLabelsList::Swap(int a, int b) {
   const int n = std::max(a, b);
-  if (n >= Count()) {
-    if (GetLabel(std::min(a, b)).empty()) return;
-    Hold();
-    FItems.resize(static_cast<std::size_t>(n) + 1);
-  }
+  // Two points without labels stay as they are.
+  if (n >= Count() && GetLabel(std::min(a, b)).empty()) return;
   Hold();
+  if (n >= Count()) FItems.resize(static_cast<std::size_t>(n) + 1);
   std::swap(FItems[static_cast<std::size_t>(a)], FItems[static_cast<std::size_t>(b)]);
 }
 

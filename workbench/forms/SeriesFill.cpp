@@ -1,5 +1,5 @@
 // Filling chart series list by list.
-// Tested by: tests/GeneratorScreenshotTest.cpp, tests/CompareWindowTest.cpp, tests/SpectrumWindowTest.cpp
+// Tested by: tests/SeriesFillTest.cpp, tests/GeneratorScreenshotTest.cpp, tests/CompareWindowTest.cpp, tests/SpectrumWindowTest.cpp
 #include "workbench/forms/SeriesFill.h"
 
 #include <algorithm>

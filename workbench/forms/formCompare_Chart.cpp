@@ -144,7 +144,6 @@ void TfrmCompare::DrawRow(int r, const TRowPoints& points) {
   if (series == nullptr) return;
   {
     TChartUpdate update(*FChart);
-    series->Clear();
     series->SetSeriesColor(ColorIndexToColor(FTable->Row(r).ColorIndex));
     FillPoints(*series, points);
   }

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <span>
 #include <thread>
 
 #include "platform/classlib/SysUtils.h"
 #include "workbench/logic/Classes_Remez_Library.h"
+#include "workbench/logic/FilterBars.h"
 
 namespace workbench {
 
@@ -191,18 +193,17 @@ bool TBruteForceSearch::Evaluate(TWorker& w, TFilterRecord& f, TSearchScore& sco
   } catch (const classlib::Exception&) {
     return false;
   }
-  const int n = std::min(ws.DesignCoefCount, MaxCoefficients);
+  const int n = std::max(std::min(ws.DesignCoefCount, MaxCoefficients), 0);
   const int lastBar = FData.LastBar;
   const int lastCandle = static_cast<int>(FData.Closes.size()) - 1;
   const int first = lastBar - FData.CorrelationBars;
-  const double* coef = ws.DesignCoefficients.Coef.data();
+  // The indicator's own sum, as the comparison draws it; the bars of the
+  // window before the filter's length or past the candles count 0.
+  std::fill(w.Candidate.begin(), w.Candidate.end(), 0.0);
   const double* close = FData.Closes.data();
-  for (int j = first; j < lastBar; ++j) {
-    double s = 0;
-    if (n >= 1 && j >= n + 1 && j <= lastCandle)
-      for (int k = 0; k < n && j - k > 0; ++k) s += close[j - k] * coef[k];
-    w.Candidate[static_cast<std::size_t>(j - first)] = s;
-  }
+  FilterBars(std::span<const double>(ws.DesignCoefficients.Coef.data(), static_cast<std::size_t>(n)),
+             std::max(first, n + 1), std::min(lastBar - 1, lastCandle), [close](int j) { return close[j]; },
+             [&](int j, double s) { w.Candidate[static_cast<std::size_t>(j - first)] = s; });
   score = ScoreWindow(w.Reference, w.Candidate);
   return true;
 }

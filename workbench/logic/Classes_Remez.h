@@ -186,8 +186,10 @@ struct THistory {
   THistoryBars Bars;
   // The bars as candles, made by the reader that filled Bars, so that every
   // window shows one array of them; empty for a history put together
-  // otherwise, whose candles are made when shown. Whoever changes Bars
-  // empties them.
+  // otherwise. A window takes them while they number the bars up to
+  // LastIndex and carry their times, and makes candles of Bars when they do
+  // not; so a change that keeps that number (new prices in place) must empty
+  // them.
   THistoryCandles Candles;
 };
 

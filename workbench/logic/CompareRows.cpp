@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "workbench/logic/FilterBars.h"
+
 namespace workbench {
 
 namespace {
@@ -85,7 +87,7 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
     const auto& output = parent->Output;
     filter([&output](int j) { return static_cast<std::size_t>(j) < output.size() ? output[static_cast<std::size_t>(j)] : 0.0; });
   } else {
-    WithBarPrice(chart, midPrice, filter);
+    WithBarPrice(chart.Bars, midPrice, filter);
   }
   return rcDrawn;
 }

@@ -21,27 +21,21 @@ namespace workbench {
 
 namespace {
 
-// The files are little-endian: on such a processor a field is one load,
-// which matters over millions of bars; elsewhere it is put together byte by
-// byte.
+// History files are little-endian, like the project's other binary formats,
+// and a field is read as one load, which matters over millions of bars.
+static_assert(std::endian::native == std::endian::little,
+              "history files are little-endian and read without conversion");
+
 std::int32_t I32At(const std::uint8_t* p) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::int32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  }
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                   static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+  std::int32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
 
 double F64At(const std::uint8_t* p) {
-  std::uint64_t v = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&v, p, sizeof v);
-  } else {
-    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
-  }
-  return std::bit_cast<double>(v);
+  double v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
 
 // The volume of a version-400 bar, rounded halves to even into the 32-bit

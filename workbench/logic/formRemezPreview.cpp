@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "workbench/logic/FilterBars.h"
 #include "workbench/logic/HistoryFile.h"
 
 namespace workbench {
@@ -147,7 +148,7 @@ TPreview ComputePreview(const TPriceChart& chart, std::span<const double> c, boo
   const int first = std::max(chart.FirstIndex + K + 1, 0);
   // Room for every point at once: a long history's line is not copied as it grows.
   preview.Points.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
-  WithBarPrice(chart, midPrice, [&](auto price) {
+  WithBarPrice(chart.Bars, midPrice, [&](auto price) {
     FilterBars(c, first, last, price, [&](int i, double y) {
       if (i < chart.LastIndex) preview.Points.emplace_back(chart.Bars[static_cast<std::size_t>(i)].X, y);
       preview.Values[static_cast<std::size_t>(i)] = y;

@@ -65,33 +65,6 @@ void SetHistoryBars(TPriceChart& chart, const THistory& history);
 // candles have no labels.
 std::string BarLabel(const TPriceChart& chart, int index);
 
-// The indicator's sum at each bar i of first .. last, in order: done(i, y)
-// with y the sum of c[k] times input(i - k) over the k below c.size() with
-// i - k > 0, added in the order of the coefficients. The bound is worked out
-// once a bar and the input is the caller's own function, so that the sum
-// over millions of bars is a plain loop.
-template <class Input, class Done>
-void FilterBars(std::span<const double> c, int first, int last, Input input, Done done) {
-  const int taps = static_cast<int>(c.size());
-  for (int i = first; i <= last; ++i) {
-    const int count = std::min(taps, i);
-    double y = 0;
-    for (int k = 0; k < count; ++k) y += c[static_cast<std::size_t>(k)] * input(i - k);
-    done(i, y);
-  }
-}
-
-// The price a filter reads of a bar: its close, or (high + low) / 2 with
-// midPrice; calls run with the function that reads it.
-template <class Run>
-void WithBarPrice(const TPriceChart& chart, bool midPrice, Run run) {
-  const TPriceBar* bars = chart.Bars.data();
-  if (midPrice)
-    run([bars](int j) { return (bars[j].High + bars[j].Low) / 2; });
-  else
-    run([bars](int j) { return bars[j].Close; });
-}
-
 // The indicator over the candles. Values has one entry per bar and one more;
 // bar i from FirstIndex + count + 1 to the last bar gets the sum of
 // coefficient k times the price of bar i - k over the bars after bar 0 (the

@@ -1,0 +1,41 @@
+// The indicator's sum over the bars, shared by the generator's preview, the
+// comparison's rows and the brute-force search, so that all three give the
+// same value of a bar to the last bit.
+// Tested by: tests/GeneratorPreviewTest.cpp, tests/CompareRowsTest.cpp, tests/BruteForceSearchTest.cpp
+#pragma once
+
+#include <algorithm>
+#include <span>
+
+#include "workbench/logic/PriceBars.h"
+
+namespace workbench {
+
+// The indicator's sum at each bar i of first .. last, in order: done(i, y)
+// with y the sum of c[k] times input(i - k) over the k below c.size() with
+// i - k > 0, added in the order of the coefficients. The bound is worked out
+// once a bar and the input is the caller's own function, so that the sum
+// over millions of bars is a plain loop.
+template <class Input, class Done>
+void FilterBars(std::span<const double> c, int first, int last, Input input, Done done) {
+  const int taps = static_cast<int>(c.size());
+  for (int i = first; i <= last; ++i) {
+    const int count = std::min(taps, i);
+    double y = 0;
+    for (int k = 0; k < count; ++k) y += c[static_cast<std::size_t>(k)] * input(i - k);
+    done(i, y);
+  }
+}
+
+// The price a filter reads of a bar: its close, or (high + low) / 2 with
+// midPrice; calls run with the function that reads it.
+template <class Run>
+void WithBarPrice(const TPriceBars& candles, bool midPrice, Run run) {
+  const TPriceBar* bars = candles.data();
+  if (midPrice)
+    run([bars](int j) { return (bars[j].High + bars[j].Low) / 2; });
+  else
+    run([bars](int j) { return bars[j].Close; });
+}
+
+}  // namespace workbench
