@@ -37,6 +37,7 @@
 #include "chart/testing/ChartProbes.h"
 #include "numeric/MathCore.h"
 #include "platform/classlib/StringLists.h"
+#include "platform/spl/FftPlanning.h"
 #include "platform/ui/testing/WindowTest.h"
 #include "signal/Signal.h"
 #include "signal/SpectrumBands.h"
@@ -599,6 +600,11 @@ TEST_F(SpectrumAna, UpdatePeaksMarksThemNow) {
 
 TEST_F(SpectrumAna, CancelRestoresEverySettingWithBandTemplatesAndUpdatesOnce) {
   AddBandTemplates();
+  // The band levels are results kept in the stream, and a quick FFT plan
+  // replaced by a measured one between the two computations would move their
+  // last bits: both run on the measured plans.
+  FAnalyzer->Update();
+  spl::WaitForFftPlans();
   FAnalyzer->Update();
   const std::string before = Parameters(*FAnalyzer);
   TSpectrumAnaForm& form = Open(false);
