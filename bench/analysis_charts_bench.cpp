@@ -25,7 +25,7 @@
 
 #include "RunReporter.h"
 #include "TurnServer.h"
-#include "analysis_ui/NumoraKiv.h"
+#include "analysis_ui/matrices/NumoraKiv.h"
 #include "chart/series/FastLineSeries.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "RunReporter.h"
 #include "chart/tools/ChartEngine.h"
 #include "chart_editors/ChartEditors.h"
-#include "chart_editors/KivGally.h"
+#include "chart_editors/series/KivGally.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "RunReporter.h"
 #include "chart/ChartControl.h"
 #include "chart/series/FastLineSeries.h"
-#include "chart_editors/KivChartGrid.h"
+#include "chart_editors/grid/KivChartGrid.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "LcgNoise.h"
 #include "TurnServer.h"
 #include "platform/spl/FftPlanning.h"
-#include "signal/BispectrumAnalyzer.h"
-#include "signal/CrossSpectrumAnalyzer.h"
-#include "signal/SpectrumStats.h"
+#include "signal/analyzers/BispectrumAnalyzer.h"
+#include "signal/analyzers/CrossSpectrumAnalyzer.h"
+#include "signal/analyzers/SpectrumStats.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "platform/audio/AlsaAudio.h"
 #include "platform/audio/testing/AlsaTestConfig.h"
 #include "platform/audio/testing/SteppedAudioEvents.h"
-#include "signal/AudioSignal.h"
-#include "signal/SignalGenerator.h"
+#include "signal/audio/AudioSignal.h"
+#include "signal/generators/SignalGenerator.h"
 #include "signal/SignalInit.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "TurnServer.h"
 #include "numeric/MathCore.h"
 #include "platform/spl/FftPlanning.h"
-#include "signal/RateConverter.h"
-#include "signal/SignalFilter.h"
+#include "signal/processing/RateConverter.h"
+#include "signal/processing/SignalFilter.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "TurnServer.h"
-#include "signal/SignalGenerator.h"
+#include "signal/generators/SignalGenerator.h"
 
 namespace {
 

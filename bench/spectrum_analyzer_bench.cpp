@@ -21,10 +21,10 @@
 #include "TurnServer.h"
 #include "numeric/MathCore.h"
 #include "platform/spl/FftPlanning.h"
-#include "signal/MarkList.h"
-#include "signal/SpectrumAnalyzer.h"
-#include "signal/SpectrumPeaks.h"
-#include "signal/SpectrumStats.h"
+#include "signal/core/MarkList.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
+#include "signal/analyzers/SpectrumPeaks.h"
+#include "signal/analyzers/SpectrumStats.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "LcgNoise.h"
 #include "TurnServer.h"
-#include "signal/SignalFilter.h"
+#include "signal/processing/SignalFilter.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 // The unit's classes are registered by name by InitSignal (signal/SignalInit.h).
 #pragma once
 
-#include "signal/AcmConverter.h"
-#include "signal/FileStorage.h"
-#include "signal/MtxProgressDialog.h"
-#include "signal/SignalBrowse.h"
-#include "signal/SignalFileFormats.h"
-#include "signal/SignalRead.h"
-#include "signal/SignalWrite.h"
+#include "signal/files/AcmConverter.h"
+#include "signal/files/FileStorage.h"
+#include "signal/files/MtxProgressDialog.h"
+#include "signal/files/SignalBrowse.h"
+#include "signal/files/SignalFileFormats.h"
+#include "signal/files/SignalRead.h"
+#include "signal/files/SignalWrite.h"
 
 namespace sig {
 

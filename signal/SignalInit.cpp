@@ -6,15 +6,15 @@
 #include <mutex>
 
 #include "platform/classlib/ClassRegistry.h"
-#include "signal/AudioSignal.h"
-#include "signal/BispectrumAnalyzer.h"
-#include "signal/CrossSpectrumAnalyzer.h"
-#include "signal/SigMixer.h"
-#include "signal/SignalAnalyzer.h"
+#include "signal/audio/AudioSignal.h"
+#include "signal/analyzers/BispectrumAnalyzer.h"
+#include "signal/analyzers/CrossSpectrumAnalyzer.h"
+#include "signal/audio/SigMixer.h"
+#include "signal/analyzers/SignalAnalyzer.h"
 #include "signal/SignalFiles.h"
 #include "signal/SignalProcessing.h"
 #include "signal/SignalTools.h"
-#include "signal/SpectrumAnalyzer.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
 
 namespace sig {
 

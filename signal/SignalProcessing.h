@@ -6,13 +6,13 @@
 // can create them) by InitSignal (signal/SignalInit.h).
 #pragma once
 
-#include "signal/MultiRate.h"
-#include "signal/RateConverter.h"
-#include "signal/SignalBuffers.h"
-#include "signal/SignalChannels.h"
-#include "signal/SignalDemodulator.h"
-#include "signal/SignalFilter.h"
-#include "signal/SignalGenerator.h"
+#include "signal/processing/MultiRate.h"
+#include "signal/processing/RateConverter.h"
+#include "signal/processing/SignalBuffers.h"
+#include "signal/processing/SignalChannels.h"
+#include "signal/processing/SignalDemodulator.h"
+#include "signal/processing/SignalFilter.h"
+#include "signal/generators/SignalGenerator.h"
 
 namespace sig {
 

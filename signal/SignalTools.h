@@ -7,11 +7,11 @@
 // program and the test mains call at start-up.
 #pragma once
 
-#include "signal/Analysis.h"
-#include "signal/MarkList.h"
-#include "signal/Signal.h"
-#include "signal/SignalCollections.h"
-#include "signal/Spectrum.h"
+#include "signal/core/Analysis.h"
+#include "signal/core/MarkList.h"
+#include "signal/core/Signal.h"
+#include "signal/core/SignalCollections.h"
+#include "signal/core/Spectrum.h"
 
 namespace sig {
 

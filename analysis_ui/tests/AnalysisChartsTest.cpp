@@ -5,7 +5,7 @@
 // component in item order, lets go of a freed component, and paints a
 // two-tone spectrum as a red line; the signal chart draws a signal over time;
 // the charts' own defaults stay out of their streams.
-// Covers: analysis_ui/AnalysisCharts.cpp.
+// Covers: analysis_ui/charts/AnalysisCharts.cpp.
 #include <gtest/gtest.h>
 
 #include <QVBoxLayout>
@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "analysis_ui/SignalToolsKiv.h"
+#include "analysis_ui/charts/SignalToolsKiv.h"
 #include "chart/canvas/KivGraphics.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/testing/ChartProbes.h"
@@ -23,8 +23,8 @@
 #include "numeric/MathCore.h"
 #include "platform/classlib/ComponentStream.h"
 #include "platform/ui/testing/WindowTest.h"
-#include "signal/Signal.h"
-#include "signal/SpectrumAnalyzer.h"
+#include "signal/core/Signal.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/tests/AnalyzerTestSupport.h"
 
 namespace analysis_ui {

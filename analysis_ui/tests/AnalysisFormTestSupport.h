@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "analysis_ui/ComponentDialog.h"
-#include "analysis_ui/ComponentEditorForm.h"
+#include "analysis_ui/dialogs/ComponentDialog.h"
+#include "analysis_ui/dialogs/ComponentEditorForm.h"
 #include "platform/classlib/StringLists.h"
 #include "platform/ui/testing/WindowTest.h"
-#include "signal/Analysis.h"
+#include "signal/core/Analysis.h"
 
 namespace analysis_ui::testsupport {
 

@@ -2,7 +2,7 @@
 // by name (custom axes after the four standard ones), the tool's settings
 // filled without being written back, every change written at once, the
 // controls that need an axis disabled without one, and its picture.
-// Covers: analysis_ui/AxisScaleToolEdit.cpp.
+// Covers: analysis_ui/tools/AxisScaleToolEdit.cpp.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "MarkToolTestSupport.h"
-#include "analysis_ui/AxisScaleToolEdit.h"
+#include "analysis_ui/tools/AxisScaleToolEdit.h"
 #include "chart/ChartAxis.h"
 #include "chart/ChartControl.h"
 #include "chart/series/FastLineSeries.h"

@@ -3,7 +3,7 @@
 // until it is reset or the spectrum changes scale, axes that compute their
 // ends themselves, a zoomed chart and margins that would cross left alone,
 // and the tool's published properties and registration.
-// Covers: analysis_ui/AxisScaleTool.cpp.
+// Covers: analysis_ui/tools/AxisScaleTool.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,17 +14,17 @@
 #include <utility>
 
 #include "MarkToolTestSupport.h"
-#include "analysis_ui/AxisScaleTool.h"
-#include "analysis_ui/MarkTools.h"
-#include "analysis_ui/SignalToolsKiv.h"
+#include "analysis_ui/tools/AxisScaleTool.h"
+#include "analysis_ui/tools/MarkTools.h"
+#include "analysis_ui/charts/SignalToolsKiv.h"
 #include "chart/ChartAxis.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/series/LineSeries.h"
 #include "chart/tools/ToolBases.h"
 #include "numeric/MathCore.h"
 #include "platform/classlib/ComponentStream.h"
-#include "signal/Signal.h"
-#include "signal/SpectrumAnalyzer.h"
+#include "signal/core/Signal.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
 
 namespace analysis_ui {
 namespace {

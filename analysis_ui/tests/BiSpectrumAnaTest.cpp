@@ -3,7 +3,7 @@
 // control writing its property (and recomputing while live), "Frequency lines..." editing the
 // lines in the vector editor, Cancel restoring everything, the Info page with and without an
 // input, the report's items, and its picture.
-// Covers: analysis_ui/BiSpectrumAna.cpp, analysis_ui/SpectrumAnaPages.cpp.
+// Covers: analysis_ui/windows/BiSpectrumAna.cpp, analysis_ui/windows/SpectrumAnaPages.cpp.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "analysis_ui/BiSpectrumAna.h"
-#include "analysis_ui/MtxFloatEdit.h"
-#include "analysis_ui/NumoraEdit.h"
-#include "analysis_ui/StringGrid.h"
+#include "analysis_ui/windows/BiSpectrumAna.h"
+#include "analysis_ui/controls/MtxFloatEdit.h"
+#include "analysis_ui/matrices/NumoraEdit.h"
+#include "analysis_ui/controls/StringGrid.h"
 #include "analysis_ui/tests/AnalysisFormTestSupport.h"
 #include "platform/classlib/ComponentStream.h"
-#include "signal/SpectrumPeaks.h"
-#include "signal/SpectrumStats.h"
+#include "signal/analyzers/SpectrumPeaks.h"
+#include "signal/analyzers/SpectrumStats.h"
 
 namespace analysis_ui {
 namespace {

@@ -2,8 +2,8 @@
 // name, one form per source, embedding, modal runs, the options handed to the
 // form, the live switch, OK, Cancel and Escape, settings files, the settings
 // of the form's complex-number edits, and forms and components that go first.
-// Covers: analysis_ui/ComponentDialog.cpp, analysis_ui/ComponentEditorForm.cpp,
-// analysis_ui/SignalToolsDialogs.cpp.
+// Covers: analysis_ui/dialogs/ComponentDialog.cpp, analysis_ui/dialogs/ComponentEditorForm.cpp,
+// analysis_ui/windows/SignalToolsDialogs.cpp.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -18,15 +18,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "analysis_ui/ComponentDialog.h"
-#include "analysis_ui/ComponentEditorForm.h"
-#include "analysis_ui/MtxFloatEdit.h"
-#include "analysis_ui/SignalToolsDialogs.h"
-#include "chart_editors/EditorForm.h"
+#include "analysis_ui/dialogs/ComponentDialog.h"
+#include "analysis_ui/dialogs/ComponentEditorForm.h"
+#include "analysis_ui/controls/MtxFloatEdit.h"
+#include "analysis_ui/windows/SignalToolsDialogs.h"
+#include "chart_editors/forms/EditorForm.h"
 #include "platform/classlib/ClassRegistry.h"
 #include "platform/classlib/WarningSink.h"
 #include "platform/ui/testing/WindowTest.h"
-#include "signal/Signal.h"
+#include "signal/core/Signal.h"
 
 namespace analysis_ui {
 namespace {

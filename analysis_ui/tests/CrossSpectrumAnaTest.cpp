@@ -2,7 +2,7 @@
 // analyser, each control writing its property (and recomputing while live), the lists that
 // offer only some values, the enabled states that follow a choice at once, the band list,
 // Cancel restoring everything, the Info and Report pages, the settings files, and its picture.
-// Covers: analysis_ui/CrossSpectrumAna.cpp, analysis_ui/SpectrumAnaPages.cpp.
+// Covers: analysis_ui/windows/CrossSpectrumAna.cpp, analysis_ui/windows/SpectrumAnaPages.cpp.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -22,16 +22,16 @@
 #include <string>
 #include <vector>
 
-#include "analysis_ui/CrossSpectrumAna.h"
-#include "analysis_ui/MtxFloatEdit.h"
-#include "analysis_ui/MtxGridView.h"
+#include "analysis_ui/windows/CrossSpectrumAna.h"
+#include "analysis_ui/controls/MtxFloatEdit.h"
+#include "analysis_ui/controls/MtxGridView.h"
 #include "analysis_ui/tests/AnalysisFormTestSupport.h"
 #include "platform/classlib/ComponentStream.h"
 #include "platform/classlib/StringLists.h"
-#include "signal/SpectrumBands.h"
-#include "signal/SpectrumCZT.h"
-#include "signal/SpectrumPeaks.h"
-#include "signal/SpectrumStats.h"
+#include "signal/analyzers/SpectrumBands.h"
+#include "signal/analyzers/SpectrumCZT.h"
+#include "signal/analyzers/SpectrumPeaks.h"
+#include "signal/analyzers/SpectrumStats.h"
 
 namespace analysis_ui {
 namespace {

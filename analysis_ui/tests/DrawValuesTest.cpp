@@ -1,7 +1,7 @@
 // DrawValues and DrawGrid: what a vector leaves in a series' lists (gaps of
 // non-finite samples, positions from each sample's own index), the reduction
 // to the chart's width, the refusal of complex data, and what is left alone.
-// Covers: analysis_ui/DrawValues.cpp.
+// Covers: analysis_ui/matrices/DrawValues.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis_ui/NumoraKiv.h"
+#include "analysis_ui/matrices/NumoraKiv.h"
 #include "chart/series/ErrorSeries.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/testing/ChartProbes.h"

@@ -5,8 +5,8 @@
 // and their coupling, the band check's verdicts and their timer, the live
 // design and "Update", the bounds of the factors and lengths, the taps in
 // the vector editor, Cancel and OK, and a picture of each layout.
-// Covers: analysis_ui/FIRDesignForm.cpp, analysis_ui/FIRDesignPages.cpp,
-// analysis_ui/FIRDesignBands.cpp, analysis_ui/EditorControls.cpp.
+// Covers: analysis_ui/windows/FIRDesignForm.cpp, analysis_ui/windows/FIRDesignPages.cpp,
+// analysis_ui/windows/FIRDesignBands.cpp, analysis_ui/dialogs/EditorControls.cpp.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -28,16 +28,16 @@
 #include <string>
 #include <vector>
 
-#include "analysis_ui/ComponentDialog.h"
-#include "analysis_ui/FIRDesign.h"
-#include "analysis_ui/MtxFloatEdit.h"
-#include "analysis_ui/MtxGridView.h"
-#include "analysis_ui/NumoraEdit.h"
-#include "analysis_ui/StringGrid.h"
+#include "analysis_ui/dialogs/ComponentDialog.h"
+#include "analysis_ui/windows/FIRDesign.h"
+#include "analysis_ui/controls/MtxFloatEdit.h"
+#include "analysis_ui/controls/MtxGridView.h"
+#include "analysis_ui/matrices/NumoraEdit.h"
+#include "analysis_ui/controls/StringGrid.h"
 #include "numeric/MathCore.h"
 #include "analysis_ui/tests/EditorFormTestSupport.h"
 #include "platform/ui/testing/WindowTest.h"
-#include "signal/SignalFilter.h"
+#include "signal/processing/SignalFilter.h"
 
 namespace analysis_ui {
 namespace {

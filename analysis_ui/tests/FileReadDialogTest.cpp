@@ -3,7 +3,7 @@
 // in samples and in seconds, the overlap pair, the record and framing
 // controls, the block size, opening a file through the prompt (and a file
 // that does not open), "Process all", Cancel, and its picture.
-// Covers: analysis_ui/FileReadDialog.cpp.
+// Covers: analysis_ui/windows/FileReadDialog.cpp.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis_ui/ComponentDialog.h"
-#include "analysis_ui/FileReadDialog.h"
-#include "analysis_ui/MtxFloatEdit.h"
+#include "analysis_ui/dialogs/ComponentDialog.h"
+#include "analysis_ui/windows/FileReadDialog.h"
+#include "analysis_ui/controls/MtxFloatEdit.h"
 #include "analysis_ui/tests/FormTestSupport.h"
 #include "platform/ui/testing/WindowTest.h"
-#include "signal/SignalFileFormats.h"
-#include "signal/SignalRead.h"
+#include "signal/files/SignalFileFormats.h"
+#include "signal/files/SignalRead.h"
 
 namespace analysis_ui {
 namespace {

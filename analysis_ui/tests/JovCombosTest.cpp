@@ -1,14 +1,14 @@
 // The colour combo box: its list and options, renamed items, the colour value
 // set and read in both styles with its change notification, the user's
 // choice, the item height, the drawing of an item and the cursors' numbers.
-// Covers: analysis_ui/JovCombos.cpp.
+// Covers: analysis_ui/controls/JovCombos.cpp.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 
-#include "analysis_ui/JovCombos.h"
+#include "analysis_ui/controls/JovCombos.h"
 #include "chart/canvas/KivGraphics.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/testing/WindowTest.h"

@@ -2,8 +2,8 @@
 // them: found by the class names the tools give, filled from the tool
 // without writing anything back, every change written into the tool at
 // once, series boxes that follow the chart, and their pictures.
-// Covers: analysis_ui/CursorMarkToolEdit.cpp, analysis_ui/SpectrumMarkToolEdit.cpp,
-// analysis_ui/SignalMarkToolEdit.cpp, analysis_ui/ToolEditors.cpp.
+// Covers: analysis_ui/tools/CursorMarkToolEdit.cpp, analysis_ui/tools/SpectrumMarkToolEdit.cpp,
+// analysis_ui/tools/SignalMarkToolEdit.cpp, analysis_ui/tools/ToolEditors.cpp.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -14,12 +14,12 @@
 #include <string>
 
 #include "MarkToolTestSupport.h"
-#include "analysis_ui/MarkToolEditors.h"
-#include "chart_editors/EditorForm.h"
-#include "chart_editors/KivLisB.h"
+#include "analysis_ui/tools/MarkToolEditors.h"
+#include "chart_editors/forms/EditorForm.h"
+#include "chart_editors/forms/KivLisB.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 #include "numeric/MathCore.h"
-#include "signal/SpectrumPeaks.h"
+#include "signal/analyzers/SpectrumPeaks.h"
 #include "platform/ui/testing/WindowTest.h"
 
 namespace analysis_ui {

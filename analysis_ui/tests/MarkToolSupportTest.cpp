@@ -1,15 +1,15 @@
 // The marking logic the cursors share, as tables: the line or sample under
 // a mouse position (held within the data), marks recognised within half a
 // line, the texts of spectrum marks and the ranges of the axis scale tool.
-// Covers: analysis_ui/MarkToolSupport.cpp.
+// Covers: analysis_ui/tools/MarkToolSupport.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "analysis_ui/MarkToolSupport.h"
+#include "analysis_ui/tools/MarkToolSupport.h"
 #include "chart/core/ValueList.h"
-#include "signal/MarkList.h"
+#include "signal/core/MarkList.h"
 #include "testing/TestSupport.h"
 
 namespace analysis_ui {

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis_ui/MarkTools.h"
-#include "analysis_ui/SignalToolsKiv.h"
+#include "analysis_ui/tools/MarkTools.h"
+#include "analysis_ui/charts/SignalToolsKiv.h"
 #include "chart/ChartControl.h"
 #include "chart/canvas/KivCanvasQt.h"
 #include "chart/canvas/KivGraphics.h"
@@ -21,9 +21,9 @@
 #include "chart/series/LineSeries.h"
 #include "chart/series/SeriesData.h"
 #include "numeric/MathCore.h"
-#include "signal/Signal.h"
-#include "signal/Spectrum.h"
-#include "signal/SpectrumAnalyzer.h"
+#include "signal/core/Signal.h"
+#include "signal/core/Spectrum.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
 
 namespace analysis_ui::testing {
 

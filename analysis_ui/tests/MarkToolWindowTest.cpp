@@ -3,8 +3,8 @@
 // points, mark texts and frequency labels (every other one a line lower)
 // checked by pixel probes on the screenshot; on a signal chart a click marks
 // a maximum and a double click clears every mark.
-// Covers: analysis_ui/SpectrumMarkTool.cpp, analysis_ui/SignalMarkTool.cpp,
-// analysis_ui/CursorMarkTool.cpp.
+// Covers: analysis_ui/tools/SpectrumMarkTool.cpp, analysis_ui/tools/SignalMarkTool.cpp,
+// analysis_ui/tools/CursorMarkTool.cpp.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "analysis_ui/MarkTools.h"
-#include "analysis_ui/SignalToolsKiv.h"
+#include "analysis_ui/tools/MarkTools.h"
+#include "analysis_ui/charts/SignalToolsKiv.h"
 #include "chart/ChartAxis.h"
 #include "chart/canvas/KivGraphics.h"
 #include "chart/series/FastLineSeries.h"
@@ -25,8 +25,8 @@
 #include "chart/widgets/KivPanelWidget.h"
 #include "numeric/MathCore.h"
 #include "platform/ui/testing/WindowTest.h"
-#include "signal/Signal.h"
-#include "signal/SpectrumAnalyzer.h"
+#include "signal/core/Signal.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
 
 namespace analysis_ui {
 namespace {

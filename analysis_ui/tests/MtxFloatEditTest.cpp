@@ -2,7 +2,7 @@
 // by part, stepping from the full-precision value, texts that do not read
 // yet, the key filter and its beeps, the buttons' repeat, the step editor,
 // the settings store and its picture.
-// Covers: analysis_ui/MtxFloatEdit.cpp, SpinButtons.cpp, MtxStepEditForm.cpp.
+// Covers: analysis_ui/controls/MtxFloatEdit.cpp, SpinButtons.cpp, MtxStepEditForm.cpp.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,8 +17,8 @@
 
 #include <filesystem>
 
-#include "analysis_ui/MtxComCtrls.h"
-#include "analysis_ui/MtxStepEditForm.h"
+#include "analysis_ui/controls/MtxComCtrls.h"
+#include "analysis_ui/controls/MtxStepEditForm.h"
 #include "platform/classlib/WarningSink.h"
 #include "platform/ui/RegistryStore.h"
 #include "platform/ui/testing/WindowTest.h"

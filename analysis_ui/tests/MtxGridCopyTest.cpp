@@ -1,7 +1,7 @@
 // Vectors and matrices to and from string grids: headers, complex columns,
 // exact fit checks that change nothing when they refuse, round trips, and
 // cells that do not read.
-// Covers: analysis_ui/MtxGridCopy.cpp, StringGrid.cpp.
+// Covers: analysis_ui/controls/MtxGridCopy.cpp, StringGrid.cpp.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis_ui/MtxDialogs.h"
-#include "analysis_ui/StringGrid.h"
+#include "analysis_ui/dialogs/MtxDialogs.h"
+#include "analysis_ui/controls/StringGrid.h"
 #include "platform/ui/testing/WindowTest.h"
 #include "testing/TestSupport.h"
 

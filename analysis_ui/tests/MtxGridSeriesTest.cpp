@@ -2,7 +2,7 @@
 // styles, the cells a pass draws (where, in which colour, only those in
 // view), hit tests, extremes, and matrices with holes or of another range.
 // The expected colours are worked out by hand from the ends of the scale.
-// Covers: analysis_ui/MtxGridSeries.cpp.
+// Covers: analysis_ui/matrices/MtxGridSeries.cpp.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "analysis_ui/NumoraKiv.h"
+#include "analysis_ui/matrices/NumoraKiv.h"
 #include "chart/canvas/KivGraphics.h"
 #include "chart/series/SeriesRegistry.h"
 

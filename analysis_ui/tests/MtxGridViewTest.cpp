@@ -2,7 +2,7 @@
 // the edits before the new line shows its record), lines added, deleted and
 // moved with their records, templates made, copied and deleted in step with
 // the combo box, and its refusals, each leaving the state as it was.
-// Covers: analysis_ui/MtxGridView.cpp.
+// Covers: analysis_ui/controls/MtxGridView.cpp.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis_ui/MtxGridView.h"
+#include "analysis_ui/controls/MtxGridView.h"
 #include "platform/ui/testing/WindowTest.h"
-#include "signal/StreamTemplates.h"
+#include "signal/core/StreamTemplates.h"
 #include "testing/TestSupport.h"
 
 namespace analysis_ui {

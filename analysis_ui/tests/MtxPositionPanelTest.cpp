@@ -1,14 +1,14 @@
 // The position panel: its setters keeping position and span in range, clicks
 // beside the block and drags of it, a panel without range, the events, and
 // its picture.
-// Covers: analysis_ui/MtxPositionPanel.cpp.
+// Covers: analysis_ui/controls/MtxPositionPanel.cpp.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
 #include <limits>
 
-#include "analysis_ui/MtxPositionPanel.h"
+#include "analysis_ui/controls/MtxPositionPanel.h"
 #include "platform/ui/testing/WindowTest.h"
 
 namespace analysis_ui {

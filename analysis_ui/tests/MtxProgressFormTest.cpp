@@ -1,7 +1,7 @@
 // The progress window: made for every new progress dialog once the layer has
 // started, its caption, button and bar, the bar following the dialog's range,
 // its end with the dialog or at the layer's shutdown, and its picture.
-// Covers: analysis_ui/MtxProgressForm.cpp, analysis_ui/AnalysisUiInit.cpp.
+// Covers: analysis_ui/dialogs/MtxProgressForm.cpp, analysis_ui/AnalysisUiInit.cpp.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "analysis_ui/AnalysisUiInit.h"
-#include "analysis_ui/MtxDialogs.h"
+#include "analysis_ui/dialogs/MtxDialogs.h"
 #include "platform/ui/testing/WindowTest.h"
-#include "signal/MtxProgressDialog.h"
+#include "signal/files/MtxProgressDialog.h"
 
 namespace analysis_ui {
 namespace {

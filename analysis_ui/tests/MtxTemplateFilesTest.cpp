@@ -1,16 +1,16 @@
 // Parameter template files: the dialogs and their filter, the ".cfg"
 // extension the first filter forces, a file of another class refused, a
 // missing file, and template mode lowered on every path.
-// Covers: analysis_ui/MtxTemplateFiles.cpp.
+// Covers: analysis_ui/dialogs/MtxTemplateFiles.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "analysis_ui/MtxDialogs.h"
+#include "analysis_ui/dialogs/MtxDialogs.h"
 #include "platform/ui/testing/WindowTest.h"
-#include "signal/MtxProgressDialog.h"
-#include "signal/SpectrumAnalyzer.h"
+#include "signal/files/MtxProgressDialog.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
 #include "testing/TestSupport.h"
 
 namespace analysis_ui {

@@ -3,7 +3,7 @@
 // options and their refusals), the cells the user types read back without
 // touching the others, the modal write-back of ViewValues, the settings in
 // the store, the Chart menu, and its picture with a complex matrix.
-// Covers: analysis_ui/NumoraEdit.cpp, NumoraEditActions.cpp, NumoraKivItems.cpp.
+// Covers: analysis_ui/matrices/NumoraEdit.cpp, NumoraEditActions.cpp, NumoraKivItems.cpp.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis_ui/MtxGridSeries.h"
-#include "analysis_ui/NumoraEdit.h"
-#include "analysis_ui/NumoraKiv.h"
-#include "analysis_ui/StringGrid.h"
+#include "analysis_ui/matrices/MtxGridSeries.h"
+#include "analysis_ui/matrices/NumoraEdit.h"
+#include "analysis_ui/matrices/NumoraKiv.h"
+#include "analysis_ui/controls/StringGrid.h"
 #include "chart/canvas/KivGraphics.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/widgets/KivPanelWidget.h"

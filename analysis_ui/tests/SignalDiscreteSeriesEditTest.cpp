@@ -3,7 +3,7 @@
 // setting, the enabling rules, the colour and pen buttons, the page inside
 // the series editor with the pointer page beside it, a series that goes
 // while the page shows it, and its picture.
-// Covers: analysis_ui/SignalDiscreteSeriesEdit.cpp.
+// Covers: analysis_ui/charts/SignalDiscreteSeriesEdit.cpp.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "analysis_ui/SignalDiscreteSeriesEdit.h"
+#include "analysis_ui/charts/SignalDiscreteSeriesEdit.h"
 #include "chart/ChartControl.h"
 #include "chart/series/SeriesRegistry.h"
-#include "chart_editors/KivEdiSeri.h"
-#include "chart_editors/KivLisB.h"
-#include "chart_editors/KivPoEdi.h"
+#include "chart_editors/series/KivEdiSeri.h"
+#include "chart_editors/forms/KivLisB.h"
+#include "chart_editors/series/KivPoEdi.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 
 namespace analysis_ui {

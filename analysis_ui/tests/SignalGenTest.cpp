@@ -4,7 +4,7 @@
 // operator, committing a line (on leaving a field or Enter, or at every
 // change while Live is on), adding and deleting lines, the generator's
 // errors, resynchronising, Cancel and OK, settings files and a picture.
-// Covers: analysis_ui/SignalGen.cpp, analysis_ui/EditorControls.cpp.
+// Covers: analysis_ui/windows/SignalGen.cpp, analysis_ui/dialogs/EditorControls.cpp.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis_ui/ComponentDialog.h"
-#include "analysis_ui/MtxFloatEdit.h"
-#include "analysis_ui/MtxGridView.h"
-#include "analysis_ui/SignalGen.h"
+#include "analysis_ui/dialogs/ComponentDialog.h"
+#include "analysis_ui/controls/MtxFloatEdit.h"
+#include "analysis_ui/controls/MtxGridView.h"
+#include "analysis_ui/windows/SignalGen.h"
 #include "analysis_ui/tests/EditorFormTestSupport.h"
 #include "platform/ui/testing/WindowTest.h"
-#include "signal/SignalGenerator.h"
+#include "signal/generators/SignalGenerator.h"
 
 namespace analysis_ui {
 namespace {

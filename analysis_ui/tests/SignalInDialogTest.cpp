@@ -4,7 +4,7 @@
 // recording was started elsewhere), the mixer's sources and volume, the gain
 // calibration on a scripted level curve with its timer ticked by hand, Cancel
 // with and without a source found, no sound card, and its picture.
-// Covers: analysis_ui/SignalInDialog.cpp, analysis_ui/AudioDialogSupport.h.
+// Covers: analysis_ui/windows/SignalInDialog.cpp, analysis_ui/windows/AudioDialogSupport.h.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis_ui/MtxFloatEdit.h"
-#include "analysis_ui/SignalInDialog.h"
+#include "analysis_ui/controls/MtxFloatEdit.h"
+#include "analysis_ui/windows/SignalInDialog.h"
 #include "analysis_ui/tests/FormTestSupport.h"
 #include "platform/ui/testing/WindowTest.h"
 #include "signal/tests/AudioTestSupport.h"

@@ -4,7 +4,7 @@
 // zero crossings, a second click taking a mark away, marks at one time shown
 // once, the point labels and mark texts, a double click clearing, and the
 // chart kind it needs.
-// Covers: analysis_ui/SignalMarkTool.cpp, analysis_ui/CursorMarkTool.cpp.
+// Covers: analysis_ui/tools/SignalMarkTool.cpp, analysis_ui/tools/CursorMarkTool.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "MarkToolTestSupport.h"
-#include "analysis_ui/MarkTools.h"
-#include "analysis_ui/SignalToolsKiv.h"
+#include "analysis_ui/tools/MarkTools.h"
+#include "analysis_ui/charts/SignalToolsKiv.h"
 #include "chart/ChartAxis.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/series/LineSeries.h"
 #include "chart/series/SeriesMarks.h"
 #include "numeric/MathCore.h"
 #include "platform/classlib/ComponentStream.h"
-#include "signal/Signal.h"
+#include "signal/core/Signal.h"
 #include "testing/TestSupport.h"
 
 namespace analysis_ui {

@@ -3,7 +3,7 @@
 // property and recomputing, play, pause and stop with the statistics, the
 // format held while playing (also when playback was started elsewhere),
 // Cancel, and its picture.
-// Covers: analysis_ui/SignalOutDialog.cpp, analysis_ui/AudioDialogSupport.h.
+// Covers: analysis_ui/windows/SignalOutDialog.cpp, analysis_ui/windows/AudioDialogSupport.h.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "analysis_ui/MtxFloatEdit.h"
-#include "analysis_ui/SignalOutDialog.h"
+#include "analysis_ui/controls/MtxFloatEdit.h"
+#include "analysis_ui/windows/SignalOutDialog.h"
 #include "analysis_ui/tests/FormTestSupport.h"
 #include "platform/ui/testing/WindowTest.h"
 #include "signal/tests/AudioTestSupport.h"

@@ -3,7 +3,7 @@
 // colour leaves out, how the origin and the line mode change the vertical
 // range, the band's fill and outlines, null points, empty and one-point
 // series, the fixed Z order of the mark cursors, and the gallery entries.
-// Covers: analysis_ui/SignalSeriesKiv.cpp.
+// Covers: analysis_ui/charts/SignalSeriesKiv.cpp.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis_ui/SignalSeriesKiv.h"
+#include "analysis_ui/charts/SignalSeriesKiv.h"
 #include "chart/ChartControl.h"
 #include "chart/canvas/KivGraphics.h"
 #include "chart/core/KivConst.h"

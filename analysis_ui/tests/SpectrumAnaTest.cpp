@@ -5,7 +5,7 @@
 // writes, the enable rules, the live switch and "Update", Cancel, the band
 // templates and band edges, the Info captions and messages, the report on
 // the clipboard, loading and saving settings, and a picture of each page.
-// Covers: analysis_ui/SpectrumAnaForm.cpp, analysis_ui/SpectrumAnaPages.cpp.
+// Covers: analysis_ui/windows/SpectrumAnaForm.cpp, analysis_ui/windows/SpectrumAnaPages.cpp.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -27,11 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis_ui/MtxFloatEdit.h"
-#include "analysis_ui/MtxGridView.h"
-#include "analysis_ui/SignalToolsDialogs.h"
-#include "analysis_ui/SignalToolsKiv.h"
-#include "analysis_ui/SpectrumAna.h"
+#include "analysis_ui/controls/MtxFloatEdit.h"
+#include "analysis_ui/controls/MtxGridView.h"
+#include "analysis_ui/windows/SignalToolsDialogs.h"
+#include "analysis_ui/charts/SignalToolsKiv.h"
+#include "analysis_ui/windows/SpectrumAna.h"
 #include "analysis_ui/tests/FormTestSupport.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/testing/ChartProbes.h"
@@ -39,12 +39,12 @@
 #include "platform/classlib/StringLists.h"
 #include "platform/spl/FftPlanning.h"
 #include "platform/ui/testing/WindowTest.h"
-#include "signal/Signal.h"
-#include "signal/SpectrumBands.h"
-#include "signal/SpectrumCZT.h"
-#include "signal/SpectrumPeaks.h"
-#include "signal/SpectrumReport.h"
-#include "signal/SpectrumStats.h"
+#include "signal/core/Signal.h"
+#include "signal/analyzers/SpectrumBands.h"
+#include "signal/analyzers/SpectrumCZT.h"
+#include "signal/analyzers/SpectrumPeaks.h"
+#include "signal/analyzers/SpectrumReport.h"
+#include "signal/analyzers/SpectrumStats.h"
 #include "signal/tests/AnalyzerTestSupport.h"
 
 namespace analysis_ui {

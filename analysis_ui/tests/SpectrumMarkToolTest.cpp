@@ -7,7 +7,7 @@
 // are no numbers, the peak filter, the cursor off, the preview following a
 // spectrum that changes, the chart kind it needs and its published
 // properties.
-// Covers: analysis_ui/SpectrumMarkTool.cpp, analysis_ui/CursorMarkTool.cpp.
+// Covers: analysis_ui/tools/SpectrumMarkTool.cpp, analysis_ui/tools/CursorMarkTool.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,17 +17,17 @@
 #include <vector>
 
 #include "MarkToolTestSupport.h"
-#include "analysis_ui/MarkTools.h"
-#include "analysis_ui/SignalToolsKiv.h"
+#include "analysis_ui/tools/MarkTools.h"
+#include "analysis_ui/charts/SignalToolsKiv.h"
 #include "chart/ChartAxis.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/series/LineSeries.h"
 #include "chart/series/SeriesMarks.h"
 #include "chart/tools/ToolBases.h"
 #include "platform/classlib/ComponentStream.h"
-#include "signal/Spectrum.h"
-#include "signal/SpectrumAnalyzer.h"
-#include "signal/SpectrumPeaks.h"
+#include "signal/core/Spectrum.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
+#include "signal/analyzers/SpectrumPeaks.h"
 #include "testing/TestSupport.h"
 
 namespace analysis_ui {

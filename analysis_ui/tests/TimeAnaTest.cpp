@@ -2,7 +2,7 @@
 // analyser, each control writing its property (and recomputing while live), Cancel restoring
 // everything, the statistics captions and timing labels, the report on the clipboard, the
 // settings files, and its picture.
-// Covers: analysis_ui/TimeAna.cpp.
+// Covers: analysis_ui/windows/TimeAna.cpp.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis_ui/MtxFloatEdit.h"
-#include "analysis_ui/TimeAna.h"
+#include "analysis_ui/controls/MtxFloatEdit.h"
+#include "analysis_ui/windows/TimeAna.h"
 #include "analysis_ui/tests/AnalysisFormTestSupport.h"
 #include "platform/classlib/ComponentStream.h"
 #include "platform/classlib/StringLists.h"
-#include "signal/SignalCollections.h"
-#include "signal/SignalReport.h"
+#include "signal/core/SignalCollections.h"
+#include "signal/analyzers/SignalReport.h"
 
 namespace analysis_ui {
 namespace {

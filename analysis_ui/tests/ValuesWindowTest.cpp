@@ -2,7 +2,7 @@
 // its colour scale, the captions, the window's place read from the settings
 // store and never written, one window for the whole run that starts empty at
 // every showing, and its end before the application's.
-// Covers: analysis_ui/ValuesWindow.cpp, analysis_ui/AnalysisUiInit.cpp.
+// Covers: analysis_ui/matrices/ValuesWindow.cpp, analysis_ui/AnalysisUiInit.cpp.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "analysis_ui/NumoraKiv.h"
+#include "analysis_ui/matrices/NumoraKiv.h"
 #include "chart/canvas/KivGraphics.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/widgets/KivPanelWidget.h"

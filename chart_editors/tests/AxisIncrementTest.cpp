@@ -1,11 +1,11 @@
-// Covers chart_editors/KivAxisIncr.cpp (the axis increment dialog and its
-// date-time texts) and chart_editors/RadioGroup.cpp.
+// Covers chart_editors/elements/KivAxisIncr.cpp (the axis increment dialog and its
+// date-time texts) and chart_editors/forms/RadioGroup.cpp.
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "chart_editors/KivAxisIncr.h"
-#include "chart_editors/KivPenDlg.h"
+#include "chart_editors/elements/KivAxisIncr.h"
+#include "chart_editors/forms/KivPenDlg.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 #include "platform/ui/UserDialogs.h"
 

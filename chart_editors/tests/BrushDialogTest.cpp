@@ -1,6 +1,6 @@
-// Covers chart_editors/KivBrushDlg.cpp (the brush editor, the font and
+// Covers chart_editors/elements/KivBrushDlg.cpp (the brush editor, the font and
 // picture dialogs, reading pictures) and the brush samples of
-// chart_editors/EditorSamples.cpp.
+// chart_editors/forms/EditorSamples.cpp.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <vector>
 
-#include "chart_editors/EditorBitmaps.h"
-#include "chart_editors/KivBrushDlg.h"
+#include "chart_editors/forms/EditorBitmaps.h"
+#include "chart_editors/elements/KivBrushDlg.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 
 namespace chart_editors {

@@ -1,5 +1,5 @@
-// Covers chart_editors/KivChartGrid.cpp (the value grid and its navigator),
-// chart_editors/ChartGridModel.cpp and chart_editors/ChartGridHeaders.cpp.
+// Covers chart_editors/grid/KivChartGrid.cpp (the value grid and its navigator),
+// chart_editors/grid/ChartGridModel.cpp and chart_editors/grid/ChartGridHeaders.cpp.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,8 +12,8 @@
 
 #include "chart/ChartControl.h"
 #include "chart/series/LineSeries.h"
-#include "chart_editors/ChartGridHeaders.h"
-#include "chart_editors/KivChartGrid.h"
+#include "chart_editors/grid/ChartGridHeaders.h"
+#include "chart_editors/grid/KivChartGrid.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 #include "platform/classlib/SysUtils.h"
 

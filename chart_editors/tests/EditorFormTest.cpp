@@ -1,6 +1,6 @@
-// Covers chart_editors/EditorForm.cpp (the form base and the registry of
+// Covers chart_editors/forms/EditorForm.cpp (the form base and the registry of
 // editor forms), the creation and embedding routines of
-// chart_editors/KivPenDlg.cpp and chart_editors/ChartEditors.cpp.
+// chart_editors/forms/KivPenDlg.cpp and chart_editors/ChartEditors.cpp.
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "chart_editors/ChartEditors.h"
-#include "chart_editors/KivPenDlg.h"
+#include "chart_editors/forms/KivPenDlg.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 #include "platform/classlib/ClassRegistry.h"
 

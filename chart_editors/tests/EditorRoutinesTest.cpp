@@ -1,5 +1,5 @@
-// Covers chart_editors/KivPenDlgRoutines.cpp (lists, value formats, arrows,
-// cursors), chart_editors/EditorBitmaps.cpp and chart_editors/EditorTexts.h.
+// Covers chart_editors/forms/KivPenDlgRoutines.cpp (lists, value formats, arrows,
+// cursors), chart_editors/forms/EditorBitmaps.cpp and chart_editors/forms/EditorTexts.h.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "chart_editors/EditorBitmaps.h"
-#include "chart_editors/EditorTexts.h"
-#include "chart_editors/KivPenDlg.h"
+#include "chart_editors/forms/EditorBitmaps.h"
+#include "chart_editors/forms/EditorTexts.h"
+#include "chart_editors/forms/KivPenDlg.h"
 #include "platform/classlib/Exception.h"
 #include "testing/TestSupport.h"
 

@@ -1,7 +1,7 @@
-// Covers chart_editors/KivFuncEdit.cpp (the function editor),
-// chart_editors/KivSourceEdit.cpp (its base, "Apply Changes ?"),
-// chart_editors/KivBaseFuncEdit.cpp and chart_editors/KivEdiPeri.cpp (the
-// period options), and the close query of chart_editors/EditorForm.cpp.
+// Covers chart_editors/series/KivFuncEdit.cpp (the function editor),
+// chart_editors/series/KivSourceEdit.cpp (its base, "Apply Changes ?"),
+// chart_editors/series/KivBaseFuncEdit.cpp and chart_editors/series/KivEdiPeri.cpp (the
+// period options), and the close query of chart_editors/forms/EditorForm.cpp.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,10 +15,10 @@
 #include "chart/series/CandleSeries.h"
 #include "chart/series/LineSeries.h"
 #include "chart/series/SeriesRegistry.h"
-#include "chart_editors/KivAxisIncr.h"
-#include "chart_editors/KivEdiPeri.h"
-#include "chart_editors/KivFuncEdit.h"
-#include "chart_editors/KivLisB.h"
+#include "chart_editors/elements/KivAxisIncr.h"
+#include "chart_editors/series/KivEdiPeri.h"
+#include "chart_editors/series/KivFuncEdit.h"
+#include "chart_editors/forms/KivLisB.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 #include "platform/ui/testing/WindowTest.h"
 

@@ -1,6 +1,6 @@
-// Covers chart_editors/KivGalleryPanel.cpp (the gallery panel, its sample
+// Covers chart_editors/series/KivGalleryPanel.cpp (the gallery panel, its sample
 // charts, their looks, keys and the pop-up gallery of sub-styles) and
-// chart_editors/KivGally.cpp (the gallery dialog and the engine's two
+// chart_editors/series/KivGally.cpp (the gallery dialog and the engine's two
 // gallery entry points).
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 #include "chart/series/LineSeries.h"
 #include "chart/series/SeriesRegistry.h"
 #include "chart_editors/ChartEditors.h"
-#include "chart_editors/KivGalleryPanel.h"
-#include "chart_editors/KivGally.h"
+#include "chart_editors/series/KivGalleryPanel.h"
+#include "chart_editors/series/KivGally.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 
 namespace chart_editors {

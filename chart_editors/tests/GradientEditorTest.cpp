@@ -1,10 +1,10 @@
-// Covers chart_editors/KivEdiGrad.cpp: the gradient editor, modal and embedded.
+// Covers chart_editors/elements/KivEdiGrad.cpp: the gradient editor, modal and embedded.
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "chart_editors/KivEdiGrad.h"
-#include "chart_editors/KivPenDlg.h"
+#include "chart_editors/elements/KivEdiGrad.h"
+#include "chart_editors/forms/KivPenDlg.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 
 namespace chart_editors {

@@ -1,5 +1,5 @@
-// Covers chart_editors/KivNavigator.cpp (the bar and its buttons) and
-// chart_editors/NavigatorGlyphs.cpp (their pictures).
+// Covers chart_editors/grid/KivNavigator.cpp (the bar and its buttons) and
+// chart_editors/forms/NavigatorGlyphs.cpp (their pictures).
 #include <gtest/gtest.h>
 
 #include <QHBoxLayout>
@@ -10,9 +10,9 @@
 
 #include "chart/ChartControl.h"
 #include "chart/series/LineSeries.h"
-#include "chart_editors/EditorBitmaps.h"
-#include "chart_editors/KivNavigator.h"
-#include "chart_editors/NavigatorGlyphs.h"
+#include "chart_editors/forms/EditorBitmaps.h"
+#include "chart_editors/grid/KivNavigator.h"
+#include "chart_editors/forms/NavigatorGlyphs.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 
 namespace chart_editors {

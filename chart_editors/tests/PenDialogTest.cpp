@@ -1,6 +1,6 @@
-// Covers chart_editors/KivPenDlg.cpp (the pen editor and EditChartPen),
-// chart_editors/KivPenButton.cpp and the line samples of
-// chart_editors/EditorSamples.cpp.
+// Covers chart_editors/forms/KivPenDlg.cpp (the pen editor and EditChartPen),
+// chart_editors/forms/KivPenButton.cpp and the line samples of
+// chart_editors/forms/EditorSamples.cpp.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "chart_editors/KivPenDlg.h"
+#include "chart_editors/forms/KivPenDlg.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 
 namespace chart_editors {

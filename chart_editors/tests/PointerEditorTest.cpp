@@ -1,4 +1,4 @@
-// Covers chart_editors/KivPoEdi.cpp: the series pointer editor on a series
+// Covers chart_editors/series/KivPoEdi.cpp: the series pointer editor on a series
 // or a pointer, its enabling rules, its style list, its buttons, the modal
 // callout pointer editor and inserting its page into a series editor.
 #include <gtest/gtest.h>
@@ -10,11 +10,11 @@
 #include "chart/ChartControl.h"
 #include "chart/series/LineSeries.h"
 #include "chart/series/SeriesMarks.h"
-#include "chart_editors/KivBrushDlg.h"
-#include "chart_editors/KivEdiGrad.h"
-#include "chart_editors/KivEdiSeri.h"
-#include "chart_editors/KivFuncEdit.h"
-#include "chart_editors/KivPoEdi.h"
+#include "chart_editors/elements/KivBrushDlg.h"
+#include "chart_editors/elements/KivEdiGrad.h"
+#include "chart_editors/series/KivEdiSeri.h"
+#include "chart_editors/series/KivFuncEdit.h"
+#include "chart_editors/series/KivPoEdi.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 
 namespace chart_editors {

@@ -1,5 +1,5 @@
-// Covers chart_editors/KivSelectList.cpp (the two-list selection form) and
-// chart_editors/KivLisB.cpp (items with objects, selecting by object).
+// Covers chart_editors/series/KivSelectList.cpp (the two-list selection form) and
+// chart_editors/forms/KivLisB.cpp (items with objects, selecting by object).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "chart_editors/KivLisB.h"
-#include "chart_editors/KivSelectList.h"
+#include "chart_editors/forms/KivLisB.h"
+#include "chart_editors/series/KivSelectList.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 #include "platform/classlib/Component.h"
 #include "platform/ui/testing/WindowTest.h"

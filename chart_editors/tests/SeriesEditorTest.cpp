@@ -1,4 +1,4 @@
-// Covers chart_editors/KivEdiSeri.cpp, KivEdiSeriPages.cpp and
+// Covers chart_editors/series/KivEdiSeri.cpp, KivEdiSeriPages.cpp and
 // KivEdiSeriData.cpp: the series editor's choice of series, its pages
 // (the kind's own, General, Marks, Data Source), pages other editors insert,
 // the veto of a page change and the chart's events.
@@ -17,11 +17,11 @@
 #include "chart/series/SeriesMarks.h"
 #include "chart/series/SeriesRegistry.h"
 #include "chart/series/SeriesSource.h"
-#include "chart_editors/ComponentLink.h"
-#include "chart_editors/KivEdiSeri.h"
-#include "chart_editors/KivFuncEdit.h"
-#include "chart_editors/KivLisB.h"
-#include "chart_editors/KivPoEdi.h"
+#include "chart_editors/forms/ComponentLink.h"
+#include "chart_editors/series/KivEdiSeri.h"
+#include "chart_editors/series/KivFuncEdit.h"
+#include "chart_editors/forms/KivLisB.h"
+#include "chart_editors/series/KivPoEdi.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 #include "platform/ui/testing/WindowTest.h"
 

@@ -1,6 +1,6 @@
-// Covers chart_editors/KivToolSeriesEdit.cpp (the series tool editor),
-// chart_editors/KivDragPoint.cpp (the drag point tool's editor) and
-// chart_editors/KivEdiAxis.cpp (the axis name list).
+// Covers chart_editors/series/KivToolSeriesEdit.cpp (the series tool editor),
+// chart_editors/series/KivDragPoint.cpp (the drag point tool's editor) and
+// chart_editors/elements/KivEdiAxis.cpp (the axis name list).
 #include <gtest/gtest.h>
 
 #include <QStyle>
@@ -11,10 +11,10 @@
 #include "chart/ChartControl.h"
 #include "chart/series/LineSeries.h"
 #include "chart/tools/DragPointTool.h"
-#include "chart_editors/KivDragPoint.h"
-#include "chart_editors/KivEdiAxis.h"
-#include "chart_editors/KivLisB.h"
-#include "chart_editors/KivToolSeriesEdit.h"
+#include "chart_editors/series/KivDragPoint.h"
+#include "chart_editors/elements/KivEdiAxis.h"
+#include "chart_editors/forms/KivLisB.h"
+#include "chart_editors/series/KivToolSeriesEdit.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 #include "platform/ui/testing/WindowTest.h"
 

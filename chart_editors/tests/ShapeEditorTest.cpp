@@ -1,5 +1,5 @@
-// Covers chart_editors/KivCustomShapeEditor.cpp, chart_editors/KivEdiFont.cpp
-// and chart_editors/KivShadowEditor.cpp: the shape editor with its embedded
+// Covers chart_editors/elements/KivCustomShapeEditor.cpp, chart_editors/elements/KivEdiFont.cpp
+// and chart_editors/elements/KivShadowEditor.cpp: the shape editor with its embedded
 // pages, the font editor and the shadow editor.
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "chart/ChartControl.h"
 #include "chart/testing/RecordingHost.h"
-#include "chart_editors/KivBrushDlg.h"
-#include "chart_editors/KivCustomShapeEditor.h"
+#include "chart_editors/elements/KivBrushDlg.h"
+#include "chart_editors/elements/KivCustomShapeEditor.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 
 namespace chart_editors {

@@ -16,8 +16,8 @@
 #include "chart/tools/DragPointTool.h"
 #include "chart/tools/ToolBases.h"
 #include "chart_editors/ChartEditors.h"
-#include "chart_editors/EditorForm.h"
-#include "chart_editors/KivDragPoint.h"
+#include "chart_editors/forms/EditorForm.h"
+#include "chart_editors/series/KivDragPoint.h"
 #include "platform/ui/testing/WindowTest.h"
 
 namespace chart_editors {

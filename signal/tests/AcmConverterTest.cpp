@@ -1,12 +1,12 @@
 // The compressed-audio converter: linear sources copied, compressed ones
 // decoded in whole blocks, the sizes of a block, and the format texts.
-// Covers signal/AcmConverter.cpp.
+// Covers signal/files/AcmConverter.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "signal/AcmConverter.h"
+#include "signal/files/AcmConverter.h"
 #include "signal/tests/SignalFileBytes.h"
 #include "testing/TestSupport.h"
 

@@ -1,5 +1,5 @@
 // The pull pipeline, input links and collections, and the component lists.
-// Covers signal/Analysis.cpp, signal/AnalysisList.cpp, signal/SignalCollections.cpp.
+// Covers signal/core/Analysis.cpp, signal/core/AnalysisList.cpp, signal/core/SignalCollections.cpp.
 #include <gtest/gtest.h>
 
 #include <deque>

@@ -7,7 +7,7 @@
 
 #include "numeric/MathCore.h"
 #include "numeric/Vec.h"
-#include "signal/Signal.h"
+#include "signal/core/Signal.h"
 
 namespace sig::testsupport {
 

@@ -1,7 +1,7 @@
 // The sound components' base: the format properties and their clamps, the
 // wave format record, the decoding of buffers, opening a device (its
 // errors), and the components by class name through the component stream.
-// Covers signal/AudioSignal.cpp.
+// Covers signal/audio/AudioSignal.cpp.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +11,7 @@
 
 #include "platform/classlib/ClassRegistry.h"
 #include "platform/classlib/ComponentStream.h"
-#include "signal/AudioSignal.h"
+#include "signal/audio/AudioSignal.h"
 #include "signal/tests/AudioTestSupport.h"
 #include "testing/TestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "platform/audio/testing/FakeAudio.h"
 #include "platform/audio/testing/SteppedAudioEvents.h"
 #include "numeric/MathCore.h"
-#include "signal/Signal.h"
+#include "signal/core/Signal.h"
 
 namespace audio_tests {
 

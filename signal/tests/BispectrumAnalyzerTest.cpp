@@ -1,7 +1,7 @@
 // The bispectrum analyser: bicoherence of coupled and independent triples, single lines
 // against the whole matrix, the row shown, the averaging modes and their restarts, the
 // settings every frame overwrites and the memory budget.
-// Covers: signal/BispectrumAnalyzer.cpp.
+// Covers: signal/analyzers/BispectrumAnalyzer.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/classlib/ClassRegistry.h"
-#include "signal/BispectrumAnalyzer.h"
-#include "signal/SpectrumStats.h"
+#include "signal/analyzers/BispectrumAnalyzer.h"
+#include "signal/analyzers/SpectrumStats.h"
 #include "signal/tests/AnalyzerTestSupport.h"
 #include "testing/TestSupport.h"
 

@@ -4,7 +4,7 @@
 // and welch; the whole bispectrum matrix (modified and default bicoherence, cube root of |B|)
 // against numpy's products of the same frames.
 //
-// Covers: signal/CrossSpectrumAnalyzer.cpp, signal/BispectrumAnalyzer.cpp.
+// Covers: signal/analyzers/CrossSpectrumAnalyzer.cpp, signal/analyzers/BispectrumAnalyzer.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "numeric/tests/OracleLines.h"
-#include "signal/BispectrumAnalyzer.h"
-#include "signal/CrossSpectrumAnalyzer.h"
-#include "signal/SpectrumStats.h"
+#include "signal/analyzers/BispectrumAnalyzer.h"
+#include "signal/analyzers/CrossSpectrumAnalyzer.h"
+#include "signal/analyzers/SpectrumStats.h"
 #include "testing/TestSupport.h"
 
 namespace sig {

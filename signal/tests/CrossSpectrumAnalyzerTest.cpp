@@ -1,6 +1,6 @@
 // The cross-spectrum analyser: its checks, the averaging modes and their restarts, the
 // results it shows by spectrum type, the decibel display, the events and the stream.
-// Covers: signal/CrossSpectrumAnalyzer.cpp.
+// Covers: signal/analyzers/CrossSpectrumAnalyzer.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +11,8 @@
 
 #include "platform/classlib/ClassRegistry.h"
 #include "platform/classlib/ComponentStream.h"
-#include "signal/CrossSpectrumAnalyzer.h"
-#include "signal/SpectrumStats.h"
+#include "signal/analyzers/CrossSpectrumAnalyzer.h"
+#include "signal/analyzers/SpectrumStats.h"
 #include "signal/tests/AnalyzerTestSupport.h"
 #include "testing/TestSupport.h"
 

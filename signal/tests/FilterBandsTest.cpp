@@ -1,6 +1,6 @@
 // The band templates of the signal filter: the band check's codes and texts,
 // the band stream, and the template store.
-// Covers: signal/FilterBands.cpp.
+// Covers: signal/processing/FilterBands.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "signal/FilterBands.h"
-#include "signal/SignalFilter.h"
+#include "signal/processing/FilterBands.h"
+#include "signal/processing/SignalFilter.h"
 #include "signal/tests/ProcessingTestSupport.h"
 #include "testing/TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "signal/SignalGenerator.h"
+#include "signal/generators/SignalGenerator.h"
 
 namespace generator_tests {
 

@@ -1,6 +1,6 @@
 // The generator's chirp, square and sine against scipy and numpy, through
 // the table data/generator_oracle.txt made by data/gen_generator_oracle.py.
-// Covers signal/GeneratorWaveforms.cpp.
+// Covers signal/generators/GeneratorWaveforms.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "signal/SignalGenerator.h"
+#include "signal/generators/SignalGenerator.h"
 #include "signal/tests/GeneratorFormulas.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The waveforms of the generator's source lines: their samples, how they run
 // on or restart from block to block, and the settings that are errors.
-// Covers signal/GeneratorWaveforms.cpp.
+// Covers signal/generators/GeneratorWaveforms.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "numeric/MathCore.h"
-#include "signal/SignalGenerator.h"
+#include "signal/generators/SignalGenerator.h"
 #include "signal/tests/GeneratorFormulas.h"
 #include "testing/ExactPhase.h"
 

@@ -1,5 +1,5 @@
 // The mark list: records, sorting, the stream form and its checks.
-// Covers signal/MarkList.cpp.
+// Covers signal/core/MarkList.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/classlib/Streams.h"
-#include "signal/MarkList.h"
+#include "signal/core/MarkList.h"
 #include "testing/TestSupport.h"
 
 namespace {

@@ -2,15 +2,15 @@
 // their settings, stage chains and rates, and what they do to tones: a tone
 // at 0.1 of the lower rate keeps its amplitude within 2e-3, and images and
 // aliases stay below -60 dB.
-// Covers: signal/MultiRate.cpp, signal/SignalDemodulator.cpp.
+// Covers: signal/processing/MultiRate.cpp, signal/processing/SignalDemodulator.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <vector>
 
-#include "signal/MultiRate.h"
-#include "signal/SignalDemodulator.h"
+#include "signal/processing/MultiRate.h"
+#include "signal/processing/SignalDemodulator.h"
 #include "signal/tests/ProcessingTestSupport.h"
 #include "signal/tests/RateTestSupport.h"
 #include "testing/TestSupport.h"

@@ -11,7 +11,7 @@
 #include <numbers>
 #include <vector>
 
-#include "signal/SignalFilter.h"
+#include "signal/processing/SignalFilter.h"
 
 namespace sig::testutil {
 

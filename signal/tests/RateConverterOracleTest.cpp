@@ -9,7 +9,7 @@
 // at that lag every sample of ours must lie within 1e-2 of the reference's
 // tone, so both its amplitude and whatever else the chain leaves count.
 //
-// Covers: signal/RateConverter.cpp, signal/BandlimitedInterpolator.cpp.
+// Covers: signal/processing/RateConverter.cpp, signal/processing/BandlimitedInterpolator.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "numeric/tests/OracleLines.h"
-#include "signal/RateConverter.h"
+#include "signal/processing/RateConverter.h"
 #include "signal/tests/ProcessingTestSupport.h"
 
 namespace sig {

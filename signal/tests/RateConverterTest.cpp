@@ -1,7 +1,7 @@
 // The band-limited interpolator and the sampling-rate converter: settings,
 // the chain each factor takes, the number of samples and the rate of the
 // output, and a tone that keeps its frequency through every chain.
-// Covers: signal/BandlimitedInterpolator.cpp, signal/RateConverter.cpp.
+// Covers: signal/processing/BandlimitedInterpolator.cpp, signal/processing/RateConverter.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "signal/RateConverter.h"
+#include "signal/processing/RateConverter.h"
 #include "signal/tests/ProcessingTestSupport.h"
 #include "signal/tests/RateTestSupport.h"
 #include "testing/TestSupport.h"

@@ -1,7 +1,7 @@
 // The mixer component on a fake card: its line tree, the state of a line,
 // setting volume and mute, selecting a recording source, the change events;
 // and a system without a card.
-// Covers signal/SigMixer.cpp.
+// Covers signal/audio/SigMixer.cpp.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/classlib/ClassRegistry.h"
-#include "signal/SigMixer.h"
+#include "signal/audio/SigMixer.h"
 #include "signal/tests/AudioTestSupport.h"
 
 namespace {

@@ -9,7 +9,7 @@
 // roundoffs of the signal's norm; the line estimates come from transforms within 1e-13 of
 // their scale, which moves them by far less than the 1e-9 line allowed.
 //
-// Covers: signal/SignalAnalyzer.cpp, signal/SpectrumPeaks.cpp.
+// Covers: signal/analyzers/SignalAnalyzer.cpp, signal/analyzers/SpectrumPeaks.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "numeric/tests/OracleLines.h"
-#include "signal/SignalAnalyzer.h"
-#include "signal/SignalCollections.h"
-#include "signal/SpectrumAnalyzer.h"
-#include "signal/SpectrumPeaks.h"
+#include "signal/analyzers/SignalAnalyzer.h"
+#include "signal/core/SignalCollections.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
+#include "signal/analyzers/SpectrumPeaks.h"
 #include "signal/tests/AnalyzerTestSupport.h"
 #include "testing/TestSupport.h"
 

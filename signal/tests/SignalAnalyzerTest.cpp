@@ -2,7 +2,7 @@
 // integration and differentiation across blocks, rotation of a copy), windows, the
 // correlations' edge cases, the cepstra of an echo, refused inputs, the registry; and the
 // text forms of the analysis enumerations.
-// Covers signal/SignalAnalyzer.cpp, signal/AnalysisTexts.cpp.
+// Covers signal/analyzers/SignalAnalyzer.cpp, signal/analyzers/AnalysisTexts.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,10 +12,10 @@
 
 #include "numeric/MathCore.h"
 #include "platform/classlib/ClassRegistry.h"
-#include "signal/AnalysisTexts.h"
-#include "signal/SignalAnalyzer.h"
-#include "signal/SignalCollections.h"
-#include "signal/SignalReport.h"
+#include "signal/analyzers/AnalysisTexts.h"
+#include "signal/analyzers/SignalAnalyzer.h"
+#include "signal/core/SignalCollections.h"
+#include "signal/analyzers/SignalReport.h"
 #include "signal/tests/AnalyzerTestSupport.h"
 #include "testing/TestSupport.h"
 

@@ -1,6 +1,6 @@
 // The signal browser over a signal file and its peak file, and the progress
 // dialog component it owns.
-// Covers signal/SignalBrowse.cpp, signal/MtxProgressDialog.cpp.
+// Covers signal/files/SignalBrowse.cpp, signal/files/MtxProgressDialog.cpp.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,12 +1,12 @@
 // The block buffers: the sliding window of blocks and the block handed out
 // in parts.
-// Covers: signal/SignalBuffers.cpp.
+// Covers: signal/processing/SignalBuffers.cpp.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "signal/SignalBuffers.h"
+#include "signal/processing/SignalBuffers.h"
 #include "signal/tests/ProcessingTestSupport.h"
 
 namespace sig {

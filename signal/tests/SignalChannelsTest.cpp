@@ -1,11 +1,11 @@
 // The channel multiplexer and demultiplexer.
-// Covers: signal/SignalChannels.cpp.
+// Covers: signal/processing/SignalChannels.cpp.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "signal/SignalChannels.h"
-#include "signal/SignalCollections.h"
+#include "signal/processing/SignalChannels.h"
+#include "signal/core/SignalCollections.h"
 #include "signal/tests/ProcessingTestSupport.h"
 #include "testing/TestSupport.h"
 

@@ -11,8 +11,8 @@
 #include "numeric/Vec.h"
 #include "platform/classlib/ClassRegistry.h"
 #include "platform/classlib/Streams.h"
-#include "signal/Signal.h"
-#include "signal/WaveFormat.h"
+#include "signal/core/Signal.h"
+#include "signal/files/WaveFormat.h"
 
 namespace signal_test {
 

@@ -1,6 +1,6 @@
 // The signal file formats' table, the open/save filter, the choice of a
 // format by extension, and the number text of the text formats.
-// Covers signal/SignalFileFormats.cpp, signal/SignalFileText.cpp.
+// Covers signal/files/SignalFileFormats.cpp, signal/files/SignalFileText.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "signal/SignalFileFormats.h"
-#include "signal/SignalFileInternal.h"
+#include "signal/files/SignalFileFormats.h"
+#include "signal/files/SignalFileInternal.h"
 #include "testing/TestSupport.h"
 
 namespace {

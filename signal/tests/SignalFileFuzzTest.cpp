@@ -3,7 +3,7 @@
 // end of every record with random frame settings. A file may be refused
 // (with the class library's exception) but nothing may crash, hang or read
 // past its end (the sanitizer build checks the last).
-// Covers signal/SignalReadFormats.cpp, signal/WaveFormat.cpp, signal/AcmConverter.cpp.
+// Covers signal/files/SignalReadFormats.cpp, signal/files/WaveFormat.cpp, signal/files/AcmConverter.cpp.
 #include <gtest/gtest.h>
 
 #include <chrono>

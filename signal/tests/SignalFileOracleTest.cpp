@@ -2,8 +2,8 @@
 // with the channels, rate, precision, length and samples that scipy or sox
 // give; records that numpy builds, read back; files the writer makes, parsed
 // by numpy, scipy and soxi. signal_file_oracle.py runs the peers.
-// Covers signal/SignalRead.cpp, signal/SignalReadFormats.cpp, signal/SignalWrite.cpp,
-// signal/AcmConverter.cpp.
+// Covers signal/files/SignalRead.cpp, signal/files/SignalReadFormats.cpp, signal/files/SignalWrite.cpp,
+// signal/files/AcmConverter.cpp.
 #include <gtest/gtest.h>
 
 #include <fstream>

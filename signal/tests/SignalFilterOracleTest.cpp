@@ -4,7 +4,7 @@
 // scipy.signal.lfilter, and Parks-McClellan designs against
 // scipy.signal.remez with the weights the filter gives its bands.
 //
-// Covers: signal/SignalFilter.cpp, signal/SignalFilterDesign.cpp.
+// Covers: signal/processing/SignalFilter.cpp, signal/processing/SignalFilterDesign.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "numeric/tests/OracleLines.h"
-#include "signal/SignalFilter.h"
+#include "signal/processing/SignalFilter.h"
 #include "signal/tests/ProcessingTestSupport.h"
 
 namespace sig {

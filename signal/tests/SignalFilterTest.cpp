@@ -1,7 +1,7 @@
 // The signal filter: its setters, the pass-through of an undesigned filter
 // and its message, the continuity of the running states across blocks, the
 // rate of its output, and its stream.
-// Covers: signal/SignalFilter.cpp, signal/SignalFilterDesign.cpp.
+// Covers: signal/processing/SignalFilter.cpp, signal/processing/SignalFilterDesign.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-#include "signal/SignalFilter.h"
+#include "signal/processing/SignalFilter.h"
 #include "signal/tests/ProcessingTestSupport.h"
 #include "testing/TestSupport.h"
 

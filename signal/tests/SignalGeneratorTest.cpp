@@ -1,6 +1,6 @@
 // The formula generator: evaluation of formulas, preparation of its slots,
 // resync, the formula templates and their streams.
-// Covers signal/SignalGenerator.cpp.
+// Covers signal/generators/SignalGenerator.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,8 +15,8 @@
 #include "platform/classlib/ClassRegistry.h"
 #include "platform/classlib/ComponentStream.h"
 #include "platform/classlib/Streams.h"
-#include "signal/SignalCollections.h"
-#include "signal/SignalGenerator.h"
+#include "signal/core/SignalCollections.h"
+#include "signal/generators/SignalGenerator.h"
 #include "signal/tests/GeneratorFormulas.h"
 #include "testing/TestSupport.h"
 

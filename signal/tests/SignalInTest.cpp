@@ -2,7 +2,7 @@
 // reach the pipeline, and a .dbn file, in order; on the fake device, buffers the application
 // declines, the close once nothing is queued, the monitor and the trigger
 // bookkeeping.
-// Covers signal/AudioSignalIn.cpp.
+// Covers signal/audio/AudioSignalIn.cpp.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,8 +11,8 @@
 
 #include "platform/audio/AlsaAudio.h"
 #include "platform/audio/testing/AlsaTestConfig.h"
-#include "signal/AudioSignal.h"
-#include "signal/SignalWrite.h"
+#include "signal/audio/AudioSignal.h"
+#include "signal/files/SignalWrite.h"
 #include "signal/tests/AudioTestSupport.h"
 #include "testing/TestSupport.h"
 

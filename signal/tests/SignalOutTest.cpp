@@ -1,7 +1,7 @@
 // Playback: a generator played through ALSA's file device gives exactly the
 // expected bytes; on the fake device, the ring, its refills, the monitor,
 // pausing, stopping and a stall of the owner's thread.
-// Covers signal/AudioSignalOut.cpp.
+// Covers signal/audio/AudioSignalOut.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 
 #include "platform/audio/AlsaAudio.h"
 #include "platform/audio/testing/AlsaTestConfig.h"
-#include "signal/AudioSignal.h"
+#include "signal/audio/AudioSignal.h"
 #include "signal/tests/AudioTestSupport.h"
 #include "signal/tests/GeneratorFormulas.h"
 #include "testing/TestSupport.h"

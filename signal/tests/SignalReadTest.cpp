@@ -1,7 +1,7 @@
 // The signal file reader on files built byte by byte: framing, overlap,
 // looping, records, the text formats, WAV files, the file information texts,
 // malformed files and streaming by class name.
-// Covers signal/SignalRead.cpp, signal/SignalReadFormats.cpp, signal/FileStorage.cpp.
+// Covers signal/files/SignalRead.cpp, signal/files/SignalReadFormats.cpp, signal/files/FileStorage.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The time analyser's text report, section by section, compared line for line.
-// Covers signal/SignalReport.cpp.
+// Covers signal/analyzers/SignalReport.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/classlib/StringLists.h"
-#include "signal/SignalAnalyzer.h"
-#include "signal/SignalCollections.h"
-#include "signal/SignalInternal.h"
-#include "signal/SignalReport.h"
+#include "signal/analyzers/SignalAnalyzer.h"
+#include "signal/core/SignalCollections.h"
+#include "signal/core/SignalInternal.h"
+#include "signal/analyzers/SignalReport.h"
 #include "signal/tests/AnalyzerTestSupport.h"
 #include "testing/TestSupport.h"
 

@@ -1,5 +1,5 @@
 // The signal component: timing, preparation from an input, streams, texts.
-// Covers signal/Signal.cpp.
+// Covers signal/core/Signal.cpp.
 #include <gtest/gtest.h>
 
 #include <functional>

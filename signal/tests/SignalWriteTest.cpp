@@ -1,7 +1,7 @@
 // The signal file writer: headers patched on close, the text formats, WAV
 // chunks and sample conversions, the refusals, appending and the file put
 // in place only when complete.
-// Covers signal/SignalWrite.cpp, signal/WaveFormat.cpp.
+// Covers signal/files/SignalWrite.cpp, signal/files/WaveFormat.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -6,8 +6,8 @@
 // FFTs, whose last bits vary with the plan: compared with tolerances that the transforms'
 // error bound (n log n unit roundoffs of the spectrum's scale, with a margin) allows.
 //
-// Covers: signal/SpectrumTransform.cpp, signal/SpectrumAnalyzerUpdate.cpp,
-// signal/SpectrumStats.cpp.
+// Covers: signal/analyzers/SpectrumTransform.cpp, signal/analyzers/SpectrumAnalyzerUpdate.cpp,
+// signal/analyzers/SpectrumStats.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "numeric/tests/OracleLines.h"
-#include "signal/SpectrumAnalyzer.h"
-#include "signal/SpectrumCZT.h"
-#include "signal/SpectrumStats.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
+#include "signal/analyzers/SpectrumCZT.h"
+#include "signal/analyzers/SpectrumStats.h"
 #include "testing/TestSupport.h"
 
 namespace sig {

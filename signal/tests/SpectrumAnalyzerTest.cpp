@@ -1,8 +1,8 @@
 // The spectrum analyser: defaults and clamps, scaling of tones by window, type and
 // arrangement, the exact path, the decibel scale, averaging, the other methods, two inputs,
 // streams, and the settings of its peaks object.
-// Covers signal/SpectrumAnalyzer.cpp, signal/SpectrumAnalyzerUpdate.cpp,
-// signal/SpectrumTransform.cpp, signal/SpectrumCZT.cpp, signal/SpectrumPeaks.cpp.
+// Covers signal/analyzers/SpectrumAnalyzer.cpp, signal/analyzers/SpectrumAnalyzerUpdate.cpp,
+// signal/analyzers/SpectrumTransform.cpp, signal/analyzers/SpectrumCZT.cpp, signal/analyzers/SpectrumPeaks.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,13 +18,13 @@
 #include "platform/classlib/ClassRegistry.h"
 #include "platform/classlib/ComponentStream.h"
 #include "platform/classlib/StringLists.h"
-#include "signal/SignalCollections.h"
-#include "signal/SpectrumAnalyzer.h"
-#include "signal/SpectrumBands.h"
-#include "signal/SpectrumCZT.h"
-#include "signal/SpectrumPeaks.h"
-#include "signal/SpectrumReport.h"
-#include "signal/SpectrumStats.h"
+#include "signal/core/SignalCollections.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
+#include "signal/analyzers/SpectrumBands.h"
+#include "signal/analyzers/SpectrumCZT.h"
+#include "signal/analyzers/SpectrumPeaks.h"
+#include "signal/analyzers/SpectrumReport.h"
+#include "signal/analyzers/SpectrumStats.h"
 #include "signal/tests/AnalyzerTestSupport.h"
 #include "testing/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // The band levels of the spectrum analyser: band RMS by shape, reference and spectrum type,
 // edges in any order, an edge set between the others, the table text, the stream form of a
 // band list and the templates.
-// Covers signal/SpectrumBands.cpp.
+// Covers signal/analyzers/SpectrumBands.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/classlib/StringLists.h"
-#include "signal/SpectrumAnalyzer.h"
-#include "signal/SpectrumBands.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
+#include "signal/analyzers/SpectrumBands.h"
 #include "signal/tests/AnalyzerTestSupport.h"
 #include "testing/TestSupport.h"
 

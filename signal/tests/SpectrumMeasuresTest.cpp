@@ -1,5 +1,5 @@
 // The distortion and noise measures from hand-built marks.
-// Covers signal/SpectrumMeasures.cpp.
+// Covers signal/core/SpectrumMeasures.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include "dsp/SignalUtils.h"
 #include "numeric/MathCore.h"
-#include "signal/Spectrum.h"
+#include "signal/core/Spectrum.h"
 #include "testing/TestSupport.h"
 
 namespace {

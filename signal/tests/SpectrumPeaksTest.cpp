@@ -1,8 +1,8 @@
 // The peaks object of the spectrum analyser: interpolation between the lines and when it is
 // suspended, the trace methods, the main lobe's width, order tracking and the removal of a
 // marked tone.
-// Covers signal/SpectrumPeaks.cpp, the analyser's RefineFrequency and PeakFilter
-// (signal/SpectrumAnalyzer.cpp).
+// Covers signal/analyzers/SpectrumPeaks.cpp, the analyser's RefineFrequency and PeakFilter
+// (signal/analyzers/SpectrumAnalyzer.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "numeric/MathCore.h"
-#include "signal/SpectrumAnalyzer.h"
-#include "signal/SpectrumPeaks.h"
-#include "signal/SpectrumStats.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
+#include "signal/analyzers/SpectrumPeaks.h"
+#include "signal/analyzers/SpectrumStats.h"
 #include "signal/tests/AnalyzerTestSupport.h"
 #include "testing/TestSupport.h"
 

@@ -1,5 +1,5 @@
 // The spectrum analyser's text report, section by section, compared line for line.
-// Covers signal/SpectrumReport.cpp.
+// Covers signal/analyzers/SpectrumReport.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/classlib/StringLists.h"
-#include "signal/SignalInternal.h"
-#include "signal/SpectrumAnalyzer.h"
-#include "signal/SpectrumBands.h"
-#include "signal/SpectrumPeaks.h"
-#include "signal/SpectrumReport.h"
-#include "signal/SpectrumStats.h"
+#include "signal/core/SignalInternal.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
+#include "signal/analyzers/SpectrumBands.h"
+#include "signal/analyzers/SpectrumPeaks.h"
+#include "signal/analyzers/SpectrumReport.h"
+#include "signal/analyzers/SpectrumStats.h"
 #include "signal/tests/AnalyzerTestSupport.h"
 #include "testing/TestSupport.h"
 

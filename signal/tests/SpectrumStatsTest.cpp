@@ -1,7 +1,7 @@
 // The averaging stage on hand-built frames: the mean, exponential, peak-hold
 // and peak-and-decay averages, restarts, the deviation and limits, and the
 // setters' clamps.
-// Covers signal/SpectrumStats.cpp.
+// Covers signal/analyzers/SpectrumStats.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +9,8 @@
 #include <limits>
 #include <vector>
 
-#include "signal/Spectrum.h"
-#include "signal/SpectrumStats.h"
+#include "signal/core/Spectrum.h"
+#include "signal/analyzers/SpectrumStats.h"
 #include "testing/TestSupport.h"
 
 namespace sig {

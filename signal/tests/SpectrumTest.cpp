@@ -1,5 +1,5 @@
 // The spectrum component: timing, conversions, lookups, calculus, texts, streams.
-// Covers signal/Spectrum.cpp.
+// Covers signal/core/Spectrum.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // Named stream lists and parameter templates.
-// Covers signal/StreamTemplates.cpp.
+// Covers signal/core/StreamTemplates.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +11,7 @@
 #include "numeric/MtxBaseComp.h"
 #include "platform/classlib/ComponentStream.h"
 #include "platform/classlib/Streams.h"
-#include "signal/StreamTemplates.h"
+#include "signal/core/StreamTemplates.h"
 #include "testing/TestSupport.h"
 
 namespace {

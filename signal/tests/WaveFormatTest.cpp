@@ -1,12 +1,12 @@
 // The RIFF "WAVE" layout: the chunk search of a reader and the chunks of a
 // writer.
-// Covers signal/WaveFormat.cpp.
+// Covers signal/files/WaveFormat.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/classlib/Streams.h"
-#include "signal/WaveFormat.h"
+#include "signal/files/WaveFormat.h"
 #include "signal/tests/SignalFileBytes.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "analysis_ui/JovCombos.h"
+#include "analysis_ui/controls/JovCombos.h"
 #include "chart/ChartControl.h"
 #include "chart/series/CandleSeries.h"
 #include "chart/series/FastLineSeries.h"

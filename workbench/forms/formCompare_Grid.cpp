@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QTableWidget>
 
-#include "analysis_ui/JovCombos.h"
+#include "analysis_ui/controls/JovCombos.h"
 #include "chart/series/FastLineSeries.h"
 #include "platform/classlib/Cp1251.h"
 #include "workbench/forms/FormMethodEdit.h"

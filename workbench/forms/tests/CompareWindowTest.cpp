@@ -18,7 +18,7 @@
 
 #include "CursorSpy.h"
 #include "WorkbenchFixture.h"
-#include "analysis_ui/JovCombos.h"
+#include "analysis_ui/controls/JovCombos.h"
 #include "chart/ChartControl.h"
 #include "chart/series/CandleSeries.h"
 #include "chart/series/FastLineSeries.h"
