@@ -129,6 +129,16 @@ double BoundedPosition(const TMtxFloatEdit& edit) {
   return std::clamp(edit.Position(), lo, hi);
 }
 
+void EnableWithLabel(QWidget* control, bool on) {
+  control->setEnabled(on);
+  if (control->parentWidget() == nullptr) return;
+  for (QLabel* label : control->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (label->buddy() != control) continue;
+    label->setEnabled(on);
+    if (auto* unit = control->parentWidget()->findChild<QLabel*>(label->objectName() + "Unit")) unit->setEnabled(on);
+  }
+}
+
 std::int32_t BoundedIntPosition(const TMtxFloatEdit& edit) { return ui::RoundHeld(BoundedPosition(edit)); }
 
 bool HoldsNumber(const TMtxFloatEdit& edit) {

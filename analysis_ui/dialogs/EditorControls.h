@@ -90,6 +90,10 @@ TTemplateRow NewTemplateRow(QWidget* parent, const char* newHint);
 bool LoadTemplatesKeeping(numeric::TMtxComponent& Component, sig::TStreamTemplates& Templates,
                           const std::string& Question, QWidget* Parent);
 
+// Enables or greys a control with its caption (the label whose buddy it is)
+// and the unit that AddRow put beside that caption.
+void EnableWithLabel(QWidget* control, bool on);
+
 // The field's value held within its bounds, read while the user is still
 // typing: a value typed past a bound never reaches a component.
 double BoundedPosition(const TMtxFloatEdit& edit);

@@ -32,6 +32,7 @@
 #include "analysis_ui/windows/FIRDesign.h"
 #include "analysis_ui/controls/MtxFloatEdit.h"
 #include "analysis_ui/controls/MtxGridView.h"
+#include "analysis_ui/controls/SpinButtons.h"
 #include "analysis_ui/matrices/NumoraEdit.h"
 #include "analysis_ui/controls/StringGrid.h"
 #include "numeric/MathCore.h"
@@ -693,6 +694,53 @@ TEST_F(FIRDesign, AWaveletThatCannotBeSetUpSaysWhy) {
   EXPECT_EQ(error.text(), "DataLength not power of two!");
 }
 
+// A filter that opens with its wavelet's parameters shows them, not what a
+// bound set before the other held them at; one step of an arrow moves them
+// one from there, and the next design takes that. The level is shown beside.
+TEST_F(FIRDesign, TheWaveletFieldsShowTheParametersTheFilterDesigns) {
+  struct TCase {
+    dsp::TWaveletType Wavelet;
+    std::int32_t P1, P2;
+    bool Step;  // Par 1 stepped down (a B-spline pair one step away does not exist)
+  };
+  const TCase cases[] = {{dsp::wtDaublet, 7, 1, true},
+                         {dsp::wtSymmlet, 6, 1, true},
+                         {dsp::wtCoiflet, 4, 1, true},
+                         {dsp::wtBSpline, 3, 7, false},
+                         {dsp::wtBSplineDual, 2, 8, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Wavelet));
+    FFilter->SetResponse(sig::rstWavelet);
+    FFilter->SetWavelet(c.Wavelet);
+    FFilter->SetWaveletP1(c.P1);
+    FFilter->SetWaveletP2(c.P2);
+    FFilter->SetOrder(3);
+    Open();
+    EXPECT_EQ(Edit("WavltEdit1").text().toStdString(), std::to_string(c.P1));
+    if (c.Wavelet == dsp::wtBSpline || c.Wavelet == dsp::wtBSplineDual) {
+      EXPECT_EQ(Edit("WavltEdit2").text().toStdString(), std::to_string(c.P2));
+    }
+    EXPECT_EQ(FFilter->WaveletP1(), c.P1);
+    EXPECT_EQ(FFilter->WaveletP2(), c.P2);
+    EXPECT_TRUE(C<QLabel>("WavltLevelText").isVisibleTo(&Form()));
+    EXPECT_EQ(C<QLabel>("WavltLevelText").text(), "3");
+    EXPECT_EQ(C<QLabel>("WavltLevelLabel").text(), "Level:");
+
+    const std::int32_t p1 = c.Step ? c.P1 - 1 : c.P1;
+    if (c.Step) {
+      TMtxFloatEdit& stepped = Edit("WavltEdit1");
+      QTest::mouseClick(stepped.findChild<TUDButton*>("UDButton")->DownButton(), Qt::LeftButton);
+      EXPECT_EQ(stepped.IntPosition(), p1);
+    }
+    C<QToolButton>("ToolButton1").click();
+    EXPECT_EQ(FFilter->WaveletP1(), p1);
+    EXPECT_EQ(FFilter->WaveletP2(), c.P2);
+    EXPECT_TRUE(FFilter->Designed()) << FFilter->ErrorText();
+    Form().close();
+    FreeClosedForms();
+  }
+}
+
 TEST_F(FIRDesign, SavitzkyGolayShowsTheOddFrameTheFilterTakes) {
   FFilter->SetResponse(sig::rstFIR);
   FFilter->SetFirLength(10);
@@ -988,7 +1036,7 @@ TEST_F(FIRDesign, APictureOfEachLayout) {
       {"Iir", "FIRDesignForm_iir", {"ResponseBox", "IirMethodEdit", "IirFrequencyTransformBox", "PolyOrderEdit"},
        "PolyOrderEdit", 2},
       {"Savitzky-Golay", "FIRDesignForm_savgol", {"ResponseBox", "FirLengthEdit", "PolyOrderEdit"}, "WindowEdit", 1},
-      {"Wavelet", "FIRDesignForm_wavelet", {"ResponseBox", "WavltEdit", "WavltDecompEdit", "WavltEdit1"}, "WavltEdit1",
+      {"Wavelet", "FIRDesignForm_wavelet", {"ResponseBox", "WavltEdit", "WavltDecompEdit", "WavltEdit1", "WavltLevelText"}, "WavltEdit1",
        1},
   };
   for (const TCase& c : cases) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,10 +106,10 @@ TEST_F(TimeAna, EveryControlWritesItsProperty) {
        [](const TSignalAnalyzer& a) { return a.ScaleFactor() == 0.125; }},
       {"RotationEdit", [](TTimeAnaForm& f) { Type(Control<TMtxFloatEdit>(f, "RotationEdit"), "-12"); },
        [](const TSignalAnalyzer& a) { return a.Rotation() == -12; }},
-      {"WindowBox", [](TTimeAnaForm& f) { Choose(Control<QComboBox>(f, "WindowBox"), 1); },
-       [](const TSignalAnalyzer& a) { return a.Window() == dsp::wtHanning; }},
       {"SidelobeAttEdit", [](TTimeAnaForm& f) { Type(Control<TMtxFloatEdit>(f, "SidelobeAttEdit"), "91.4"); },
        [](const TSignalAnalyzer& a) { return a.SidelobeAtt() == 91.0; }},
+      {"WindowBox", [](TTimeAnaForm& f) { Choose(Control<QComboBox>(f, "WindowBox"), 1); },
+       [](const TSignalAnalyzer& a) { return a.Window() == dsp::wtHanning; }},
       {"Taps1Edit", [](TTimeAnaForm& f) { Type(Control<TMtxFloatEdit>(f, "Taps1Edit"), "64"); },
        [](const TSignalAnalyzer& a) { return a.CorrTaps1() == 64; }},
       {"Taps2Edit", [](TTimeAnaForm& f) { Type(Control<TMtxFloatEdit>(f, "Taps2Edit"), "9"); },
@@ -160,7 +161,8 @@ TEST_F(TimeAna, NumbersPastTheIntegerRangeAreHeldToTheFieldsBounds) {
       {"RotationEdit", "-99999999999", "-2147483648",
        [](const TSignalAnalyzer& a) { return a.Rotation() == -2147483648; }},
       {"SidelobeAttEdit", "99999999999", "300", [](const TSignalAnalyzer& a) { return a.SidelobeAtt() == 300.0; }},
-      {"Taps1Edit", "99999999999", "2147483647", [](const TSignalAnalyzer& a) { return a.CorrTaps1() == 2147483647; }},
+      // No more lags than the frame's samples: a new signal's 128.
+      {"Taps1Edit", "99999999999", "128", [](const TSignalAnalyzer& a) { return a.CorrTaps1() == 128; }},
   };
   for (const TRow& row : rows) {
     auto& edit = Control<TMtxFloatEdit>(form, row.Name);
@@ -170,6 +172,67 @@ TEST_F(TimeAna, NumbersPastTheIntegerRangeAreHeldToTheFieldsBounds) {
     EXPECT_EQ(edit.Value(), row.Shown) << row.Name;
     EXPECT_TRUE(row.Holds(FAnalyzer)) << row.Name << " " << row.Typed;
   }
+}
+
+// A correlation takes no more lags than its frames hold: a count typed past
+// that reaches the analyser, and shows once left, as the frame's length (the
+// longer frame's for the cross-correlation), and the analyser computes it.
+TEST_F(TimeAna, TheTapsAreHeldToTheFrames) {
+  std::vector<double> x(64), y(100);
+  for (std::size_t i = 0; i < x.size(); ++i) x[i] = std::sin(0.3 * static_cast<double>(i));
+  for (std::size_t i = 0; i < y.size(); ++i) y[i] = std::cos(0.2 * static_cast<double>(i));
+  FX.Data().SetIt(false, x);
+  FY.Data().SetIt(false, y);
+  struct TRow {
+    sig::TTimeTransform Transform;
+    const char* Name;
+    const char* Shown;
+    std::int32_t Taps1, Taps2;
+    std::int32_t Length;  // of the analyser's result
+  };
+  const TRow rows[] = {{sig::ttAutoCorr, "Taps1Edit", "64", 64, 3, 64},
+                       {sig::ttCrossCorr, "Taps1Edit", "100", 100, 3, 98},
+                       {sig::ttCrossCorr, "Taps2Edit", "99", 100, 99, 2}};
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    FAnalyzer.SetTransform(row.Transform);
+    TTimeAnaForm& form = Open();
+    auto& edit = Control<TMtxFloatEdit>(form, row.Name);
+    Type(edit, "99999999999");
+    edit.CommitText();
+    EXPECT_EQ(edit.Value(), row.Shown);
+    EXPECT_EQ(FAnalyzer.CorrTaps1(), row.Taps1);
+    EXPECT_EQ(FAnalyzer.CorrTaps2(), row.Taps2);
+    ASSERT_NO_THROW(FAnalyzer.Update());
+    EXPECT_EQ(FAnalyzer.Data().Length(), row.Length);
+    form.close();
+    FreeClosedForms();
+  }
+  // A shorter frame holds the fields to it from the next update on.
+  FAnalyzer.SetTransform(sig::ttWindow);
+  TTimeAnaForm& form = Open();
+  FX.Data().SetIt(false, std::vector<double>(x.begin(), x.begin() + 32));
+  FAnalyzer.Update();
+  auto& taps = Control<TMtxFloatEdit>(form, "Taps1Edit");
+  Type(taps, "99999999999");
+  EXPECT_EQ(FAnalyzer.CorrTaps1(), 32);
+}
+
+// The sidelobe attenuation is read only by the windows that have one.
+TEST_F(TimeAna, TheSidelobeFieldIsEnabledOnlyForTheWindowsThatReadIt) {
+  TTimeAnaForm& form = Open();
+  for (int w = 0; w < Control<QComboBox>(form, "WindowBox").count(); ++w) {
+    Choose(Control<QComboBox>(form, "WindowBox"), w);
+    const bool reads = w == dsp::wtKaiser || w == dsp::wtChebyshev;
+    EXPECT_EQ(Control<TMtxFloatEdit>(form, "SidelobeAttEdit").isEnabled(), reads) << w;
+    EXPECT_EQ(Control<QLabel>(form, "SidelobeAttLabel").isEnabled(), reads) << w;
+    EXPECT_EQ(Control<QLabel>(form, "SidelobeAttLabelUnit").isEnabled(), reads) << w;
+  }
+  form.close();
+  FreeClosedForms();
+  // A window opened over a rectangular window shows the field grey at once.
+  FAnalyzer.SetWindow(dsp::wtRectangular);
+  EXPECT_FALSE(Control<TMtxFloatEdit>(Open(), "SidelobeAttEdit").isEnabled());
 }
 
 TEST_F(TimeAna, ReportBoxesAndFormatsWriteTheReportWithoutRecomputing) {

@@ -196,6 +196,8 @@ class TFIRDesignForm : public TComponentEditorForm {
   QLabel* FWavltLabel1;
   TMtxFloatEdit* FWavltEdit2;
   QLabel* FWavltLabel2;
+  QLabel* FWavltLevelText;
+  QLabel* FWavltLevelLabel;
   // Designer
   QComboBox* FTemplateCombo;
   QPushButton* FNewButton;

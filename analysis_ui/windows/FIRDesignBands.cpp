@@ -30,15 +30,6 @@ namespace {
 // The items of the band type box.
 enum : int { PassBand, StopBand, PassBandGain };
 
-QLabel* LabelOf(QWidget* control) {
-  return control->parentWidget()->findChild<QLabel*>(control->objectName() + "Label");
-}
-
-void EnableWithLabel(QWidget* control, bool on) {
-  control->setEnabled(on);
-  if (QLabel* label = LabelOf(control)) label->setEnabled(on);
-}
-
 }  // namespace
 
 void TFIRDesignForm::ConnectBands() {

@@ -30,6 +30,14 @@ namespace {
 // The item of an ordinal, or none when the list has no item for it.
 void SelectItem(QComboBox* box, int ordinal) { box->setCurrentIndex(ordinal < box->count() ? ordinal : -1); }
 
+// A bound set alone holds the value the field shows against the other bound,
+// still the old one; so both land first and the value is shown within them.
+void BoundAndShow(TMtxFloatEdit* edit, const std::string& min, const std::string& max, double value) {
+  edit->SetMaxValue(max);
+  edit->SetMinValue(min);
+  edit->SetPosition(value);
+}
+
 bool Offers(sig::TResponseType r, std::initializer_list<sig::TResponseType> kinds) {
   for (sig::TResponseType k : kinds)
     if (k == r) return true;
@@ -193,6 +201,7 @@ void TFIRDesignForm::ShowDesignedSize() {
     if (!FFirLengthEdit->hasFocus()) FFirLengthEdit->SetPosition(Filter()->FirLength());
     if (!FPolyOrderEdit->hasFocus()) FPolyOrderEdit->SetPosition(Filter()->Order());
   });
+  FWavltLevelText->setText(QString::number(Filter()->Order()));
 }
 
 void TFIRDesignForm::ShowDesignError() {
@@ -212,7 +221,8 @@ void TFIRDesignForm::ResponseLayout() {
                                                     FIirFrequencyTransformBox})
     c->setEnabled(false);
   for (QWidget* c : std::initializer_list<QWidget*>{FGridDensityEdit, FPolyOrderEdit, FAutoOrderbox, FAutoLengthBox,
-                                                    FFirLengthEdit, FWavltEdit1, FWavltEdit2, FWavltDecompEdit})
+                                                    FFirLengthEdit, FWavltEdit1, FWavltEdit2, FWavltDecompEdit,
+                                                    FWavltLevelText})
     c->setVisible(false);
   Quietly([this] { FFirLengthEdit->SetIncrement("1"); });
 
@@ -235,11 +245,7 @@ void TFIRDesignForm::ResponseLayout() {
     FPolyOrderEdit->setVisible(true);
     FIirMethodEdit->setEnabled(true);
     FNormalizedFrequencyEdit->setEnabled(true);
-    Quietly([this] {
-      FPolyOrderEdit->SetMinValue("1");
-      FPolyOrderEdit->SetMaxValue("50");
-      FPolyOrderEdit->SetPosition(Filter()->Order());
-    });
+    Quietly([this] { BoundAndShow(FPolyOrderEdit, "1", "50", Filter()->Order()); });
     IirMethodLayout();
     AutoOrderLayout();
   } else if (r == sig::rstSavGolay) {
@@ -251,9 +257,7 @@ void TFIRDesignForm::ResponseLayout() {
     Quietly([this] {
       FFirLengthEdit->SetIncrement("2");
       FFirLengthEdit->SetPosition(Filter()->FirLength());
-      FPolyOrderEdit->SetMinValue("0");
-      FPolyOrderEdit->SetMaxValue(std::to_string(Filter()->FirLength() - 1));
-      FPolyOrderEdit->SetPosition(Filter()->Order());
+      BoundAndShow(FPolyOrderEdit, "0", std::to_string(Filter()->FirLength() - 1), Filter()->Order());
     });
   } else if (Offers(r, {sig::rstMovingAverage, sig::rstMedian, sig::rstEnvelope, sig::rstIntegerDelay})) {
     FFirLengthEdit->setVisible(true);
@@ -263,6 +267,8 @@ void TFIRDesignForm::ResponseLayout() {
     FWavltDecompEdit->setVisible(true);
     FWavltEdit1->setVisible(true);
     FWavltEdit2->setVisible(true);
+    FWavltLevelText->setVisible(true);
+    FWavltLevelText->setText(QString::number(Filter()->Order()));
     WaveletLayout();
   }
   LabelsFollowEdits();
@@ -277,6 +283,7 @@ void TFIRDesignForm::LabelsFollowEdits() {
   FWavltLabel1->setVisible(FWavltEdit1->isVisibleTo(FParametersPage));
   FWavltLabel2->setVisible(FWavltEdit2->isVisibleTo(FParametersPage));
   FWavltDecompLabel->setVisible(FWavltDecompEdit->isVisibleTo(FParametersPage));
+  FWavltLevelLabel->setVisible(FWavltLevelText->isVisibleTo(FParametersPage));
 }
 
 void TFIRDesignForm::FirMethodLayout() {
@@ -320,28 +327,27 @@ void TFIRDesignForm::IirMethodLayout() {
 void TFIRDesignForm::WaveletLayout() {
   for (QWidget* c : std::initializer_list<QWidget*>{FWavltEdit1, FWavltEdit2, FWavltLabel1, FWavltLabel2})
     c->setEnabled(false);
-  const auto bound = [this](TMtxFloatEdit* edit, QLabel* label, const char* max) {
+  // The field shows the filter's parameter held within the wavelet's bounds;
+  // the change handler then writes what it shows.
+  const auto bound = [this](TMtxFloatEdit* edit, QLabel* label, const char* max, std::int32_t value) {
     edit->setEnabled(true);
     label->setEnabled(true);
-    Quietly([edit, max] {
-      edit->SetMinValue("1");
-      edit->SetMaxValue(max);
-    });
+    Quietly([edit, max, value] { BoundAndShow(edit, "1", max, value); });
   };
   switch (Filter()->Wavelet()) {
     case dsp::wtDaublet:
-      bound(FWavltEdit1, FWavltLabel1, "10");
+      bound(FWavltEdit1, FWavltLabel1, "10", Filter()->WaveletP1());
       break;
     case dsp::wtSymmlet:
-      bound(FWavltEdit1, FWavltLabel1, "7");
+      bound(FWavltEdit1, FWavltLabel1, "7", Filter()->WaveletP1());
       break;
     case dsp::wtCoiflet:
-      bound(FWavltEdit1, FWavltLabel1, "5");
+      bound(FWavltEdit1, FWavltLabel1, "5", Filter()->WaveletP1());
       break;
     case dsp::wtBSpline:
     case dsp::wtBSplineDual:
-      bound(FWavltEdit1, FWavltLabel1, "3");
-      bound(FWavltEdit2, FWavltLabel2, "9");
+      bound(FWavltEdit1, FWavltLabel1, "3", Filter()->WaveletP1());
+      bound(FWavltEdit2, FWavltLabel2, "9", Filter()->WaveletP2());
       break;
     default:
       break;

@@ -134,6 +134,9 @@ void TFIRDesignForm::CreateParametersPage(QWidget* p) {
                                 "WavltLabel1");
   FWavltEdit2 = waveletRows.Add(NewEdit(wavelets, "WavltEdit2", IntegerFormat), "Par 2:", &FWavltLabel2,
                                 "WavltLabel2");
+  // The level is the filter's order; the window only shows it.
+  FWavltLevelText = waveletRows.Add(NewLabel(wavelets, "WavltLevelText", ""), "Level:", &FWavltLevelLabel,
+                                    "WavltLevelLabel");
   waveletRows.Finish();
   right->addWidget(wavelets);
   layout->addLayout(right, 2);

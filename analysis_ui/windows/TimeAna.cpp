@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string>
 
 #include "analysis_ui/dialogs/EditorControls.h"
@@ -21,6 +22,7 @@
 #include "platform/classlib/StringLists.h"
 #include "platform/ui/Guarded.h"
 #include "signal/analyzers/SignalReport.h"
+#include "signal/core/SignalCollections.h"
 
 namespace analysis_ui {
 
@@ -30,12 +32,26 @@ using chart_editors::CreateControl;
 
 using editor_controls::AddRow;
 using editor_controls::BoundedIntPosition;
+using editor_controls::EnableWithLabel;
 using editor_controls::InfoNumber;
 using editor_controls::IntegerFormat;
 using editor_controls::IntegerMax;
 using editor_controls::IntegerMin;
 using editor_controls::NewCombo;
 using editor_controls::NewEdit;
+
+// The most lags a correlation of the analyser's frames can take: the first
+// frame's length, or the longer of the two for the cross-correlation; 0 while
+// no frame holds samples.
+std::int32_t LagLimit(const sig::TSignalAnalyzer& a) {
+  const sig::TSignalCollection* inputs = a.Inputs();
+  if (inputs == nullptr) return 0;
+  const std::int32_t frames = a.Transform() == sig::ttCrossCorr ? std::min(inputs->Count(), 2) : 1;
+  std::int32_t limit = 0;
+  for (std::int32_t i = 0; i < frames && i < inputs->Count(); ++i)
+    if (const sig::TSignal* frame = inputs->Items(i)->Input()) limit = std::max(limit, frame->Length());
+  return limit;
+}
 
 }  // namespace
 
@@ -219,13 +235,42 @@ void TTimeAnaForm::FillControls() {
   FRotationEdit->SetIntPosition(a.Rotation());
   FWindowBox->setCurrentIndex(a.Window());
   FSidelobeAttEdit->SetPosition(a.SidelobeAtt());
+  HoldTapsToFrame();
   FTaps1Edit->SetIntPosition(a.CorrTaps1());
   FTaps2Edit->SetIntPosition(a.CorrTaps2());
   FAutocorrBox->setCurrentIndex(a.AutoCorrType());
+  WindowLayout();
   const sig::TSignalReportSet items = a.Report().ReportItems();
   for (const TReportBox& b : FReportBoxes) b.Box->setChecked((items >> b.Item) & 1u);
   FTimeFormatEdit->setText(QString::fromStdString(a.Report().TimeFormat()));
   FAmpltFormatEdit->setText(QString::fromStdString(a.Report().AmplitudeFormat()));
+}
+
+void TTimeAnaForm::HoldTapsToFrame() {
+  const std::int32_t limit = LagLimit(*Analyzer());
+  // Without samples there is nothing to hold the taps to: any count fails
+  // alike, and the analyser says so.
+  const std::string taps1 = limit >= 2 ? std::to_string(limit) : IntegerMax;
+  const std::string taps2 = limit >= 2 ? std::to_string(limit - 1) : IntegerMax;
+  // Both bounds land before the value is held within them.
+  Quietly([&] {
+    FTaps1Edit->SetMaxValue(taps1);
+    FTaps1Edit->SetMinValue("2");
+    FTaps2Edit->SetMaxValue(taps2);
+    FTaps2Edit->SetMinValue("0");
+  });
+}
+
+void TTimeAnaForm::WindowLayout() {
+  // Only these windows have a sidelobe attenuation to choose.
+  const sig::TSignalWindowType w = Analyzer()->Window();
+  EnableWithLabel(FSidelobeAttEdit, w == dsp::wtKaiser || w == dsp::wtChebyshev);
+}
+
+void TTimeAnaForm::DisplayUpdate() {
+  // The frames may have changed length.
+  HoldTapsToFrame();
+  UpdateStatistics();
 }
 
 void TTimeAnaForm::RestoreBackup() {
@@ -275,9 +320,15 @@ void TTimeAnaForm::UpdateStatistics() {
 
 void TTimeAnaForm::IntDiffBoxChange(int Index) { Analyzer()->SetIntegration(static_cast<sig::TIntegration>(Index)); }
 
-void TTimeAnaForm::TransformBoxChange(int Index) { Analyzer()->SetTransform(static_cast<sig::TTimeTransform>(Index)); }
+void TTimeAnaForm::TransformBoxChange(int Index) {
+  Analyzer()->SetTransform(static_cast<sig::TTimeTransform>(Index));
+  HoldTapsToFrame();
+}
 
-void TTimeAnaForm::WindowBoxChange(int Index) { Analyzer()->SetWindow(static_cast<sig::TSignalWindowType>(Index)); }
+void TTimeAnaForm::WindowBoxChange(int Index) {
+  Analyzer()->SetWindow(static_cast<sig::TSignalWindowType>(Index));
+  WindowLayout();
+}
 
 void TTimeAnaForm::AutocorrBoxChange(int Index) { Analyzer()->SetAutoCorrType(static_cast<sig::TAutoCorrType>(Index)); }
 

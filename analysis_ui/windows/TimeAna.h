@@ -42,7 +42,7 @@ class TTimeAnaForm : public TComponentEditorForm {
 
  protected:
   void FillControls() override;
-  void DisplayUpdate() override { UpdateStatistics(); }
+  void DisplayUpdate() override;
   // The copy's parameters, and the second correlation length the copy could
   // not take: an analyser keeps one only while it has two inputs, and the
   // copy has none.
@@ -61,6 +61,10 @@ class TTimeAnaForm : public TComponentEditorForm {
   void OnParameter(QComboBox* Box, void (TTimeAnaForm::*Changed)(int));
   void OnParameter(TMtxFloatEdit* Edit, void (TTimeAnaForm::*Changed)());
 
+  // The correlation fields' bounds: no more lags than the frames hold.
+  void HoldTapsToFrame();
+  // The sidelobe field is enabled only for the windows that read it.
+  void WindowLayout();
   void IntDiffBoxChange(int Index);
   void TransformBoxChange(int Index);
   void WindowBoxChange(int Index);
