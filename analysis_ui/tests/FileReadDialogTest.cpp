@@ -13,10 +13,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -430,11 +433,68 @@ TEST_F(FileReadDialog, ANumberTypedPastTheIntegerRangeReachesTheReaderAsItsEnd) 
   paste("RecordNumberEdit");
   EXPECT_EQ(FReader.RecordNumber(), 1);
   EXPECT_EQ(Edit(form, "RecordNumberEdit").Value(), "1");
+  // The overlap is held to the block of 256 samples.
   paste("Overlapping2Edit");
-  EXPECT_EQ(FReader.OverlappingSamples(), 2147483647);
+  EXPECT_EQ(FReader.OverlappingSamples(), 256);
   EXPECT_EQ(FReader.OverlappingPercent(), 100.0);
   Edit(form, "Overlapping2Edit").CommitText();
-  EXPECT_EQ(Edit(form, "Overlapping2Edit").Value(), "2147483647");
+  EXPECT_EQ(Edit(form, "Overlapping2Edit").Value(), "256");
+}
+
+// A position past the record's end and an overlap past the block reach the
+// reader as the record's last sample and the block, in either unit, and
+// follow the record and the block as they change; the position field is wide
+// enough for every number it can then hold.
+TEST_F(FileReadDialog, ThePositionIsHeldToTheRecordAndTheOverlapToTheBlock) {
+  TFileReadDialogForm& form = Open(FTwoRecords);
+  struct TRow {
+    bool Samples;
+    const char* Record;  // the record number typed first
+    const char* Block;
+    const char* Typed;
+    std::int32_t Position, Overlap;
+  };
+  // Record 0: 1000 samples at 100 Hz; record 1: 400 samples at 50 Hz.
+  const TRow rows[] = {{true, "0", "256", "99999999999", 999, 256},
+                       {true, "1", "256", "2147483647", 399, 256},
+                       {false, "0", "1024", "99999999", 999, 1024},
+                       {false, "1", "512", "400", 399, 400}};
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Typed);
+    QCheckBox& unit = Control<QCheckBox>(form, "SamplesSecsBox");
+    if (unit.isChecked() != row.Samples) ui::ClickButton(&unit);
+    Type(Edit(form, "RecordNumberEdit"), row.Record);
+    QComboBox& block = Control<QComboBox>(form, "BlockSizeBox");
+    block.setCurrentText(row.Block);
+    emit block.lineEdit()->editingFinished();
+    Type(Edit(form, "CurrentEdit"), row.Typed);
+    EXPECT_EQ(FReader.RecordPosition(), row.Position);
+    Type(Edit(form, "Overlapping2Edit"), row.Typed);
+    EXPECT_EQ(FReader.OverlappingSamples(), row.Overlap);
+    for (const char* name : {"CurrentEdit", "Overlapping2Edit"}) Edit(form, name).CommitText();
+    EXPECT_EQ(Edit(form, "Overlapping2Edit").IntPosition(), row.Overlap);
+    const double shown = Edit(form, "CurrentEdit").Position();
+    EXPECT_EQ(row.Samples ? shown : std::round(shown * FReader.SamplingFrequency()), row.Position);
+  }
+  // The largest number either unit can hold fits between the field's frame and its buttons.
+  Control<QTabWidget>(form, "PageControl1").setCurrentIndex(0);
+  for (bool samples : {true, false}) {
+    QCheckBox& unit = Control<QCheckBox>(form, "SamplesSecsBox");
+    if (unit.isChecked() != samples) ui::ClickButton(&unit);
+    Type(Edit(form, "RecordNumberEdit"), "0");
+    TMtxFloatEdit& current = Edit(form, "CurrentEdit");
+    Type(current, "99999999999");
+    current.CommitText();
+    QApplication::processEvents();
+    QStyleOptionFrame option;
+    option.initFrom(&current);
+    option.lineWidth = current.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &current);
+    const QRect contents = current.style()->subElementRect(QStyle::SE_LineEditContents, &option, &current);
+    const QMargins margins = current.textMargins();
+    EXPECT_LE(current.fontMetrics().horizontalAdvance(current.text()),
+              contents.width() - margins.left() - margins.right() - 4)
+        << current.text().toStdString();
+  }
 }
 
 TEST_F(FileReadDialog, SettingsSavedAndLoadedComeBackIntoTheControls) {

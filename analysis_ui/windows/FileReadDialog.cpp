@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@
 
 #include "analysis_ui/dialogs/EditorControls.h"
 #include "analysis_ui/controls/MtxFloatEdit.h"
+#include "numeric/MathCore.h"
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/SysUtils.h"
 #include "platform/classlib/TextUtils.h"
@@ -32,6 +34,8 @@
 namespace analysis_ui {
 
 using chart_editors::CreateControl;
+using editor_controls::BoundedIntPosition;
+using editor_controls::BoundedPosition;
 using editor_controls::IntegerFormat;
 using editor_controls::IntegerMax;
 using editor_controls::IntegerMin;
@@ -224,8 +228,41 @@ bool TFileReadDialogForm::Quiet() const { return !Ready() || FBusy || Reader() =
 bool TFileReadDialogForm::CountsSamples() const { return SamplesSecsBox->isChecked(); }
 
 std::int32_t TFileReadDialogForm::EditSamples(const TMtxFloatEdit& Edit) const {
-  if (CountsSamples()) return Edit.IntPosition();
-  return ui::TruncHeld(Edit.Position() * Reader()->SamplingFrequency());
+  if (CountsSamples()) return BoundedIntPosition(Edit);
+  return ui::TruncHeld(BoundedPosition(Edit) * Reader()->SamplingFrequency());
+}
+
+void TFileReadDialogForm::HoldToFile() {
+  const sig::TSignalRead& reader = *Reader();
+  TFlagScope busy(FBusy, true);
+  const std::int32_t last = reader.RecordLength() - 1;
+  const double fs = reader.SamplingFrequency();
+  // Without an open record nothing holds the position but the integers.
+  double maxPosition = 2147483647.0;
+  if (reader.FileOpen() && last > 0 && (CountsSamples() || fs > 0.0))
+    maxPosition = CountsSamples() ? last : last / fs;
+  const std::int32_t block = reader.FileOpen() ? std::max(reader.Length() / std::max(reader.ChannelCount(), 1), 1) : 0;
+  // A bound set re-shows the field's value, which would drop what the user
+  // is typing: only bounds that move are set. The upper bound first: the
+  // lower one alone would hold the value against a stale one.
+  const auto bound = [](TMtxFloatEdit& edit, double min, double max) {
+    const std::string minText = numeric::FormatCplx(numeric::TCplx{min, 0}, 0);
+    const std::string maxText = numeric::FormatCplx(numeric::TCplx{max, 0}, 0);
+    if (edit.MaxValue() != maxText) edit.SetMaxValue(maxText);
+    if (edit.MinValue() != minText) edit.SetMinValue(minText);
+  };
+  bound(*CurrentEdit, 0, maxPosition);
+  bound(*Overlapping2Edit, -2147483648.0, block > 0 ? block : 2147483647.0);
+
+  // Wide enough for the largest position, digits and buttons side by side.
+  const QString widest = QString::fromStdString(
+      numeric::CplxToStr(numeric::TCplx{maxPosition, 0}, CountsSamples() ? SamplesFormat : SecondsFormat, ""));
+  const QMargins margins = CurrentEdit->textMargins();
+  const int frame = CurrentEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, CurrentEdit);
+  // QLineEdit keeps two pixels either side of its text.
+  const int width = CurrentEdit->fontMetrics().horizontalAdvance(widest) + margins.left() + margins.right() +
+                    2 * frame + 4 + 2;
+  for (TMtxFloatEdit* edit : {CurrentEdit, FinalEdit}) edit->setMinimumWidth(std::max(width, 90));
 }
 
 void TFileReadDialogForm::ShowSamples(TMtxFloatEdit& Edit, std::int32_t Samples) {
@@ -259,6 +296,7 @@ void TFileReadDialogForm::FillControls() {
   for (TMtxFloatEdit* edit : {CurrentEdit, FinalEdit}) edit->SetReFormat(CountsSamples() ? SamplesFormat : SecondsFormat);
   CurrentEdit->clear();
   FinalEdit->clear();
+  HoldToFile();
   ShowPositions();
   LastFrameCheckBox->setChecked(reader.LastFrameCheck());
   LoopBox->setChecked(reader.Loop());
@@ -315,6 +353,7 @@ void TFileReadDialogForm::ShowInfo() {
 
 void TFileReadDialogForm::AfterChange() {
   ApplyChange();
+  HoldToFile();
   ShowSamples(*CurrentEdit, Reader()->RecordPosition());
   ShowInfo();
 }
@@ -344,6 +383,7 @@ void TFileReadDialogForm::SamplesSecsBoxClick() {
       edit->clear();
     }
   }
+  HoldToFile();
   ShowPositions();
 }
 
@@ -394,7 +434,7 @@ void TFileReadDialogForm::OverlappingEditChange() {
 void TFileReadDialogForm::Overlapping2EditChange() {
   if (Quiet()) return;
   sig::TSignalRead& reader = *Reader();
-  reader.SetOverlappingSamples(Overlapping2Edit->IntPosition());
+  reader.SetOverlappingSamples(BoundedIntPosition(*Overlapping2Edit));
   {
     TFlagScope busy(FBusy, true);
     OverlappingEdit->SetPosition(reader.OverlappingPercent());
@@ -424,6 +464,7 @@ void TFileReadDialogForm::BlockSizeBoxChange() {
   reader.SetLength(size);
   // The framing follows the new length.
   reader.SetFraming(reader.Framing());
+  HoldToFile();
   {
     TFlagScope busy(FBusy, true);
     Overlapping2Edit->SetIntPosition(reader.OverlappingSamples());
@@ -433,6 +474,7 @@ void TFileReadDialogForm::BlockSizeBoxChange() {
 
 void TFileReadDialogForm::UpdateClick() {
   if (Reader() == nullptr) return;
+  HoldToFile();
   ShowSamples(*CurrentEdit, Reader()->RecordPosition());
   ShowInfo();
 }
@@ -465,6 +507,7 @@ void TFileReadDialogForm::ProcessAllClick() {
     FProcessing = true;
     if (reader.OnProcessAll()) reader.OnProcessAll()(&reader);
   }
+  HoldToFile();
   ShowPositions();
   ShowInfo();
 }

@@ -118,6 +118,10 @@ class TFileReadDialogForm : public TComponentEditorForm {
  private:
   // The recomputation after a change while Live, then the position shown.
   void AfterChange();
+  // The current position is held to the record's samples and the overlap to
+  // the block; the position field is made wide enough for the largest
+  // number it then holds. Sets the bounds only: filling follows.
+  void HoldToFile();
   // The position edits show RecordPosition and FinalRecordPosition in the
   // unit of the box.
   void ShowPositions();
