@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -370,8 +371,25 @@ TEST_F(SignalInDialog, WithoutASoundCardTheVolumeIsDisabled) {
   EXPECT_FALSE(Control<QComboBox>(form, "DeviceBox").isEnabled());
   EXPECT_FALSE(Control<QSlider>(form, "VolumeBar").isEnabled());
   EXPECT_FALSE(Control<QPushButton>(form, "CalibrateButton").isEnabled());
+  // The window says why, and greys what needs the card: the groups too, as
+  // a disabled slider looks much like an enabled one.
+  QLabel& note = Control<QLabel>(form, "NoDeviceLabel");
+  EXPECT_TRUE(note.isVisibleTo(&form));
+  EXPECT_EQ(note.text(), "No recording device was found.");
+  EXPECT_FALSE(Control<QGroupBox>(form, "VolumeBox").isEnabled());
+  EXPECT_FALSE(Control<TMtxFloatEdit>(form, "CalibrationEdit").isEnabled());
+  const QImage shot = ui::Screenshot(form, "SignalInDialog_nodevice");
+  const QRect area(note.mapTo(&form, QPoint(0, 0)), note.size());
+  EXPECT_GT(formtests::DarkPixels(shot, area), 20);
   Control<QToolButton>(form, "CancelButton").click();
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+TEST_F(SignalInDialog, WithASoundCardNoWordOfAMissingDevice) {
+  TSignalInDialogForm& form = Open();
+  EXPECT_FALSE(Control<QLabel>(form, "NoDeviceLabel").isVisibleTo(&form));
+  EXPECT_TRUE(Control<QGroupBox>(form, "VolumeBox").isEnabled());
+  EXPECT_TRUE(Control<TMtxFloatEdit>(form, "CalibrationEdit").isEnabled());
 }
 
 TEST_F(SignalInDialog, CalibrationNeedsARecording) {

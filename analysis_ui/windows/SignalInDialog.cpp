@@ -97,6 +97,10 @@ TSignalInDialogForm::TSignalInDialogForm(QWidget* owner)
   AddFieldRow(*recordingGrid, 4, CreateControl<QLabel>(RecordingBox, "BufferLengthLabel", "Buffer length:"),
          BufferLengthEdit, CreateControl<QLabel>(RecordingBox, "BufferLengthUnitLabel", "[s]"));
   recordingGrid->addWidget(StereoBox, 5, 1);
+  NoDeviceLabel = CreateControl<QLabel>(RecordingBox, "NoDeviceLabel", "No recording device was found.");
+  NoDeviceLabel->setWordWrap(true);
+  NoDeviceLabel->hide();
+  recordingGrid->addWidget(NoDeviceLabel, 6, 0, 1, 3);
   recordingGrid->setColumnStretch(1, 1);
   StatisticsBox = CreateControl<QGroupBox>(BasicSheet, "StatisticsBox", "Statistics");
   MonitorFreqLabel = CreateControl<QLabel>(StatisticsBox, "MonitorFreqLabel");
@@ -265,7 +269,14 @@ void TSignalInDialogForm::ShowVolume(int Bar) {
 }
 
 void TSignalInDialogForm::FillMixerSources() {
-  const bool usable = FMixer->MixerId() >= 0 && FMixer->NumberOfLine() >= 2;
+  // Without a card there is no source to choose, no volume to set and so
+  // nothing to calibrate; a disabled slider looks much like an enabled one,
+  // so the window says why.
+  const bool card = FMixer->MixerId() >= 0;
+  NoDeviceLabel->setVisible(!card);
+  CalibrationBox->setEnabled(card);
+  VolumeBox->setEnabled(card);
+  const bool usable = card && FMixer->NumberOfLine() >= 2;
   DeviceBox->setEnabled(usable);
   VolumeBar->setEnabled(usable);
   CalibrateButton->setEnabled(usable);

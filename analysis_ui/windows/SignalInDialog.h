@@ -69,6 +69,8 @@ class TSignalInDialogForm : public TComponentEditorForm {
   TMtxFloatEdit* FSEdit;
   QComboBox* DynamicsEditBox;
   QComboBox* DeviceBox;
+  // Shown only when the machine has no sound card.
+  QLabel* NoDeviceLabel;
   TMtxFloatEdit* BuffersEdit;
   TMtxFloatEdit* BufferLengthEdit;
   QCheckBox* StereoBox;
