@@ -876,6 +876,27 @@ TEST_F(SpectrumAnaInfo, TheOrderEachAutoregressiveMethodFitsIsShown) {
   EXPECT_TRUE(used.isHidden());
 }
 
+// Two inputs of different lengths are fitted each at its own length: the
+// first input's 64 samples hold Yule-Walker to 63, the second's 200 do not.
+TEST_F(SpectrumAnaInfo, WithTwoInputsTheOrderOfEachFitIsShown) {
+  sig::TSignal second;
+  second.SetSamplingFrequency(FSignal.SamplingFrequency());
+  second.Data().Size(200, false);
+  second.Data().RandGauss(7.0, 0.0, 1.0);
+  FSignal.Data().Size(64, false);
+  FSignal.Data().RandGauss(5.0, 0.0, 1.0);
+  FAnalyzer->SetOutput(&second);
+  FAnalyzer->SetMethod(sig::smYuleWalker);
+  FAnalyzer->SetAROrder(100);
+  FAnalyzer->Update();
+  Open(true);
+  ShowPage("InfoSheet");
+  EXPECT_EQ(C<QLabel>("AROrderUsedLabel").text().toStdString(), "AR order used: 63, 100");
+  FAnalyzer->SetOutput(nullptr);
+  FAnalyzer->Update();
+  EXPECT_EQ(C<QLabel>("AROrderUsedLabel").text().toStdString(), "AR order used: 63");
+}
+
 TEST_F(SpectrumAnaInfo, CaptionsAndMessagesOfTheMeasures) {
   struct TCase {
     const char* What;

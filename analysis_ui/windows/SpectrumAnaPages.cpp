@@ -1011,11 +1011,10 @@ void TSpectrumPagesForm::BuildReport() {
   FFreqBinSpaceLabel->setText("Frequency bin spacing: " + InfoNumber(a->HzRes()) + " [Hz]");
   FAveragesMade->setText(averages);
   // The order asked for may be more than the frame allows; this is the one fitted.
-  const sig::TSignal* input = a->InputSignal();
-  const bool autoregressive = sig::IsAutoregressive(a->Method()) && input != nullptr;
-  if (autoregressive)
-    FAROrderUsedLabel->setText("AR order used: " + QString::number(a->AROrderUsed(input->Length())));
-  FAROrderUsedLabel->setVisible(autoregressive);
+  // With a second input, each fit's order (each at its own frame's length).
+  const std::string used = a->AROrdersUsedText();
+  if (!used.empty()) FAROrderUsedLabel->setText("AR order used: " + QString::fromStdString(used));
+  FAROrderUsedLabel->setVisible(!used.empty());
   if (FBandsBox != nullptr) {
     // The band RMS values change with every update; the edits stay.
     FReportRefresh = true;

@@ -108,6 +108,10 @@ class TSpectrumAnalyzer : public TSpectrum {
   // Length / 2 (covariance: more equations, Length - order, than unknowns).
   // 0 for the methods that fit no model.
   std::int32_t AROrderUsed(std::int32_t Length) const;
+  // The orders fitted to the inputs' frames as they are now, each at its own
+  // length: "63", or "63, 100" with a second input; empty without an input
+  // or for a method that fits no model.
+  std::string AROrdersUsedText() const;
   bool AutoCalculate() const { return FAutoCalculate; }
   void SetAutoCalculate(bool Value) { FAutoCalculate = Value; }
   TSpectrumStats& Stats() const { return *FStats; }

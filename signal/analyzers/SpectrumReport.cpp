@@ -82,6 +82,9 @@ void TSpectrumReport::AddGeneralInfo(classlib::TStrings& Strings) const {
     case smCov:
     case smMCov:
       Strings.Add("Autoregressive order: " + std::to_string(a.AROrder()));
+      // The order asked for may be more than a frame allows.
+      if (const std::string used = a.AROrdersUsedText(); !used.empty())
+        Strings.Add("Autoregressive order used: " + used);
       break;
     case smRealCepstrum:
       break;

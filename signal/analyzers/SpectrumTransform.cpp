@@ -253,6 +253,14 @@ std::int32_t TSpectrumAnalyzer::AROrderUsed(std::int32_t Length) const {
   }
 }
 
+std::string TSpectrumAnalyzer::AROrdersUsedText() const {
+  const TSignal* input = InputSignal();
+  if (input == nullptr || !IsAutoregressive(FMethod)) return std::string();
+  std::string text = std::to_string(AROrderUsed(input->Length()));
+  if (const TSignal* out = Output()) text += ", " + std::to_string(AROrderUsed(out->Length()));
+  return text;
+}
+
 void TSpectrumAnalyzer::ComputeAutoregressive(const TSignal& Source, std::int32_t TargetLength, numeric::TVec& T) {
   const std::int32_t N = Source.Length();
   numeric::TCachedVec x, a;

@@ -2,6 +2,8 @@
 // Covers signal/analyzers/SpectrumReport.cpp.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -111,6 +113,7 @@ TEST_F(SpectrumReportAt44100, GeneralInfoOfOtherSettings) {
                                                  "Spectrum type: Peak power",
                                                  "Spectrum method: Burg",
                                                  "Autoregressive order: 12",
+                                                 "Autoregressive order used: 12",
                                                  "Kaiser beta: " + detail::GeneralText(dsp::KaiserBetaFromSidelobe(90)),
                                                  "Kaiser sidelobe attenuation: 90.00 [dB]",
                                                  "Scale factor: 2.5",
@@ -127,6 +130,39 @@ TEST_F(SpectrumReportAt44100, GeneralInfoOfOtherSettings) {
     EXPECT_NE(line.rfind("Scale factor", 0), 0u) << line;
     EXPECT_NE(line.rfind("Window", 0), 0u) << line;
   }
+}
+
+// Each frame is fitted at its own length: with a second input of another
+// length the report gives each fit's order beside the one asked for.
+TEST_F(SpectrumReportAt44100, GeneralInfoGivesTheOrderOfEachFit) {
+  TSignal first, second;
+  for (auto [s, n, seed] : {std::tuple{&first, 64, 9.0}, std::tuple{&second, 200, 7.0}}) {
+    s->SetSamplingFrequency(44100);
+    s->Data().Size(n, false);
+    s->Data().RandGauss(seed, 0.0, 1.0);
+  }
+  a.SetInput(&first);
+  a.SetOutput(&second);
+  struct TCase {
+    TSpectrumMethod Method;
+    const char* Used;
+  };
+  const TCase cases[] = {{smYuleWalker, "63, 100"}, {smBurg, "32, 100"}, {smCov, "31, 99"}};
+  for (const TCase& c : cases) {
+    a.SetMethod(c.Method);
+    a.SetAROrder(100);
+    ASSERT_NO_THROW(a.Update());
+    const TLines lines = Report(a, Item(sriGeneralInfo));
+    const auto asked = std::find(lines.begin(), lines.end(), "Autoregressive order: 100");
+    ASSERT_NE(asked, lines.end());
+    ASSERT_NE(asked + 1, lines.end());
+    EXPECT_EQ(*(asked + 1), std::string("Autoregressive order used: ") + c.Used);
+  }
+  a.SetOutput(nullptr);
+  a.SetInput(&x);
+  a.SetMethod(smFFT);
+  const TLines lines = Report(a, Item(sriGeneralInfo));
+  for (const std::string& line : lines) EXPECT_NE(line.rfind("Autoregressive", 0), 0u) << line;
 }
 
 // Without an input the lines read from it are left out.
