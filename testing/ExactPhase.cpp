@@ -45,4 +45,19 @@ long double ExactSweepAngle(double h, double b, std::int64_t m) {
   return static_cast<long double>(angle - TQuad{turns} * twoPi);
 }
 
+long double ExactDegrees(double step, double offset, std::int64_t n) {
+  using TQuad = __float128;
+  if (n >= (std::int64_t{1} << 60) || n <= -(std::int64_t{1} << 60))
+    throw std::invalid_argument("ExactDegrees: |n| of 2^60 or more");
+  // Whole turns of the step and the offset change nothing (remainder is exact).
+  const TQuad product = TQuad{std::remainder(step, 360.0)} * static_cast<TQuad>(n);
+  // Turns counted from the double nearest the product: exact, and one turn
+  // off at most, which the last steps put right.
+  TQuad angle = product - TQuad{std::nearbyint(static_cast<double>(product) / 360.0)} * TQuad{360};
+  angle += TQuad{std::remainder(offset, 360.0)};
+  while (angle < 0) angle += 360;
+  while (angle >= 360) angle -= 360;
+  return static_cast<long double>(angle);
+}
+
 }  // namespace orvel::testing

@@ -25,4 +25,11 @@ long double ExactAngle(double f, double phase, std::int64_t n);
 // value.
 long double ExactSweepAngle(double h, double b, std::int64_t m);
 
+// n step + offset less whole turns of 360, in [0, 360), for the tests of
+// the square and impulse trains: n step is exact in 113-bit binary
+// floating point while |n| stays below 2^60 (53 + 60 bits), the turns come
+// off exactly and the offset is added with a rounding of 2^-113 of the
+// sum; rounded once to long double at the end.
+long double ExactDegrees(double step, double offset, std::int64_t n);
+
 }  // namespace orvel::testing

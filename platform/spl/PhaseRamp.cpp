@@ -1,6 +1,8 @@
-// Exact phases of long runs: the fraction of f n as two doubles once per
-// stretch of samples, and within the stretch a product that needs no
-// rounding. Tested by: platform/spl/tests/ToneLongRunTest.cpp
+// Exact phases of long runs: the fraction of f n (or the degrees of n
+// step less whole turns) as two doubles once per stretch of samples, and
+// within the stretch a product that needs no rounding.
+// Tested by: platform/spl/tests/ToneLongRunTest.cpp,
+// platform/spl/tests/DegreeRampTest.cpp
 #include "platform/spl/PhaseRamp.h"
 
 #include <algorithm>
@@ -84,13 +86,46 @@ TTwoDoubles FractionOfProduct(double f, std::int64_t m) {
   return {-back.Hi, -back.Lo};
 }
 
-// The index goes in as first + i in doubles, exact below 2^53, so that
-// the loop needs no conversion of 64-bit integers.
-ORVEL_WIDE_LOOP void Degrees(double first, double step, double offset, double* x, int n) {
-  for (int i = 0; i < n; ++i) {
-    double a = (first + i) * step + offset;
-    a -= 360.0 * std::trunc(a / 360.0);
-    x[i] = a < 0.0 ? a + 360.0 : a;
+// a b as the rounded product and its exact error.
+TTwoDoubles TwoProduct(double a, double b) {
+  const double p = a * b;
+  return {p, std::fma(a, b, -p)};
+}
+
+// x less its nearest multiple of 360, in [-180, 180]: exact for |x| below
+// 2^53, as 360 k is then exact and, for |x| >= 180, within a factor of 2
+// of x, so that the difference needs no rounding.
+double LessTurns(double x) { return x - 360.0 * std::nearbyint(x / 360.0); }
+
+// The degrees of step s (|step| <= 180, 0 <= s < 2^53) less whole turns, as
+// Hi + Lo, Hi in [-180, 180], to within about 2^-60 degrees: s = sh 2^26 +
+// sl, both parts below 2^27, and step 2^26 taken to its turns exactly, so
+// that each product is below 2^35 and its turns come off exactly.
+TTwoDoubles DegreesOfProduct(double step, std::uint64_t s) {
+  const double sh = static_cast<double>(s >> 26), sl = static_cast<double>(s & ((std::uint64_t{1} << 26) - 1));
+  const TTwoDoubles high = TwoProduct(sh, LessTurns(std::ldexp(step, 26)));
+  const TTwoDoubles low = TwoProduct(sl, step);
+  const TTwoDoubles sum = TwoSum(LessTurns(high.Hi), LessTurns(low.Hi));
+  return {LessTurns(sum.Hi), sum.Lo + (high.Lo + low.Lo)};
+}
+
+// Samples from..to - 1 of one stretch, base (Hi + Lo, Hi in [-180, 180])
+// being the degrees of the stretch's start with the offset: step i = lead
+// i + rest i, lead i exact and stripped of whole turns exactly, rest i
+// below 2^-30 degrees. Three roundings of numbers below 512 make the
+// angle; the turns added or taken to bring it into [0, 360] are exact or
+// round once more below 360.
+ORVEL_WIDE_LOOP void DegreeStretch(double lead, double rest, double baseHi, double baseLo, int from, int to,
+                                   double* x) {
+  for (int i = from; i < to; ++i) {
+    const double index = i;
+    const double degrees = lead * index;
+    const double turns = (degrees * (1.0 / 360.0) + kRounder) - kRounder;
+    double a = ((degrees - 360.0 * turns) + baseHi) + (rest * index + baseLo);
+    a = a >= 360.0 ? a - 360.0 : a;
+    a = a < 0.0 ? a + 360.0 : a;
+    // A tiny negative angle rounds to 360 itself, which stands for the turn's end.
+    x[i - from] = a < 0.0 ? a + 360.0 : a;
   }
 }
 
@@ -114,7 +149,24 @@ void AngleRamp(double f, double phase, std::int64_t first, double* theta, int n)
 }
 
 void DegreeRamp(std::int64_t first, double step, double offset, double* x, int n) {
-  Degrees(static_cast<double>(first), step, offset, x, n);
+  // Whole turns of the step and of the offset change no angle (remainder is exact).
+  step = std::remainder(step, 360.0);
+  offset = std::remainder(offset, 360.0);
+  const double lead = LeadingPart(step), rest = step - lead;
+  // Stretches start at multiples of kStretch counted from sample 0, so that
+  // a sample's angle is worked out the same way whatever block it is in.
+  std::int64_t stretch = first - (first & (kStretch - 1));
+  int from = static_cast<int>(first - stretch);
+  for (int done = 0; done < n; stretch += kStretch, from = 0) {
+    const int to = static_cast<int>(std::min<std::int64_t>(kStretch, from + std::int64_t{n - done}));
+    // The start counted back from 0 is the start counted on, turned round.
+    TTwoDoubles start = DegreesOfProduct(step, stretch >= 0 ? static_cast<std::uint64_t>(stretch)
+                                                            : 0 - static_cast<std::uint64_t>(stretch));
+    if (stretch < 0) start = {-start.Hi, -start.Lo};
+    const TTwoDoubles base = TwoSum(start.Hi, offset);
+    DegreeStretch(lead, rest, LessTurns(base.Hi), base.Lo + start.Lo, from, to, x + done);
+    done += to - from;
+  }
 }
 
 }  // namespace spl

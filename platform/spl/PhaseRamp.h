@@ -20,11 +20,14 @@ namespace spl {
 // and p the phase taken into [-pi, pi].
 void AngleRamp(double f, double phase, std::int64_t first, double* theta, int n);
 
-// x[i] := (first + i) step + offset, taken into [0, 360] as x - 360 trunc(x
-// / 360), plus 360 when that is negative (a tiny negative rounds to 360
-// itself): the phases in degrees of the square and impulse trains, as their
-// formula rounds them, the same bits as one sample at a time. first + n
-// must stay below 2^53.
+// x[i] := (first + i) step + offset less whole turns of 360, in [0, 360]
+// (360 only where an angle just below 0 rounds to it): the phases in
+// degrees of the square and impulse trains. The turns are taken away
+// exactly, as AngleRamp does, so that each x[i] is within 8.6e-14 degrees
+// (three roundings below 512) of the exact value of the formula with these
+// very doubles, whatever the index, and is the same bits whatever block it
+// comes in. first + n must stay within 2^53 of 0; a step or offset that is
+// not finite gives NaN.
 void DegreeRamp(std::int64_t first, double step, double offset, double* x, int n);
 
 }  // namespace spl

@@ -52,10 +52,14 @@ void TSignalGenerator::InitLine(TLineSlot& Slot) {
   if (SamplingFrequency() == 0.0) numeric::RaiseError("SamplingFrequency = 0");
   const TFuncSignalLine& line = Slot.Line;
   numeric::TVec& v = *Slot.Vector;
+  // Cycles per element of Data, F T / L as the square and the impulse step:
+  // the channels are interleaved, so each holds the tone at F. One channel
+  // gives P1 / Fs to the bit.
+  const double f = line.P1 / (ChannelCount() * SamplingFrequency());
   switch (line.SignalType) {
     case gfSine:
       Slot.Tone = std::make_unique<dsp::TToneState>();
-      dsp::ToneInit(*Slot.Tone, v.Complex(), line.P1 / SamplingFrequency(), numeric::DegToRad(line.P2),
+      dsp::ToneInit(*Slot.Tone, v.Complex(), f, numeric::DegToRad(line.P2),
                     std::fabs(line.P3));
       break;
     case gfImpulse:
@@ -64,7 +68,7 @@ void TSignalGenerator::InitLine(TLineSlot& Slot) {
       break;
     case gfTriangle:
       Slot.Triangle = std::make_unique<dsp::TTriangleState>();
-      dsp::TriangleInit(*Slot.Triangle, v.Complex(), line.P1 / SamplingFrequency(), numeric::DegToRad(line.P2),
+      dsp::TriangleInit(*Slot.Triangle, v.Complex(), f, numeric::DegToRad(line.P2),
                         std::fabs(line.P3), line.P4);
       break;
     case gfRandGauss:

@@ -185,6 +185,141 @@ TEST(GeneratorWaveforms, AChirpKeepsToItsExactFormulaOverTenMillionSamplesAndRes
   EXPECT_EQ(Samples(g), first);
 }
 
+// The bench's impulse (high 2 ms, low 3 ms, rise 0.5 ms, fall 1.5 ms,
+// height 2, at 48 kHz in blocks of 65 536) over 10^7 samples against the
+// trapezoid drawn, in long double, at the exact phase of the generator's
+// own double step (testing/ExactPhase.h), every sample; then a resync
+// starts the line over at its next block, to the bit.
+TEST(GeneratorWaveforms, AnImpulseKeepsToItsExactPhaseOverTenMillionSamplesAndRestartsOnResync) {
+  constexpr int kLength = 65536;
+  constexpr double kFs = 48000, kHigh = 0.002, kLow = 0.003, kRise = 0.0005, kFall = 0.0015, kHeight = 2;
+  // The generator's own doubles.
+  const double period = kHigh + kLow + kRise + kFall, k = 360.0 / period;
+  const double rise = kRise * k, high = rise + kHigh * k, fall = kFall * k, end = high + fall;
+  const double step = 360.0 / period * (1.0 / (1 * kFs));
+  TSignalGenerator g;
+  Configure(g, kLength, kFs);
+  SetFormula(g, {Source(sig::gfImpulse, {kHigh, kLow, kRise, kFall, kHeight})});
+  std::vector<double> first;
+  double worst = 0;
+  const std::int64_t blocks = 10000000 / kLength + 1;
+  for (std::int64_t b = 0; b < blocks; ++b) {
+    g.Update();
+    ASSERT_EQ(g.ErrorText(), "");
+    const double* x = g.Data().Values();
+    for (int i = 0; i < kLength; ++i) {
+      const long double a = orvel::testing::ExactDegrees(step, 0.0, b * kLength + i);
+      const long double expected = a < rise   ? a / rise * kHeight
+                                   : a < high ? kHeight
+                                   : a < end  ? (1 - (a - high) / fall) * kHeight
+                                              : 0.0L;
+      worst = std::max(worst, static_cast<double>(std::fabs(x[i] - expected)));
+    }
+    if (b == 0) first = Samples(g);
+  }
+  // The phase within three roundings below 512 (platform/spl/PhaseRamp.h)
+  // moves the trapezoid by at most its steepest slope times that; the
+  // sample's own formula rounds four times values up to the height; margin
+  // 2. That is 1.2e-14, well within the 1e-13 asked of it.
+  const double slope = kHeight / std::min(rise, fall);
+  EXPECT_LE(worst, 2 * (slope * 3 * 0x1p-45 + 4 * 0x1p-53 * kHeight));
+  EXPECT_LE(worst, 1e-13);
+  g.Resync(0);
+  g.Update();
+  EXPECT_EQ(Samples(g), first);
+}
+
+// The bench's square (50.7 Hz, phase 10 degrees, amplitude 1, DC 0.25, at
+// 48 kHz) in blocks of 100 003 samples over 10^7: every sample on the level
+// that the exact phase of the generator's own step and offset gives it.
+// Then phases chosen so that sample 9 999 001 lies 5e-12 degrees to
+// either side of either jump: far beyond the phase's error now, but within
+// what adding up the steps once lost there.
+TEST(GeneratorWaveforms, ASquareKeepsEverySampleOnItsExactSideOfTheJumpsOverTenMillionSamples) {
+  constexpr int kLength = 100003;
+  constexpr double kFs = 48000, kF = 50.7, kAmplitude = 1, kDc = 0.25;
+  constexpr std::int64_t kNear = 9999001, kRun = 10000000;
+  const double step = 360.0 * kF * (1.0 / (1 * kFs));
+  struct TCase {
+    double Phase;
+    std::int64_t From;  // the first sample checked
+  };
+  std::vector<TCase> cases{{10.0, 0}};
+  const long double atNear = orvel::testing::ExactDegrees(step, 0.0, kNear);
+  for (long double jump : {180.0L, 360.0L})
+    for (long double side : {5e-12L, -5e-12L})
+      cases.push_back({static_cast<double>(jump + side - atNear), kNear - 2 * kLength});
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Phase);
+    TSignalGenerator g;
+    Configure(g, kLength, kFs);
+    SetFormula(g, {Source(sig::gfSquare, {kF, c.Phase, kAmplitude, kDc})});
+    std::int64_t wrong = 0, firstWrong = -1;
+    long double closest = 360;
+    for (std::int64_t b = 0; b * kLength < kRun; ++b) {
+      g.Update();
+      ASSERT_EQ(g.ErrorText(), "");
+      if ((b + 1) * kLength <= c.From) continue;
+      const double* x = g.Data().Values();
+      for (int i = 0; i < kLength; ++i) {
+        const long double a = orvel::testing::ExactDegrees(step, c.Phase, b * kLength + i);
+        const double expected = a < 180 ? kAmplitude + kDc : -kAmplitude + kDc;
+        if (x[i] != expected && ++wrong == 1) firstWrong = b * kLength + i;
+        closest = std::min({closest, std::fabs(a - 180), a, 360 - a});
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "first at sample " << firstWrong;
+    // No sample comes nearer a jump than the phase's error (three roundings
+    // below 512, platform/spl/PhaseRamp.h): one on the wrong side would be
+    // a fault, not a rounding.
+    EXPECT_GT(static_cast<double>(closest), 3 * 0x1p-45);
+  }
+}
+
+// A generator of two channels interleaves them: sample m of channel c is
+// element 2 m + c of the block, T / L = 1 / (2 Fs) apart, and each line
+// steps by d(F) = 360 F T / L degrees per element. So each channel holds
+// the tone at F, channel 1 half a sample period after channel 0, for the
+// sine, the triangle, the square and the impulse alike.
+TEST(GeneratorWaveforms, TwoChannelsEachHoldTheToneAtItsFrequency) {
+  constexpr int kLength = 64;
+  constexpr double kFs = 1000, kF = 50;
+  struct TCase {
+    TFuncSignalLine Line;
+    // The value at a time t in seconds.
+    double (*Wave)(double t);
+  };
+  const TCase cases[] = {
+      {Source(sig::gfSine, {kF, 30, 1.5}),
+       [](double t) { return 1.5 * std::sin(2 * std::numbers::pi * kF * t + std::numbers::pi / 6); }},
+      // Symmetric, from its peak at phase 0.
+      {Source(sig::gfTriangle, {kF, 0, 2, 0}),
+       [](double t) { return 2 * (std::fabs(4 * std::fmod(kF * t, 1.0) - 2) - 1); }},
+      {Source(sig::gfSquare, {kF, 10, 1, 0.25}),
+       [](double t) { return std::fmod(360 * kF * t + 10, 360.0) < 180 ? 1.25 : -0.75; }},
+      {Source(sig::gfImpulse, {0.004, 0.004, 0.006, 0.006, 2}),
+       [](double t) {
+         const double x = std::fmod(t / 0.02, 1.0) * 20;  // milliseconds into the period
+         return x < 6 ? x / 6 * 2 : x < 10 ? 2 : x < 16 ? (1 - (x - 10) / 6) * 2 : 0;
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(int(c.Line.SignalType));
+    TSignalGenerator g;
+    Configure(g, kLength, kFs);
+    g.SetChannelCount(2);
+    SetFormula(g, {c.Line});
+    g.Update();
+    ASSERT_EQ(g.ErrorText(), "");
+    const std::vector<double> x = Samples(g);
+    for (int m = 0; m < kLength / 2; ++m)
+      for (int ch = 0; ch < 2; ++ch) {
+        const double t = (m + 0.5 * ch) / kFs;
+        EXPECT_NEAR(x[static_cast<std::size_t>(2 * m + ch)], c.Wave(t), 1e-12) << m << " " << ch;
+      }
+  }
+}
+
 TEST(GeneratorWaveforms, SettingsThatLeaveNothingToDivideAreErrorsOfTheFormula) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const TFuncSignalLine cases[] = {

@@ -60,6 +60,30 @@ TEST(ExactPhase, SweepAnglesOfKnownProducts) {
   }
 }
 
+// Degrees whose exact values are known: steps whose products need no
+// rounding in double arithmetic (fmod is exact), of either sign, with
+// offsets beyond a turn; and a step of 0.1 (a little above a tenth), whose
+// 10^9 + 7 steps pass 277777 turns and 280.7 degrees by 10^9 + 7 times
+// the excess of the double 0.1 over a tenth, 2^-55 / 5.
+TEST(ExactPhase, DegreesOfKnownProducts) {
+  struct Case {
+    double step, offset;
+    std::int64_t n;
+  };
+  const std::vector<Case> cases{{7.5, 0.0, 1000003}, {-7.5, 10.0, 77}, {22.5, -1000.0, 123456789},
+                                {0.375, 725.0, 99}, {-0.125, -0.5, 5}, {45.0, 0.0, 8}};
+  for (const Case& c : cases) {
+    double expected = std::fmod(c.step * static_cast<double>(c.n) + c.offset, 360.0);
+    if (expected < 0) expected += 360.0;
+    EXPECT_EQ(ExactDegrees(c.step, c.offset, c.n), static_cast<long double>(expected)) << c.step << " " << c.n;
+  }
+  // 0.1 = 3602879701896397 2^-55 = 1/10 + 2^-55 / 5.
+  const std::int64_t n = 1000000007;
+  const long double excess = static_cast<long double>(n) * 0x1p-55L / 5;
+  EXPECT_NEAR(static_cast<double>(ExactDegrees(0.1, 0.0, n) - (280.7L + excess)), 0.0, 1e-15);
+  EXPECT_THROW(ExactDegrees(1.0, 0.0, std::int64_t{1} << 60), std::invalid_argument);
+}
+
 TEST(ExactPhase, RefusesFrequenciesTooSmallForItsIntegers) {
   EXPECT_THROW(ExactCycleFraction(1e-19, 5), std::invalid_argument);
 }
