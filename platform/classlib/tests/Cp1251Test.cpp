@@ -76,9 +76,10 @@ TEST(Cp1251, WhatCannotBeConvertedBecomesAQuestionMark) {
   for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251);
 }
 
-// Well-formedness as iconv's UTF-8 decoder judges it, on text and on each
-// malformed form the conversion above replaces.
-TEST(Cp1251, IsUtf8AgreesWithIconv) {
+// Well-formed UTF-8 as RFC 3629 defines it (iconv, which takes code points
+// past U+10FFFF, is no oracle here): text, and each malformed form the
+// conversion above replaces.
+TEST(Cp1251, IsUtf8FollowsTheStandardForm) {
   const struct {
     std::string text;
     bool utf8;
@@ -94,10 +95,7 @@ TEST(Cp1251, IsUtf8AgreesWithIconv) {
       {"\x80\xBF", false},
       {"\xF4\x90\x80\x80", false},             // past U+10FFFF
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(IsUtf8(c.text), c.utf8) << c.text;
-    EXPECT_EQ(!Iconv("UTF-8", "UTF-8", c.text).empty() || c.text.empty(), c.utf8) << c.text;
-  }
+  for (const auto& c : cases) EXPECT_EQ(IsUtf8(c.text), c.utf8) << c.text;
 }
 
 }  // namespace
