@@ -100,22 +100,24 @@ TFloatRec FloatToDecimal(double value, int precision) {
   // Rounding is done once, below, on the exact value's leading digits cut
   // off (not rounded): rounding a rounded text again would move some values
   // by one in the last digit. Printed to 25 digits, the first 19 are the cut
-  // ones unless rounding the 25th carried into them; a carry leaves digits
-  // 20 to 25 all zero, as an expansion that ends early does, and then the
-  // whole expansion is printed.
+  // ones, unless rounding the 25th carried into them and left zeros behind.
+  // Such a carry changes the rounding to `count` digits only when the digits
+  // then read as an exact half there; the whole expansion settles that case.
+  const int count = std::clamp(precision, 1, 18);
   char buffer[kExactPrecision + 16];
   const double magnitude = std::fabs(value);
   auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 24);
   int exponent = 0;
   TakeScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), rec.Digits, exponent);
-  if (rec.Digits.find_first_not_of('0', kCutDigits) == std::string::npos) {
+  if (rec.Digits[static_cast<std::size_t>(count)] == '5' &&
+      rec.Digits.find_first_not_of('0', static_cast<std::size_t>(count) + 1) == std::string::npos) {
     result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, kExactPrecision);
     TakeScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), rec.Digits, exponent);
   }
   rec.Digits.resize(kCutDigits);
   rec.Exponent = exponent + 1;
   Normalize(rec);
-  RoundToDigits(rec, std::clamp(precision, 1, 18));
+  RoundToDigits(rec, count);
   return rec;
 }
 
