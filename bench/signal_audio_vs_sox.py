@@ -12,9 +12,8 @@ Before timing, a second program, whose device writes what passes through it into
 the outputs: the samples played lie within one unit of round(20000 sin(2 pi 440 n / 44100)) and
 within 64 units of sox's (sox's synthesis is not that sine rounded: it strays by some 40 units),
 as many as sox's to within a block; the samples recorded are the whole raw file's, in order, and
-the recorder handed on all it recorded but the one buffer read ahead. (Only mono is played: the generator's two-channel
-output does not hold the tone on each channel, so it has no sox counterpart.) sox's figures
-include starting the program: "sox starting alone" is printed beside them.
+the recorder read no more than one buffer beyond those it handed on. (Only mono is played.) sox's
+figures include starting the program: "sox starting alone" is printed beside them.
 
 Usage: /usr/bin/python3 bench/signal_audio_vs_sox.py [program] [rounds] [core]
 The default program is build/bench/signal_audio_bench under the repository; the default core the

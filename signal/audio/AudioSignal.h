@@ -322,8 +322,9 @@ class TSignalIn : public TAudioSignal {
   void ResetCatchUpsB();
 
   // introduced virtual
-  // Hands buffer Index (Bytes recorded) to OnBufferFilled and to a pull of
-  // Input; whether it was taken. False unless refills run.
+  // Hands buffer Index (Bytes recorded) to OnBufferFilled, with its samples
+  // already in Data, and to a pull of Input; whether it was taken. False
+  // unless refills run.
   virtual bool ProcessBuffer(std::int32_t Index, std::int32_t Bytes);
   virtual void Open();
 
@@ -354,6 +355,9 @@ class TSignalIn : public TAudioSignal {
   TTrigger FTriggering = trNone;
   std::int32_t FTriggerPercentage = 0;
   TTriggerState FTriggerState;
+  // Data holds the buffer handed over now: the pull after OnBufferFilled
+  // does not decode it again.
+  bool FDecoded = false;
 };
 
 // Registers TSignalOut and TSignalIn with the class registry, and takes them

@@ -1,7 +1,9 @@
 // TSignalIn: recording. Start opens the device and queues the ring; each
-// buffer the device has filled goes to OnBufferFilled and to a pull of
-// Input (whose inputs lead back here and decode it) and is queued again when
-// it was taken. The device closes once no buffer is queued.
+// buffer the device has filled is decoded into Data, goes to OnBufferFilled
+// and to a pull of Input (whose inputs lead back here) and is queued again
+// when it was taken. A buffer that was not taken ends the recording: the
+// device stops at once, so that a source that gives sound as fast as it is
+// read (a file) is read no further than that buffer.
 // Tested by: signal/tests/SignalInTest.cpp.
 #include <algorithm>
 #include <string>
@@ -118,15 +120,25 @@ void TSignalIn::AddBuffer(std::int32_t Index) {
 void TSignalIn::BufferDone(std::int32_t Index, std::int32_t Bytes) {
   ++FDone;
   --FPending;
-  // The device reports the buffer it filled: a buffer that was not taken
-  // leaves the ring, and the others are still processed in their order.
   // A consumer that fails anywhere in the pipeline stops the device, as an
   // error of the recorder's own update does.
+  bool taken = false;
   try {
-    if (ProcessBuffer(Index, Bytes)) AddBuffer(Index);
+    taken = ProcessBuffer(Index, Bytes);
+    // A handler may have stopped the recording itself.
+    if (!DeviceOpen()) return;
+    if (taken) AddBuffer(Index);
   } catch (...) {
     StopAfterError();
     throw;
+  }
+  // A buffer that was not taken (declined, or refills stopped) ends the
+  // recording here: the buffers still queued would otherwise be filled
+  // from the device first, reading a file source up to a ring further
+  // than the application wanted.
+  if (!taken) {
+    Stop();
+    return;
   }
   SetActiveState(FPending > 0);
   if (!Active()) {
@@ -139,8 +151,13 @@ bool TSignalIn::ProcessBuffer(std::int32_t Index, std::int32_t Bytes) {
   if (!FRunning) return false;
   TAnalysis::MarkDirty();
   THandOver handOver(*this, Index, std::clamp(Bytes, 0, BufferSize()));
+  FDecoded = false;
   bool result = true;
-  if (OnBufferFilled()) result = OnBufferFilled()();
+  if (OnBufferFilled()) {
+    // The handler reads this buffer's samples in Data, not the last one's.
+    Update();
+    result = OnBufferFilled()();
+  }
   // A buffer the application declined is not passed on either.
   if (result && AutoPull() && Input() != nullptr) result = Input()->Pull() == 0;
   if (result) ++FFilled;
@@ -149,8 +166,10 @@ bool TSignalIn::ProcessBuffer(std::int32_t Index, std::int32_t Bytes) {
 
 std::uint8_t TSignalIn::InternalUpdate() {
   if (!BufferReady()) numeric::RaiseError("Buffer not ready!");
+  if (FDecoded) return 0;
   SetLength(TargetBytes() / BytesPerSample());
   DecodeBuffer(BufferBytes(TargetIndex()), Data(), 0, 0, Length() / WaveFormat().nChannels);
+  FDecoded = true;
   return 0;
 }
 

@@ -1,7 +1,8 @@
 // Recording: the samples of a raw file recorded through ALSA's file device
-// reach the pipeline, and a .dbn file, in order; on the fake device, buffers the application
-// declines, the close once nothing is queued, the monitor and the trigger
-// bookkeeping.
+// reach the application, the pipeline and a .dbn file, in order, and the
+// recording stops at the file's end; on the fake device, a buffer the
+// application declines, the close once nothing is queued, the monitor and
+// the trigger bookkeeping.
 // Covers signal/audio/AudioSignalIn.cpp.
 #include <gtest/gtest.h>
 
@@ -85,6 +86,50 @@ TEST(SignalIn, RecordsARawFileIntoThePipelineInOrder) {
   EXPECT_EQ(consumer.SamplingFrequency(), 8000.0);
 }
 
+// A recording of a raw file through ALSA's file device whose application
+// takes buffers until it holds the file's samples: the samples it finds in
+// the recorder's Data are the file's, in order, from the first buffer on;
+// the device reads no further than the buffer that holds the file's end
+// (the file device writes what it reads, so that file tells); the
+// recording then ends. The file ends within a buffer, and with a buffer.
+TEST(SignalIn, ARecordingOfAFileGivesItsSamplesInOrderAndStopsAtItsEnd) {
+  for (int count : {8 * 1024 + 300, 8 * 1024}) {
+    SCOPED_TRACE(count);
+    orvel::testing::TTempDir dir;
+    const TRawFile raw = RawFile(count);
+    const std::string read = dir.File("read.raw");
+    audio::TAlsaTestConfig config(dir.File("asound.conf"),
+                                  audio::TAlsaTestConfig::FileDevice(read, dir.Write("in.raw", raw.Bytes)));
+    const auto events = std::make_shared<audio::TSteppedAudioEvents>();
+    audio::TAudioTestScope scope(audio::NewAlsaAudioSystem(), events);
+    TSignalIn recorder;
+    recorder.SetSamplingFrequency(8000.0);
+    recorder.SetBufferSize(2048);  // 1024 samples
+    TCollector consumer;
+    consumer.SetInput(&recorder);
+    recorder.SetInput(&consumer);
+    std::vector<double> handed;
+    int buffers = 0;
+    recorder.SetOnBufferFilled([&] {
+      ++buffers;
+      const numeric::TVec& d = recorder.Data();
+      handed.insert(handed.end(), d.Values(), d.Values() + d.Length());
+      return handed.size() < raw.Samples.size();
+    });
+    ASSERT_TRUE(recorder.Start());
+    ASSERT_TRUE(events->StepUntil([&] { return !recorder.Active(); }));
+    consumer.SetInput(nullptr);
+    const int wanted = (count + 1023) / 1024;
+    EXPECT_EQ(buffers, wanted);
+    ASSERT_GE(handed.size(), raw.Samples.size());
+    EXPECT_EQ(std::vector<double>(handed.begin(), handed.begin() + count), raw.Samples);
+    // The last buffer, which the application declined, went no further.
+    EXPECT_EQ(consumer.Values(), std::vector<double>(handed.begin(), handed.begin() + (wanted - 1) * 1024));
+    // Read from the device: the buffers handed over, the file's end in the last.
+    EXPECT_EQ(orvel::testing::FileBytes(read).size(), static_cast<std::size_t>(wanted) * 2048);
+  }
+}
+
 // The same recording written by a .dbn writer: one record of the samples in
 // order, with their count and duration.
 TEST(SignalIn, RecordsARawFileIntoADbnFile) {
@@ -107,10 +152,10 @@ TEST(SignalIn, RecordsARawFileIntoADbnFile) {
   EXPECT_EQ(values, std::vector<double>(raw.Samples.begin(), raw.Samples.begin() + 10240));
 }
 
-// A buffer the application declines leaves the ring; the later buffers are
-// still delivered in their own order, none twice; once every buffer is
-// declined the device closes when the last one is back.
-TEST(SignalIn, DeclinedBuffersLeaveTheRingAndTheRestComeInOrder) {
+// A buffer the application declines ends the recording: it is not passed
+// on, the device stops at once (the buffers still queued are not filled
+// from it) and closes, and no buffer comes to the application after it.
+TEST(SignalIn, ADeclinedBufferEndsTheRecording) {
   TFakeAudio fake;
   fake.System->SetCaptureSource(&NumberedFrames);
   TSignalIn recorder;
@@ -118,26 +163,18 @@ TEST(SignalIn, DeclinedBuffersLeaveTheRingAndTheRestComeInOrder) {
   TCollector consumer;
   consumer.SetInput(&recorder);
   recorder.SetInput(&consumer);
-  int buffers = 0;
+  std::vector<double> firsts;
   recorder.SetOnBufferFilled([&] {
-    ++buffers;
-    return buffers != 2 && buffers <= 8;
+    firsts.push_back(recorder.Data().Values()[0]);
+    return firsts.size() < 3;
   });
   ASSERT_TRUE(recorder.Start());
-  for (int i = 0; i < 8; ++i) fake.Play(256);
-  std::vector<double> expected = Ramp(0, 256);
-  const std::vector<double> rest = Ramp(512, 6 * 256);
-  expected.insert(expected.end(), rest.begin(), rest.end());
-  EXPECT_EQ(consumer.Values(), expected);
-  // Three buffers left in the ring, each declined as it comes back.
-  for (int i = 0; i < 2; ++i) {
-    fake.Play(256);
-    EXPECT_TRUE(recorder.Active()) << i;
-  }
-  fake.Play(256);
+  for (int i = 0; i < 3; ++i) fake.Play(256);
   EXPECT_FALSE(recorder.Active());
   EXPECT_TRUE(fake.System->LastStream().Closed());
-  EXPECT_EQ(consumer.Values().size(), 7u * 256);
+  EXPECT_EQ(consumer.Values(), Ramp(0, 2 * 256));
+  // The handler saw each buffer's own samples.
+  EXPECT_EQ(firsts, (std::vector<double>{0, 256, 512}));
 }
 
 // Without OnBufferFilled and an input, every buffer is taken until
