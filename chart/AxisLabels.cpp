@@ -5,8 +5,12 @@
 #include "chart/ChartAxis.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "chart/AxisPanel.h"
 #include "chart/core/KivProcsDateTime.h"
@@ -128,44 +132,124 @@ std::int32_t TChartAxis::MaxLabelsWidth() {
 
 // --- values -----------------------------------------------------------------
 
+namespace {
+
+// An increment as the decimal number of its 15 significant digits, the
+// digits a label shows, less trailing zeros: Digits 10^Exponent (1 10^33
+// for an increment a step off 10^33, 25 10^-8 for 2.5e-7).
+struct TDecimalStep {
+  std::int64_t Digits = 0;
+  int Exponent = 0;
+};
+
+std::optional<TDecimalStep> DecimalStep(double inc) {
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, inc, std::chars_format::scientific, 14);
+  if (written.ec != std::errc()) return std::nullopt;
+  const std::string_view all(text, static_cast<std::size_t>(written.ptr - text));
+  const std::size_t e = all.find('e');
+  if (e == std::string_view::npos) return std::nullopt;
+  TDecimalStep step;
+  int fraction = 0;
+  bool point = false;
+  std::string_view mantissa = all.substr(0, e);
+  while (mantissa.back() == '0') mantissa.remove_suffix(1);
+  for (char c : mantissa) {
+    if (c == '.') {
+      point = true;
+      continue;
+    }
+    step.Digits = step.Digits * 10 + (c - '0');
+    if (point) ++fraction;
+  }
+  int exponent = 0;
+  const std::string_view power = all.substr(e + 1);
+  if (std::from_chars(power.data() + (power.front() == '+' ? 1 : 0), power.data() + power.size(), exponent).ec !=
+      std::errc())
+    return std::nullopt;
+  step.Exponent = exponent - fraction;
+  return step;
+}
+
+// The double nearest Count 10^Exponent: the decimal read once, so that a
+// label is the number it stands for, not a sum of rounded steps.
+double DecimalValue(__int128 Count, int Exponent) {
+  if (Count == 0) return 0.0;
+  const bool negative = Count < 0;
+  unsigned __int128 magnitude = negative ? 0 - static_cast<unsigned __int128>(Count) : static_cast<unsigned __int128>(Count);
+  std::string digits;
+  while (magnitude > 0) {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+    magnitude /= 10;
+  }
+  const std::string text = (negative ? "-" : "") + digits + "e" + std::to_string(Exponent);
+  double value = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+}  // namespace
+
 std::vector<double> TChartAxis::ValueLabelValues(double inc, int stepIndex) const {
   std::vector<double> values;
   const double range = FScale.IRange;
   if (!(inc > 0) || std::fabs(range / inc) >= 10000) return values;
   const double lo = FScale.IMinimum, hi = FScale.IMaximum;
   const bool calendar = FIsDateTime && FExactDateTime && stepIndex != dtNone && stepIndex >= dtOneDay;
-  // Each step rounds by at most half an ulp of the largest value passed, so
-  // a label that should read 0 may miss it by steps times that; within
-  // twice the bound it is 0, and no residue such as -2.12E-21 shows.
-  const double stepRoundOff = 2 * std::numeric_limits<double>::epsilon() * (std::max(std::fabs(lo), std::fabs(hi)) + inc);
-  int steps = 0;
-  auto step = [&](double& v, bool up) {
-    if (calendar) {
-      IncDecDateTime(up, v, stepIndex, DateTimeStep[stepIndex]);
-      return;
-    }
-    v = up ? v + inc : v - inc;
-    ++steps;
-    if (std::fabs(v) <= steps * stepRoundOff) v = 0;
-  };
-  double v;
-  if (calendar) {
-    v = TruncDateTime(stepIndex, hi);
-  } else if (FRoundFirstLabel && LabelValue(lo) != LabelValue(hi)) {
-    const double q = std::trunc(hi / inc);
-    v = std::isfinite(q) ? q * inc : hi;
-  } else {
-    v = hi;
-  }
-  for (int guard = 0; v > hi && guard < 10000; ++guard) step(v, false);
-  double prev = v;
-  step(prev, false);
   // The bottom end keeps its label whatever its sign: -100..0 shows -100 as 0..100 shows 0.
   const double bound = lo - MinAxisIncrement * std::max({1.0, std::fabs(lo), std::fabs(inc)});
-  if (range != 0 && range >= MinAxisRange && LabelValue(v) != LabelValue(prev)) {
+  const bool labelled = range != 0 && range >= MinAxisRange;
+  if (calendar) {
+    double v = TruncDateTime(stepIndex, hi);
+    const auto down = [&](double& value) { IncDecDateTime(false, value, stepIndex, DateTimeStep[stepIndex]); };
+    for (int guard = 0; v > hi && guard < 10000; ++guard) down(v);
+    double prev = v;
+    down(prev);
+    if (labelled && LabelValue(v) != LabelValue(prev)) {
+      for (int guard = 0; v >= bound && guard < 10001; ++guard) {
+        values.push_back(v);
+        down(v);
+      }
+    } else {
+      values.push_back(v);
+    }
+    return values;
+  }
+  // From a first label that is a whole number of increments, each label is
+  // the multiple of the increment that it stands for, read from its decimal
+  // digits (5E33, not the 5.00000000003E33 that thirty steps added up give,
+  // nor 9.99999999999996E33); from an unrounded top end, that end less the
+  // steps, rounded once.
+  double first = hi;
+  std::optional<TDecimalStep> decimal;
+  __int128 firstCount = 0;
+  if (FRoundFirstLabel && LabelValue(lo) != LabelValue(hi)) {
+    double q = std::trunc(hi / inc);
+    first = std::isfinite(q) ? q * inc : hi;
+    // Counts below 2^62 keep every product of the digits exact.
+    if (std::isfinite(q) && std::fabs(q) < 0x1p62) decimal = DecimalStep(inc);
+    if (decimal) {
+      firstCount = static_cast<__int128>(q);
+      // The quotient of a top end that is a multiple may round just below it.
+      if (DecimalValue((firstCount + 1) * decimal->Digits, decimal->Exponent) <= hi) ++firstCount;
+    }
+  }
+  // A label that should read 0 off the multiples may miss it by the
+  // rounding of the top end less the steps; within twice that it is 0, and
+  // no residue such as -2.12E-21 shows.
+  const double roundOff = 2 * std::numeric_limits<double>::epsilon() * (std::max(std::fabs(lo), std::fabs(hi)) + inc);
+  const auto label = [&](std::int64_t below) {
+    if (decimal) return DecimalValue((firstCount - below) * decimal->Digits, decimal->Exponent);
+    const double value = first - static_cast<double>(below) * inc;
+    return std::fabs(value) <= static_cast<double>(std::max<std::int64_t>(below, 1)) * roundOff ? 0.0 : value;
+  };
+  std::int64_t below = 0;
+  for (int guard = 0; label(below) > hi && guard < 10000; ++guard) ++below;
+  double v = label(below);
+  if (labelled && LabelValue(v) != LabelValue(label(below + 1))) {
     for (int guard = 0; v >= bound && guard < 10001; ++guard) {
       values.push_back(v);
-      step(v, false);
+      v = label(++below);
     }
   } else {
     values.push_back(v);

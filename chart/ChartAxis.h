@@ -256,6 +256,11 @@ class TChartAxis : public classlib::TCollectionItem {
   // A value's label: the date-time or the number format (the exponent form
   // where the number format is too wide), then the chart's OnGetAxisLabel.
   std::string LabelValue(double value) const;
+  // The values that get labels on a linear axis, from the top end down, at
+  // the label increment or the calendar step stepIndex (dtNone for none):
+  // from a rounded first label each is the multiple of the increment that
+  // its decimal digits give.
+  std::vector<double> ValueLabelValues(double increment, int stepIndex) const;
   std::int32_t MaxLabelsWidth();
   std::int32_t LabelWidth(const std::string& text);
   std::int32_t LabelHeight(const std::string& text);
@@ -278,9 +283,6 @@ class TChartAxis : public classlib::TCollectionItem {
   bool LabelsInExponentForm() const;
   std::string ExponentLabel(double value) const;
   void RecordTick(std::int32_t pixel) { FTicks_.push_back(pixel); }
-  // The values that get labels on a linear axis, from the top end down, at
-  // the label increment or the calendar step stepIndex.
-  std::vector<double> ValueLabelValues(double increment, int stepIndex) const;
   void DrawValueLabels(double increment, int stepIndex);
   void DrawLogLabels();
   void DrawSeriesLabels(TAxisLabelStyle style);

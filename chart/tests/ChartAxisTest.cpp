@@ -4,11 +4,15 @@
 // date formats, and the label loop's ends.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "chart/ChartControl.h"
 #include "chart/core/KivConst.h"
+#include "chart/core/KivProcsDateTime.h"
 #include "chart/testing/TestPointSeries.h"
 #include "platform/classlib/SysUtils.h"
 #include "testing/TestSupport.h"
@@ -279,6 +283,83 @@ TEST(ChartAxis, HugeValuesAreLabelledInTheExponentForm) {
       EXPECT_LE(a.MaxLabelsWidth(), chart.Width() / 4);
     }
     EXPECT_GE(chart.ChartRect().Width(), chart.Width() / 2);
+  }
+}
+
+// A label's text as a whole number of units of 10^Power, when it is one:
+// "5,000,000" in units of 10^6 is 5, "2.5E-7" in units of 10^-8 is 25.
+std::optional<long long> UnitsOf(const std::string& text, int Power) {
+  std::string digits;
+  int exponent = 0, fraction = 0;
+  bool point = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == 'E') {
+      exponent = std::stoi(text.substr(i + 1));
+      break;
+    }
+    if (c == '.') point = true;
+    if (c >= '0' && c <= '9') {
+      digits += c;
+      if (point) ++fraction;
+    }
+  }
+  if (digits.find_first_not_of('0') == std::string::npos) return 0;
+  int shift = exponent - fraction - Power;
+  for (; shift < 0; ++shift) {
+    if (digits.empty() || digits.back() != '0') return std::nullopt;
+    digits.pop_back();
+  }
+  digits.append(static_cast<std::size_t>(shift), '0');
+  if (digits.size() > 18) return std::nullopt;
+  return digits.empty() ? 0 : std::stoll(digits);
+}
+
+// Labels of large values are the multiples of the increment, with the
+// increment's digits and no more, in the number format and in the exponent
+// form: at a scale of 1e34 the fifth label reads 5E33, not the
+// 5.00000000003E33 that its steps added up to, and the top end, a multiple,
+// gets its label.
+TEST(ChartAxis, LabelsOfLargeValuesAreMultiplesOfTheIncrementWithItsDigits) {
+  const struct {
+    double low, high;
+    const char* top;  // the first label, in the exponent form
+  } cases[] = {
+      {0, 1e34, "1E34"},        {0, 5.3e20, "5E20"},     {-2e38, 1e38, "1E38"},
+      {1e20, 1.7e20, "1.7E20"}, {-3e21, 2e21, "2E21"},   {0, 0.7, "7E-1"},
+      {-7e-3, 3e-3, "3E-3"},    {123.4, 1234.5, "1.2E3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.high);
+    TChart chart;
+    chart.SetBounds(500, 300);
+    chart.Legend()->SetVisible(false);
+    auto* s = AddPointSeries(chart);
+    for (int i = 0; i <= 10; ++i) s->AddXY(i, c.low + (c.high - c.low) * i / 10);
+    chart.RenderToBitmap();
+    TChartAxis& a = *chart.LeftAxis();
+    const double inc = a.CalcIncrement();
+    // The increment's own digits: the 15 significant digits a label shows.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, inc, std::chars_format::scientific, 14);
+    std::string shortest(text, written.ptr);
+    while (shortest[shortest.find('e') - 1] == '0') shortest.erase(shortest.find('e') - 1, 1);
+    const std::size_t e = shortest.find('e');
+    const std::string mantissa = shortest.substr(0, e);
+    const int fraction = mantissa.find('.') == std::string::npos ? 0 : static_cast<int>(mantissa.size() - mantissa.find('.') - 1);
+    const int power = std::stoi(shortest.substr(e + 1)) - fraction;
+    const long long digits = *UnitsOf(mantissa, -fraction);
+    const std::vector<double> values = a.ValueLabelValues(inc, dtNone);
+    ASSERT_GE(values.size(), 3u);
+    for (double v : values) {
+      for (const std::string& label : {classlib::FormatFloat("#,##0.###", v),
+                                       classlib::FormatFloat("0.##############E-0;;0", v)}) {
+        const std::optional<long long> units = UnitsOf(label, power);
+        ASSERT_TRUE(units.has_value()) << label << " in units of 1E" << power;
+        EXPECT_EQ(*units % digits, 0) << label << ", increment " << shortest;
+      }
+    }
+    EXPECT_EQ(classlib::FormatFloat("0.##############E-0;;0", values.front()), c.top);
   }
 }
 

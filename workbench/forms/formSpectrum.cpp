@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -441,6 +442,13 @@ bool TfrmSpectrum::eventFilter(QObject* watched, QEvent* event) {
       RedrawTimeChart();
     }
   })();
+  // Over a candle the chart's hint is the candle's label, which the marks
+  // tip set: the window's "Котировки" stands for the chart only elsewhere.
+  if (watched == TimeChart && event->type() == QEvent::ToolTip && !FTimeChart->Hint().empty()) {
+    const QPoint at = static_cast<QHelpEvent*>(event)->globalPos();
+    TimeChart->ShowHint(FTimeChart->Hint(), {at.x(), at.y()});
+    return true;
+  }
   return QMdiSubWindow::eventFilter(watched, event);
 }
 

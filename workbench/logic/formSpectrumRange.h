@@ -86,7 +86,7 @@ inline constexpr const char* msgSpectrumOverflow =
 // powers of price changes are so small that labels with three decimals
 // would all read 0.
 bool SpectrumScaleNeedsExponent(double lo, double hi);
-// The label format of such a scale.
-inline constexpr const char* SpectrumExponentFormat = "0.##E+0";
+// The label format of such a scale; a zero label reads "0".
+inline constexpr const char* SpectrumExponentFormat = "0.##E+0;;0";
 
 }  // namespace workbench

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "analysis_ui/windows/SignalToolsDialogs.h"
 #include "analysis_ui/charts/SignalToolsKiv.h"
@@ -34,6 +36,7 @@
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/formCompare.h"
 #include "workbench/forms/formRemez.h"
+#include "workbench/logic/formRemezPreview.h"
 #include "workbench/logic/SettingsFile.h"
 #include "CursorSpy.h"
 #include "SpectrumFixture.h"
@@ -214,8 +217,12 @@ TEST_F(SpectrumWindow, TheScalesFollowTheSpectrumsValues) {
   EXPECT_EQ(byPeriod.Minimum(), 0);
   EXPECT_GT(byPeriod.Maximum(), 0);
   EXPECT_LT(byPeriod.Maximum(), 1e-3);
-  EXPECT_EQ(byPeriod.AxisValuesFormat(), "0.##E+0");
-  EXPECT_EQ(byFrequency.AxisValuesFormat(), "0.##E+0");
+  EXPECT_EQ(byPeriod.AxisValuesFormat(), "0.##E+0;;0");
+  EXPECT_EQ(byFrequency.AxisValuesFormat(), "0.##E+0;;0");
+  // The bottom label reads 0, the others in the exponent form.
+  EXPECT_EQ(byPeriod.LabelValue(0), "0");
+  EXPECT_EQ(byPeriod.LabelValue(2.5e-5), "2.5E-5");
+  EXPECT_EQ(byPeriod.LabelValue(-2.5e-5), "-2.5E-5");
 
   // In decibels the lines lie below 0: the scale reaches down to the lowest
   // one below 200 bars, and its labels are plain numbers again.
@@ -584,6 +591,35 @@ TEST_F(SpectrumWindow, ZoomStopsAtItsLimits) {
   EXPECT_EQ(view.ZoomLevel, level);
 }
 
+// After a computation, a candle under the mouse shows its label as the
+// tooltip, as the other price charts do; elsewhere the chart's own hint.
+TEST_F(SpectrumWindow, ACandleShowsItsLabelAsTheTooltipAfterTheComputation) {
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  Open(HistoryFile(1000));
+  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+  spectrum.TimeChart->repaint();
+  const int index = spectrum.PriceChart().ViewEnd - 10;
+  const QPoint candle(spectrum.Series1->CalcXPos(index), spectrum.Series1->CalcYPos(index));
+  const auto tooltipAt = [&](const QPoint& at) {
+    QTest::mouseMove(spectrum.TimeChart, at);
+    QHelpEvent help(QEvent::ToolTip, at, spectrum.TimeChart->mapToGlobal(at));
+    QApplication::sendEvent(spectrum.TimeChart, &help);
+    const QString shown = QToolTip::text();
+    QToolTip::hideText();
+    return shown.toStdString();
+  };
+  // The tip's lines, broken as the hint window breaks them.
+  const QString label = QString::fromStdString(BarLabel(spectrum.PriceChart(), index))
+                            .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  EXPECT_EQ(tooltipAt(candle), label.toStdString());
+  // Above the candles, at the chart's top.
+  const int top = spectrum.TimeChartModel().ChartRect().Top + 1;
+  ASSERT_LT(top, spectrum.Series1->CalcYPos(index) - 10);
+  EXPECT_EQ(tooltipAt(QPoint(candle.x(), top)), "Котировки");
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
 TEST_F(SpectrumWindow, DraggingScrollsTheCandlesUnderASplitCursor) {
   TfrmSpectrum& spectrum = OpenSpectrumWindow();
   Open(HistoryFile(1000));
@@ -710,7 +746,7 @@ TEST_F(SpectrumWindow, OnTheSampleHistoryItShowsCandlesAndTheSpectrumOnBothPages
   const QImage byPeriod = Screenshot(spectrum, "spectrum_window_period");
   periodChart.OnGetAxisLabel = nullptr;
   ASSERT_FALSE(leftLabels.empty());
-  EXPECT_EQ(leftLabels.back(), "0E+0");
+  EXPECT_EQ(leftLabels.back(), "0");
   EXPECT_GT(CountPixels(byPeriod, spectrum, *spectrum.TimeChart, StrongLime), 500);
   EXPECT_GT(CountPixels(byPeriod, spectrum, *spectrum.SpectrumChart, StrongRed), 200);
   // The range's texts are on show.
