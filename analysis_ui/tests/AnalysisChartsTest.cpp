@@ -216,8 +216,9 @@ TEST_F(SpectrumChartWindow, ShowsATwoToneSpectrumAsARedLine) {
   EXPECT_PRED2(near, topRed(100), l.CalcYPosValue(1.0));
   EXPECT_PRED2(near, topRed(250), l.CalcYPosValue(0.5));
   EXPECT_PRED2(near, topRed(175), l.CalcYPosValue(0.0));
-  // Between the lines the chart is white.
-  EXPECT_EQ(chart::FromQRgb(shot.pixel(b.CalcXPosValue(175), l.CalcYPosValue(0.5))), chart::clWhite);
+  // Between the lines the chart is white (halfway between two grid lines,
+  // which lie on the labels' multiples of 0.05).
+  EXPECT_EQ(chart::FromQRgb(shot.pixel(b.CalcXPosValue(175), l.CalcYPosValue(0.525))), chart::clWhite);
 }
 
 TEST(SignalChart, DrawsTheSamplesOfItsSignalOverTime) {
