@@ -442,9 +442,10 @@ TEST_F(FileReadDialog, ANumberTypedPastTheIntegerRangeReachesTheReaderAsItsEnd) 
 }
 
 // A position past the record's end and an overlap past the block reach the
-// reader as the record's last sample and the block, in either unit, and
-// follow the record and the block as they change; the position field is wide
-// enough for every number it can then hold.
+// reader as the last position a whole block is read from (so that the frame
+// number stays within the frame count) and the block, in either unit, and
+// follow the record and the block as they change; the position field is
+// wide enough for every number it can then hold.
 TEST_F(FileReadDialog, ThePositionIsHeldToTheRecordAndTheOverlapToTheBlock) {
   TFileReadDialogForm& form = Open(FTwoRecords);
   struct TRow {
@@ -454,11 +455,12 @@ TEST_F(FileReadDialog, ThePositionIsHeldToTheRecordAndTheOverlapToTheBlock) {
     const char* Typed;
     std::int32_t Position, Overlap;
   };
-  // Record 0: 1000 samples at 100 Hz; record 1: 400 samples at 50 Hz.
-  const TRow rows[] = {{true, "0", "256", "99999999999", 999, 256},
-                       {true, "1", "256", "2147483647", 399, 256},
+  // Record 0: 1000 samples at 100 Hz; record 1: 400 samples at 50 Hz. A
+  // block longer than the record is read from any of its samples.
+  const TRow rows[] = {{true, "0", "256", "99999999999", 1000 - 256, 256},
+                       {true, "1", "256", "2147483647", 400 - 256, 256},
                        {false, "0", "1024", "99999999", 999, 1024},
-                       {false, "1", "512", "400", 399, 400}};
+                       {false, "1", "128", "400", 400 - 128, 128}};
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Typed);
     QCheckBox& unit = Control<QCheckBox>(form, "SamplesSecsBox");
@@ -469,6 +471,9 @@ TEST_F(FileReadDialog, ThePositionIsHeldToTheRecordAndTheOverlapToTheBlock) {
     emit block.lineEdit()->editingFinished();
     Type(Edit(form, "CurrentEdit"), row.Typed);
     EXPECT_EQ(FReader.RecordPosition(), row.Position);
+    if (FReader.RecordLength() > FReader.Length()) {
+      EXPECT_LE(FReader.FrameNumber(), FReader.MaxFrames());
+    }
     Type(Edit(form, "Overlapping2Edit"), row.Typed);
     EXPECT_EQ(FReader.OverlappingSamples(), row.Overlap);
     for (const char* name : {"CurrentEdit", "Overlapping2Edit"}) Edit(form, name).CommitText();

@@ -208,6 +208,18 @@ TEST_F(TimeAna, TheTapsAreHeldToTheFrames) {
     form.close();
     FreeClosedForms();
   }
+  // An analyser that asks for more lags than its frame holds takes the
+  // frame's length as the window opens, and shows it.
+  FAnalyzer.SetTransform(sig::ttAutoCorr);
+  FAnalyzer.SetCorrTaps1(100);
+  {
+    TTimeAnaForm& opened = Open();
+    EXPECT_EQ(Control<TMtxFloatEdit>(opened, "Taps1Edit").Value(), "64");
+    EXPECT_EQ(FAnalyzer.CorrTaps1(), 64);
+    ASSERT_NO_THROW(FAnalyzer.Update());
+    opened.close();
+    FreeClosedForms();
+  }
   // A shorter frame holds the fields to it from the next update on.
   FAnalyzer.SetTransform(sig::ttWindow);
   TTimeAnaForm& form = Open();

@@ -235,13 +235,18 @@ std::int32_t TFileReadDialogForm::EditSamples(const TMtxFloatEdit& Edit) const {
 void TFileReadDialogForm::HoldToFile() {
   const sig::TSignalRead& reader = *Reader();
   TFlagScope busy(FBusy, true);
-  const std::int32_t last = reader.RecordLength() - 1;
+  const std::int32_t block = reader.FileOpen() ? std::max(reader.Length() / std::max(reader.ChannelCount(), 1), 1) : 0;
+  // The last position a whole block is read from, so that the frame number
+  // stays within the frame count; a block longer than the record is read
+  // from any of its samples. Without an open record nothing holds the
+  // position but the integers (nor does a record of one sample: equal
+  // bounds are none).
+  const std::int32_t length = reader.RecordLength();
+  const std::int32_t last = length > block ? length - block : length - 1;
   const double fs = reader.SamplingFrequency();
-  // Without an open record nothing holds the position but the integers.
   double maxPosition = 2147483647.0;
   if (reader.FileOpen() && last > 0 && (CountsSamples() || fs > 0.0))
     maxPosition = CountsSamples() ? last : last / fs;
-  const std::int32_t block = reader.FileOpen() ? std::max(reader.Length() / std::max(reader.ChannelCount(), 1), 1) : 0;
   // A bound set re-shows the field's value, which would drop what the user
   // is typing: only bounds that move are set. The upper bound first: the
   // lower one alone would hold the value against a stale one.

@@ -259,6 +259,11 @@ void TTimeAnaForm::HoldTapsToFrame() {
     FTaps2Edit->SetMaxValue(taps2);
     FTaps2Edit->SetMinValue("0");
   });
+  // The analyser takes the counts the fields now hold, so that the two
+  // agree and its next update does not fail on lags the frame lacks.
+  sig::TSignalAnalyzer& a = *Analyzer();
+  if (limit >= 2 && a.CorrTaps1() > limit) a.SetCorrTaps1(limit);
+  if (limit >= 2 && a.CorrTaps2() > limit - 1) a.SetCorrTaps2(limit - 1);
 }
 
 void TTimeAnaForm::WindowLayout() {
