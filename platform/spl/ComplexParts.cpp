@@ -39,6 +39,14 @@ void nspzbPowerSpectr(const DCplx* src, double* dst, int n) {
   for (int i = 0; i < n; ++i) dst[i] = src[i].re * src[i].re + src[i].im * src[i].im;
 }
 
+void nspzbScaledPowerSpectr(const DCplx* src, double scale, double* dst, int n) {
+  for (int i = 0; i < n; ++i) {
+    const double re = scale * src[i].re;
+    const double im = scale * src[i].im;
+    dst[i] = re * re + im * im;
+  }
+}
+
 void nspzbCartToPolar(const DCplx* src, double* mag, double* phase, int n) {
   for (int i = 0; i < n; ++i) {
     const double re = src[i].re;

@@ -22,6 +22,11 @@ void nspzbMag(const DCplx* src, double* mag, int n);
 void nspzbPhase(const DCplx* src, double* phase, int n);
 // dst[i] := re^2 + im^2
 void nspzbPowerSpectr(const DCplx* src, double* dst, int n);
+// dst[i] := (scale re)^2 + (scale im)^2: |scale src[i]|^2 without a square
+// root, overflowing and underflowing only where that square does. Within
+// 2.5 ulps of the exact value (four roundings); squaring the rounded
+// magnitude times scale takes up to 4.5, so the two differ by at most 7.
+void nspzbScaledPowerSpectr(const DCplx* src, double scale, double* dst, int n);
 // mag[i] := |src[i]|, phase[i] := its angle, as the two kernels above.
 void nspzbCartToPolar(const DCplx* src, double* mag, double* phase, int n);
 // dst[i] := (srcRe[i], srcIm[i]); a null srcRe or srcIm stands for zeros.

@@ -128,6 +128,7 @@ void TfrmSpectrum::CreateComponents() {
   // One sample a bar: frequencies in cycles per bar.
   analyzer.SetDt(1);
   analyzer.SetSpectrumType(dsp::spPower);
+  analyzer.SetPhaseMode(sig::pmIgnore);
   analyzer.SetSidelobeAtt(40);
   analyzer.Stats().SetAveraging(sig::avNone);
   analyzer.Stats().SetConfidenceInterval(99);
