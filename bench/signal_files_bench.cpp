@@ -12,7 +12,8 @@
 //   Write/sfs, Write/asc           10^6 values v[i] = 1000 sin(0.001 i) written in blocks of 65536
 //   Load/sfs, Load/asc             the file that Write wrote opened (its values parsed)
 //   Write/wav, Sndfile/write       10 minutes of stereo 16-bit WAV written in blocks of 4096
-//                                  frames by the writer, and by libsndfile from the same frames
+//                                  frames by the writer, and by libsndfile from the same frames;
+//                                  the writer's close (its syncs) also timed apart (info)
 // Outputs: for the reads, the count, sum, sum of magnitudes and sum of (i mod 1021) x over the
 // samples in order, exact in doubles for these integer and short records; for Load, the same over
 // the values parsed; summed in an untimed run of their own. bench/signal_files_vs_peers.py times these in turns with their peers (sox,
@@ -21,6 +22,9 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <map>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -242,11 +246,26 @@ class TWriteWav : public orvel_bench::TTurnCase {
     const std::vector<double> block = WavBlock();
     std::copy(block.begin(), block.end(), source.Data().Values());
     for (std::int64_t done = 0; done < kFrames; done += 4096) w.Pull();
+    const auto wall = std::chrono::steady_clock::now();
+    const std::clock_t processor = std::clock();
     w.CloseFile();
+    FCloseMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count());
+    FCloseProcessorMs.push_back(1e3 * static_cast<double>(std::clock() - processor) / CLOCKS_PER_SEC);
+  }
+  // The close alone (the trailer, the header's sizes, the file's sync, the
+  // rename and the folder's sync), median of the runs so far.
+  std::map<std::string, double> Info() override {
+    return {{"close_ms", Median(FCloseMs)}, {"close_processor_ms", Median(FCloseProcessorMs)}};
   }
 
  private:
+  static double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  }
   std::string FFile;
+  std::vector<double> FCloseMs, FCloseProcessorMs;
 };
 
 class TSndfileWrite : public orvel_bench::TTurnCase {

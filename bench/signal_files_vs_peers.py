@@ -21,7 +21,8 @@ frame with zeros), sum, sum of magnitudes and a position-weighted sum, each summ
 equal to the last bit (sox's decoding is written to a file once for that); the text files, whose numbers
 must lie within one unit of the 15th significant digit of numpy's (numpy rounds correctly; the
 writer rounds some halves up), and which both sides must parse to the same values; the WAV files
-written, whose samples must be equal. sox's figures include starting the program: the row
+written, whose samples must be equal. The writer's close (the file's sync, the rename into place
+and the folder's sync, which libsndfile does not do) is printed apart: the median of its rounds. sox's figures include starting the program: the row
 "sox starting alone" times a sox that does nothing, to be read beside them.
 
 Usage: /usr/bin/python3 bench/signal_files_vs_peers.py [program] [rounds] [core]
@@ -122,6 +123,9 @@ def main():
             notes.append('WAV written: %d frames equal libsndfile\'s' % len(ours))
             rows.append(('WAV written, 10 min stereo, libsndfile',) + served_pair(orvel, 'Write/wav', 'Sndfile/write',
                                                                                    rounds))
+            close = orvel.info('Write/wav')
+            alone.append(('WAV written: its close (syncs), ms', [float(close['close_ms'])]))
+            alone.append(('  processor time of the close, ms', [float(close['close_processor_ms'])]))
             for records in (10000, 100000):
                 name = 'Short/%d' % records
                 orvel.setup(name)
