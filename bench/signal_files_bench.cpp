@@ -1,12 +1,12 @@
 // Times the signal file reader and writer beside their peers, on files made at start in a folder
-// (bench/BenchFolder.h): a 10-minute stereo
-// 16-bit WAV at 44.1 kHz made by sox (pcm.wav), the same in IMA ADPCM (ima.wav, sox's default
-// blocks), a .dbn record of 10^7 samples (big.dbn) and files of 10^4 and 10^5 records of 16
-// samples (shortN.dbn). The cases:
-//   Read/pcm, Read/ima, Read/dbn   the reader through the whole file, in frames of 8192 samples a
-//                                  channel (WAV) or 65536 (.dbn)
-//   Sndfile/pcm, Sndfile/ima       libsndfile reading the same WAV in the same frames, doubles in
-//                                  integer units (its peer in this process)
+// (bench/BenchFolder.h): a 10-minute stereo 16-bit WAV at 44.1 kHz made by sox (pcm.wav), the
+// same in IMA ADPCM (ima.wav) and in Microsoft ADPCM (ms.wav), both in sox's default blocks, a
+// .dbn record of 10^7 samples (big.dbn) and files of 10^4 and 10^5 records of 16 samples
+// (shortN.dbn). The cases:
+//   Read/pcm, Read/ima, Read/ms,   the reader through the whole file, in frames of 8192 samples a
+//   Read/dbn                       channel (WAV) or 65536 (.dbn)
+//   Sndfile/pcm, Sndfile/ima,      libsndfile reading the same WAV in the same frames, doubles in
+//   Sndfile/ms                     integer units (its peer in this process)
 //   Short/N                        each of N short records selected and read once (no peer: the
 //                                  time per record must not grow with N)
 //   Write/sfs, Write/asc           10^6 values v[i] = 1000 sin(0.001 i) written in blocks of 65536
@@ -51,6 +51,7 @@ void MakeFiles(const orvel_bench::TBenchFolder& Folder) {
   const auto path = [&](const std::string& Name) { return Folder.Path(Name); };
   orvel_bench::RunCommand("sox -n -r 44100 -c 2 -b 16 '" + path("pcm.wav") + "' synth 600 sine 440 sine 1234 vol 0.8");
   orvel_bench::RunCommand("sox '" + path("pcm.wav") + "' -e ima-adpcm '" + path("ima.wav") + "'");
+  orvel_bench::RunCommand("sox '" + path("pcm.wav") + "' -e ms-adpcm '" + path("ms.wav") + "'");
   std::FILE* f = std::fopen(path("big.dbn").c_str(), "wb");
   const double duration = kDbnSamples / 1000.0;
   PutRaw(f, &kDbnSamples, 4);
@@ -293,9 +294,11 @@ orvel_bench::TTurnCases Cases(const orvel_bench::TBenchFolder& Folder) {
   const auto path = [&](const std::string& Name) { return Folder.Path(Name); };
   return {{"Read/pcm", orvel_bench::MakeCase<TRead>(path("pcm.wav"), 2 * 8192, true)},
           {"Read/ima", orvel_bench::MakeCase<TRead>(path("ima.wav"), 2 * 8192, false)},
+          {"Read/ms", orvel_bench::MakeCase<TRead>(path("ms.wav"), 2 * 8192, false)},
           {"Read/dbn", orvel_bench::MakeCase<TRead>(path("big.dbn"), 65536, true)},
           {"Sndfile/pcm", orvel_bench::MakeCase<TSndfileRead>(path("pcm.wav"))},
           {"Sndfile/ima", orvel_bench::MakeCase<TSndfileRead>(path("ima.wav"))},
+          {"Sndfile/ms", orvel_bench::MakeCase<TSndfileRead>(path("ms.wav"))},
           {"Short/10000", orvel_bench::MakeCase<TShortRecords>(path("short10000.dbn"))},
           {"Short/100000", orvel_bench::MakeCase<TShortRecords>(path("short100000.dbn"))},
           {"Write/sfs", orvel_bench::MakeCase<TWriteText>(path("values.sfs"))},

@@ -8,6 +8,7 @@ process, numpy in this process. The sides alternate round by round:
   10-minute stereo 16-bit WAV, read     libsndfile (sf_readf_double, the same frames of 8192),
                                         sox decoding it to /dev/null
   the same in IMA ADPCM, read           the same peers
+  the same in MS ADPCM, read            the same peers
   .dbn record of 10^7 samples, read     numpy.fromfile(path, '<f8', offset=12)
   10^6 values written as .sfs / .asc    numpy.savetxt of the same values in the same text
                                         (15 significant digits, CR LF lines; .asc with the time)
@@ -55,7 +56,8 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         path = lambda name: os.path.join(folder, name)  # noqa: E731
         with Served(program, env={'ORVEL_BENCH_DIR': folder}) as orvel:
-            for kind, title in [('pcm', 'WAV 16-bit stereo, 10 min'), ('ima', 'WAV IMA ADPCM stereo, 10 min')]:
+            for kind, title in [('pcm', 'WAV 16-bit stereo, 10 min'), ('ima', 'WAV IMA ADPCM stereo, 10 min'),
+                                ('ms', 'WAV MS ADPCM stereo, 10 min')]:
                 wav = path(kind + '.wav')
                 for case in ('Read/' + kind, 'Sndfile/' + kind):
                     orvel.setup(case)
