@@ -254,16 +254,22 @@ class TWriteWav : public orvel_bench::TTurnCase {
     FCloseProcessorMs.push_back(1e3 * static_cast<double>(std::clock() - processor) / CLOCKS_PER_SEC);
   }
   // The close alone (the trailer, the header's sizes, the file's sync, the
-  // rename and the folder's sync), median of the runs so far.
+  // rename and the folder's sync): the quartiles of the runs so far, and the
+  // median processor time.
   std::map<std::string, double> Info() override {
-    return {{"close_ms", Median(FCloseMs)}, {"close_processor_ms", Median(FCloseProcessorMs)}};
+    return {{"close_q1_ms", Quantile(FCloseMs, 1)},
+            {"close_ms", Quantile(FCloseMs, 2)},
+            {"close_q3_ms", Quantile(FCloseMs, 3)},
+            {"close_processor_ms", Quantile(FCloseProcessorMs, 2)}};
   }
 
  private:
-  static double Median(std::vector<double> v) {
+  // The quarter-th quartile, the nearest rank.
+  static double Quantile(std::vector<double> v, std::size_t Quarter) {
     if (v.empty()) return 0.0;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
+    const std::size_t at = (v.size() - 1) * Quarter / 4;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
+    return v[at];
   }
   std::string FFile;
   std::vector<double> FCloseMs, FCloseProcessorMs;

@@ -126,8 +126,6 @@ def main():
             rows.append(('WAV written, 10 min stereo, libsndfile',) + served_pair(orvel, 'Write/wav', 'Sndfile/write',
                                                                                    rounds))
             close = orvel.info('Write/wav')
-            alone.append(('WAV written: its close (syncs), ms', [float(close['close_ms'])]))
-            alone.append(('  processor time of the close, ms', [float(close['close_processor_ms'])]))
             for records in (10000, 100000):
                 name = 'Short/%d' % records
                 orvel.setup(name)
@@ -138,6 +136,9 @@ def main():
     print_report(core, rounds, notes, '', 'peer', rows)
     for title, values in alone:
         print('%-36s %9.3f [%7.3f, %7.3f]' % ((title,) + quartiles(values)))
+    print('%-36s %9.3f [%7.3f, %7.3f] (processor time %.3f ms)' % (
+        "WAV written: the close's syncs, ms", close['close_ms'], close['close_q1_ms'], close['close_q3_ms'],
+        close['close_processor_ms']))
 
 
 if __name__ == '__main__':
