@@ -12,6 +12,7 @@
 #include <string>
 
 #include "numeric/SampleStreams.h"
+#include "platform/classlib/Int32Conversions.h"
 #include "platform/spl/SampleConversions.h"
 #include "signal/core/Analysis.h"
 
@@ -20,14 +21,7 @@ namespace sig::detail {
 // X rounded by Round (std::nearbyint: halves to even; std::trunc: toward
 // zero) as a 64-bit index; NaN gives 0 and the infinities the extremes of
 // the 32-bit range, so that a clamp that follows always sees a number.
-inline std::int64_t ToIndex(double X, double (*Round)(double)) {
-  if (std::isnan(X)) return 0;
-  constexpr double lo = std::numeric_limits<std::int32_t>::min();
-  constexpr double hi = std::numeric_limits<std::int32_t>::max();
-  if (X <= lo) return static_cast<std::int64_t>(lo);
-  if (X >= hi) return static_cast<std::int64_t>(hi);
-  return static_cast<std::int64_t>(Round(X));
-}
+inline std::int64_t ToIndex(double X, double (*Round)(double)) { return classlib::HeldInt32(Round(X)); }
 
 inline std::int64_t RoundIndex(double X) { return ToIndex(X, [](double v) { return std::nearbyint(v); }); }
 inline std::int64_t TruncIndex(double X) { return ToIndex(X, [](double v) { return std::trunc(v); }); }

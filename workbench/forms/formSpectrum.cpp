@@ -304,7 +304,8 @@ void TfrmSpectrum::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmSpectrum::actFileOpenExecute() {
-  const std::optional<TFileChoice> choice = FDialogs.OpenFileDialog(this, HistoryOpenFilter, 1);
+  const std::optional<TFileChoice> choice =
+      FDialogs.OpenFileDialog(this, TFileDialogOptions{HistoryOpenFilter, 1, FMain.TakeSampleFolder(), {}});
   if (choice) OpenFile(choice->FileName);
 }
 

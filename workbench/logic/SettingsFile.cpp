@@ -2,17 +2,23 @@
 // Tested by: tests/SettingsFileTest.cpp
 #include "workbench/logic/SettingsFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QStandardPaths>
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
 
+#include "platform/classlib/Cp1251.h"
 #include "platform/classlib/IniFiles.h"
 #include "platform/classlib/Streams.h"
 #include "workbench/logic/FileErrors.h"
+#include "workbench/logic/ProgramFolders.h"
 
 namespace workbench {
 
@@ -33,6 +39,28 @@ std::optional<std::uintmax_t> Oversized(const std::string& fileName) {
   const std::uintmax_t size = std::filesystem::file_size(fileName, error);
   if (error || size <= static_cast<std::uintmax_t>(SettingsFileMaxSize)) return std::nullopt;
   return size;
+}
+
+// "Grid1" is the system's one-byte text (Windows-1251), 10 characters at most,
+// and UTF-8 in the file, as every text this program writes on Linux. A value
+// that is not UTF-8 comes from a Windows-1251 file and is taken byte for byte.
+// The INI reader trims the blanks around a value, so a value with a blank at
+// either end, or one that is itself in double quotes, is written in double
+// quotes, which reading takes off again.
+bool Quoted(std::string_view value) {
+  return value.size() >= 2 && value.front() == '"' && value.back() == '"';
+}
+
+std::string Grid1FromFile(std::string_view value) {
+  if (Quoted(value)) value = value.substr(1, value.size() - 2);
+  return classlib::IsUtf8(value) ? classlib::Utf8ToCp1251(value) : std::string(value);
+}
+
+std::string Grid1ToFile(const std::string& oneByteText) {
+  std::string value = classlib::Cp1251ToUtf8(oneByteText);
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (!value.empty() && (blank(value.front()) || blank(value.back()) || Quoted(value))) value = '"' + value + '"';
+  return value;
 }
 
 // The search ranges: one from/to/step triple per parameter.
@@ -71,20 +99,21 @@ TWorkbenchSettings DefaultWorkbenchSettings() {
 }
 
 std::string SettingsFilePath(const std::string& executableDir, const std::string& configDir) {
-  const bool writable = !executableDir.empty() && ::access(executableDir.c_str(), W_OK) == 0;
-  return (std::filesystem::path(writable ? executableDir : configDir) / SettingsFileName).string();
+  struct stat folder {};
+  const bool own = !executableDir.empty() && ::stat(executableDir.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
+                   folder.st_uid == ::geteuid() &&
+                   ::faccessat(AT_FDCWD, executableDir.c_str(), W_OK, AT_EACCESS) == 0;
+  const bool nextToProgram = own && InstalledDataDir(executableDir).empty();
+  return (std::filesystem::path(nextToProgram ? executableDir : configDir) / SettingsFileName).string();
 }
 
-std::string DefaultSettingsFilePath() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  const std::string executableDir = error ? std::string() : executable.parent_path().string();
-  const std::string configDir =
-      (std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) /
-       "Orvel")
-          .string();
-  return SettingsFilePath(executableDir, configDir);
+std::string UserConfigDir() {
+  return (std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) /
+          "Orvel")
+      .string();
 }
+
+std::string DefaultSettingsFilePath() { return SettingsFilePath(ExecutableDir(), UserConfigDir()); }
 
 TWorkbenchSettings ReadWorkbenchSettings(const std::string& fileName) {
   if (const auto size = Oversized(fileName))
@@ -116,7 +145,7 @@ TWorkbenchSettings ReadWorkbenchSettings(const std::string& fileName) {
   s.Zoom = ReadByte(ini, "Zoom", d.Zoom);
 
   const char* O = secOptimize;
-  s.Grid1 = ini.ReadString(O, "Grid1", d.Grid1.Str());
+  s.Grid1 = Grid1FromFile(ini.ReadString(O, "Grid1", Grid1ToFile(d.Grid1.Str())));
   const auto range = [&](TRangeKeys keys, std::int32_t& from, std::int32_t& to, std::int32_t& step) {
     from = ini.ReadInteger(O, keys.from, from);
     to = ini.ReadInteger(O, keys.to, to);
@@ -172,7 +201,7 @@ void WriteWorkbenchSettings(const std::string& fileName, const TWorkbenchSetting
     ini.WriteInteger(P, "Zoom", s.Zoom);
 
     const char* O = secOptimize;
-    ini.WriteString(O, "Grid1", s.Grid1.Str());
+    ini.WriteString(O, "Grid1", Grid1ToFile(s.Grid1.Str()));
     const auto range = [&](TRangeKeys keys, std::int32_t from, std::int32_t to, std::int32_t step) {
       ini.WriteInteger(O, keys.from, from);
       ini.WriteInteger(O, keys.to, to);
