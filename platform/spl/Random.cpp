@@ -93,22 +93,26 @@ struct TZiggurat {
   std::array<double, 256> W{};
   std::array<double, 256> F{};
 
+  // In long double, whose functions have one form on every x86-64 machine
+  // (the C library picks among forms of its double ones by the processor):
+  // the tables, and so the sequences, are the same everywhere.
   TZiggurat() {
-    const auto f = [](double x) { return std::exp(-0.5 * x * x); };
-    const double q = kV / f(kR);
-    K[0] = static_cast<std::uint64_t>(kR / q * kScale);
+    const auto f = [](long double x) { return std::exp(-0.5L * x * x); };
+    const long double r = kR, v = kV, scale = kScale;
+    const long double q = v / f(r);
+    K[0] = static_cast<std::uint64_t>(r / q * scale);
     K[1] = 0;
-    W[0] = q / kScale;
-    W[255] = kR / kScale;
+    W[0] = static_cast<double>(q / scale);
+    W[255] = static_cast<double>(r / scale);
     F[0] = 1.0;
-    F[255] = f(kR);
-    double outer = kR;
+    F[255] = static_cast<double>(f(r));
+    long double outer = r;
     for (int i = 254; i >= 1; --i) {
-      const double inner = std::sqrt(-2.0 * std::log(kV / outer + f(outer)));
-      K[i + 1] = static_cast<std::uint64_t>(inner / outer * kScale);
+      const long double inner = std::sqrt(-2.0L * std::log(v / outer + f(outer)));
+      K[i + 1] = static_cast<std::uint64_t>(inner / outer * scale);
       outer = inner;
-      F[i] = f(inner);
-      W[i] = inner / kScale;
+      F[i] = static_cast<double>(f(inner));
+      W[i] = static_cast<double>(inner / scale);
     }
   }
 };
@@ -140,15 +144,19 @@ inline double ZigguratValue(std::uint64_t u, const TZiggurat& z, bool& certain) 
     bool certain = false;
     const double x = ZigguratValue(u, z, certain);
     if (certain) return x;
+    // Its logarithms and exponentials in long double too, so that no
+    // machine's form of the double ones can change a value or a decision.
     if (layer == 0) {
-      double t, y;
+      long double t, y;
       do {
-        t = -std::log(s.OpenUnit()) / kR;
-        y = -std::log(s.OpenUnit());
+        t = -std::log(static_cast<long double>(s.OpenUnit())) / kR;
+        y = -std::log(static_cast<long double>(s.OpenUnit()));
       } while (y + y < t * t);
-      return negative ? -(kR + t) : kR + t;
+      const double value = static_cast<double>(kR + t);
+      return negative ? -value : value;
     }
-    if (z.F[layer] + s.Unit() * (z.F[layer - 1] - z.F[layer]) < std::exp(-0.5 * x * x)) return x;
+    const double height = z.F[layer] + s.Unit() * (z.F[layer - 1] - z.F[layer]);
+    if (height < std::exp(-0.5L * x * x)) return x;
     u = s.Next();
   }
 }
