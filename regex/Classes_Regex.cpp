@@ -185,9 +185,16 @@ bool TRegex::ExecFrom(std::int32_t offset) {
   // A text too short for a match is not searched, nor one without the
   // literals every match holds: before its first step, since a search that
   // cannot succeed may otherwise try every way of sharing out the text
-  // between counted loops until its budget runs out.
+  // between counted loops until its budget runs out. A program that runs in
+  // one pass has no such ways. On a short text (a line) looking for several
+  // literals, one pass over the text each, costs more than its first start,
+  // which mostly matches: that goes first, and the literals are looked for
+  // only once it has failed (OnePassSearch). One literal, one memchr, costs
+  // less than a start.
   if (FInputEnd - from < FMinLength) return false;
-  if (!HoldsRequiredLiterals(from)) return false;
+  FLiteralsDeferred = FOnePassAllowed && !FRunSteps.empty() && FInputEnd - from < LiteralsLookAgainAbove &&
+                      FRequiredLiterals.size() > 1;
+  if (!FLiteralsDeferred && !HoldsRequiredLiterals(from)) return false;
   FLoopDepth = 0;
   BeginSearch(from);
   const bool found = Search(from);
@@ -288,6 +295,11 @@ bool TRegex::Search(std::int32_t from) {
   if (FOnePassAllowed && !FRunSteps.empty()) {
     if (OnePassSearch(from, last)) return true;
     if (from > last) return false;
+    // The backtracker goes on from here only with the literals looked for.
+    if (FLiteralsDeferred) {
+      FLiteralsDeferred = false;
+      if (!HoldsRequiredLiterals(from)) return false;
+    }
   }
   if (FAnchored) return MatchAt(from);
   const char* input = FInput.data();

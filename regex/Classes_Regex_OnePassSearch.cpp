@@ -64,7 +64,15 @@ bool TRegex::RunForward(std::int32_t start, std::int32_t& resume, std::int32_t& 
         const std::int32_t length = LiteralLength(node);
         const std::uint8_t* text = LiteralText(node);
         if (end - pos < length) goto failed;
-        for (std::int32_t k = 0; k < length; ++k) {
+        // Eight characters at a time, then the rest.
+        std::int32_t k = 0;
+        for (; k + 8 <= length; k += 8) {
+          std::uint64_t have, want;
+          std::memcpy(&have, in + pos + k, sizeof have);
+          std::memcpy(&want, text + k, sizeof want);
+          if (have != want) goto failed;
+        }
+        for (; k < length; ++k) {
           if (in[pos + k] != text[k]) goto failed;
         }
         pos += length;
@@ -227,7 +235,9 @@ bool TRegex::OnePassSearch(std::int32_t& from, std::int32_t last) {
     std::int32_t failed;
     if (RunForward(start, resume, failed)) return true;
     start = resume;
-    if (!LiteralsStillAhead(start)) {
+    const bool deferred = FLiteralsDeferred;
+    FLiteralsDeferred = false;
+    if (deferred ? !HoldsRequiredLiterals(start) : !LiteralsStillAhead(start)) {
       start = last + 1;
       break;
     }
