@@ -162,7 +162,10 @@ void TRegex::SetInput(std::string_view input) {
   if (length > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 2)) {
     Fail(reInputTooLong);
   }
-  FInput.assign(input.substr(0, length));
+  // Copied over the kept block: assign's general road costs more than a
+  // short line. The view may lie in the copy itself (it then fits).
+  FInput.resize(length);
+  std::memmove(FInput.data(), input.data(), length);
   FInputEnd = static_cast<std::int32_t>(length);
   FHasInput = true;
   ForgetLiteralStarts();
@@ -188,13 +191,17 @@ bool TRegex::ExecFrom(std::int32_t offset) {
   // between counted loops until its budget runs out. A program that runs in
   // one pass has no such ways. On a short text (a line) looking for several
   // literals, one pass over the text each, costs more than its first start,
-  // which mostly matches: that goes first, and the literals are looked for
-  // only once it has failed (OnePassSearch). One literal, one memchr, costs
-  // less than a start.
+  // which mostly matches: the last literal alone is looked for first (a line
+  // that lacks it is done with at once), then the first start goes, and the
+  // literals are looked for in full only once it has failed (OnePassSearch).
   if (FInputEnd - from < FMinLength) return false;
   FLiteralsDeferred = FOnePassAllowed && !FRunSteps.empty() && FInputEnd - from < LiteralsLookAgainAbove &&
                       FRequiredLiterals.size() > 1;
-  if (!FLiteralsDeferred && !HoldsRequiredLiterals(from)) return false;
+  if (FLiteralsDeferred) {
+    if (!HoldsLastLiteral(from)) return false;
+  } else if (!HoldsRequiredLiterals(from)) {
+    return false;
+  }
   FLoopDepth = 0;
   BeginSearch(from);
   const bool found = Search(from);
@@ -284,6 +291,13 @@ bool TRegex::LookForRequiredLiterals(std::int32_t from) {
   }
   FLiteralsHeldTo = from;
   return true;
+}
+
+// Whether the last of the literals every match holds stands anywhere from
+// a position on: what a short line lacks mostly.
+bool TRegex::HoldsLastLiteral(std::int32_t from) const {
+  const unsigned char* input = reinterpret_cast<const unsigned char*>(FInput.data());
+  return FindLiteral(input, FInputEnd, FProgram.data() + FRequiredLiterals.back().Node, from) >= 0;
 }
 
 // Tries the start positions from `from` on, the first that succeeds wins.
