@@ -451,6 +451,62 @@ void TKivCanvas3D::Polyline(std::span<const TPoint> points) {
 
 // A polyline rasterises its joints and its steep segments differently from
 // single lines; one line call per segment keeps the pixels of LineTo.
+// The lines and bodies go into the pixels through the kept writers, set up
+// once for the pen and once for each colour; whatever a writer leaves to
+// the painter takes the plain road (LineTo, Rectangle) in its turn, so the
+// order of what overlaps stays.
+void TKivCanvas3D::UprightBars(std::span<const TUprightBar> bars) {
+  QPainter* p = Painter();
+  if (p == nullptr || bars.empty() || !ReusesPainterState()) {
+    TCanvas3D::UprightBars(bars);
+    return;
+  }
+  if (!Prepare(*p, TDrawing::Lines)) {
+    TCanvas3D::UprightBars(bars);
+    return;
+  }
+  const TStraightLines* kept = StraightLinesFor(*p, TDrawing::Lines);
+  const std::optional<TStraightLines> lines = kept ? std::optional<TStraightLines>(*kept) : std::nullopt;
+  const bool pointsSkipped = FPointLinesSkipped;
+  // A body writer for each colour met, made as Rectangle makes it; nothing
+  // where the painter must fill, or the pen mode paints nothing.
+  struct TBodyWriter {
+    TColor Color;
+    bool Drawn;
+    std::optional<TStraightLines> Writer;
+  };
+  std::vector<TBodyWriter> bodies;
+  auto bodyWriter = [&](TColor color) -> const TBodyWriter& {
+    for (const TBodyWriter& b : bodies)
+      if (b.Color == color) return b;
+    Brush().SetColor(color);
+    TBodyWriter b{color, Prepare(*p, TDrawing::WrittenShape), std::nullopt};
+    if (b.Drawn) {
+      const TStraightLines* w = StraightLinesFor(*p, TDrawing::WrittenShape);
+      if (w != nullptr) b.Writer = *w;
+    }
+    bodies.push_back(std::move(b));
+    return bodies.back();
+  };
+  for (const TUprightBar& bar : bars) {
+    if (bar.Line) {
+      const TPoint from{bar.X, bar.LineFrom}, to{bar.X, bar.LineTo};
+      FReference->PenPos = to;
+      if (!(pointsSkipped && from == to) && !(lines && lines->Draw(from, to))) {
+        MoveTo(from.X, from.Y);
+        LineTo(to.X, to.Y);
+      }
+    }
+    const TBodyWriter& body = bodyWriter(bar.Color);
+    if (!body.Drawn || (body.Writer && body.Writer->Rectangle(OutlineRect(bar.Body.Left, bar.Body.Top,
+                                                                          bar.Body.Right, bar.Body.Bottom))))
+      continue;
+    Brush().SetColor(bar.Color);
+    Rectangle(bar.Body);
+  }
+  Brush().SetColor(bars.back().Color);
+}
+
 void TKivCanvas3D::LineSegments(std::span<const TPoint> points) {
   QPainter* p = Painter();
   if (p == nullptr || points.empty()) return;

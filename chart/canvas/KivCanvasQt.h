@@ -64,6 +64,7 @@ class TKivCanvas3D : public TCanvas3D {
   void Invalidate() override { FDirty = true; }
   void Polyline(std::span<const TPoint> points) override;
   void LineSegments(std::span<const TPoint> points) override;
+  void UprightBars(std::span<const TUprightBar> bars) override;
   void Polygon(std::span<const TPoint> points) override;
   using TKivCanvas::Ellipse;
   using TKivCanvas::Rectangle;
