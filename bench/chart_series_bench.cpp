@@ -269,6 +269,7 @@ int main(int argc, char** argv) {
     orvel_bench::PrintTurns(c.Label, orvel_bench::TakeTurns([&] { pair->DrawChart(); }, [&] { pair->DrawBare(); }, options));
   }
   // The axes, labels, grid and frame alone, in turns with the candles' chart.
+  if (!chosen(Cases[ckCandles])) return 0;
   auto empty = NewChart();
   empty->BottomAxis()->SetMinMax(0, 10000);
   empty->LeftAxis()->SetMinMax(-100, 100);

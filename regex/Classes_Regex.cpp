@@ -179,7 +179,10 @@ bool TRegex::Exec(std::string_view input) {
 bool TRegex::ExecFrom(std::int32_t offset) {
   FStartP.fill(-1);
   FEndP.fill(-1);
-  CheckProgram();
+  // What CheckProgram looks at first, here: a match of a text in turn comes
+  // back for every match.
+  if (FProgram.empty() || !FCharSetsValid || !(FProgramModifiers == FModifiers) || FProgram[0] != RegexProgramMark)
+    CheckProgram();
   FSteps = 0;
   if (!FHasInput) Fail(reNoInputString);
   if (offset < 1) Fail(reOffsetBelowOne);
