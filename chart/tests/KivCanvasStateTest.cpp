@@ -189,6 +189,19 @@ const TRectangleCase RectangleCases[] = {
     {"solid pen, hatched brush, opaque background", true, psSolid, 1, bsDiagCross, pmCopy, OPAQUE},
 };
 
+// The pen, brush and background of a case, the pen in one blue, the
+// background lime.
+void UseStyles(TKivCanvas3D& c, const TRectangleCase& rc) {
+  c.Pen().SetColor(RGB(0x20, 0x60, 0xC0));
+  c.Pen().SetVisible(rc.PenShown);
+  c.Pen().SetStyle(rc.PenStyle);
+  c.Pen().SetWidth(rc.PenWidth);
+  c.Pen().SetMode(rc.Mode);
+  c.Brush().SetStyle(rc.BrushStyle);
+  c.SetBackMode(rc.BackMode);
+  c.SetBackColor(clLime);
+}
+
 // Rectangles of every size from none up, either corner first, inside and
 // across the picture's edges, over one another, with and without clips.
 TEST(KeptPainterState, RectanglesDrawThePlainPixels) {
@@ -205,14 +218,7 @@ TEST(KeptPainterState, RectanglesDrawThePlainPixels) {
     }
     TTwoSurfaces s(W, H);
     s.Both([&](TKivCanvas3D& c, TCanvas&) {
-      c.Pen().SetColor(RGB(0x20, 0x60, 0xC0));
-      c.Pen().SetVisible(rc.PenShown);
-      c.Pen().SetStyle(rc.PenStyle);
-      c.Pen().SetWidth(rc.PenWidth);
-      c.Pen().SetMode(rc.Mode);
-      c.Brush().SetStyle(rc.BrushStyle);
-      c.SetBackMode(rc.BackMode);
-      c.SetBackColor(clLime);
+      UseStyles(c, rc);
       for (std::size_t i = 0; i < rects.size(); ++i) {
         c.Brush().SetColor(i % 2 == 0 ? clRed : clYellow);
         if (i == 150) c.ClipRectangle({30, 20, 120, 90});
@@ -256,14 +262,7 @@ TEST(KeptPainterState, UprightBarsDrawThePlainPixels) {
     }
     TTwoSurfaces s(W, H);
     s.Both([&](TKivCanvas3D& c, TCanvas&) {
-      c.Pen().SetColor(RGB(0x20, 0x60, 0xC0));
-      c.Pen().SetVisible(rc.PenShown);
-      c.Pen().SetStyle(rc.PenStyle);
-      c.Pen().SetWidth(rc.PenWidth);
-      c.Pen().SetMode(rc.Mode);
-      c.Brush().SetStyle(rc.BrushStyle);
-      c.SetBackMode(rc.BackMode);
-      c.SetBackColor(clLime);
+      UseStyles(c, rc);
       const std::span<const TCanvas3D::TUprightBar> all(bars);
       c.UprightBars(all.subspan(0, 150));
       c.ClipRectangle({30, 20, 120, 90});
