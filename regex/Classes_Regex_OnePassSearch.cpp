@@ -36,6 +36,32 @@
 
 namespace regex {
 
+namespace {
+
+template <class T>
+bool SameWord(const unsigned char* a, const std::uint8_t* b) {
+  T x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  return x == y;
+}
+
+// Whether length characters at a are those at b: eight at a time, the last
+// eight (or four) read over the ones before rather than one by one.
+bool SameText(const unsigned char* a, const std::uint8_t* b, std::int32_t length) {
+  if (length >= 8) {
+    for (std::int32_t k = 0; k + 8 < length; k += 8)
+      if (!SameWord<std::uint64_t>(a + k, b + k)) return false;
+    return SameWord<std::uint64_t>(a + length - 8, b + length - 8);
+  }
+  if (length >= 4) return SameWord<std::uint32_t>(a, b) && SameWord<std::uint32_t>(a + length - 4, b + length - 4);
+  for (std::int32_t k = 0; k < length; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
+}  // namespace
+
 // Runs the steps forwards from a start; on a match fills in the groups.
 // Otherwise `resume` is the next start that may succeed and `failed` the
 // step that failed. A failed start leaves the groups all unset, as they were.
@@ -64,17 +90,7 @@ bool TRegex::RunForward(std::int32_t start, std::int32_t& resume, std::int32_t& 
         const std::int32_t length = LiteralLength(node);
         const std::uint8_t* text = LiteralText(node);
         if (end - pos < length) goto failed;
-        // Eight characters at a time, then the rest.
-        std::int32_t k = 0;
-        for (; k + 8 <= length; k += 8) {
-          std::uint64_t have, want;
-          std::memcpy(&have, in + pos + k, sizeof have);
-          std::memcpy(&want, text + k, sizeof want);
-          if (have != want) goto failed;
-        }
-        for (; k < length; ++k) {
-          if (in[pos + k] != text[k]) goto failed;
-        }
+        if (!SameText(in + pos, text, length)) goto failed;
         pos += length;
         continue;
       }
