@@ -244,7 +244,16 @@ bool TRegex::OnePassSearch(std::int32_t& from, std::int32_t last) {
       if (hit == nullptr) break;
       start = static_cast<std::int32_t>(static_cast<const unsigned char*>(hit) - in);
     } else if (!FFirstCharSet[in[start]]) {  // in[end] is 0, the end's own code
-      ++start;
+      // On to the next character that may start a match, four at a time:
+      // the text between the numbers of a line is most of it. None is read
+      // past the last start, at the latest the input's terminating zero.
+      const bool* const starts = FFirstCharSet.data();
+      std::int32_t next = start + 1;
+      while (next + 3 <= last &&
+             !(starts[in[next]] | starts[in[next + 1]] | starts[in[next + 2]] | starts[in[next + 3]]))
+        next += 4;
+      while (next <= last && !starts[in[next]]) ++next;
+      start = next;
       continue;
     }
     std::int32_t resume;
