@@ -45,6 +45,7 @@
 #include "workbench/logic/Classes_Remez.h"
 #include "BenchFolder.h"
 #include "CpuPinning.h"
+#include "SideTurns.h"
 #include "SyntheticHistory.h"
 
 namespace {
@@ -127,20 +128,8 @@ int RunChild(const std::string& fileName) {
   return 0;
 }
 
-// Median and quartiles by linear interpolation between order statistics.
-struct TSpread {
-  double Q1, Median, Q3;
-};
-TSpread SpreadOf(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const auto at = [&](double q) {
-    const double pos = q * static_cast<double>(v.size() - 1);
-    const auto lo = static_cast<std::size_t>(pos);
-    const std::size_t hi = std::min(lo + 1, v.size() - 1);
-    return v[lo] + (v[hi] - v[lo]) * (pos - static_cast<double>(lo));
-  };
-  return {at(0.25), at(0.5), at(0.75)};
-}
+using orvel_bench::SpreadOf;
+using orvel_bench::TSpread;
 
 std::vector<int> ParseSizes(const std::string& list) {
   std::vector<int> sizes;
