@@ -1,0 +1,93 @@
+// The worker of a window's long step, its wait cursor and busy bar.
+// Tested by: tests/BackgroundStepTest.cpp
+#include "workbench/forms/BackgroundStep.h"
+
+#include <exception>
+#include <thread>
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/classlib/Threads.h"
+#include "workbench/forms/WaitCursor.h"
+
+namespace workbench {
+
+namespace {
+
+// The busy bar shows once a step has run this long.
+constexpr int BusyBarDelayMs = 1000;
+
+// The steps that run now, counted on the GUI thread only.
+int& RunningSteps() {
+  static int count = 0;
+  return count;
+}
+
+// The messages of a worker, each asked on the GUI thread.
+class TGuiThreadMessages final : public TUserMessages {
+ public:
+  explicit TGuiThreadMessages(TUserMessages& target) : FTarget(target) {}
+  TMessageResult MessageBox(const std::string& text, const std::string& caption, TMessageButtons buttons,
+                            TMessageIcon icon) override {
+    TMessageResult result = mrCancel;
+    classlib::Synchronize([&] { result = FTarget.MessageBox(text, caption, buttons, icon); });
+    return result;
+  }
+
+ private:
+  TUserMessages& FTarget;
+};
+
+// A bar that runs to and fro, low in the middle of the window.
+void ShowBusyBar(QWidget& window, QPointer<QProgressBar>& bar) {
+  bar = new QProgressBar(&window);
+  bar->setObjectName("StepBusyBar");
+  bar->setRange(0, 0);
+  bar->setTextVisible(false);
+  const int width = std::min(320, std::max(window.width() - 40, 80));
+  bar->setGeometry((window.width() - width) / 2, std::max(window.height() - 60, 0), width, 20);
+  bar->show();
+  bar->raise();
+}
+
+}  // namespace
+
+bool StepRunning() { return RunningSteps() > 0; }
+
+void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(TUserMessages& messages)>& work) {
+  TWaitCursor wait(messages);
+  TGuiThreadMessages workerMessages(wait);
+  QEventLoop loop;
+  std::exception_ptr failure;
+  ++RunningSteps();
+  struct TCount {
+    ~TCount() { --RunningSteps(); }
+  } count;
+
+  QPointer<QProgressBar> bar;
+  QTimer busy;
+  busy.setSingleShot(true);
+  QObject::connect(&busy, &QTimer::timeout, &loop, [&] { ShowBusyBar(window, bar); });
+  busy.start(BusyBarDelayMs);
+
+  std::thread worker([&] {
+    try {
+      work(workerMessages);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  // The user's input waits in the queue: the window answers everything else.
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+  busy.stop();
+  delete bar.data();
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace workbench
