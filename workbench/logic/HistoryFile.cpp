@@ -167,7 +167,7 @@ THistoryCandles MakeHistoryCandles(const THistory& history) {
   const auto count = static_cast<std::size_t>(std::max(last + 1, 0));
   // Reserved and appended rather than sized and overwritten: the memory of a
   // long history is touched once.
-  TPriceBarList bars;
+  TPriceColumns bars;
   auto times = std::make_shared<TBarTimes>();
   bars.reserve(count);
   times->reserve(count);

@@ -150,7 +150,7 @@ TPreview ComputePreview(const TPriceChart& chart, std::span<const double> c, boo
   preview.Points.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
   WithBarPrice(chart.Bars, midPrice, [&](auto price) {
     FilterBars(c, first, last, price, [&](int i, double y) {
-      if (i < chart.LastIndex) preview.Points.emplace_back(chart.Bars[static_cast<std::size_t>(i)].X, y);
+      if (i < chart.LastIndex) preview.Points.emplace_back(chart.Bars.X()[static_cast<std::size_t>(i)], y);
       preview.Values[static_cast<std::size_t>(i)] = y;
     });
   });
@@ -204,16 +204,15 @@ void ApplyViewKey(TPriceChart& chart, TViewKey key) {
 }
 
 std::pair<int, int> BarsInView(const TPriceChart& chart) {
-  const auto byX = [](const TPriceBar& bar, double x) { return bar.X < x; };
-  const auto first = std::lower_bound(chart.Bars.begin(), chart.Bars.end(), double(chart.ViewStart), byX);
-  const auto end = std::upper_bound(first, chart.Bars.end(), chart.ViewEnd + 1.0,
-                                    [](double x, const TPriceBar& bar) { return x < bar.X; });
-  return {static_cast<int>(first - chart.Bars.begin()), static_cast<int>(end - chart.Bars.begin())};
+  const std::span<const double> x = chart.Bars.X();
+  const auto first = std::lower_bound(x.begin(), x.end(), double(chart.ViewStart));
+  const auto end = std::upper_bound(first, x.end(), chart.ViewEnd + 1.0);
+  return {static_cast<int>(first - x.begin()), static_cast<int>(end - x.begin())};
 }
 
 TValueRange PriceRangeInView(const TPriceChart& chart) {
   return RangeOf(chart, [&](int i) {
-    return std::array<double, 2>{chart.Bars[i].Low, chart.Bars[i].High};
+    return std::array<double, 2>{chart.Bars.Low()[i], chart.Bars.High()[i]};
   });
 }
 

@@ -514,8 +514,14 @@ TEST_F(SpectrumWindow, ANewHistoryHereLeavesTheGeneratorAndComparisonWithTheirOw
   g.actChartCompare->trigger();
   auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
   ASSERT_NE(c, nullptr);
-  // Both windows over one history show one array of its bars.
+  // Both windows over one history show one array of its bars, and their
+  // candles read it in place.
   EXPECT_TRUE(c->Table().Candles().Bars.SharesWith(g.PriceChart().Bars));
+  for (const chart::TCandleSeries* candles : {g.Series2, c->Series1}) {
+    EXPECT_EQ(candles->CloseValues()->Values().data(), g.PriceChart().Bars.Close().data());
+    EXPECT_EQ(candles->XValues()->Values().data(), g.PriceChart().Bars.X().data());
+    EXPECT_EQ(candles->HighValues()->Values().data(), g.PriceChart().Bars.High().data());
+  }
   const std::string generatorLabel = g.Series2->Labels().GetLabel(299);
   const std::string compareLabel = c->Series1->Labels().GetLabel(150);
   const double close = g.PriceChart().Bars[299].Close;
