@@ -3,6 +3,8 @@
 #include "workbench/forms/BackgroundStep.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include <QEventLoop>
@@ -13,6 +15,7 @@
 
 #include "platform/classlib/Threads.h"
 #include "workbench/forms/WaitCursor.h"
+#include "workbench/logic/HistoryFile.h"
 
 namespace workbench {
 
@@ -58,8 +61,13 @@ void ShowBusyBar(QWidget& window, QPointer<QProgressBar>& bar) {
 
 bool StepRunning() { return RunningSteps() > 0; }
 
-void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(TUserMessages& messages)>& work) {
+void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(TUserMessages& messages)>& work,
+             bool onWorker) {
   TWaitCursor wait(messages);
+  if (!onWorker) {
+    work(wait);
+    return;
+  }
   TGuiThreadMessages workerMessages(wait);
   QEventLoop loop;
   std::exception_ptr failure;
@@ -88,6 +96,17 @@ void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(
   busy.stop();
   delete bar.data();
   if (failure) std::rethrow_exception(failure);
+}
+
+bool LoadHistory(QWidget& window, TUserMessages& messages, const std::string& fileName) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+  const bool longFile = !error && size / static_cast<std::uintmax_t>(HistoryBarSize1) >= LongStepBars;
+  THistory loaded;
+  bool read = false;
+  RunStep(window, messages, [&](TUserMessages& m) { read = LoadHistoryFile(fileName, m, loaded); }, longFile);
+  if (read) History = std::move(loaded);
+  return read;
 }
 
 }  // namespace workbench

@@ -3,7 +3,9 @@
 // window goes on painting and answering while they run.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <string>
 
 #include "workbench/logic/UserMessages.h"
 
@@ -21,9 +23,22 @@ namespace workbench {
 // and the worker waits for the answer; an exception of work is raised here.
 // work reads nothing that the GUI thread changes while it runs and touches no
 // widget: the caller hands it copies and takes its results after it.
-void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(TUserMessages& messages)>& work);
+// With onWorker false (a step over few bars), work runs at once on the GUI
+// thread under the wait cursor.
+void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(TUserMessages& messages)>& work,
+             bool onWorker = true);
+
+// From this many bars on, a step over a history runs on a worker: below it
+// the step takes a few milliseconds and a thread would cost more than it saves.
+inline constexpr std::size_t LongStepBars = 200000;
+inline bool IsLongStep(std::size_t bars) { return bars >= LongStepBars; }
 
 // Whether a step runs now (on the GUI thread: one of this thread's steps).
 bool StepRunning();
+
+// Reads a history file into the process-wide History as LoadHistoryFile does,
+// a long file on a worker. History changes on the GUI thread only, once the
+// whole file has been read; a refused file leaves it as it was.
+bool LoadHistory(QWidget& window, TUserMessages& messages, const std::string& fileName);
 
 }  // namespace workbench

@@ -32,6 +32,7 @@
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/analyzers/SpectrumCZT.h"
 #include "signal/analyzers/SpectrumStats.h"
+#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/ChartUpdate.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/Icons.h"
@@ -308,10 +309,12 @@ void TfrmSpectrum::actFileOpenExecute() {
 }
 
 void TfrmSpectrum::OpenFile(const std::string& fileName) {
-  // A history of millions of bars takes a moment.
+  // The candles before show until the new ones are in place; a history of
+  // millions of bars takes a moment.
+  const TChartUpdate update(*FTimeChart);
   TWaitCursor wait(FDialogs);
   // A refused file leaves the window as it was.
-  if (!LoadHistoryFile(fileName, wait)) return;
+  if (!LoadHistory(*this, wait, fileName)) return;
   // Nothing of the spectrum of the history before stays to be redrawn.
   ClearSpectrum();
   SetHistoryBars(FPriceChart, History);
@@ -362,14 +365,22 @@ void TfrmSpectrum::btnCalcClick() {
     FDialogs.MessageBox(refusal, "Orvel", mbOK, miNone);
     return;
   }
-  numeric::TVec& closes = FSignalGenerator->Data();
-  closes.Size(to - from + 1, false);
-  RangeCloses(FPriceChart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
+  // Over a long range the closes and the spectrum are computed on a worker;
+  // the window reads neither the generator nor the analyser meanwhile.
+  const TPriceChart chart = FPriceChart;
+  sig::TSignalGenerator& generator = *FSignalGenerator;
+  sig::TSpectrumAnalyzer& analyzer = *FSpectrumAnalyzer;
+  RunStep(
+      *this, FDialogs,
+      [&](TUserMessages&) {
+        numeric::TVec& closes = generator.Data();
+        closes.Size(to - from + 1, false);
+        RangeCloses(chart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
+        const numeric::TCachedVec spectrum;
+        analyzer.CalcComplexSpectrum(*spectrum);
+      },
+      IsLongStep(static_cast<std::size_t>(to - from + 1)));
   FComputed = true;
-  {
-    const numeric::TCachedVec spectrum;
-    FSpectrumAnalyzer->CalcComplexSpectrum(*spectrum);
-  }
   ShowSpectrum();
 }
 

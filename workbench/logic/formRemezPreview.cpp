@@ -141,19 +141,26 @@ std::string BarLabel(const TPriceChart& chart, int index) {
 TPreview ComputePreview(const TPriceChart& chart, std::span<const double> c, bool midPrice) {
   TPreview preview;
   const int bars = static_cast<int>(chart.Bars.size());
-  preview.Values.assign(static_cast<std::size_t>(std::max(bars, chart.LastIndex + 1)) + 1, 0.0);
+  auto values = std::make_shared<classlib::TLargeVector<double>>();
+  values->assign(static_cast<std::size_t>(std::max(bars, chart.LastIndex + 1)) + 1, 0.0);
+  preview.Bars = chart.Bars;
   const int K = static_cast<int>(c.size());
-  if (K < 1) return preview;
-  const int last = std::min(chart.LastIndex, bars - 1);
-  const int first = std::max(chart.FirstIndex + K + 1, 0);
-  // Room for every point at once: a long history's line is not copied as it grows.
-  preview.Points.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
-  WithBarPrice(chart.Bars, midPrice, [&](auto price) {
-    FilterBars(c, first, last, price, [&](int i, double y) {
-      if (i < chart.LastIndex) preview.Points.emplace_back(chart.Bars.X()[static_cast<std::size_t>(i)], y);
-      preview.Values[static_cast<std::size_t>(i)] = y;
+  if (K >= 1) {
+    const int last = std::min(chart.LastIndex, bars - 1);
+    const int first = std::max(chart.FirstIndex + K + 1, 0);
+    double* y = values->data();
+    WithBarPrice(chart.Bars, midPrice, [&](auto price) {
+      FilterBars(c, first, last, price, [y](int i, double value) { y[static_cast<std::size_t>(i)] = value; });
     });
-  });
+    // A point for every bar computed but the last bar index.
+    const int pointsEnd = std::min(last + 1, chart.LastIndex);
+    if (pointsEnd > first) {
+      const auto from = static_cast<std::size_t>(first), count = static_cast<std::size_t>(pointsEnd - first);
+      preview.Points = {chart.Bars.X().subspan(from, count), std::span<const double>(*values).subspan(from, count)};
+    }
+  }
+  preview.Values = *values;
+  preview.ValuesArray = std::move(values);
   return preview;
 }
 
