@@ -370,18 +370,41 @@ void TfrmSpectrum::btnCalcClick() {
   const TPriceChart chart = FPriceChart;
   sig::TSignalGenerator& generator = *FSignalGenerator;
   sig::TSpectrumAnalyzer& analyzer = *FSpectrumAnalyzer;
+  // An open parameter window shows the update on this thread, after it.
+  const sig::TNotifyEvent display = analyzer.OnDisplayUpdate();
+  analyzer.SetOnDisplayUpdate(nullptr);
+  struct TRestoreDisplay {
+    sig::TSpectrumAnalyzer& Analyzer;
+    const sig::TNotifyEvent& Display;
+    ~TRestoreDisplay() { Analyzer.SetOnDisplayUpdate(Display); }
+  } restoreDisplay{analyzer, display};
   RunStep(
       *this, FDialogs,
       [&](TUserMessages&) {
         numeric::TVec& closes = generator.Data();
         closes.Size(to - from + 1, false);
         RangeCloses(chart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
-        const numeric::TCachedVec spectrum;
-        analyzer.CalcComplexSpectrum(*spectrum);
+        {
+          const numeric::TCachedVec spectrum;
+          analyzer.CalcComplexSpectrum(*spectrum);
+        }
+        // The analyser's lines too; the charts hear of them on the window's
+        // thread, below, and so does an open parameter window.
+        const bool suspended = analyzer.SuspendNotify();
+        analyzer.SetSuspendNotify(true);
+        try {
+          analyzer.Update();
+        } catch (...) {
+          analyzer.SetSuspendNotify(suspended);
+          throw;
+        }
+        analyzer.SetSuspendNotify(suspended);
       },
       IsLongStep(static_cast<std::size_t>(to - from + 1)));
   FComputed = true;
-  ShowSpectrum();
+  if (!analyzer.SuspendNotify()) analyzer.NotifyListener();
+  if (display && analyzer.EditorOpen()) display(&analyzer);
+  ShowSpectrumLines();
 }
 
 void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
@@ -391,6 +414,10 @@ void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
 
 void TfrmSpectrum::ShowSpectrum() {
   FSpectrumAnalyzer->Update();
+  ShowSpectrumLines();
+}
+
+void TfrmSpectrum::ShowSpectrumLines() {
   // The analyser's own lines: the chart leaves out what it cannot draw.
   const numeric::TVec& lines = FSpectrumAnalyzer->Amplt();
   const std::string refusal = SpectrumRefusal(
