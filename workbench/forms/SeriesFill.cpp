@@ -41,10 +41,6 @@ void FillPoints(chart::TChartSeries& series, std::span<const double> xs, std::sp
   Fill(series, std::min(xs.size(), ys.size()), [&](std::size_t i) { return xs[i]; }, [&](std::size_t i) { return ys[i]; });
 }
 
-void FillPoints(chart::TChartSeries& series, std::span<const std::pair<double, double>> points) {
-  Fill(series, points.size(), [&](std::size_t i) { return points[i].first; }, [&](std::size_t i) { return points[i].second; });
-}
-
 void SharePoints(chart::TChartSeries& series, std::shared_ptr<const void> xOwner, std::span<const double> xs,
                  std::shared_ptr<const void> yOwner, std::span<const double> ys) {
   chart::TChartValueList& x = *series.NotMandatoryValueList();

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,8 +50,43 @@ enum TRowComputation : std::uint8_t {
   rcDrawn,           // Output and Points hold the new line (maybe no point at all)
 };
 
-// The line of a computed row: a point (X of candle i, value) per bar that has one.
-using TRowPoints = classlib::TLargeVector<std::pair<double, double>>;
+// The line of a computed row: a point (X of candle i, value) per bar that has
+// one. The X and the values lie in two arrays of their own that a chart
+// series may read in place: copies of the points share them, so nothing
+// changes the points of a copy handed on.
+class TRowPoints {
+ public:
+  using TValues = classlib::TLargeVector<double>;
+  TRowPoints() : FX(std::make_shared<TValues>()), FY(std::make_shared<TValues>()) {}
+  TRowPoints(std::initializer_list<std::pair<double, double>> points) : TRowPoints() {
+    for (const auto& [x, y] : points) emplace_back(x, y);
+  }
+
+  std::size_t size() const { return FX->size(); }
+  bool empty() const { return FX->empty(); }
+  std::pair<double, double> operator[](std::size_t i) const { return {(*FX)[i], (*FY)[i]}; }
+  std::pair<double, double> front() const { return (*this)[0]; }
+  std::pair<double, double> back() const { return (*this)[size() - 1]; }
+  // New arrays: a copy handed on keeps the points it had.
+  void clear() { *this = TRowPoints(); }
+  void reserve(std::size_t n) {
+    FX->reserve(n);
+    FY->reserve(n);
+  }
+  void emplace_back(double x, double y) {
+    FX->push_back(x);
+    FY->push_back(y);
+  }
+  std::span<const double> X() const { return *FX; }
+  std::span<const double> Y() const { return *FY; }
+  // What keeps each array alive, for whoever reads it in place.
+  std::shared_ptr<const void> XOwner() const { return FX; }
+  std::shared_ptr<const void> YOwner() const { return FY; }
+  friend bool operator==(const TRowPoints& a, const TRowPoints& b) { return *a.FX == *b.FX && *a.FY == *b.FY; }
+
+ private:
+  std::shared_ptr<TValues> FX, FY;
+};
 
 // Computes row r over the candles of `chart` (bars FirstIndex .. LastIndex):
 // a Source row is designed with ws (tag r) into `work` and its coefficients
