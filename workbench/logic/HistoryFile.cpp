@@ -162,6 +162,10 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages) {
   return LoadHistoryFile(fileName, messages, History);
 }
 
+bool SameHistory(const THistory& a, const THistory& b) {
+  return a.Symbol == b.Symbol && a.Period == b.Period && a.LastIndex == b.LastIndex && a.Bars == b.Bars;
+}
+
 THistoryCandles MakeHistoryCandles(const THistory& history) {
   const int last = std::min<int>(history.LastIndex, static_cast<int>(history.Bars.size()) - 1);
   const auto count = static_cast<std::size_t>(std::max(last + 1, 0));

@@ -46,6 +46,11 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
 // The same into the process-wide History.
 bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages);
 
+// Whether a and b hold the same bars (symbol, period, last index and every
+// bar): a history read again that equals the loaded one keeps the loaded one,
+// whose candles the windows share.
+bool SameHistory(const THistory& a, const THistory& b);
+
 // The candles of history's bars 0 .. LastIndex (bar i at X = i + 1) with
 // their times; the reader makes them beside the bars, so that every window
 // showing the history shares one array.

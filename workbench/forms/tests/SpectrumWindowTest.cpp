@@ -543,6 +543,25 @@ TEST_F(SpectrumWindow, ANewHistoryHereLeavesTheGeneratorAndComparisonWithTheirOw
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
+TEST_F(SpectrumWindow, TheSameHistoryOpenedInAnotherWindowSharesTheLoadedArrays) {
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  TfrmRemez& g = Generator();
+  const std::string file = HistoryFile(300);
+  g.OpenFile(file);
+  const THistoryCandles loaded = History.Candles;
+  Open(file);
+  EXPECT_TRUE(History.Candles.Bars.SharesWith(loaded.Bars));
+  EXPECT_TRUE(spectrum.PriceChart().Bars.SharesWith(g.PriceChart().Bars));
+  EXPECT_EQ(spectrum.HSTLabel->text(), g.HSTLabel->text());
+  // A file with other bars under the same name is read anew.
+  const std::vector<double> flat(300, 1.25);
+  HistoryFileOf("HIST300.hst", flat);
+  Open(file);
+  EXPECT_FALSE(spectrum.PriceChart().Bars.SharesWith(g.PriceChart().Bars));
+  EXPECT_EQ(spectrum.PriceChart().Bars[10].Close, 1.25);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
 TEST_F(SpectrumWindow, ARefusedFileLeavesTheWindowAsItWas) {
   TfrmSpectrum& spectrum = OpenSpectrumWindow();
   Open(HistoryFile(1000));

@@ -298,6 +298,37 @@ TEST(HistoryFile, ARecordWhoseBarsNoLongerMatchItsCandlesGetsCandlesOfItsBars) {
   EXPECT_EQ(BarLabel(chart, 3), HistoryBarLabel(Bar(240, 2.0), h.Period));
 }
 
+TEST(HistoryFile, SameHistoryNeedsEveryFieldAndEveryBarEqual) {
+  orvel::testing::TTempDir folder;
+  THistoryFileSpec spec;
+  spec.Bars = {Bar(60, 1.5), Bar(120, 1.6), Bar(180, 1.4)};
+  TScriptedMessages messages;
+  THistory h;
+  ASSERT_TRUE(LoadHistoryFile(folder.Write("a.hst", HistoryFileBytes(spec)), messages, h));
+  THistory again;
+  ASSERT_TRUE(LoadHistoryFile(folder.Write("b.hst", HistoryFileBytes(spec)), messages, again));
+  EXPECT_TRUE(SameHistory(h, again));
+  struct TCase {
+    const char* Change;
+    void (*Apply)(THistory&);
+  };
+  const TCase cases[] = {
+      {"symbol", [](THistory& x) { x.Symbol = std::string("GBPUSD"); }},
+      {"period", [](THistory& x) { x.Period = 1440; }},
+      {"last index", [](THistory& x) { x.LastIndex = 1; }},
+      {"a close", [](THistory& x) { x.Bars[2].Close = 1.41; }},
+      {"a time", [](THistory& x) { x.Bars[0].Time += 60; }},
+      {"a volume", [](THistory& x) { x.Bars[1].Volume += 1; }},
+      {"one bar more", [](THistory& x) { x.Bars.push_back(x.Bars.back()); }},
+  };
+  for (const TCase& c : cases) {
+    THistory changed = again;
+    c.Apply(changed);
+    EXPECT_FALSE(SameHistory(h, changed)) << c.Change;
+    EXPECT_FALSE(SameHistory(changed, h)) << c.Change;
+  }
+}
+
 TEST(HistoryFile, LoadsIntoTheProcessWideHistory) {
   orvel::testing::TTempDir folder;
   THistoryFileSpec spec;
