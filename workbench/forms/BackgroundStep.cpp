@@ -109,11 +109,11 @@ bool LoadHistory(QWidget& window, TUserMessages& messages, const std::string& fi
   RunStep(
       window, messages,
       [&](TUserMessages& m) {
-        read = LoadHistoryFile(fileName, m, loaded);
+        read = LoadHistoryFile(fileName, m, loaded, &current);
         // The same history again (the file opened in another window): the
         // arrays that the windows share stay, and the copy goes here, off the
         // window's thread.
-        if (read && !current.Candles.Bars.empty() && SameHistory(loaded, current)) {
+        if (read && loaded.Candles.Bars.SharesWith(current.Candles.Bars)) {
           loaded = THistory{};
           same = true;
         }

@@ -72,7 +72,8 @@ bool Refuse(TUserMessages& messages, const std::string& fileName, const std::str
 
 }  // namespace
 
-bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THistory& history) {
+bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THistory& history,
+                     const THistory* known) {
   THistory loaded;
   std::int64_t partialBytes = 0;
   try {
@@ -144,7 +145,10 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
       }
     }
     loaded.LastIndex = static_cast<std::int32_t>(barCount - 1);
-    loaded.Candles = MakeHistoryCandles(loaded);
+    const bool knownCandles = known != nullptr && known->Candles.Times &&
+                              known->Candles.Bars.size() == static_cast<std::size_t>(barCount) &&
+                              SameHistory(loaded, *known);
+    loaded.Candles = knownCandles ? known->Candles : MakeHistoryCandles(loaded);
   } catch (const std::bad_alloc&) {
     return Refuse(messages, fileName, msgOutOfMemory);
   } catch (const classlib::Exception& e) {

@@ -42,7 +42,10 @@ inline constexpr const char* msgHistoryPartialBar = "неполный после
 // history is as it was. The question about a file above 128 MiB and every
 // refusal go through messages, naming the file. A last bar that the file holds
 // only in part is dropped, and messages tells so after the load.
-bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THistory& history);
+// When `known` holds the same bars (SameHistory), history takes its candles
+// rather than a copy of them.
+bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THistory& history,
+                     const THistory* known = nullptr);
 // The same into the process-wide History.
 bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages);
 

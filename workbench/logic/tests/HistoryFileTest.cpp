@@ -308,6 +308,17 @@ TEST(HistoryFile, SameHistoryNeedsEveryFieldAndEveryBarEqual) {
   THistory again;
   ASSERT_TRUE(LoadHistoryFile(folder.Write("b.hst", HistoryFileBytes(spec)), messages, again));
   EXPECT_TRUE(SameHistory(h, again));
+  EXPECT_FALSE(again.Candles.Bars.SharesWith(h.Candles.Bars));
+  // Read against a known history of the same bars, it takes the known candles.
+  THistory known;
+  ASSERT_TRUE(LoadHistoryFile(folder.File("b.hst"), messages, known, &h));
+  EXPECT_TRUE(known.Candles.Bars.SharesWith(h.Candles.Bars));
+  EXPECT_EQ(known.Candles.Times, h.Candles.Times);
+  spec.Bars[1].Close = 1.65;
+  THistory other;
+  ASSERT_TRUE(LoadHistoryFile(folder.Write("c.hst", HistoryFileBytes(spec)), messages, other, &h));
+  EXPECT_FALSE(other.Candles.Bars.SharesWith(h.Candles.Bars));
+  EXPECT_EQ(other.Candles.Bars[1].Close, 1.65);
   struct TCase {
     const char* Change;
     void (*Apply)(THistory&);
