@@ -19,7 +19,7 @@
 // an Xvfb server of 1600 x 1000, the windows on it, and a probe in another
 // process that asks them for the X clipboard they own (copied at the start)
 // every 50 ms and notes how long each answer takes: what a user's desktop
-// would wait for. Its log lies beside the histories.
+// would wait for. Its log lies beside the histories (kept in ORVEL_BENCH_DIR).
 //
 //   workbench_history_bench [--sizes=100000,1000000,4000000] [--runs=3]
 //                           [--search-seconds=30] [--xvfb-sizes=4000000]

@@ -30,19 +30,30 @@ int& RunningSteps() {
   return count;
 }
 
-// The messages of a worker, each asked on the GUI thread.
+// The messages of a worker, each asked on the GUI thread. While the user
+// reads one the step waits for the user, not the other way round: the busy
+// bar goes, and its second starts again after the answer.
 class TGuiThreadMessages final : public TUserMessages {
  public:
-  explicit TGuiThreadMessages(TUserMessages& target) : FTarget(target) {}
+  TGuiThreadMessages(TUserMessages& target, std::function<void(bool asking)> asking)
+      : FTarget(target), FAsking(std::move(asking)) {}
   TMessageResult MessageBox(const std::string& text, const std::string& caption, TMessageButtons buttons,
                             TMessageIcon icon) override {
     TMessageResult result = mrCancel;
-    classlib::Synchronize([&] { result = FTarget.MessageBox(text, caption, buttons, icon); });
+    classlib::Synchronize([&] {
+      FAsking(true);
+      struct TAnswered {
+        const std::function<void(bool)>& Asking;
+        ~TAnswered() { Asking(false); }
+      } answered{FAsking};
+      result = FTarget.MessageBox(text, caption, buttons, icon);
+    });
     return result;
   }
 
  private:
   TUserMessages& FTarget;
+  std::function<void(bool asking)> FAsking;
 };
 
 // A bar that runs to and fro, low in the middle of the window.
@@ -68,7 +79,6 @@ void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(
     work(wait);
     return;
   }
-  TGuiThreadMessages workerMessages(wait);
   QEventLoop loop;
   std::exception_ptr failure;
   ++RunningSteps();
@@ -81,6 +91,13 @@ void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(
   busy.setSingleShot(true);
   QObject::connect(&busy, &QTimer::timeout, &loop, [&] { ShowBusyBar(window, bar); });
   busy.start(BusyBarDelayMs);
+  TGuiThreadMessages workerMessages(wait, [&](bool asking) {
+    delete bar.data();
+    if (asking)
+      busy.stop();
+    else
+      busy.start(BusyBarDelayMs);
+  });
 
   std::thread worker([&] {
     try {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QProgressBar>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -81,6 +82,27 @@ TEST(BackgroundStep, MessagesAreAskedOnTheGuiThreadWithTheNormalCursor) {
   EXPECT_TRUE(messages.OnGuiThread);
   EXPECT_EQ(messages.Cursor, Qt::ArrowCursor);
   EXPECT_EQ(messages.Text, "Продолжить?");
+}
+
+// A question waits for the user, and the busy bar says the program is busy:
+// it is not up while the user reads a question.
+TEST(BackgroundStep, NoBusyBarOverAQuestion) {
+  QWidget window;
+  window.resize(400, 300);
+  window.show();
+  struct TSlowAnswer : TUserMessages {
+    QWidget* Window = nullptr;
+    bool BarSeen = false;
+    TMessageResult MessageBox(const std::string&, const std::string&, TMessageButtons, TMessageIcon) override {
+      // The user takes more than the bar's second to answer.
+      QTest::qWait(1300);
+      BarSeen = Window->findChild<QProgressBar*>("StepBusyBar") != nullptr;
+      return mrOK;
+    }
+  } messages;
+  messages.Window = &window;
+  RunStep(window, messages, [](TUserMessages& m) { m.MessageBox("Продолжить?", "Orvel", mbOKCancel, miQuestion); });
+  EXPECT_FALSE(messages.BarSeen);
 }
 
 TEST(BackgroundStep, AFailureOfTheWorkReachesTheCaller) {
