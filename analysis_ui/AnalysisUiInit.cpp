@@ -36,6 +36,7 @@ void InitAnalysisUi() {
   RegisterMtxDialogs();
   RegisterNumoraKiv();
   RegisterSignalToolsKiv();
+  RegisterAnalysisTools();
   RegisterToolEditors();
   RegisterSignalToolsDialogs();
   RegisterTimeAna();
@@ -66,6 +67,7 @@ void DoneAnalysisUi() {
   UnregisterSpectrumAnaForm();
   UnregisterSignalToolsDialogs();
   UnregisterToolEditors();
+  UnregisterAnalysisTools();
   UnregisterSignalToolsKiv();
   UnregisterNumoraKiv();
   UnregisterMtxDialogs();

@@ -278,6 +278,9 @@ class TChartAxis : public classlib::TCollectionItem {
   bool LabelsInExponentForm() const;
   std::string ExponentLabel(double value) const;
   void RecordTick(std::int32_t pixel) { FTicks_.push_back(pixel); }
+  // The values that get labels on a linear axis, from the top end down, at
+  // the label increment or the calendar step stepIndex.
+  std::vector<double> ValueLabelValues(double increment, int stepIndex) const;
   void DrawValueLabels(double increment, int stepIndex);
   void DrawLogLabels();
   void DrawSeriesLabels(TAxisLabelStyle style);

@@ -3,6 +3,7 @@
 // normalisation, the captions, the conjugate extension of a half spectrum and
 // the Bessel function I0 that the Kaiser window rests on.
 // Tested by: dsp/tests/SignalWindowsTest.cpp, dsp/tests/SignalWindowsOracleTest.cpp
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -78,31 +79,47 @@ TVec& ThreeTermCosine(TVec& src, std::int32_t index, std::int32_t len, double a0
   });
 }
 
-// The Dolph-Chebyshev window of n samples by its closed-form sum, scaled so
-// that its largest value is 1.
+// The Dolph-Chebyshev window of n samples, scaled so that its largest value
+// is 1: the inverse DFT of its spectrum, which is the Chebyshev polynomial
+// T_{n-1}(beta cos(pi k / n)) with beta chosen so that every side lobe lies
+// at -atten dB beside the main lobe. T_{n-1} magnifies a rounding of its
+// argument up to (n-1)^2 times near 1, so the spectrum is taken in extended
+// precision; the sum over it then loses no more than double rounding.
 std::vector<double> ChebyshevFactors(std::int32_t n, double atten) {
-  std::int32_t h = n / 2;
-  std::vector<double> a(h + 1);
-  for (std::int32_t k = 0; k < h; ++k) a[k] = 1.0 / ((k + 1.0) * (k + 2.0));
-  const double r = std::pow(10.0, 2.5 * atten / 20.0);
-  const double x = std::tanh(std::log10(r + std::sqrt(r * r - 1.0)) / (n - 1));
-  const double q = x * x;
-  std::vector<double> w(n + 1);
-  w[0] = w[n - 1] = 1.0 / (n - 1);
-  double wmax = 1.0 / (n - 1);
-  if (n % 2 == 1) ++h;
-  for (std::int32_t j = 2; j <= h; ++j) {
-    double p = q;
-    double s = 0.0;
-    for (std::int32_t i = 1; i <= j - 2; ++i) {
-      p = p * q * (j - 1 - i) * (n - j - i) * a[i - 1];
-      s += p;
-    }
-    w[n - j] = w[j - 1] = q + s;
-    if (w[j - 1] > wmax) wmax = w[j - 1];
+  std::vector<double> w(static_cast<std::size_t>(n), 1.0);
+  if (n < 2) return w;
+  using Extended = long double;
+  const Extended pi = std::numbers::pi_v<Extended>;
+  const Extended order = n - 1;
+  const Extended ratio = std::pow(Extended(10), std::fabs(Extended(atten)) / 20);
+  const Extended beta = std::cosh(std::acosh(ratio) / order);
+  // The spectrum is even about k = n/2 (odd n) or odd with a half-sample
+  // shift (even n): the terms k and n - k add up to twice the term k.
+  const std::int32_t half = (n - 1) / 2;
+  std::vector<double> spectrum(static_cast<std::size_t>(half) + 1);
+  for (std::int32_t k = 0; k <= half; ++k) {
+    const Extended x = beta * std::cos(pi * k / n);
+    spectrum[k] = static_cast<double>(x > 1 ? std::cosh(order * std::acosh(x)) : std::cos(order * std::acos(x)));
   }
-  w.resize(n);
-  spl::nspdbMpy1(1.0 / wmax, w.data(), n);
+  // cos(2 pi k t / n) over the sample positions t = i - (n-1)/2, half-integers
+  // for even n: cos(pi j / n) with j = 2 k |t| taken modulo 2n.
+  const std::int32_t period = 2 * n;
+  std::vector<double> cosines(static_cast<std::size_t>(period));
+  for (std::int32_t j = 0; j < period; ++j) cosines[j] = static_cast<double>(std::cos(pi * j / n));
+  double peak = 0.0;
+  for (std::int32_t i = 0; 2 * i <= n - 1; ++i) {
+    const std::int32_t step = n - 1 - 2 * i;
+    double sum = 0.0;
+    std::int32_t j = 0;
+    for (std::int32_t k = 1; k <= half; ++k) {
+      j += step;
+      if (j >= period) j -= period;
+      sum += spectrum[k] * cosines[j];
+    }
+    w[i] = w[n - 1 - i] = spectrum[0] + 2.0 * sum;
+    peak = std::max(peak, w[i]);
+  }
+  for (double& v : w) v /= peak;
   return w;
 }
 

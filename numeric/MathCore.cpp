@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/classlib/Exception.h"
+#include "platform/classlib/Int32Conversions.h"
 
 namespace numeric {
 
@@ -17,13 +18,6 @@ using Extended = long double;
 constexpr Extended kTwoPiL = 6.283185307179586476925286766559005768L;
 constexpr std::uint64_t kExponentMask = 0x7FF0000000000000ULL;
 constexpr std::uint64_t kMantissaMask = 0x000FFFFFFFFFFFFFULL;
-
-// A double already rounded to an integral value, as a 32-bit integer; outside
-// that range (and NaN) the x87 "integer indefinite" -2147483648.
-std::int32_t IntegralToInt32(double X) {
-  if (X >= -2147483648.0 && X <= 2147483647.0) return static_cast<std::int32_t>(X);
-  return std::numeric_limits<std::int32_t>::min();
-}
 
 }  // namespace
 
@@ -143,15 +137,11 @@ double LnGamma(double X) {
 
 // integer conversions and integer routines
 
-std::int32_t Trunc(double X) {
-  // NaN fails both comparisons and lands on the indefinite value.
-  if (X > -2147483649.0 && X < 2147483648.0) return static_cast<std::int32_t>(X);
-  return std::numeric_limits<std::int32_t>::min();
-}
+std::int32_t Trunc(double X) { return classlib::TruncIndefinite(X); }
 
-std::int32_t Ceil(double X) { return IntegralToInt32(std::ceil(X)); }
+std::int32_t Ceil(double X) { return classlib::IndefiniteInt32(std::ceil(X)); }
 
-std::int32_t Floor(double X) { return IntegralToInt32(std::floor(X)); }
+std::int32_t Floor(double X) { return classlib::IndefiniteInt32(std::floor(X)); }
 
 std::int32_t TruncToMultiple(double X, std::int32_t Step) {
   if (Step == 0) RaiseError("TruncToMultiple: Step = 0");

@@ -81,8 +81,15 @@ bool InFreshProcess() {
   const std::string name = std::string(info->test_suite_name()) + "." + info->name();
   if (const char* running = std::getenv(kMark); running != nullptr && name == running) return true;
   const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string command = std::string(kMark) + "='" + name + "' '" + program + "' --gtest_filter='" + name +
-                              "' --gtest_repeat=1 --gtest_brief=0 2>&1";
+  // What the runner handed this process is not the child's: under sharding
+  // the one test may fall into another shard and the child runs nothing, and
+  // the report and exit-marker files are this process's to write.
+  std::string command = "env";
+  for (const char* variable : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT",
+                               "XML_OUTPUT_FILE", "TEST_PREMATURE_EXIT_FILE"})
+    command += std::string(" -u ") + variable;
+  command += std::string(" ") + kMark + "='" + name + "' '" + program + "' --gtest_filter='" + name +
+             "' --gtest_repeat=1 --gtest_brief=0 2>&1";
   std::string out;
   const int status = RunCommand(command, out);
   // A filter that matched nothing would pass too: the test must have run and passed.

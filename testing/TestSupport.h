@@ -71,7 +71,9 @@ std::string CommandOutput(const std::string& command);
 // process-wide cache or count it starts from): in the test's own run it
 // starts this program again for that test alone, reports the new run's
 // failures as its own and returns false; in the new process it returns true
-// and the test goes on.
+// and the test goes on. The new run gets none of the runner's sharding,
+// report or exit-marker variables: it runs its one test and writes no file of
+// the runner's.
 //   TEST(Plans, FirstUseCounts) { if (!InFreshProcess()) return; ... }
 bool InFreshProcess();
 

@@ -4,8 +4,6 @@
 // Tested by: analysis_ui/tests/AnalysisChartsTest.cpp
 #include <vector>
 
-#include "analysis_ui/tools/AxisScaleTool.h"
-#include "analysis_ui/tools/MarkTools.h"
 #include "analysis_ui/matrices/NumoraKiv.h"
 #include "analysis_ui/charts/SignalToolsKiv.h"
 #include "chart/tools/ToolBases.h"
@@ -162,21 +160,11 @@ void TSpectrumChart::ClearInputs(const classlib::TComponent* Component) { ClearI
 
 // --- registration ----------------------------------------------------------
 
-namespace {
-std::vector<const classlib::TClassInfo*> SignalTools() {
-  return {&TSpectrumMarkTool::StaticClassInfo(), &TSignalMarkTool::StaticClassInfo(),
-          &TAxisScaleTool::StaticClassInfo()};
-}
-}  // namespace
-
 void RegisterSignalToolsKiv() {
   classlib::RegisterClasses({&TSignalChart::StaticClassInfo(), &TSpectrumChart::StaticClassInfo()});
-  chart::RegisterToolClasses(SignalTools());
 }
 
 void UnregisterSignalToolsKiv() {
-  chart::UnregisterToolClasses(SignalTools());
-  for (const classlib::TClassInfo* tool : SignalTools()) classlib::UnRegisterClass(*tool);
   classlib::UnRegisterClass(TSignalChart::StaticClassInfo());
   classlib::UnRegisterClass(TSpectrumChart::StaticClassInfo());
 }

@@ -15,7 +15,7 @@
 #include <span>
 #include <string>
 
-#include "analysis_ui/tools/MarkTools.h"
+#include "analysis_ui/charts/FixedZOrderSeries.h"
 #include "chart/series/ErrorSeries.h"
 #include "chart/series/LineSeries.h"
 

@@ -1,9 +1,10 @@
 // Vectors and matrices to and from string grids.
 //
 // Tested by: analysis_ui/tests/MtxGridCopyTest.cpp
+#include "analysis_ui/controls/MtxGridCopy.h"
+
 #include <algorithm>
 
-#include "analysis_ui/dialogs/MtxDialogs.h"
 #include "analysis_ui/controls/StringGrid.h"
 #include "platform/classlib/Exception.h"
 

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis_ui/dialogs/MtxDialogs.h"
+#include "analysis_ui/controls/MtxGridCopy.h"
 #include "analysis_ui/controls/StringGrid.h"
 #include "numeric/ObjectCache.h"
 #include "platform/classlib/Exception.h"

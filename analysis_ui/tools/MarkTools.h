@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis_ui/charts/FixedZOrderSeries.h"
 #include "chart/tools/ToolBases.h"
 #include "signal/core/MarkList.h"
 
@@ -49,15 +50,6 @@ namespace analysis_ui {
 
 class TSignalChart;
 class TSpectrumChart;
-
-// A series kind that can be drawn on the plane of another series: the mark
-// cursors put their points on the analysed series' plane through it. -1
-// lets the series find its own Z order again.
-class IFixedZOrderSeries {
- public:
-  virtual ~IFixedZOrderSeries() = default;
-  virtual void SetFixedZOrder(std::int32_t Value) = 0;
-};
 
 class TCursorMarkTool : public chart::TKivCustomToolSeries {
   ORVEL_CLASS_INFO

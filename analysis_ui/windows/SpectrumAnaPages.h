@@ -76,6 +76,10 @@ class TSpectrumPagesForm : public TComponentEditorForm {
   void BuildReport();
 
  protected:
+  // Frequencies show every digit a user types for them: a band of a quote
+  // spectrum lies at hundredths of a cycle per bar.
+  static constexpr const char* FrequencyFormat = "0.########";
+
   // One check box of the Report page and the report item it switches.
   struct TReportBox {
     const char* Name;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/classlib/Int32Conversions.h"
+
 namespace chart {
 
 const TColor* DefaultSystemColors() {
@@ -38,20 +40,9 @@ TColor ApplyBright(TColor c, int amount) {
   return RGB(channel(GetRValue(c)), channel(GetGValue(c)), channel(GetBValue(c)));
 }
 
-namespace {
+std::int32_t Round(double v) { return classlib::HeldInt32(std::nearbyint(v)); }
 
-std::int32_t Clamp32(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<std::int32_t>(v);
-}
-
-}  // namespace
-
-std::int32_t Round(double v) { return Clamp32(std::nearbyint(v)); }
-
-std::int32_t Trunc(double v) { return Clamp32(std::trunc(v)); }
+std::int32_t Trunc(double v) { return classlib::HeldInt32(std::trunc(v)); }
 
 std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {
   if (c == 0) return -1;
@@ -59,7 +50,7 @@ std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {
   const std::int64_t half = (c < 0 ? -static_cast<std::int64_t>(c) : c) / 2;
   std::int64_t q = ((p < 0) != (c < 0)) ? (p - ((p < 0) ? half : -half)) / c
                                         : (p + ((p < 0) ? -half : half)) / c;
-  return Clamp32(static_cast<double>(q));
+  return classlib::HeldInt32(static_cast<double>(q));
 }
 
 }  // namespace chart

@@ -65,8 +65,7 @@ TAxisIncrement::TAxisIncrement(QWidget* owner) : TEditorForm(owner) {
   setObjectName("AxisIncrement");
   setWindowTitle("Axis Increment");
 
-  RadioGroup1 = new TRadioGroup("Increment:", {"&Standard:", "&Custom:"}, this);
-  RadioGroup1->setObjectName("RadioGroup1");
+  RadioGroup1 = new ui::TRadioGroup(this, "RadioGroup1", "Increment:", {"&Standard:", "&Custom:"});
   CBSteps = CreateControl<chart::TComboFlat>(this, "CBSteps");
   CBSteps->addItems({"One Millisecond", "One Second",    "Five Seconds", "Ten Seconds",  "Fifteen Seconds",
                      "Thirty Seconds",  "One Minute",    "Five Minutes", "Ten Minutes",  "Fifteen Minutes",

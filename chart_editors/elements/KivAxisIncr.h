@@ -20,7 +20,7 @@
 #include "chart/core/KivProcsDateTime.h"
 #include "chart/widgets/KivCanvasWidgets.h"
 #include "chart_editors/forms/EditorForm.h"
-#include "chart_editors/forms/RadioGroup.h"
+#include "platform/ui/RadioGroup.h"
 
 namespace chart_editors {
 
@@ -56,7 +56,7 @@ class TAxisIncrement : public TEditorForm {
   static constexpr int CustomItem = 1;
 
   // controls
-  TRadioGroup* RadioGroup1;
+  ui::TRadioGroup* RadioGroup1;
   chart::TComboFlat* CBSteps;
   QLineEdit* ECustom;
   QPushButton* BOk;

@@ -7,8 +7,7 @@ namespace chart_editors {
 
 TDragPointToolEdit::TDragPointToolEdit(QWidget* owner) : TSeriesToolEditor(owner) {
   setObjectName("DragPointToolEdit");
-  RGStyle = new TRadioGroup("Drag Style:", {"&X", "&Y", "&Both"}, this);
-  RGStyle->setObjectName("RGStyle");
+  RGStyle = new ui::TRadioGroup(this, "RGStyle", "Drag Style:", {"&X", "&Y", "&Both"});
   FLayout->addWidget(RGStyle, 1, 0, 1, 2, Qt::AlignLeft);
   RGStyle->OnClick = [this] { RGStyleClick(); };
 }

@@ -6,7 +6,7 @@
 
 #include "chart/tools/DragPointTool.h"
 #include "chart_editors/series/KivToolSeriesEdit.h"
-#include "chart_editors/forms/RadioGroup.h"
+#include "platform/ui/RadioGroup.h"
 
 namespace chart_editors {
 
@@ -15,7 +15,7 @@ class TDragPointToolEdit : public TSeriesToolEditor {
   explicit TDragPointToolEdit(QWidget* owner = nullptr);
 
   // controls
-  TRadioGroup* RGStyle;
+  ui::TRadioGroup* RGStyle;
 
   // overrides
   void FormShow() override;

@@ -38,7 +38,7 @@
 #include "chart_editors/elements/KivCustomShapeEditor.h"
 #include "chart_editors/forms/KivPenDlg.h"
 #include "chart_editors/series/KivSourceEdit.h"
-#include "chart_editors/forms/RadioGroup.h"
+#include "platform/ui/RadioGroup.h"
 
 namespace chart_editors {
 
@@ -164,7 +164,7 @@ class TFormKivSeries : public TEditorForm, public chart::IKivEventListener {
   QCheckBox* CBMultiLine;
   QCheckBox* CBAllVisible;
   QLabel* Label1;
-  TRadioGroup* RGMarkStyle;
+  ui::TRadioGroup* RGMarkStyle;
   TButtonPen* BMarkLinCol;
   QLabel* L32;
   QSpinBox* UDArrowsLength;

@@ -241,10 +241,9 @@ void TFormKivSeries::BuildMarksPage() {
   CBMultiLine = CreateControl<QCheckBox>(s, "CBMultiLine", "&Multi line");
   CBAllVisible = CreateControl<QCheckBox>(s, "CBAllVisible", "All Series Visi&ble");
   Label1 = CreateControl<QLabel>(s, "Label1", "&Style:");
-  RGMarkStyle = new TRadioGroup("", {"Value", "Percent", "Label", "Label and Percent", "Label and Value", "Legend",
-                                     "Percent Total", "Label and Percent Total", "X value", "X and Y values"},
-                                s);
-  RGMarkStyle->setObjectName("RGMarkStyle");
+  RGMarkStyle = new ui::TRadioGroup(s, "RGMarkStyle", "",
+                                    {"Value", "Percent", "Label", "Label and Percent", "Label and Value", "Legend",
+                                     "Percent Total", "Label and Percent Total", "X value", "X and Y values"});
   Label1->setBuddy(RGMarkStyle);
   auto* style = new QGridLayout(s);
   style->addWidget(CBMarksVisible, 0, 0, 1, 2);

@@ -120,7 +120,7 @@ const TIncrementCase IncrementCases[] = {
     {"Standard without a step starts at the first", true, true, 0.3, chart::dtNone,
      [](TAxisIncrement& d, ui::TScriptedDialogs&) {
        EXPECT_EQ(d.RadioGroup1->ItemIndex(), TAxisIncrement::CustomItem);
-       ui::ClickButton(d.RadioGroup1->Item(TAxisIncrement::StandardItem));
+       ui::ClickButton(d.RadioGroup1->Button(TAxisIncrement::StandardItem));
        EXPECT_EQ(d.CBSteps->currentText(), "One Millisecond");
        EXPECT_TRUE(d.CBSteps->isEnabled());
        EXPECT_FALSE(d.ECustom->isEnabled());
@@ -136,7 +136,7 @@ const TIncrementCase IncrementCases[] = {
        EXPECT_TRUE(d.ECustom->isEnabled());
        EXPECT_FALSE(d.CBSteps->isEnabled());
        EXPECT_EQ(d.ECustom->text(), "06:00:00");
-       ui::ClickButton(d.RadioGroup1->Item(TAxisIncrement::StandardItem));
+       ui::ClickButton(d.RadioGroup1->Button(TAxisIncrement::StandardItem));
        EXPECT_TRUE(d.IsExact());
        EXPECT_EQ(d.CBSteps->currentText(), "Six Hours");
        QTest::keyClick(&d, Qt::Key_Escape);
@@ -197,7 +197,7 @@ TEST_F(AxisIncrement, BothModesOnTheScreen) {
     EXPECT_EQ(d.ECustom->text(), dateTime ? "2 06:00:00" : "0.125");
     if (dateTime) {
       // The radio group's captions and the exact switch are on the window.
-      EXPECT_LT(Darkest(shot, d, *d.RadioGroup1->Item(TAxisIncrement::CustomItem)), 80);
+      EXPECT_LT(Darkest(shot, d, *d.RadioGroup1->Button(TAxisIncrement::CustomItem)), 80);
       EXPECT_LT(Darkest(shot, d, *d.CBExact), 80);
     } else {
       EXPECT_FALSE(d.RadioGroup1->isVisible());

@@ -326,7 +326,7 @@ TEST_F(SeriesEditor, MultiLineIsOfferedOnlyForTheStylesWithTwoTexts) {
   TFormKivSeries& e = Open(s);
   ClickTab(e.TabMarks);
   for (int style = 0; style < 10; ++style) {
-    ui::ClickButton(e.RGMarkStyle->Item(style));
+    ui::ClickButton(e.RGMarkStyle->Button(style));
     EXPECT_EQ(s.Marks()->Style(), style);
     const bool two = style == 3 || style == 4 || style == 6 || style == 7 || style == 9;
     EXPECT_EQ(e.CBMultiLine->isEnabled(), two) << style;

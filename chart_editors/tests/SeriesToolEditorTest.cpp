@@ -106,11 +106,11 @@ TEST_F(ToolEditors, TheDragStyleShowsAndSetsXYOrBoth) {
     FTool->SetDragStyle(c.Style);
     TDragPointToolEdit& e = Open(*FTool);
     EXPECT_EQ(e.RGStyle->ItemIndex(), c.Item);
-    EXPECT_TRUE(e.RGStyle->Item(c.Item)->isChecked());
+    EXPECT_TRUE(e.RGStyle->Button(c.Item)->isChecked());
   }
   TDragPointToolEdit& e = Open(*FTool);
   for (const auto& c : cases) {
-    ui::ClickButton(e.RGStyle->Item(c.Item));
+    ui::ClickButton(e.RGStyle->Button(c.Item));
     EXPECT_EQ(FTool->DragStyle(), c.Style);
   }
   // Showing it again writes nothing back.
@@ -128,10 +128,10 @@ TEST_F(ToolEditors, ScreenshotShowsTheSeriesAndTheChosenStyle) {
   const QImage shot = ui::Screenshot(e, "drag_point_tool_editor");
   EXPECT_GT(InkIn(shot, e, *e.CBSeries), 40);  // "Coefficients"
   EXPECT_GT(InkIn(shot, e, *e.Label1), 20);
-  for (int i = 0; i < 3; ++i) EXPECT_GT(InkIn(shot, e, *e.RGStyle->Item(i)), 3) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_GT(InkIn(shot, e, *e.RGStyle->Button(i)), 3) << i;
   // Only the chosen button has a dot: the middle of each indicator.
-  QAbstractButton* y = e.RGStyle->Item(1);
-  QAbstractButton* x = e.RGStyle->Item(0);
+  QAbstractButton* y = e.RGStyle->Button(1);
+  QAbstractButton* x = e.RGStyle->Button(0);
   const auto centre = [&](QAbstractButton* b) {
     QStyleOptionButton option;
     option.initFrom(b);

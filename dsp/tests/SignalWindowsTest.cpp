@@ -133,6 +133,16 @@ TEST(SignalWindows, ChebyshevPeaksAtOneAndIsSymmetric) {
   }
 }
 
+// A one-point window has no side lobes to shape: it is the sample itself.
+TEST(SignalWindows, ChebyshevOfOneSampleIsOne) {
+  for (const double atten : {10.0, 60.0, 140.0}) {
+    TVec v;
+    Real(v, {7, 2.5, 7});
+    WindowChebyshev(v, 1, 1, atten);
+    EXPECT_EQ(Doubles(v), (std::vector<double>{7, 2.5, 7})) << atten;
+  }
+}
+
 TEST(SignalWindows, RefusalsComeBeforeAnySampleChanges) {
   for (const auto& r : Routines()) {
     TVec v;

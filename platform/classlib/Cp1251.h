@@ -13,5 +13,8 @@ namespace classlib {
 
 std::string Cp1251ToUtf8(std::string_view text);
 std::string Utf8ToCp1251(std::string_view text);
+// Whether text is well-formed UTF-8 throughout (ASCII is): a text that is not
+// may be Windows-1251 bytes, which real Russian text in UTF-8 never is.
+bool IsUtf8(std::string_view text);
 
 }  // namespace classlib

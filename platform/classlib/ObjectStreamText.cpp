@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "platform/classlib/ObjectStream.h"
+#include "platform/classlib/SysUtils.h"
 #include "platform/classlib/TextUtils.h"
 
 namespace classlib {
@@ -307,8 +308,10 @@ class TLexer {
     const char* last = FText.data() + FPos;
     if (isFloat) {
       t.Kind = tkFloat;
-      const auto r = std::from_chars(first, last, t.Float);
-      if (r.ec != std::errc() || r.ptr != last)
+      // The number readers' own route: a value below the smallest double
+      // reads as 0, as a C library reads it, so another writer's stream that
+      // holds one is not refused whole.
+      if (!TryStrToFloat(std::string_view(first, static_cast<std::size_t>(last - first)), t.Float, '.'))
         Fail(FLine, "the number " + std::string(first, last) + " is out of range");
     } else {
       t.Kind = tkInteger;

@@ -7,10 +7,11 @@
 // (numeric core, chart engine, workbench) formats through it, so that one
 // decimal separator and one set of rounding rules hold everywhere.
 //
-// Rounding. A double is first taken as its decimal value: the shortest decimal
-// text that reads back as the same double, rounded to 15 significant digits
-// (the digits a user sees from FloatToStr). Every format then rounds that
-// decimal value, halves away from zero: FormatFloat("0.00", 1.005) is "1.01",
+// Rounding. A double is first taken as its decimal value: its exact binary
+// value correctly rounded to 15 significant digits (or the precision asked),
+// an exact half away from zero; these are the digits a user sees from
+// FloatToStr. The patterns and the fixed formats then round that decimal
+// value, halves away from zero: FormatFloat("0.00", 1.005) is "1.01",
 // FormatFloat("0", 2.5) is "3", FormatFloat("0", -2.5) is "-3". A value that
 // rounds to zero prints without a minus sign. Infinities and NaN print as
 // "INF", "-INF" and "NAN" in every format.
@@ -127,7 +128,7 @@ enum TFloatFormat : std::uint8_t { ffGeneral, ffExponent, ffFixed, ffNumber, ffC
 std::string FloatToStr(double value);
 std::string FloatToStr(double value, const TFormatSettings& settings);
 
-// precision: significant digits (1..18; the decimal value has at most 17).
+// precision: significant digits (1..18), correctly rounded from the exact value.
 // digits: ffGeneral and ffExponent, the minimum number of exponent digits (0..4);
 // ffFixed, ffNumber and ffCurrency, the number of decimals (0..18).
 //   ffGeneral  as FloatToStr, with the given precision;

@@ -18,8 +18,8 @@ struct TFloatRec {
   bool IsZero() const { return Special == fsNone && Digits.empty(); }
 };
 
-// The decimal value of a double: its shortest round-trip digits, rounded
-// halves away from zero to at most precision significant digits (1..18).
+// The decimal value of a double: its exact binary value correctly rounded to
+// at most precision significant digits (1..18), an exact half away from zero.
 TFloatRec FloatToDecimal(double value, int precision);
 
 // Rounds rec halves away from zero so that no digit remains past `decimals`

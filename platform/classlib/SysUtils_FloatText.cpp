@@ -63,6 +63,25 @@ void RoundToDecimals(TFloatRec& rec, int decimals) {
   RoundToDigits(rec, count < 0 ? -1 : static_cast<int>(std::min<long long>(count, INT_MAX)));
 }
 
+namespace {
+
+// How many leading digits of a double's exact decimal expansion the formats
+// may need: 18 kept and the one that decides their rounding.
+constexpr int kCutDigits = 19;
+// A double's exact expansion has at most 767 significant digits.
+constexpr int kExactPrecision = 766;
+
+// The digits of a "d.ddde+xx" text, and its power of ten.
+void TakeScientific(std::string_view text, std::string& digits, int& exponent) {
+  const std::size_t e = text.find('e');
+  digits.clear();
+  for (std::size_t i = 0; i < e; ++i)
+    if (text[i] != '.') digits.push_back(text[i]);
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+}
+
+}  // namespace
+
 TFloatRec FloatToDecimal(double value, int precision) {
   TFloatRec rec;
   if (std::isnan(value)) {
@@ -78,19 +97,27 @@ TFloatRec FloatToDecimal(double value, int precision) {
     rec.Negative = false;
     return rec;
   }
-  // The shortest text that reads back as this double: "d.ddde+xx".
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::scientific);
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  const std::size_t e = text.find('e');
-  for (std::size_t i = 0; i < e; ++i)
-    if (text[i] != '.') rec.Digits.push_back(text[i]);
+  // Rounding is done once, below, on the exact value's leading digits cut
+  // off (not rounded): rounding a rounded text again would move some values
+  // by one in the last digit. Printed to 25 digits, the first 19 are the cut
+  // ones, unless rounding the 25th carried into them and left zeros behind.
+  // Such a carry changes the rounding to `count` digits only when the digits
+  // then read as an exact half there; the whole expansion settles that case.
+  const int count = std::clamp(precision, 1, 18);
+  char buffer[kExactPrecision + 16];
+  const double magnitude = std::fabs(value);
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 24);
   int exponent = 0;
-  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+  TakeScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), rec.Digits, exponent);
+  if (rec.Digits[static_cast<std::size_t>(count)] == '5' &&
+      rec.Digits.find_first_not_of('0', static_cast<std::size_t>(count) + 1) == std::string::npos) {
+    result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, kExactPrecision);
+    TakeScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), rec.Digits, exponent);
+  }
+  rec.Digits.resize(kCutDigits);
   rec.Exponent = exponent + 1;
   Normalize(rec);
-  RoundToDigits(rec, std::clamp(precision, 1, 18));
+  RoundToDigits(rec, count);
   return rec;
 }
 

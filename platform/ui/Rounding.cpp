@@ -5,33 +5,16 @@
 
 #include <cmath>
 
+#include "platform/classlib/Int32Conversions.h"
+
 namespace ui {
 
-namespace {
+std::int32_t Round(double value) { return classlib::IndefiniteInt32(std::nearbyint(value)); }
 
-// An integral double to int32, or the indefinite value when it does not fit.
-std::int32_t Checked(double integral) {
-  // NaN fails both comparisons.
-  if (integral >= -2147483648.0 && integral <= 2147483647.0) return static_cast<std::int32_t>(integral);
-  return IntegerIndefinite;
-}
+std::int32_t Trunc(double value) { return classlib::TruncIndefinite(value); }
 
-// An integral double to int32, held to the range.
-std::int32_t Held(double integral) {
-  if (std::isnan(integral)) return 0;
-  if (integral >= 2147483647.0) return INT32_MAX;
-  if (integral <= -2147483648.0) return INT32_MIN;
-  return static_cast<std::int32_t>(integral);
-}
+std::int32_t RoundHeld(double value) { return classlib::HeldInt32(std::nearbyint(value)); }
 
-}  // namespace
-
-std::int32_t Round(double value) { return Checked(std::nearbyint(value)); }
-
-std::int32_t Trunc(double value) { return Checked(std::trunc(value)); }
-
-std::int32_t RoundHeld(double value) { return Held(std::nearbyint(value)); }
-
-std::int32_t TruncHeld(double value) { return Held(std::trunc(value)); }
+std::int32_t TruncHeld(double value) { return classlib::HeldInt32(std::trunc(value)); }
 
 }  // namespace ui

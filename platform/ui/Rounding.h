@@ -10,9 +10,11 @@
 
 #include <cstdint>
 
+#include "platform/classlib/Int32Conversions.h"
+
 namespace ui {
 
-constexpr std::int32_t IntegerIndefinite = INT32_MIN;
+constexpr std::int32_t IntegerIndefinite = classlib::IntegerIndefinite;
 
 // To the nearest integer, halves to the even one (2.5 -> 2, 3.5 -> 4).
 std::int32_t Round(double value);

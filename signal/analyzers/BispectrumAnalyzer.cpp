@@ -12,7 +12,7 @@
 #include "numeric/MathCore.h"
 #include "numeric/ObjectCache.h"
 #include "platform/classlib/ClassRegistry.h"
-#include "signal/core/SignalInternal.h"
+#include "signal/analyzers/AnalyzerInternal.h"
 #include "signal/analyzers/SpectrumStats.h"
 
 namespace sig {

@@ -10,7 +10,7 @@
 #include "numeric/ObjectCache.h"
 #include "platform/classlib/ClassRegistry.h"
 #include "signal/core/SignalCollections.h"
-#include "signal/core/SignalInternal.h"
+#include "signal/analyzers/AnalyzerInternal.h"
 #include "signal/analyzers/SpectrumStats.h"
 
 namespace sig {

@@ -10,7 +10,7 @@
 #include "platform/classlib/StringLists.h"
 #include "platform/classlib/SysUtils.h"
 #include "signal/analyzers/AnalysisTexts.h"
-#include "signal/core/SignalInternal.h"
+#include "signal/analyzers/AnalyzerInternal.h"
 #include "signal/analyzers/SignalAnalyzer.h"
 
 namespace sig {

@@ -14,7 +14,7 @@
 #include "numeric/MathCore.h"
 #include "platform/classlib/ClassRegistry.h"
 #include "signal/core/SignalCollections.h"
-#include "signal/core/SignalInternal.h"
+#include "signal/analyzers/AnalyzerInternal.h"
 #include "signal/analyzers/SpectrumBands.h"
 #include "signal/analyzers/SpectrumCZT.h"
 #include "signal/analyzers/SpectrumPeaks.h"

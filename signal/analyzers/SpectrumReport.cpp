@@ -9,7 +9,7 @@
 #include "numeric/MathCore.h"
 #include "platform/classlib/StringLists.h"
 #include "signal/analyzers/AnalysisTexts.h"
-#include "signal/core/SignalInternal.h"
+#include "signal/analyzers/AnalyzerInternal.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/analyzers/SpectrumBands.h"
 #include "signal/analyzers/SpectrumPeaks.h"

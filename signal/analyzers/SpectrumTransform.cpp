@@ -13,7 +13,7 @@
 #include "numeric/MathCore.h"
 #include "numeric/ObjectCache.h"
 #include "numeric/Toeplitz.h"
-#include "signal/core/SignalInternal.h"
+#include "signal/analyzers/AnalyzerInternal.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/analyzers/SpectrumCZT.h"
 #include "signal/analyzers/SpectrumPeaks.h"

@@ -9,7 +9,7 @@
 #include "numeric/MathCore.h"
 #include "platform/spl/SampleConversions.h"
 #include "signal/audio/AudioSignal.h"
-#include "signal/files/SignalFileInternal.h"
+#include "signal/core/SignalInternal.h"
 
 namespace sig {
 

@@ -32,10 +32,6 @@ std::string detail::PadColumn(const std::string& Text) {
   return padded;
 }
 
-std::string detail::GeneralText(double X) { return classlib::FloatToStr(X); }
-
-std::string detail::NowText() { return classlib::FormatDateTime("ddddd tt", classlib::Now()); }
-
 const classlib::TClassInfo& TSignal::StaticClassInfo() {
   // The sampling frequency comes last: the settings before it recompute the
   // timing, and its setter leaves the stored value exactly.

@@ -8,6 +8,8 @@
 #include "numeric/MathCore.h"
 #include "signal/files/SignalFileInternal.h"
 
+#include "platform/classlib/SysUtils.h"
+
 namespace sig::detail {
 
 namespace {
@@ -59,8 +61,16 @@ bool ParseRealPrefix(std::string_view Text, double& Value, std::size_t& Used) {
   if (error == std::errc::result_out_of_range) {
     // Files written before ValueText kept below the largest double hold its rounding.
     const std::string_view number(first, static_cast<std::size_t>(end - first));
-    if (!WithinRoundedLargest(number)) return false;
-    Value = number.front() == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    double tiny = 0.0;
+    if (WithinRoundedLargest(number)) {
+      Value = number.front() == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    } else if (classlib::TryStrToFloat(number, tiny, '.') && std::fabs(tiny) < 1.0) {
+      // Below the smallest double: 0 or the nearest denormal, as a C library
+      // reads it, so that another program's file is not refused whole.
+      Value = tiny;
+    } else {
+      return false;
+    }
   } else if (error != std::errc()) {
     return false;
   }

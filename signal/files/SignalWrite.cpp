@@ -15,6 +15,7 @@
 #include "platform/classlib/SysUtils.h"
 #include "platform/classlib/WarningSink.h"
 #include "platform/spl/SampleConversions.h"
+#include "signal/core/SignalInternal.h"
 #include "signal/files/SignalFileInternal.h"
 #include "signal/files/SignalRead.h"
 

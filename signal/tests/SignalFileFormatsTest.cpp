@@ -108,13 +108,16 @@ TEST(SignalFileText, TheLargestDoublesAreWrittenAndReadWithoutOverflow) {
               {"+1.79769313486232e+308", true, kMax},  {"17976931348623.2E295", true, kMax},
               {"1.79769313486233E308", false, 0},      {"1.8E308", false, 0},
               {"1E309", false, 0},                     {"-1E400", false, 0},
-              {"1E-400", false, 0},                    {"179769313486232E294", true, kMax}};
+              {"1E-400", true, 0},                     {"179769313486232E294", true, kMax},
+              {"2E-324", true, 0},                     {"-1E-400", true, -0.0},
+              {"3E-324", true, std::numeric_limits<double>::denorm_min()}};
   for (const auto& r : read) {
     double re = 0, im = 0;
     bool complex = false;
     EXPECT_EQ(sig::detail::ParseComplex(r.Text, re, im, complex), r.Ok) << r.Text;
     if (r.Ok) {
       EXPECT_EQ(re, r.Value) << r.Text;
+      EXPECT_EQ(std::signbit(re), std::signbit(r.Value)) << r.Text;
     }
   }
   double im = 0, re = 0;

@@ -9,7 +9,7 @@
 #include "platform/classlib/StringLists.h"
 #include "signal/analyzers/SignalAnalyzer.h"
 #include "signal/core/SignalCollections.h"
-#include "signal/core/SignalInternal.h"
+#include "signal/analyzers/AnalyzerInternal.h"
 #include "signal/analyzers/SignalReport.h"
 #include "signal/tests/AnalyzerTestSupport.h"
 #include "testing/TestSupport.h"

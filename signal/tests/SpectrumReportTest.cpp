@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/classlib/StringLists.h"
-#include "signal/core/SignalInternal.h"
+#include "signal/analyzers/AnalyzerInternal.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/analyzers/SpectrumBands.h"
 #include "signal/analyzers/SpectrumPeaks.h"

@@ -15,9 +15,14 @@ class QPalette;
 class QRadioButton;
 class QWidget;
 
+namespace ui {
+class TRadioGroup;
+}  // namespace ui
+
 namespace workbench {
 
-class TRadioGroup;
+using ui::TRadioGroup;
+
 class TSpinEdit;
 
 struct TBandInputs {

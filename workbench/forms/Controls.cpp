@@ -5,13 +5,11 @@
 #include <tuple>
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QToolButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace workbench {
@@ -71,38 +69,6 @@ void TSpinEdit::resizeEvent(QResizeEvent* event) {
   FUp->setGeometry(width() - 16, 0, 16, half);
   FDown->setGeometry(width() - 16, half, 16, height() - half);
 }
-
-TRadioGroup::TRadioGroup(QWidget* parent, const QString& name, const QString& caption, const QStringList& items)
-    : QGroupBox(caption, parent), FGroup(new QButtonGroup(this)) {
-  setObjectName(name);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(6, 4, 6, 4);
-  layout->setSpacing(2);
-  for (int i = 0; i < items.size(); ++i) {
-    auto* button = new QRadioButton(items[i], this);
-    button->setObjectName(name + "_" + QString::number(i));
-    FGroup->addButton(button, i);
-    layout->addWidget(button);
-    FButtons.push_back(button);
-  }
-  connect(FGroup, &QButtonGroup::idClicked, this, [this](int) {
-    if (OnClick) OnClick();
-  });
-}
-
-int TRadioGroup::ItemIndex() const { return FGroup->checkedId(); }
-
-void TRadioGroup::SetItemIndex(int index) {
-  if (index >= 0 && index < Count()) {
-    FButtons[index]->setChecked(true);
-  } else if (QAbstractButton* checked = FGroup->checkedButton()) {
-    FGroup->setExclusive(false);
-    checked->setChecked(false);
-    FGroup->setExclusive(true);
-  }
-}
-
-void TRadioGroup::SetItem(int index, const QString& text) { FButtons.at(index)->setText(text); }
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);

@@ -6,19 +6,17 @@
 #include <functional>
 #include <vector>
 
-#include <QGroupBox>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
 
 #include "platform/ui/Focus.h"
+#include "platform/ui/RadioGroup.h"
 #include "workbench/logic/formRemezParameters.h"
 
 class QAction;
 class QLabel;
-class QRadioButton;
-class QButtonGroup;
 class QEvent;
 class QFocusEvent;
 class QKeyEvent;
@@ -64,30 +62,13 @@ class TSpinEdit : public QLineEdit {
 };
 
 // A group box of radio buttons, one per item, with the index of the checked one.
-class TRadioGroup : public QGroupBox {
- public:
-  TRadioGroup(QWidget* parent, const QString& name, const QString& caption, const QStringList& items);
-
-  // properties
-  int ItemIndex() const;
-  // Checks item `index` (or none for -1); fires no click.
-  void SetItemIndex(int index);
-  int Count() const { return static_cast<int>(FButtons.size()); }
-  QRadioButton* Button(int index) const { return FButtons.at(index); }
-  void SetItem(int index, const QString& text);
-
-  // events
-  // A click of the user on an item.
-  std::function<void()> OnClick;
-
- private:
-  std::vector<QRadioButton*> FButtons;
-  QButtonGroup* FGroup = nullptr;
-};
 
 // Whether a focus event leaves a field for another control of its window;
 // a window that goes inactive (a message box, another program) leaves none.
 using ui::LeavesTheField;
+
+// A framed group of radio buttons, named as its window names it.
+using ui::TRadioGroup;
 
 // A label named as its window names it.
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text);

@@ -34,9 +34,14 @@ namespace ui {
 class TUserDialogs;
 }  // namespace ui
 
+namespace ui {
+class TRadioGroup;
+}  // namespace ui
+
 namespace workbench {
 
-class TRadioGroup;
+using ui::TRadioGroup;
+
 class TSpinEdit;
 using TUserDialogs = ui::TUserDialogs;
 

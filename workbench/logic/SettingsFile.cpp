@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
 
+#include "platform/classlib/Cp1251.h"
 #include "platform/classlib/IniFiles.h"
 #include "platform/classlib/Streams.h"
 #include "workbench/logic/FileErrors.h"
@@ -33,6 +36,28 @@ std::optional<std::uintmax_t> Oversized(const std::string& fileName) {
   const std::uintmax_t size = std::filesystem::file_size(fileName, error);
   if (error || size <= static_cast<std::uintmax_t>(SettingsFileMaxSize)) return std::nullopt;
   return size;
+}
+
+// "Grid1" is the system's one-byte text (Windows-1251), 10 characters at most,
+// and UTF-8 in the file, as every text this program writes on Linux. A value
+// that is not UTF-8 comes from a Windows-1251 file and is taken byte for byte.
+// The INI reader trims the blanks around a value, so a value with a blank at
+// either end, or one that is itself in double quotes, is written in double
+// quotes, which reading takes off again.
+bool Quoted(std::string_view value) {
+  return value.size() >= 2 && value.front() == '"' && value.back() == '"';
+}
+
+std::string Grid1FromFile(std::string_view value) {
+  if (Quoted(value)) value = value.substr(1, value.size() - 2);
+  return classlib::IsUtf8(value) ? classlib::Utf8ToCp1251(value) : std::string(value);
+}
+
+std::string Grid1ToFile(const std::string& oneByteText) {
+  std::string value = classlib::Cp1251ToUtf8(oneByteText);
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (!value.empty() && (blank(value.front()) || blank(value.back()) || Quoted(value))) value = '"' + value + '"';
+  return value;
 }
 
 // The search ranges: one from/to/step triple per parameter.
@@ -116,7 +141,7 @@ TWorkbenchSettings ReadWorkbenchSettings(const std::string& fileName) {
   s.Zoom = ReadByte(ini, "Zoom", d.Zoom);
 
   const char* O = secOptimize;
-  s.Grid1 = ini.ReadString(O, "Grid1", d.Grid1.Str());
+  s.Grid1 = Grid1FromFile(ini.ReadString(O, "Grid1", Grid1ToFile(d.Grid1.Str())));
   const auto range = [&](TRangeKeys keys, std::int32_t& from, std::int32_t& to, std::int32_t& step) {
     from = ini.ReadInteger(O, keys.from, from);
     to = ini.ReadInteger(O, keys.to, to);
@@ -172,7 +197,7 @@ void WriteWorkbenchSettings(const std::string& fileName, const TWorkbenchSetting
     ini.WriteInteger(P, "Zoom", s.Zoom);
 
     const char* O = secOptimize;
-    ini.WriteString(O, "Grid1", s.Grid1.Str());
+    ini.WriteString(O, "Grid1", Grid1ToFile(s.Grid1.Str()));
     const auto range = [&](TRangeKeys keys, std::int32_t from, std::int32_t to, std::int32_t step) {
       ini.WriteInteger(O, keys.from, from);
       ini.WriteInteger(O, keys.to, to);

@@ -33,7 +33,8 @@ std::string DefaultSettingsFilePath();
 
 // Every key of the file, or its default. The byte keys ("Method", "FilterType",
 // "TextMode", "Zoom") give their default for a value outside 0..255; "Grid1"
-// keeps its first 10 characters. Raises EWorkbenchFile naming the file when
+// keeps its first 10 characters (UTF-8 in the file, Windows-1251 in the
+// record; a blank it ends with is kept). Raises EWorkbenchFile naming the file when
 // it exists but cannot be read, or is larger than SettingsFileMaxSize.
 TWorkbenchSettings ReadWorkbenchSettings(const std::string& fileName);
 // The same for the program's start: a file that cannot be read gives every

@@ -8,15 +8,28 @@ Sources:
   scipy    scipy.signal.windows of Debian's python3-scipy, sym=True, where the definitions
            coincide with the library windows: hann, hamming, bartlett, blackman (alpha -0.16 is
            scipy's blackman) and the interior of kaiser (scipy's ends are 1 / I0(beta); ours 0).
+  exact    the Dolph-Chebyshev window (scipy.signal.windows.chebwin's definition: the inverse
+           DFT of T_{n-1}(beta cos(pi k / n)), beta = cosh(acosh(10^(atten/20)) / (n - 1)),
+           scaled to a peak of 1), evaluated with mpmath at 40 digits. chebwin itself forms
+           beta cos(pi k / n) in doubles, which T_{n-1} magnifies up to (n-1)^2 times: on
+           numpy's vectorised arccos it lies up to about 1e-11 from the exact window at a
+           thousand points. Each row is checked against chebwin at that bound, (n-1)^2 x 2^-53
+           (at least 1e-14 for the short windows), before it is written.
   i0       scipy.special.i0 at a few points, for BesselI0.
 
 One case a line, fields separated by ';':  <source>;<window>;<parameter>;<n>;<n values>
 Run: /usr/bin/python3 gen_windows_oracle.py  (from any folder)
 """
 import os
+import mpmath as mp
 import numpy as np
 import scipy.signal.windows as sw
 import scipy.special as sp
+import warnings
+
+# chebwin warns that windows below 45 dB suit spectral analysis poorly; they are
+# still windows the analysers offer.
+warnings.filterwarnings('ignore', message='This window is not suitable')
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LENGTHS = [3, 4, 5, 8, 31, 64, 101]
@@ -50,30 +63,6 @@ def kaiser(n, beta):
     return w
 
 
-def chebyshev(n, atten):
-    """The closed-form sum of the Dolph-Chebyshev window, step by step."""
-    h = n // 2
-    a = [1 / ((k + 1) * (k + 2)) for k in range(h)]
-    r = 10 ** (2.5 * atten / 20)
-    x = np.tanh(np.log10(r + np.sqrt(r * r - 1)) / (n - 1))
-    q = x * x
-    w = [0.0] * (n + 1)
-    w[0] = w[n - 1] = 1 / (n - 1)
-    wmax = 1 / (n - 1)
-    if n % 2 == 1:
-        h += 1
-    for j in range(2, h + 1):
-        p = q
-        s = 0.0
-        for i in range(1, j - 1):
-            p = p * q * (j - 1 - i) * (n - j - i) * a[i - 1]
-            s += p
-        w[n - j] = w[j - 1] = q + s
-        if w[j - 1] > wmax:
-            wmax = w[j - 1]
-    return np.array(w[:n]) * (1 / wmax)
-
-
 def cosine_taper(n, percent):
     m = int(np.round(n * percent / 200))  # numpy rounds halves to even
     w = np.ones(n)
@@ -98,7 +87,6 @@ FORMULAS = [
     ('BlackmanHarris', [0], three_term(0.42323, 0.49755, 0.07922)),
     ('FlatTop', [0], three_term(0.2810639, 0.5208972, 0.1980399)),
     ('Kaiser', [0, 2.5, 5.65326, 12], kaiser),
-    ('Chebyshev', [20, 40, 100], chebyshev),
     ('CosineTaper', [10, 20, 33, 60, 100], cosine_taper),
     ('Exponent', [0.5, 0.01, 2], exponent),
 ]
@@ -112,6 +100,44 @@ SCIPY = [
 ]
 
 
+CHEBYSHEV_LENGTHS = list(range(1, 12)) + [31, 32, 64, 101, 128, 255, 256]
+CHEBYSHEV_LONG = [1024, 1025]
+CHEBYSHEV_ATTENUATIONS = [10, 13.5, 20, 40, 60, 100, 140]
+CHEBYSHEV_LONG_ATTENUATIONS = [10, 60, 140]
+
+
+def chebyshev_exact(n, atten):
+    if n == 1:
+        return [1.0]
+    mp.mp.dps = 40
+    order = mp.mpf(n - 1)
+    beta = mp.cosh(mp.acosh(mp.mpf(10) ** (abs(mp.mpf(atten)) / 20)) / order)
+    half = (n - 1) // 2
+    p = []
+    for k in range(half + 1):
+        x = beta * mp.cos(mp.pi * k / n)
+        p.append(mp.cosh(order * mp.acosh(x)) if x > 1 else mp.cos(order * mp.acos(x)))
+    w = []
+    for i in range(n):
+        t = mp.mpf(2 * i - (n - 1)) / 2
+        w.append(p[0] + 2 * mp.fsum(p[k] * mp.cos(2 * mp.pi * k * t / n) for k in range(1, half + 1)))
+    peak = max(w)
+    values = np.array([float(v / peak) for v in w])
+    bound = max((n - 1) ** 2 * 2.0 ** -53, 1e-14)
+    deviation = np.max(np.abs(values - sw.chebwin(n, atten, sym=True)))
+    assert deviation <= bound, (n, atten, deviation, bound)
+    print('n %d atten %g: chebwin deviates %.3g (bound %.3g)' % (n, atten, deviation, bound))
+    return values
+
+
+def chebyshev_rows():
+    rows = []
+    for atten in CHEBYSHEV_ATTENUATIONS:
+        for n in CHEBYSHEV_LENGTHS + (CHEBYSHEV_LONG if atten in CHEBYSHEV_LONG_ATTENUATIONS else []):
+            rows.append(line('exact', 'Chebyshev', atten, chebyshev_exact(n, atten)))
+    return rows
+
+
 def line(source, name, param, values):
     return '%s;%s;%r;%d;%s' % (source, name, float(param), len(values), ' '.join(repr(float(v)) for v in values))
 
@@ -123,6 +149,7 @@ def main():
             for p in params:
                 for n in LENGTHS:
                     lines.append(line(source, name, p, f(n, p)))
+    lines += chebyshev_rows()
     for x in [0, 1, 0.5, 3.75, 10, 40, 100]:
         lines.append('i0;BesselI0;%r;1;%r' % (float(x), float(sp.i0(x))))
     with open(os.path.join(HERE, 'windows_oracle.txt'), 'w') as f:

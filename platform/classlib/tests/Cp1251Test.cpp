@@ -76,4 +76,27 @@ TEST(Cp1251, WhatCannotBeConvertedBecomesAQuestionMark) {
   for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251);
 }
 
+// Well-formed UTF-8 as RFC 3629 defines it (iconv, which takes code points
+// past U+10FFFF, is no oracle here): text, and each malformed form the
+// conversion above replaces.
+TEST(Cp1251, IsUtf8FollowsTheStandardForm) {
+  const struct {
+    std::string text;
+    bool utf8;
+  } cases[] = {
+      {"", true},
+      {"plain ASCII", true},
+      {"\xD0\xA0\xD0\xB0\xD1\x81\xD1\x87\xD0\xB5\xD1\x82", true},  // "Расчет"
+      {"\xE4\xB8\xAD\xF0\x9F\x98\x80", true},
+      {"\xD0\xE0\xF1\xF7\xE5\xF2", false},  // "Расчет" in Windows-1251
+      {"abcdefghi\xD0", false},                 // a letter cut in half
+      {"\xC0\xAF", false},
+      {"\xED\xA0\x80", false},
+      {"\x80\xBF", false},
+      {"\xF4\x90\x80\x80", false},             // past U+10FFFF
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsUtf8(c.text), c.utf8) << c.text;
+}
+
 }  // namespace
+

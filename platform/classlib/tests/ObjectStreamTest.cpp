@@ -300,6 +300,25 @@ TEST(ObjectStreamText, NumbersKeepEveryBit) {
   EXPECT_EQ(ObjectToText(o), "object T\n  A = 1.0\n  B = -0.0\n  C = 0.1\n  D = -Inf\n  E = -NaN\nend\n");
 }
 
+// Another writer's numbers below the smallest double read as a C library
+// reads them: 0, or the nearest denormal; they do not make the stream refused.
+TEST(ObjectStreamText, NumbersBelowTheSmallestDoubleReadAsItsNearest) {
+  const struct {
+    const char* text;
+    std::uint64_t bits;
+  } cases[] = {{"2E-324", 0},
+               {"1E-400", 0},
+               {"-1.5e-400", 0x8000000000000000ull},
+               {"3e-324", 1},
+               {"2.4703282292062328e-324", 1},  // just above half the smallest denormal
+               {"1e-320", std::bit_cast<std::uint64_t>(1e-320)}};
+  for (const auto& c : cases) {
+    const TStreamValue v = ObjectFromText(std::string("object T\n  V = ") + c.text + "\nend").Properties[0].Value;
+    ASSERT_EQ(v.Type, vaDouble) << c.text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(v.Float), c.bits) << c.text;
+  }
+}
+
 TEST(ObjectStreamText, KeywordNamedPropertiesAndBlankLayoutAreRead) {
   const TStreamObject tree = ObjectFromText(
       "OBJECT x : T  End = 1 object.Width=2 Item = <item end = 3 END> object C end END");

@@ -1,11 +1,18 @@
 // Covers SysUtils_FloatText.cpp and SysUtils_FormatSettings.cpp: the general,
 // exponent, fixed, number and currency formats and FormatFloat patterns.
-// Expectations are derived by hand from the runtime's documented rules.
+// Expectations are derived by hand from the runtime's documented rules, and
+// the general format's digits from an exact reference table.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/classlib/SysUtils.h"
 
@@ -54,12 +61,41 @@ TEST(FloatToStr, GeneralFormatTable) {
       {-2.5e-10, "-2.5E-10"},
       {1e300, "1E300"},
       {DBL_MAX, "1.79769313486232E308"},
-      {5e-324, "5E-324"},  // the decimal value is the shortest text that reads back
+      {5e-324, "4.94065645841247E-324"},  // the exact value, not its shortest text "5E-324"
       {kInf, "INF"},
       {-kInf, "-INF"},
       {kNaN, "NAN"},
   };
   for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.value), c.text) << "value " << c.value;
+}
+
+// The general format at 7, 15, 17 and 18 digits against Python's decimal
+// module on the exact value, through data/float_text_oracle.txt made by
+// data/gen_float_text_oracle.py: edge doubles, random bit patterns of every
+// magnitude and random values where fixed and scientific notation meet.
+// Rounding a rounded text again (the shortest one, then to 15 digits) wrote
+// about one double in 75 one unit off in its last digit.
+TEST(FloatToStr, EveryTextIsTheExactValueRoundedOnce) {
+  const std::string path = std::string(ORVEL_TEST_SOURCE_DIR) + "/data/float_text_oracle.txt";
+  std::ifstream file(path);
+  ASSERT_TRUE(file) << path;
+  const TFormatSettings point;
+  int rows = 0;
+  for (std::string line; std::getline(file, line);) {
+    std::vector<std::string> f;
+    std::stringstream fields(line);
+    for (std::string field; std::getline(fields, field, ';');) f.push_back(field);
+    ASSERT_EQ(f.size(), 5u) << line;
+    const double x = std::bit_cast<double>(static_cast<std::uint64_t>(std::stoull(f[0], nullptr, 16)));
+    EXPECT_EQ(FloatToStrF(x, ffGeneral, 7, 0, point), f[1]) << f[0];
+    EXPECT_EQ(FloatToStr(x, point), f[2]) << f[0];
+    EXPECT_EQ(FloatToStrF(x, ffGeneral, 17, 0, point), f[3]) << f[0];
+    EXPECT_EQ(FloatToStrF(x, ffGeneral, 18, 0, point), f[4]) << f[0];
+    // 17 correctly rounded digits always read back as the double.
+    EXPECT_EQ(StrToFloat(f[3], '.'), x) << f[0];
+    ++rows;
+  }
+  EXPECT_GT(rows, 3000);
 }
 
 TEST(FloatToStr, UsesTheProcessWideDecimalSeparator) {

@@ -34,6 +34,8 @@ TEST(StrToFloat, GrammarTable) {
       {"0.1", '.', true, 0.1},
       {"1e-400", '.', true, 0},      // too small: zero
       {"0.0000001e-320", '.', true, 0},
+      {"2E-324", '.', true, 0},      // below half the smallest denormal: zero
+      {"3E-324", '.', true, 5e-324},  // nearer the smallest denormal than zero
       {"1e400", '.', false, 0},      // too large: no double
       {"1.79769313486232E308", '.', true, 1.7976931348623157e308},  // the largest, as FloatToStr writes it
       {"-1.79769313486232E308", '.', true, -1.7976931348623157e308},

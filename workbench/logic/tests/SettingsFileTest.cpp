@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/classlib/Cp1251.h"
 #include "workbench/logic/FileErrors.h"
 #include "workbench/logic/SettingsFile.h"
 #include "workbench/logic/TextFiles.h"
@@ -120,6 +121,43 @@ TEST(SettingsFile, MalformedValuesGiveTheirDefaults) {
   EXPECT_EQ(s.Grid1.Str(), "ABCDEFGHIJ");
   EXPECT_EQ(s.Rstep, 1e-3);
   EXPECT_EQ(s.P1step, d.P1step);
+}
+
+// "Grid1" as a user's UTF-8 file or the system's Windows-1251 one holds it:
+// the record keeps 10 characters, never part of one, and a blank they end
+// with; what is written reads back the same, and is written again unchanged.
+TEST(SettingsFile, Grid1KeepsTenWholeCharactersAndItsBlanks) {
+  const struct {
+    std::string inFile;   // the value in the file as found
+    std::string kept;     // the record's text, in UTF-8 here for reading
+    std::string written;  // the value the next save writes
+  } cases[] = {
+      {"abcdefghi\xD0\xB0", "abcdefghi\xD0\xB0", "abcdefghi\xD0\xB0"},  // "abcdefghiа"
+      {"\xD0\x90\xD0\x91\xD0\x92\xD0\x93\xD0\x94\xD0\x95\xD0\x96\xD0\x97\xD0\x98\xD0\x99\xD0\x9A\xD0\x9B",
+       "\xD0\x90\xD0\x91\xD0\x92\xD0\x93\xD0\x94\xD0\x95\xD0\x96\xD0\x97\xD0\x98\xD0\x99",
+       "\xD0\x90\xD0\x91\xD0\x92\xD0\x93\xD0\x94\xD0\x95\xD0\x96\xD0\x97\xD0\x98\xD0\x99"},  // "АБВГДЕЖЗИЙКЛ"
+      {"abcdefghi jkl", "abcdefghi ", "\"abcdefghi \""},
+      {"\"  x \"", "  x ", "\"  x \""},
+      {"\"\"q\"\"", "\"q\"", "\"\"q\"\""},
+      // "Сетка № 123" from a Windows-1251 file: ten bytes are ten letters.
+      {"\xD1\xE5\xF2\xEA\xE0 \xB9 123", "\xD0\xA1\xD0\xB5\xD1\x82\xD0\xBA\xD0\xB0 \xE2\x84\x96 12",
+       "\xD0\xA1\xD0\xB5\xD1\x82\xD0\xBA\xD0\xB0 \xE2\x84\x96 12"},
+      // Characters the one-byte text lacks are still one character each.
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "??", "??"},
+  };
+  for (const auto& c : cases) {
+    orvel::testing::TTempDir folder;
+    const std::string path = folder.Write("orvel.ini", "[Optimize]\r\nGrid1=" + c.inFile + "\r\n");
+    const TWorkbenchSettings read = ReadWorkbenchSettings(path);
+    EXPECT_EQ(classlib::Cp1251ToUtf8(read.Grid1.Str()), c.kept) << c.inFile;
+    WriteWorkbenchSettings(path, read);
+    const std::string text = orvel::testing::FileBytes(path);
+    EXPECT_NE(text.find("\r\nGrid1=" + c.written + "\r\n"), std::string::npos) << text;
+    const TWorkbenchSettings again = ReadWorkbenchSettings(path);
+    ExpectSameSettings(again, read);
+    WriteWorkbenchSettings(path, again);
+    EXPECT_EQ(orvel::testing::FileBytes(path), text) << c.inFile;
+  }
 }
 
 TEST(SettingsFile, KeepsOtherKeysAndComments) {

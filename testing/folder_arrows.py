@@ -1,0 +1,57 @@
+#!/usr/bin/python3
+"""Fails when a subfolder of a library includes a subfolder it may not use.
+
+    folder_arrows.py <library folder> <order>
+
+<order> lists the subfolders by level, levels parted by ';' and the folders of
+one level by ',' (for example "core;analyzers,files;audio"): a subfolder may
+include headers of the levels before its own only, never of its own level or
+of a later one. The library's root (its unit headers and its start-up) may
+include every subfolder, and no subfolder may include the root's headers. The
+tests and the test support are left out. Prints every include that breaks
+the order, with its file.
+"""
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'#include "([^"]+)"')
+
+
+def main(folder, order):
+    folder = os.path.abspath(folder)
+    name = os.path.basename(folder)
+    level = {}
+    for rank, names in enumerate(order.split(';')):
+        for sub in names.split(','):
+            level[sub.strip()] = rank
+    wrong = []
+    for directory, subdirs, names in os.walk(folder):
+        subdirs[:] = [d for d in subdirs if d not in ('tests', 'testing')]
+        rel = os.path.relpath(directory, folder)
+        here = rel.split(os.sep)[0]
+        if here != '.' and here not in level:
+            wrong.append(f'{name}/{rel}: a subfolder the order does not name')
+            continue
+        for file_name in names:
+            if not file_name.endswith(('.h', '.cpp')):
+                continue
+            path = os.path.join(directory, file_name)
+            with open(path, encoding='utf-8') as f:
+                includes = INCLUDE.findall(f.read())
+            for inc in includes:
+                parts = inc.split('/')
+                if parts[0] != name or len(parts) < 2 or parts[1] in ('tests', 'testing'):
+                    continue
+                target = parts[1] if len(parts) > 2 else '.'
+                if here == '.' or target == here:
+                    continue
+                if target == '.' or target not in level or level[target] >= level[here]:
+                    wrong.append(f'{os.path.relpath(path, os.path.dirname(folder))} includes {inc}')
+    for line in wrong:
+        print(line)
+    return 1 if wrong else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1], sys.argv[2]))
