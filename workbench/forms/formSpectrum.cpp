@@ -3,6 +3,7 @@
 // Tested by: tests/SpectrumWindowTest.cpp, tests/SpectrumWindowOracleTest.cpp
 #include "workbench/forms/formSpectrum.h"
 
+#include <memory>
 #include <span>
 
 #include <QAction>
@@ -448,14 +449,18 @@ void TfrmSpectrum::actSpectrumParametersExecute() {
 }
 
 void TfrmSpectrum::PlotSpectrumByPeriod() {
-  const TChartValueList& frequencies = *Series3->NotMandatoryValueList();
-  const TChartValueList& values = *Series3->MandatoryValueList();
-  const TPeriodSpectrum periods = SpectrumByPeriod(
-      std::span<const double>(frequencies.Values().data(), static_cast<std::size_t>(Series3->Count())),
-      std::span<const double>(values.Values().data(), static_cast<std::size_t>(Series3->Count())),
-      FSpectrumAnalyzer->Logarithmic());
+  const auto lines = static_cast<std::size_t>(Series3->Count());
+  const std::span<const double> frequencies(Series3->NotMandatoryValueList()->Values().data(), lines);
+  const std::span<const double> values(Series3->MandatoryValueList()->Values().data(), lines);
+  const bool decibels = FSpectrumAnalyzer->Logarithmic();
+  // Millions of lines turn into periods on a worker, which only reads the
+  // frequency chart's lists; the period chart then reads the result in place.
+  auto result = std::make_shared<TPeriodSpectrum>();
+  RunStep(*this, FDialogs, [&](TUserMessages&) { *result = SpectrumByPeriod(frequencies, values, decibels); },
+          IsLongStep(lines));
+  const TPeriodSpectrum& periods = *result;
   TChartUpdate update(*FSpectrumChart);
-  FillPoints(*Series2, periods.Periods, periods.Values);
+  SharePoints(*Series2, result, periods.Periods, result, periods.Values);
   FSpectrumChart->LeftAxis()->SetMinMax(periods.Minimum, periods.Maximum);
   FSpectrumChart->BottomAxis()->SetMinMax(0, SpectrumPeriodLimit);
   const auto labels = [this](double lo, double hi) {

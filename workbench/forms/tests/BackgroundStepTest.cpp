@@ -48,10 +48,16 @@ class TNotedMessages : public TUserMessages {
   }
 };
 
+// The window a step runs over, shown.
+struct TShownWindow : QWidget {
+  TShownWindow() {
+    resize(400, 300);
+    show();
+  }
+};
+
 TEST(BackgroundStep, TheWindowAnswersWhileTheWorkRunsWithTheWaitCursor) {
-  QWidget window;
-  window.resize(400, 300);
-  window.show();
+  TShownWindow window;
   TNotedMessages messages;
   std::atomic<bool> timerFired{false};
   Qt::CursorShape cursorDuringStep = Qt::BlankCursor;
@@ -87,9 +93,7 @@ TEST(BackgroundStep, MessagesAreAskedOnTheGuiThreadWithTheNormalCursor) {
 // A question waits for the user, and the busy bar says the program is busy:
 // it is not up while the user reads a question.
 TEST(BackgroundStep, NoBusyBarOverAQuestion) {
-  QWidget window;
-  window.resize(400, 300);
-  window.show();
+  TShownWindow window;
   struct TSlowAnswer : TUserMessages {
     QWidget* Window = nullptr;
     bool BarSeen = false;
@@ -119,9 +123,7 @@ TEST(BackgroundStep, AFailureOfTheWorkReachesTheCaller) {
 }
 
 TEST(BackgroundStep, AStepOfMoreThanASecondShowsABusyBarThatGoesWithIt) {
-  QWidget window;
-  window.resize(400, 300);
-  window.show();
+  TShownWindow window;
   TNotedMessages messages;
   std::atomic<bool> barShown{false};
   QTimer poll;

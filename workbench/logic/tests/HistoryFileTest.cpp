@@ -282,13 +282,21 @@ TEST(HistoryFile, MakesTheCandlesThatEveryChartOfTheHistoryShares) {
   EXPECT_EQ(BarLabel(second, 1), HistoryBarLabel(other.Bars[1], 1440));
 }
 
+// Three hourly bars, and the history read from their file.
+struct TThreeBars {
+  orvel::testing::TTempDir Folder;
+  THistoryFileSpec Spec;
+  TScriptedMessages Messages;
+  THistory History;
+  TThreeBars() {
+    Spec.Bars = {Bar(60, 1.5), Bar(120, 1.6), Bar(180, 1.4)};
+    EXPECT_TRUE(LoadHistoryFile(Folder.Write("a.hst", HistoryFileBytes(Spec)), Messages, History));
+  }
+};
+
 TEST(HistoryFile, ARecordWhoseBarsNoLongerMatchItsCandlesGetsCandlesOfItsBars) {
-  orvel::testing::TTempDir folder;
-  THistoryFileSpec spec;
-  spec.Bars = {Bar(60, 1.5), Bar(120, 1.6), Bar(180, 1.4)};
-  TScriptedMessages messages;
-  THistory h;
-  ASSERT_TRUE(LoadHistoryFile(folder.Write("a.hst", HistoryFileBytes(spec)), messages, h));
+  TThreeBars three;
+  THistory& h = three.History;
   h.Bars.push_back(Bar(240, 2.0));
   h.LastIndex = 3;
   TPriceChart chart;
@@ -299,12 +307,11 @@ TEST(HistoryFile, ARecordWhoseBarsNoLongerMatchItsCandlesGetsCandlesOfItsBars) {
 }
 
 TEST(HistoryFile, SameHistoryNeedsEveryFieldAndEveryBarEqual) {
-  orvel::testing::TTempDir folder;
-  THistoryFileSpec spec;
-  spec.Bars = {Bar(60, 1.5), Bar(120, 1.6), Bar(180, 1.4)};
-  TScriptedMessages messages;
-  THistory h;
-  ASSERT_TRUE(LoadHistoryFile(folder.Write("a.hst", HistoryFileBytes(spec)), messages, h));
+  TThreeBars three;
+  orvel::testing::TTempDir& folder = three.Folder;
+  THistoryFileSpec& spec = three.Spec;
+  TScriptedMessages& messages = three.Messages;
+  const THistory& h = three.History;
   THistory again;
   ASSERT_TRUE(LoadHistoryFile(folder.Write("b.hst", HistoryFileBytes(spec)), messages, again));
   EXPECT_TRUE(SameHistory(h, again));
