@@ -15,6 +15,7 @@
 
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/SysUtils.h"
+#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/Icons.h"
 #include "workbench/forms/FormCompareBruteForce.h"
@@ -365,6 +366,12 @@ bool TfrmMain::FormCloseQuery() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  // A window manager's close while a long step runs would free the windows
+  // the step returns to: it is refused, as the step's input is held.
+  if (StepRunning()) {
+    event->ignore();
+    return;
+  }
   bool allowed = true;
   Guarded(FDialogs, [&] { allowed = FormCloseQuery(); })();
   if (allowed) {

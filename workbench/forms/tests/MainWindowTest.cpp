@@ -11,9 +11,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform/classlib/Exception.h"
+#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/OrvelApplication.h"
 #include "workbench/forms/formAbout.h"
@@ -141,6 +147,22 @@ TEST_F(MainWindow, ACommandThatShowsAChildActivatesItAfterAFileDialog) {
   QCoreApplication::processEvents();
   EXPECT_EQ(main.ActiveChild(), spectrum);
   EXPECT_EQ(main.MDIClient->subWindowList(QMdiArea::StackingOrder).last(), spectrum);
+}
+
+TEST_F(MainWindow, AWindowManagersCloseWaitsForAStepToEnd) {
+  TfrmMain& main = StartWorkbench();
+  std::atomic<bool> asked{false};
+  bool closed = true;
+  QTimer::singleShot(0, &main, [&] {
+    closed = main.close();
+    asked = true;
+  });
+  RunStep(main, FDialogs, [&](TUserMessages&) {
+    while (!asked.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_NE(main.FindChildWindow("frmremez"), nullptr);
 }
 
 TEST_F(MainWindow, WithoutAChildTheCommandsDoNothing) {
