@@ -130,7 +130,7 @@ bool LoadHistory(QWidget& window, TUserMessages& messages, const std::string& fi
         // The same history again (the file opened in another window): the
         // arrays that the windows share stay, and the copy goes here, off the
         // window's thread.
-        if (read && loaded.Candles.Bars.SharesWith(current.Candles.Bars)) {
+        if (read && !current.Candles.Bars.empty() && loaded.Candles.Bars.SharesWith(current.Candles.Bars)) {
           loaded = THistory{};
           same = true;
         }
