@@ -20,6 +20,7 @@
 #include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/formCompare.h"
 #include "workbench/logic/FilterBars.h"
+#include "workbench/logic/HistoryFile.h"
 #include "SpectrumFixture.h"
 
 namespace workbench {
@@ -45,13 +46,15 @@ TEST_F(LongHistory, ItsStepsRunOnAWorkerAndGiveWhatTheWindowsThreadGives) {
   TfrmRemez& g = Generator();
   DesignAndWait(g);
   ASSERT_GT(g.Design().DesignCoefCount, 1);
-  const std::string file = HistoryFile(Bars);
+  // Minute bars: hourly ones would run past the 32-bit times.
+  const std::string file = HistoryFile(Bars, 1);
 
   FDialogs.FileChoices.push_back(TFileChoice{file, 1});
   EXPECT_TRUE(AnsweredDuring([&] { FMain->actFileOpen->trigger(); }));
   EXPECT_EQ(History.LastIndex, Bars - 1);
   ASSERT_EQ(g.PriceChart().Bars.size(), static_cast<std::size_t>(Bars));
-  EXPECT_EQ(g.HSTLabel->text(), "EURUSD,1H " + QString::number(Bars) + " записей");
+  EXPECT_EQ(g.HSTLabel->text(), QString::fromStdString(HistoryFileLabel(History)));
+  EXPECT_TRUE(g.HSTLabel->text().endsWith(" " + QString::number(Bars) + " записей"));
   EXPECT_EQ(g.Series2->Count(), Bars);
   // The preview is the one the generator's thread computes.
   const auto& coef = g.Design().DesignCoefficients.Coef;
