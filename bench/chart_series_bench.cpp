@@ -6,25 +6,32 @@
 //   in the loop and drawn by one drawLines call;
 //   candles, 1e4 bars, beside the same wicks and bodies mapped from the
 //   values in the loop, a line and a rectangle each.
-// A chart pass includes its axes, grid and frame (BM_EmptyChart times them
-// alone). The repetitions of all of them run in one shuffled order, so that
-// a change of load falls on both sides of a ratio; the figures are medians.
+// A chart pass includes its axes, labels, grid and frame (the empty chart
+// times them alone); a bare pass fills its picture white first, as the chart
+// fills its background.
 //
-//   chart_series_bench [benchmark flags]
-#include <benchmark/benchmark.h>
-
+// Before timing, each pair is drawn once without the grid, and the chart's
+// pixels inside its frame must equal the bare picture's there. Then the two
+// sides take turns on one pinned core (bench/SideTurns.h), and it prints the
+// medians and quartiles of a pass and of the chart's time over the bare one,
+// round by round.
+//
+//   chart_series_bench [--cpu=N] [--rounds=R] [--case=TEXT]
+//       --case=TEXT  only the cases whose label holds TEXT ("candles", "zoomed")
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "RunReporter.h"
+#include "SideTurns.h"
 #include "chart/ChartControl.h"
+#include "chart/canvas/KivCanvasQt.h"
 #include "chart/canvas/KivGraphics.h"
 #include "chart/series/CandleSeries.h"
 #include "chart/series/FastLineSeries.h"
@@ -65,14 +72,6 @@ S* AddWalk(TChart& chart, int n) {
   return s;
 }
 
-void DrawChart(benchmark::State& state, TChart& chart) {
-  chart.Draw(nullptr, chart.GetRectangle());  // the first pass sizes the buffer
-  for (auto _ : state) {
-    chart.Draw(nullptr, chart.GetRectangle());
-    benchmark::ClobberMemory();
-  }
-}
-
 // The pen of the chart's one-pixel lines: cosmetic, flat ends.
 QPen BarePen(const QColor& color) {
   QPen pen(color, 0);
@@ -86,90 +85,6 @@ QPolygon Pixels(const TChartSeries& s, int first, int last) {
   p.reserve(last - first + 1);
   for (int i = first; i <= last; ++i) p << QPoint(s.CalcXPos(i), s.CalcYPos(i));
   return p;
-}
-
-void DrawBarePolyline(benchmark::State& state, const QPolygon& points) {
-  QImage image(Width, Height, QImage::Format_RGB32);
-  for (auto _ : state) {
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setPen(BarePen(Qt::black));
-    p.drawPolyline(points);
-    p.end();
-    benchmark::ClobberMemory();
-  }
-}
-
-void BM_FastLine1e6(benchmark::State& state) {
-  auto chart = NewChart();
-  AddWalk<TFastLineSeries>(*chart, 1000000);
-  DrawChart(state, *chart);
-}
-
-void BM_FastLine1e6Zoomed(benchmark::State& state) {
-  auto chart = NewChart();
-  AddWalk<TFastLineSeries>(*chart, 1000000);
-  chart->BottomAxis()->SetMinMax(500000, 510000);
-  DrawChart(state, *chart);
-}
-
-// The same pass with no series: what every chart figure includes.
-void BM_EmptyChart(benchmark::State& state) {
-  auto chart = NewChart();
-  chart->BottomAxis()->SetMinMax(0, 1000000);
-  chart->LeftAxis()->SetMinMax(-1000, 1000);
-  DrawChart(state, *chart);
-}
-
-void BM_BarePolyline1e6(benchmark::State& state) {
-  auto chart = NewChart();
-  auto* s = AddWalk<TFastLineSeries>(*chart, 1000000);
-  chart->Draw(nullptr, chart->GetRectangle());
-  DrawBarePolyline(state, Pixels(*s, 0, s->Count() - 1));
-}
-
-void BM_BarePolyline1e6Zoomed(benchmark::State& state) {
-  auto chart = NewChart();
-  auto* s = AddWalk<TFastLineSeries>(*chart, 1000000);
-  chart->BottomAxis()->SetMinMax(500000, 510000);
-  chart->Draw(nullptr, chart->GetRectangle());
-  DrawBarePolyline(state, Pixels(*s, s->FirstValueIndex(), s->LastValueIndex()));
-}
-
-void BM_LineSeries1e5(benchmark::State& state) {
-  auto chart = NewChart();
-  AddWalk<TLineSeries>(*chart, 100000);
-  DrawChart(state, *chart);
-}
-
-// The segments between consecutive points of another pixel, mapped in the
-// loop as the axes map them, in one call.
-void BM_BareLines1e5(benchmark::State& state) {
-  auto chart = NewChart();
-  auto* s = AddWalk<TLineSeries>(*chart, 100000);
-  chart->Draw(nullptr, chart->GetRectangle());
-  const TLinearPixelMap x = chart->BottomAxis()->Scale().LinearMap(true);
-  const TLinearPixelMap y = chart->LeftAxis()->Scale().LinearMap(false);
-  const std::span<const double> xs = s->XValues()->Values(), ys = s->YValues()->Values();
-  const QColor color = ToQColor(s->SeriesColor());
-  QImage image(Width, Height, QImage::Format_RGB32);
-  std::vector<QLine> lines;
-  for (auto _ : state) {
-    image.fill(Qt::white);
-    lines.clear();
-    QPoint from(x(xs[0]), y(ys[0]));
-    for (std::size_t i = 1; i < xs.size(); ++i) {
-      const QPoint to(x(xs[i]), y(ys[i]));
-      if (to == from) continue;
-      lines.emplace_back(from, to);
-      from = to;
-    }
-    QPainter p(&image);
-    p.setPen(BarePen(color));
-    p.drawLines(lines.data(), static_cast<int>(lines.size()));
-    p.end();
-    benchmark::ClobberMemory();
-  }
 }
 
 TCandleSeries* AddCandles(TChart& chart, int n) {
@@ -187,69 +102,182 @@ TCandleSeries* AddCandles(TChart& chart, int n) {
   return s;
 }
 
-void BM_Candles1e4(benchmark::State& state) {
-  auto chart = NewChart();
-  AddCandles(*chart, 10000);
-  DrawChart(state, *chart);
-}
+// A pair: the chart, drawn afresh into its picture on each call, and bare
+// drawing into an image of the same size.
+struct TPair {
+  std::unique_ptr<TChart> Chart;
+  QImage Bare{Width, Height, QImage::Format_RGB32};
+  std::function<void(QPainter&)> Paint;
 
-// Each bar's wick from its low to its high, then its body in the colour of
-// its direction under the wick pen, mapped in the loop as the axes map them.
-void BM_BareCandles1e4(benchmark::State& state) {
-  auto chart = NewChart();
-  auto* s = AddCandles(*chart, 10000);
-  chart->Draw(nullptr, chart->GetRectangle());
-  const TLinearPixelMap x = chart->BottomAxis()->Scale().LinearMap(true);
-  const TLinearPixelMap y = chart->LeftAxis()->Scale().LinearMap(false);
-  const std::span<const double> xs = s->XValues()->Values(), open = s->OpenValues()->Values(),
-                                high = s->HighValues()->Values(), low = s->LowValues()->Values(),
-                                close = s->CloseValues()->Values();
-  const QBrush up(ToQColor(s->UpCloseColor())), down(ToQColor(s->DownCloseColor()));
-  QImage image(Width, Height, QImage::Format_RGB32);
-  for (auto _ : state) {
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setPen(BarePen(Qt::black));
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-      const int px = x(xs[i]), o = y(open[i]);
-      int c = y(close[i]);
-      if (c == o) --c;
-      p.drawLine(px, y(low[i]), px, y(high[i]));
-      p.setBrush(close[i] >= open[i] ? up : down);
-      p.drawRect(px, std::min(o, c), 0, std::abs(o - c) - 1);
-    }
-    p.end();
-    benchmark::ClobberMemory();
+  void DrawChart() { Chart->Draw(nullptr, Chart->GetRectangle()); }
+  void DrawBare() {
+    Bare.fill(Qt::white);
+    QPainter p(&Bare);
+    Paint(p);
   }
+  const QImage& ChartImage() const { return dynamic_cast<TKivCanvas3D&>(Chart->Canvas()).Bitmap()->Image(); }
+};
+
+enum TCaseKind { ckFastLine, ckFastLineZoomed, ckLineSeries, ckCandles };
+
+// The chart of a case (without its grid for the check) and the bare drawing
+// of the same, mapped as the chart's first pass maps it.
+std::unique_ptr<TPair> MakePair(TCaseKind kind, bool grid) {
+  auto pair = std::make_unique<TPair>();
+  pair->Chart = NewChart();
+  TChart& chart = *pair->Chart;
+  chart.LeftAxis()->Grid()->SetVisible(grid);
+  chart.BottomAxis()->Grid()->SetVisible(grid);
+  switch (kind) {
+    case ckFastLine:
+    case ckFastLineZoomed: {
+      auto* s = AddWalk<TFastLineSeries>(chart, 1000000);
+      if (kind == ckFastLineZoomed) chart.BottomAxis()->SetMinMax(500000, 510000);
+      pair->DrawChart();
+      const QPolygon points = kind == ckFastLine ? Pixels(*s, 0, s->Count() - 1)
+                                                 : Pixels(*s, s->FirstValueIndex(), s->LastValueIndex());
+      pair->Paint = [points](QPainter& p) {
+        p.setPen(BarePen(Qt::black));
+        p.drawPolyline(points);
+      };
+      break;
+    }
+    case ckLineSeries: {
+      // The segments between consecutive points of another pixel, mapped in
+      // the loop as the axes map them, in one call.
+      auto* s = AddWalk<TLineSeries>(chart, 100000);
+      pair->DrawChart();
+      const TLinearPixelMap x = chart.BottomAxis()->Scale().LinearMap(true);
+      const TLinearPixelMap y = chart.LeftAxis()->Scale().LinearMap(false);
+      const std::span<const double> xs = s->XValues()->Values(), ys = s->YValues()->Values();
+      const QColor color = ToQColor(s->SeriesColor());
+      pair->Paint = [x, y, xs, ys, color, lines = std::vector<QLine>()](QPainter& p) mutable {
+        lines.clear();
+        QPoint from(x(xs[0]), y(ys[0]));
+        for (std::size_t i = 1; i < xs.size(); ++i) {
+          const QPoint to(x(xs[i]), y(ys[i]));
+          if (to == from) continue;
+          lines.emplace_back(from, to);
+          from = to;
+        }
+        p.setPen(BarePen(color));
+        p.drawLines(lines.data(), static_cast<int>(lines.size()));
+      };
+      break;
+    }
+    case ckCandles: {
+      // Each bar's wick from its low to its high, then its body in the colour
+      // of its direction under the wick pen, mapped in the loop as the axes
+      // map them.
+      auto* s = AddCandles(chart, 10000);
+      pair->DrawChart();
+      const TLinearPixelMap x = chart.BottomAxis()->Scale().LinearMap(true);
+      const TLinearPixelMap y = chart.LeftAxis()->Scale().LinearMap(false);
+      const std::span<const double> xs = s->XValues()->Values(), open = s->OpenValues()->Values(),
+                                    high = s->HighValues()->Values(), low = s->LowValues()->Values(),
+                                    close = s->CloseValues()->Values();
+      const QBrush up(ToQColor(s->UpCloseColor())), down(ToQColor(s->DownCloseColor()));
+      pair->Paint = [=](QPainter& p) {
+        p.setPen(BarePen(Qt::black));
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+          const int px = x(xs[i]), o = y(open[i]);
+          int c = y(close[i]);
+          if (c == o) --c;
+          p.drawLine(px, y(low[i]), px, y(high[i]));
+          p.setBrush(close[i] >= open[i] ? up : down);
+          p.drawRect(px, std::min(o, c), 0, std::abs(o - c) - 1);
+        }
+      };
+      break;
+    }
+  }
+  return pair;
 }
 
-BENCHMARK(BM_FastLine1e6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BarePolyline1e6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FastLine1e6Zoomed)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BarePolyline1e6Zoomed)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LineSeries1e5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareLines1e5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Candles1e4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareCandles1e4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EmptyChart)->Unit(benchmark::kMillisecond);
+// Inside the chart's frame (less the axes' inner ticks): the pixels only the
+// chart paints, and those only the bare drawing paints. The white background
+// is the only colour both leave.
+struct TDifference {
+  std::int64_t ChartOnly = 0, BareOnly = 0, Painted = 0;
+};
+
+TDifference Compare(TPair& pair) {
+  pair.DrawChart();
+  pair.DrawBare();
+  const QImage chart = pair.ChartImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb white = qRgb(255, 255, 255);
+  const TRect r = pair.Chart->ChartRect();
+  constexpr int kTicks = 8;
+  TDifference d;
+  for (int y = r.Top + kTicks; y < r.Bottom - kTicks; ++y)
+    for (int x = r.Left + kTicks; x < r.Right - kTicks; ++x) {
+      const QRgb a = chart.pixel(x, y), b = pair.Bare.pixel(x, y);
+      d.Painted += b != white ? 1 : 0;
+      if (a == b) continue;
+      if (b == white)
+        ++d.ChartOnly;
+      else if (a == white)
+        ++d.BareOnly;
+      else
+        ++d.ChartOnly, ++d.BareOnly;
+    }
+  return d;
+}
+
+struct TCase {
+  const char* Label;
+  TCaseKind Kind;
+};
+
+const TCase Cases[] = {{"fast line 1e6", ckFastLine},
+                       {"fast line 1e6 zoomed to 1 %", ckFastLineZoomed},
+                       {"line series 1e5", ckLineSeries},
+                       {"candles 1e4", ckCandles}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const orvel_bench::TTurnOptions options = orvel_bench::ParseTurnOptions(argc, argv, 21);
+  std::string only;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]).starts_with("--case=")) only = argv[i] + 7;
+  const auto chosen = [&](const TCase& c) { return std::string(c.Label).find(only) != std::string::npos; };
   QGuiApplication app(argc, argv);
-  orvel_bench::TRunReporter reporter;
-  orvel_bench::RunShuffled(argc, argv, reporter);
-  std::printf("\n%-22s %10s %10s %7s %7s\n", "", "chart", "bare", "ratio", "aim");
-  auto ratio = [&](const char* series, const char* bare, const char* aim) {
-    const double a = reporter.Time(series), b = reporter.Time(bare);
-    std::printf("%-22s %7.2f ms %7.2f ms %7.2f %7s\n", series, a, b, a / b, aim);
-  };
-  ratio("BM_FastLine1e6", "BM_BarePolyline1e6", "0.10");
-  ratio("BM_FastLine1e6Zoomed", "BM_BarePolyline1e6Zoomed", "");
-  ratio("BM_LineSeries1e5", "BM_BareLines1e5", "1.30");
-  ratio("BM_Candles1e4", "BM_BareCandles1e4", "1.30");
-  std::printf("%-22s %7.2f ms (axes, grid and frame alone)\n", "BM_EmptyChart", reporter.Time("BM_EmptyChart"));
-  benchmark::Shutdown();
+  if (!orvel_bench::PinForTurns(options)) return 1;
+  // The candles' pixels must be the same. A line chart leaves out a point
+  // whose segment adds no pixel to those its column already has, where the
+  // bare polyline draws every segment: each of its pixels must be one the
+  // bare drawing paints, which may paint a few more.
+  for (const TCase& c : Cases) {
+    if (!chosen(c)) continue;
+    auto check = MakePair(c.Kind, false);
+    const TDifference d = Compare(*check);
+    const bool same = d.ChartOnly == 0 && (c.Kind != ckCandles || d.BareOnly == 0) && d.Painted > 0;
+    std::printf("%-30s %lld pixels painted; the chart's all among them, %lld left out\n", c.Label,
+                static_cast<long long>(d.Painted), static_cast<long long>(d.BareOnly));
+    if (!same) {
+      std::fprintf(stderr, "%s: %lld pixels only the chart paints, %lld only the bare drawing\n", c.Label,
+                   static_cast<long long>(d.ChartOnly), static_cast<long long>(d.BareOnly));
+      return 1;
+    }
+  }
+  orvel_bench::PrintTurnsHeader("1920 x 1080", "bare QPainter");
+  for (const TCase& c : Cases) {
+    if (!chosen(c)) continue;
+    auto pair = MakePair(c.Kind, true);
+    orvel_bench::PrintTurns(c.Label, orvel_bench::TakeTurns([&] { pair->DrawChart(); }, [&] { pair->DrawBare(); }, options));
+  }
+  // The axes, labels, grid and frame alone, in turns with the candles' chart.
+  if (!chosen(Cases[ckCandles])) return 0;
+  auto empty = NewChart();
+  empty->BottomAxis()->SetMinMax(0, 10000);
+  empty->LeftAxis()->SetMinMax(-100, 100);
+  auto candles = MakePair(ckCandles, true);
+  const orvel_bench::TTurns t = orvel_bench::TakeTurns([&] { empty->Draw(nullptr, empty->GetRectangle()); },
+                                                       [&] { candles->DrawChart(); }, options);
+  std::printf("%-30s %s ms, of the candles' chart: %s\n", "empty chart (axes, labels)",
+              orvel_bench::SpreadText(orvel_bench::SpreadOf(t.Ours), 1e3, "%.3f").c_str(),
+              orvel_bench::SpreadText(orvel_bench::SpreadOf(t.Ratios()), 1, "%.3f").c_str());
   return 0;
 }

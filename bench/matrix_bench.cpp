@@ -1,17 +1,29 @@
 // The matrix operations against bare OpenBLAS on the same data and the same
 // single thread: a real 1000 x 1000 and a complex 500 x 500 product against
-// dgemm/zgemm on column-major arrays, and a real 1000 x 1000 solve (with the
-// transposed copies the row-major storage needs) against dgesv on a copy.
-// The table at the end gives each operation's time over its peer's.
-#include <benchmark/benchmark.h>
-
+// dgemm/zgemm on column-major arrays, and real solves of order 1000 and 2000
+// (with the transposed copy the row-major storage needs) against dgesv on a
+// plain copy of the column-major matrix, as a caller that keeps one would
+// make for the routine that overwrites it.
+//
+// Both sides first compute once and must agree: the solves to the bit (the
+// same factorisation of the same numbers), the products within the bound of a
+// sum of n products of positive numbers (n u of the exact value, u the unit
+// roundoff, for each side). Then the sides take turns on one pinned core
+// (bench/SideTurns.h) and it prints the median and quartiles of each and of
+// the ratio round by round.
+//
+//   matrix_bench [--cpu=N] [--rounds=R]
+#include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/RunReporter.h"
+#include "bench/SideTurns.h"
 #include "numeric/Numora.h"
 #include "platform/lapack/Lapack.h"
 
@@ -29,6 +41,12 @@ void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv,
 
 namespace {
 
+using numeric::TMtx;
+using numeric::TVec;
+using orvel_bench::TTurnOptions;
+
+constexpr double kUnitRoundoff = std::numeric_limits<double>::epsilon() / 2;
+
 // Deterministic values in (0, 1]; the diagonal made dominant when asked, so
 // that a solve is well conditioned.
 void Fill(double* values, std::size_t count, int seed) {
@@ -39,120 +57,141 @@ void DominantDiagonal(double* values, int n) {
   for (int i = 0; i < n; ++i) values[static_cast<std::size_t>(i) * n + i] += n;
 }
 
-void BM_MtxMulReal(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  numeric::TMtx a, b, c;
-  a.Size(n, n, false);
-  b.Size(n, n, false);
-  Fill(a.Values(), a.DoubleCount(), 1);
-  Fill(b.Values(), b.DoubleCount(), 2);
-  for (auto _ : state) {
-    c.Mul(a, b);
-    benchmark::DoNotOptimize(c.Values());
-  }
+// The column-major copy of a row-major n x n matrix of T.
+template <class T>
+std::vector<T> Columns(const T* rows, int n) {
+  std::vector<T> c(static_cast<std::size_t>(n) * n);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+    for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) c[j * n + i] = rows[i * n + j];
+  return c;
 }
 
-void BM_Dgemm(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  std::vector<double> a(static_cast<std::size_t>(n) * n), b(a.size()), c(a.size());
-  Fill(a.data(), a.size(), 1);
-  Fill(b.data(), b.size(), 2);
-  const double one = 1, zero = 0;
-  for (auto _ : state) {
-    dgemm_("N", "N", &n, &n, &n, &one, a.data(), &n, b.data(), &n, &zero, c.data(), &n, 1, 1);
-    benchmark::DoNotOptimize(c.data());
-  }
+// Each side's product lies within gamma u S of the exact one (S = |A| |B|,
+// gamma = n for real and sqrt(2) (n + 2) for complex numbers, to first
+// order), so the two lie within twice that of each other. peer and size are
+// column-major.
+template <class T>
+bool ProductsAgree(const T* ours, const std::vector<T>& peer, const std::vector<double>& size, int n, double gamma) {
+  const double bound = 2.0 * gamma * kUnitRoundoff;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+    for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j)
+      if (!(std::abs(ours[i * n + j] - peer[j * n + i]) <= bound * size[j * n + i])) return false;
+  return true;
 }
 
-void BM_MtxMulComplex(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  numeric::TMtx a, b, c;
-  a.Size(n, n, true);
-  b.Size(n, n, true);
-  Fill(a.Values(), a.DoubleCount(), 3);
-  Fill(b.Values(), b.DoubleCount(), 4);
-  for (auto _ : state) {
-    c.Mul(a, b);
-    benchmark::DoNotOptimize(c.Values());
-  }
+struct TPair {
+  std::string Label;
+  std::function<void()> Ours, Peer;
+  std::function<bool()> Agree;
+};
+
+// Owned by the pairs' closures through shared pointers.
+struct TProductCase {
+  TMtx A, B, C;
+  std::vector<double> Ac, Bc, Cc;
+};
+
+TPair RealProduct(int n) {
+  auto d = std::make_shared<TProductCase>();
+  d->A.Size(n, n, false);
+  d->B.Size(n, n, false);
+  Fill(d->A.Values(), d->A.DoubleCount(), 1);
+  Fill(d->B.Values(), d->B.DoubleCount(), 2);
+  d->Ac = Columns(d->A.Values(), n);
+  d->Bc = Columns(d->B.Values(), n);
+  d->Cc.resize(d->Ac.size());
+  return {"real product " + std::to_string(n), [d] { d->C.Mul(d->A, d->B); },
+          [d, n] {
+            const double one = 1, zero = 0;
+            dgemm_("N", "N", &n, &n, &n, &one, d->Ac.data(), &n, d->Bc.data(), &n, &zero, d->Cc.data(), &n, 1, 1);
+          },
+          // The values are positive: S is the product itself.
+          [d, n] { return ProductsAgree(d->C.Values(), d->Cc, d->Cc, n, n); }};
 }
 
-void BM_Zgemm(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  std::vector<std::complex<double>> a(static_cast<std::size_t>(n) * n), b(a.size()), c(a.size());
-  Fill(reinterpret_cast<double*>(a.data()), 2 * a.size(), 3);
-  Fill(reinterpret_cast<double*>(b.data()), 2 * b.size(), 4);
-  const std::complex<double> one = 1, zero = 0;
-  for (auto _ : state) {
-    zgemm_("N", "N", &n, &n, &n, &one, a.data(), &n, b.data(), &n, &zero, c.data(), &n, 1, 1);
-    benchmark::DoNotOptimize(c.data());
-  }
+struct TComplexProductCase {
+  TMtx A, B, C;
+  std::vector<std::complex<double>> Ac, Bc, Cc;
+};
+
+TPair ComplexProduct(int n) {
+  auto d = std::make_shared<TComplexProductCase>();
+  d->A.Size(n, n, true);
+  d->B.Size(n, n, true);
+  Fill(d->A.Values(), d->A.DoubleCount(), 3);
+  Fill(d->B.Values(), d->B.DoubleCount(), 4);
+  d->Ac = Columns(reinterpret_cast<const std::complex<double>*>(d->A.Values()), n);
+  d->Bc = Columns(reinterpret_cast<const std::complex<double>*>(d->B.Values()), n);
+  d->Cc.resize(d->Ac.size());
+  return {"complex product " + std::to_string(n), [d] { d->C.Mul(d->A, d->B); },
+          [d, n] {
+            const std::complex<double> one = 1, zero = 0;
+            zgemm_("N", "N", &n, &n, &n, &one, d->Ac.data(), &n, d->Bc.data(), &n, &zero, d->Cc.data(), &n, 1, 1);
+          },
+          [d, n] {
+            std::vector<double> am(d->Ac.size()), bm(d->Bc.size()), size(d->Cc.size());
+            for (std::size_t i = 0; i < am.size(); ++i) {
+              am[i] = std::abs(d->Ac[i]);
+              bm[i] = std::abs(d->Bc[i]);
+            }
+            const double one = 1, zero = 0;
+            dgemm_("N", "N", &n, &n, &n, &one, am.data(), &n, bm.data(), &n, &zero, size.data(), &n, 1, 1);
+            const auto* ours = reinterpret_cast<const std::complex<double>*>(d->C.Values());
+            return ProductsAgree(ours, d->Cc, size, n, std::sqrt(2.0) * (n + 2));
+          }};
 }
 
-void BM_MtxLinSolve(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  numeric::TMtx a;
-  numeric::TVec b, x;
-  a.Size(n, n, false);
-  Fill(a.Values(), a.DoubleCount(), 5);
-  DominantDiagonal(a.Values(), n);
-  b.Size(n, false);
-  Fill(b.Values(), b.DoubleLength(), 6);
-  for (auto _ : state) {
-    a.LinSolve(b, x);
-    benchmark::DoNotOptimize(x.Values());
-  }
-}
+struct TSolveCase {
+  TMtx A;
+  TVec B, X;
+  std::vector<double> A0, B0, Ac, Bc;
+  std::vector<int> Pivots;
+};
 
-// dgesv destroys its matrix, so each call gets a fresh copy, as the solver
-// works on one.
-void BM_Dgesv(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  std::vector<double> a0(static_cast<std::size_t>(n) * n), b0(n), a(a0.size()), b(n);
-  Fill(a0.data(), a0.size(), 5);
-  DominantDiagonal(a0.data(), n);
-  Fill(b0.data(), b0.size(), 6);
-  std::vector<int> ipiv(n);
-  const int one = 1;
-  int info = 0;
-  for (auto _ : state) {
-    std::memcpy(a.data(), a0.data(), a.size() * sizeof(double));
-    std::memcpy(b.data(), b0.data(), b.size() * sizeof(double));
-    dgesv_(&n, &one, a.data(), &n, ipiv.data(), b.data(), &n, &info);
-    benchmark::DoNotOptimize(b.data());
-  }
+// dgesv overwrites its matrix and right-hand side, so each call gets fresh
+// copies of both.
+TPair RealSolve(int n) {
+  auto d = std::make_shared<TSolveCase>();
+  d->A.Size(n, n, false);
+  Fill(d->A.Values(), d->A.DoubleCount(), 5);
+  DominantDiagonal(d->A.Values(), n);
+  d->B.Size(n, false);
+  Fill(d->B.Values(), d->B.DoubleLength(), 6);
+  d->A0 = Columns(d->A.Values(), n);
+  d->B0.assign(d->B.Values(), d->B.Values() + n);
+  d->Ac.resize(d->A0.size());
+  d->Bc.resize(static_cast<std::size_t>(n));
+  d->Pivots.resize(static_cast<std::size_t>(n));
+  return {"real solve " + std::to_string(n), [d] { d->A.LinSolve(d->B, d->X); },
+          [d, n] {
+            const int one = 1;
+            int info = 0;
+            std::memcpy(d->Ac.data(), d->A0.data(), d->Ac.size() * sizeof(double));
+            std::memcpy(d->Bc.data(), d->B0.data(), d->Bc.size() * sizeof(double));
+            dgesv_(&n, &one, d->Ac.data(), &n, d->Pivots.data(), d->Bc.data(), &n, &info);
+          },
+          [d, n] { return std::memcmp(d->X.Values(), d->Bc.data(), static_cast<std::size_t>(n) * sizeof(double)) == 0; }};
 }
 
 }  // namespace
 
-BENCHMARK(BM_MtxMulReal)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Dgemm)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MtxMulComplex)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Zgemm)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MtxLinSolve)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Dgesv)->Arg(1000)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
+  const TTurnOptions options = orvel_bench::ParseTurnOptions(argc, argv, 21);
+  if (!orvel_bench::PinForTurns(options)) return 1;
   numeric::InitNumora();
   // OpenBLAS on one thread for both sides, as the numeric core runs it.
   lapack::Initialize();
-  benchmark::Initialize(&argc, argv);
-  orvel_bench::TRunReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\ntime / bare OpenBLAS time (one thread)\n");
-  const struct {
-    const char* Label;
-    const char* Own;
-    const char* Peer;
-  } pairs[] = {{"real product 1000", "BM_MtxMulReal/1000", "BM_Dgemm/1000"},
-               {"complex product 500", "BM_MtxMulComplex/500", "BM_Zgemm/500"},
-               {"real solve 1000", "BM_MtxLinSolve/1000", "BM_Dgesv/1000"}};
-  for (const auto& p : pairs) {
-    const double own = reporter.Time(p.Own), peer = reporter.Time(p.Peer);
-    if (!(own > 0) || !(peer > 0)) continue;
-    std::printf("  %-20s %9.2f ms  OpenBLAS %9.2f ms  ratio %.3f\n", p.Label, own, peer, own / peer);
+  const TPair pairs[] = {RealProduct(1000), ComplexProduct(500), RealSolve(1000), RealSolve(2000)};
+  for (const TPair& p : pairs) {
+    p.Ours();
+    p.Peer();
+    if (!p.Agree()) {
+      std::fprintf(stderr, "%s: the sides disagree\n", p.Label.c_str());
+      return 1;
+    }
   }
-  benchmark::Shutdown();
+  orvel_bench::PrintTurnsHeader("one thread", "OpenBLAS");
+  for (const TPair& p : pairs) orvel_bench::PrintTurns(p.Label, orvel_bench::TakeTurns(p.Ours, p.Peer, options));
   numeric::DoneNumora();
   return 0;
 }

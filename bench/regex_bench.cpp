@@ -1,53 +1,80 @@
-// Match throughput of TRegex against PCRE2 (interpreter, no JIT) and
-// std::regex (ECMAScript) over 1 MB of indicator text of the kind the
+// Match throughput of TRegex against PCRE2 (its JIT, and its interpreter)
+// and std::regex (ECMAScript) over 1 MB of indicator text of the kind the
 // workbench writes and reads back:
 //   literal-prefix   "close\[shift\+([0-9]+)\]"  every match in the whole text
 //   class-loop       "[0-9.]+"                    every match in the whole text
 //   set-header       the workbench's header expression, line by line
 //   coefficient-term the workbench's term expression, line by line
-// Each engine compiles once; the times are per pass over the text. After the
-// run a table gives each peer's time divided by TRegex's. On a busy machine
-// run it with --benchmark_repetitions=5: the table then uses the medians.
+//   import-pass      the import's pass over the lines: the set header, else
+//                    the buffer header, and the term expression on each line
+// Each engine compiles once. All engines first run every case and must find
+// the same matches at the same places. Then TRegex and each PCRE2 side take
+// turns on one pinned core (bench/SideTurns.h): the table gives the medians
+// and quartiles of a pass and of TRegex's time over the peer's, round by
+// round. std::regex, far slower, is timed after that by Google Benchmark.
 //
 // Long lines: the workbench's two expressions on single lines of 1 MB, the
 // shapes that once made a search quadratic (a long number or name that
 // nearly matches) and lines of many near misses; TRegex alone, as the peers
 // take minutes on some of them. Each should take at most 10 ms.
+//
+//   regex_bench [--cpu=N] [--rounds=R] [benchmark flags]
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <benchmark/benchmark.h>
 #include <pcre2.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <random>
 #include <regex>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RunReporter.h"
+#include "SideTurns.h"
 #include "regex/Classes_Regex.h"
 #include "regex/RegexProgram.h"
 
 namespace {
 
-struct TPattern {
-  const char* Name;
+enum TPassKind { pkWholeText, pkLines, pkImport };
+
+// One case: its expression for each engine (TRegex's and PCRE2's are the
+// same text); the import's pass has three, the set header, the buffer header
+// and the term.
+struct TExpressions {
   const char* Ours;
-  const char* Pcre2;
   const char* Std;
-  bool PerLine;
 };
 
-const TPattern Patterns[] = {
-    {"literal-prefix", "close\\[shift\\+([0-9]+)\\]", "close\\[shift\\+([0-9]+)\\]", "close\\[shift\\+([0-9]+)\\]",
-     false},
-    {"class-loop", "[0-9.]+", "[0-9.]+", "[0-9.]+", false},
-    {"set-header", "([a-z0-9]+)\\s*?=\\s*?$", "([a-z0-9]+)\\s*?=\\s*?$", "([a-z0-9]+)\\s*?=\\s*?$", true},
-    {"coefficient-term", "(\\+|\\-)*?([0-9.]+)\\*([a-zA-Z0-9]+)\\[([a-zA-Z0-9]+)\\+([0-9]+)\\]",
-     "(\\+|\\-)*?([0-9.]+)\\*([a-zA-Z0-9]+)\\[([a-zA-Z0-9]+)\\+([0-9]+)\\]",
-     "(\\+|-)*?([0-9.]+)\\*([a-zA-Z0-9]+)\\[([a-zA-Z0-9]+)\\+([0-9]+)\\]", true},
+struct TPattern {
+  const char* Name;
+  TPassKind Kind;
+  TExpressions Expressions[3];
 };
+
+constexpr TExpressions kHeader{"([a-z0-9]+)\\s*?=\\s*?$", "([a-z0-9]+)\\s*?=\\s*?$"};
+constexpr TExpressions kBuffer{"([a-zA-Z0-9_]+)\\[[a-zA-Z0-9]+\\]\\s*?=\\s*?$",
+                               "([a-zA-Z0-9_]+)\\[[a-zA-Z0-9]+\\]\\s*?=\\s*?$"};
+constexpr TExpressions kTerm{"(\\+|\\-)*?([0-9.]+)\\*([a-zA-Z0-9]+)\\[([a-zA-Z0-9]+)\\+([0-9]+)\\]",
+                             "(\\+|-)*?([0-9.]+)\\*([a-zA-Z0-9]+)\\[([a-zA-Z0-9]+)\\+([0-9]+)\\]"};
+
+const TPattern Patterns[] = {
+    {"literal-prefix",
+     pkWholeText,
+     {{"close\\[shift\\+([0-9]+)\\]", "close\\[shift\\+([0-9]+)\\]"}}},
+    {"class-loop", pkWholeText, {{"[0-9.]+", "[0-9.]+"}}},
+    {"set-header", pkLines, {kHeader}},
+    {"coefficient-term", pkLines, {kTerm}},
+    {"import-pass", pkImport, {kHeader, kBuffer, kTerm}},
+};
+
+int ExpressionCount(const TPattern& p) { return p.Kind == pkImport ? 3 : 1; }
 
 // Method text as the workbench writes it: blocks of parameter comments, a
 // set header "name=" and one coefficient term per line, CR LF line ends.
@@ -94,69 +121,128 @@ const std::vector<std::string>& Lines() {
   return lines;
 }
 
-// Each engine: the number of matches in one pass.
+// Each engine, for one expression: the first match in a text, the next one
+// from a place on (0-based), and the place of the last match found.
 struct TOurs {
   regex::TRegex R;
-  explicit TOurs(const TPattern& p) { R.SetExpression(p.Ours); }
-  std::size_t AllMatches(const std::string& text) {
-    std::size_t n = 0;
-    if (!R.Exec(text)) return 0;
-    do {
-      ++n;
-      const std::int32_t start = regex::TRegexInternals::StartP(R, 0);
-      const std::int32_t end = regex::TRegexInternals::EndP(R, 0);
-      if (!R.ExecFrom((end > start ? end : end + 1) + 1)) break;
-    } while (true);
-    return n;
+  explicit TOurs(const TExpressions& e) { R.SetExpression(e.Ours); }
+  bool First(const std::string& text) { return R.Exec(text); }
+  bool Next(const std::string&, std::size_t from) { return R.ExecFrom(static_cast<std::int32_t>(from) + 1); }
+  std::pair<std::size_t, std::size_t> Span() const {
+    return {static_cast<std::size_t>(regex::TRegexInternals::StartP(R, 0)),
+            static_cast<std::size_t>(regex::TRegexInternals::EndP(R, 0))};
   }
-  bool Line(const std::string& line) { return R.Exec(line); }
 };
 
+// PCRE2 as a competent user calls it: compiled once, the match data made once;
+// with the JIT, compiled by it for complete matches and called through
+// pcre2_jit_match, its fast path.
+template <bool Jit>
 struct TPcre2 {
   pcre2_code* Code;
   pcre2_match_data* Data;
-  explicit TPcre2(const TPattern& p) {
+  explicit TPcre2(const TExpressions& e) {
     int error;
     PCRE2_SIZE offset;
-    Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(p.Pcre2), PCRE2_ZERO_TERMINATED, 0, &error, &offset, nullptr);
+    Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(e.Ours), PCRE2_ZERO_TERMINATED, 0, &error, &offset, nullptr);
+    if (Code == nullptr) throw std::runtime_error(std::string("PCRE2 refuses ") + e.Ours);
+    if (Jit && pcre2_jit_compile(Code, PCRE2_JIT_COMPLETE) != 0)
+      throw std::runtime_error(std::string("PCRE2's JIT refuses ") + e.Ours);
     Data = pcre2_match_data_create_from_pattern(Code, nullptr);
   }
   ~TPcre2() {
     pcre2_match_data_free(Data);
     pcre2_code_free(Code);
   }
-  std::size_t AllMatches(const std::string& text) {
-    std::size_t n = 0;
-    PCRE2_SIZE offset = 0;
+  TPcre2(const TPcre2&) = delete;
+  TPcre2& operator=(const TPcre2&) = delete;
+  bool Next(const std::string& text, std::size_t from) {
     const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());
-    while (offset <= text.size() && pcre2_match(Code, subject, text.size(), offset, 0, Data, nullptr) >= 0) {
-      ++n;
-      const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(Data);
-      offset = ov[1] > ov[0] ? ov[1] : ov[1] + 1;
-    }
-    return n;
+    const int found = Jit ? pcre2_jit_match(Code, subject, text.size(), from, 0, Data, nullptr)
+                          : pcre2_match(Code, subject, text.size(), from, 0, Data, nullptr);
+    return found >= 0;
   }
-  bool Line(const std::string& line) {
-    return pcre2_match(Code, reinterpret_cast<PCRE2_SPTR>(line.data()), line.size(), 0, 0, Data, nullptr) >= 0;
+  bool First(const std::string& text) { return Next(text, 0); }
+  std::pair<std::size_t, std::size_t> Span() const {
+    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(Data);
+    return {ov[0], ov[1]};
   }
 };
 
 struct TStd {
   std::regex R;
-  explicit TStd(const TPattern& p) : R(p.Std) {}
-  std::size_t AllMatches(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::distance(std::sregex_iterator(text.begin(), text.end(), R), std::sregex_iterator()));
+  std::smatch M;
+  std::size_t From = 0;
+  explicit TStd(const TExpressions& e) : R(e.Std) {}
+  bool Next(const std::string& text, std::size_t from) {
+    From = from;
+    return std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), M, R,
+                             from > 0 ? std::regex_constants::match_prev_avail : std::regex_constants::match_default);
   }
-  bool Line(const std::string& line) { return std::regex_search(line, R); }
+  bool First(const std::string& text) { return Next(text, 0); }
+  std::pair<std::size_t, std::size_t> Span() const {
+    return {From + static_cast<std::size_t>(M.position(0)), From + static_cast<std::size_t>(M.position(0) + M.length(0))};
+  }
 };
 
+// An engine's matchers for a case's expressions.
 template <typename TEngine>
-std::size_t Pass(TEngine& engine, const TPattern& p) {
-  if (!p.PerLine) return engine.AllMatches(Text());
+struct TCaseEngines {
+  std::vector<std::unique_ptr<TEngine>> E;
+  explicit TCaseEngines(const TPattern& p) {
+    for (int k = 0; k < ExpressionCount(p); ++k) E.push_back(std::make_unique<TEngine>(p.Expressions[k]));
+  }
+};
+
+// One pass of a case; found(line, expression, span) for each match (line 0
+// for the whole text).
+template <typename TEngine, typename TFound>
+void Pass(TCaseEngines<TEngine>& engines, const TPattern& p, TFound&& found) {
+  if (p.Kind == pkWholeText) {
+    TEngine& e = *engines.E[0];
+    const std::string& text = Text();
+    if (!e.First(text)) return;
+    for (;;) {
+      const auto span = e.Span();
+      found(0, 0, span);
+      const std::size_t next = span.second > span.first ? span.second : span.second + 1;
+      if (next > text.size() || !e.Next(text, next)) return;
+    }
+  }
+  const std::vector<std::string>& lines = Lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (p.Kind == pkLines) {
+      if (engines.E[0]->First(line)) found(i, 0, engines.E[0]->Span());
+      continue;
+    }
+    // The import: a line is a set's header, or a buffer's, and may hold a term.
+    if (engines.E[0]->First(line))
+      found(i, 0, engines.E[0]->Span());
+    else if (engines.E[1]->First(line))
+      found(i, 1, engines.E[1]->Span());
+    if (engines.E[2]->First(line)) found(i, 2, engines.E[2]->Span());
+  }
+}
+
+template <typename TEngine>
+std::size_t CountPass(TCaseEngines<TEngine>& engines, const TPattern& p) {
   std::size_t n = 0;
-  for (const std::string& line : Lines()) n += engine.Line(line) ? 1 : 0;
+  Pass(engines, p, [&](std::size_t, int, std::pair<std::size_t, std::size_t>) { ++n; });
   return n;
+}
+
+// Every match of a pass with its place, for the check that the engines agree.
+using TFinds = std::vector<std::array<std::size_t, 4>>;
+
+template <typename TEngine>
+TFinds FindsOf(const TPattern& p) {
+  TCaseEngines<TEngine> engines(p);
+  TFinds finds;
+  Pass(engines, p, [&](std::size_t line, int expression, std::pair<std::size_t, std::size_t> span) {
+    finds.push_back({line, static_cast<std::size_t>(expression), span.first, span.second});
+  });
+  return finds;
 }
 
 struct TLongLine {
@@ -174,8 +260,8 @@ std::string Times(const std::string& unit, std::size_t bytes) {
 }
 
 constexpr std::size_t LineBytes = std::size_t{1} << 20;
-const char* const Header = "([a-z0-9]+)\\s*?=\\s*?$";
-const char* const Term = "(\\+|\\-)*?([0-9.]+)\\*([a-zA-Z0-9]+)\\[([a-zA-Z0-9]+)\\+([0-9]+)\\]";
+const char* const Header = kHeader.Ours;
+const char* const Term = kTerm.Ours;
 
 const TLongLine LongLines[] = {
     {"term/digits]", Term, [] { return std::string(LineBytes, '1') + "]"; }, false},
@@ -214,34 +300,53 @@ void BM_LongLine(benchmark::State& state, const TLongLine* l) {
 
 template <typename TEngine>
 void BM_Regex(benchmark::State& state, const TPattern* p) {
-  TEngine engine(*p);
+  TCaseEngines<TEngine> engines(*p);
   std::size_t matches = 0;
   for (auto _ : state) {
-    matches = Pass(engine, *p);
+    matches = CountPass(engines, *p);
     benchmark::DoNotOptimize(matches);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Text().size()));
   state.counters["matches"] = static_cast<double>(matches);
 }
 
+// TRegex against one PCRE2 side, in turns.
+template <bool Jit>
+orvel_bench::TTurns Turns(const TPattern& p, const orvel_bench::TTurnOptions& options) {
+  TCaseEngines<TOurs> ours(p);
+  TCaseEngines<TPcre2<Jit>> peer(p);
+  std::size_t sink = 0;
+  orvel_bench::TTurns turns = orvel_bench::TakeTurns([&] { sink += CountPass(ours, p); },
+                                                     [&] { sink += CountPass(peer, p); }, options);
+  benchmark::DoNotOptimize(sink);
+  return turns;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The three engines must agree on what they find.
+  const orvel_bench::TTurnOptions options = orvel_bench::ParseTurnOptions(argc, argv, 21);
+  if (!orvel_bench::PinForTurns(options)) return 1;
+  // The engines must find the same matches at the same places.
   for (const TPattern& p : Patterns) {
-    TOurs ours(p);
-    TPcre2 pcre2(p);
-    TStd std(p);
-    const std::size_t a = Pass(ours, p), b = Pass(pcre2, p), c = Pass(std, p);
-    if (a != b || a != c) {
-      std::fprintf(stderr, "%s: the engines disagree (%zu, %zu, %zu matches)\n", p.Name, a, b, c);
+    const TFinds ours = FindsOf<TOurs>(p);
+    const TFinds jit = FindsOf<TPcre2<true>>(p), interpreter = FindsOf<TPcre2<false>>(p), std = FindsOf<TStd>(p);
+    if (ours != jit || ours != interpreter || ours != std) {
+      std::fprintf(stderr, "%s: the engines disagree (%zu, %zu, %zu, %zu matches)\n", p.Name, ours.size(), jit.size(),
+                   interpreter.size(), std.size());
       return 1;
     }
+    std::printf("%-18s %zu matches, the same in all engines\n", p.Name, ours.size());
   }
+  for (const bool jit : {true, false}) {
+    std::printf("\n");
+    orvel_bench::PrintTurnsHeader("1 MB of indicator text", jit ? "PCRE2 JIT" : "PCRE2 interpreter");
+    for (const TPattern& p : Patterns) orvel_bench::PrintTurns(p.Name, jit ? Turns<true>(p, options) : Turns<false>(p, options));
+  }
+  std::printf("\n");
+
   for (const TPattern& p : Patterns) {
     benchmark::RegisterBenchmark((std::string("TRegex/") + p.Name).c_str(), BM_Regex<TOurs>, &p);
-    benchmark::RegisterBenchmark((std::string("PCRE2/") + p.Name).c_str(), BM_Regex<TPcre2>, &p);
     benchmark::RegisterBenchmark((std::string("std::regex/") + p.Name).c_str(), BM_Regex<TStd>, &p);
   }
   for (const TLongLine& l : LongLines) {
@@ -251,15 +356,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   orvel_bench::TRunReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n%-18s %12s %12s %12s %14s %14s\n", "pattern", "TRegex ms", "PCRE2 ms", "std ms", "PCRE2/TRegex",
-              "std/TRegex");
+  std::printf("\n%-18s %12s %12s %14s\n", "pattern", "TRegex ms", "std ms", "std/TRegex");
   for (const TPattern& p : Patterns) {
     const double ours = reporter.Time(std::string("TRegex/") + p.Name);
-    const double pcre2 = reporter.Time(std::string("PCRE2/") + p.Name);
     const double std = reporter.Time(std::string("std::regex/") + p.Name);
     if (!(ours > 0)) continue;
-    std::printf("%-18s %12.3f %12.3f %12.3f %14.2f %14.2f\n", p.Name, ours / 1e6, pcre2 / 1e6, std / 1e6,
-                pcre2 / ours, std / ours);
+    std::printf("%-18s %12.3f %12.3f %14.2f\n", p.Name, ours / 1e6, std / 1e6, std / ours);
   }
   std::printf("\n%-24s %12s %8s\n", "1 MB line", "TRegex ms", "<= 10 ms");
   for (const TLongLine& l : LongLines) {

@@ -1,18 +1,19 @@
 // Times the signal file reader and writer beside their peers, on files made at start in a folder
-// (bench/BenchFolder.h): a 10-minute stereo
-// 16-bit WAV at 44.1 kHz made by sox (pcm.wav), the same in IMA ADPCM (ima.wav, sox's default
-// blocks), a .dbn record of 10^7 samples (big.dbn) and files of 10^4 and 10^5 records of 16
-// samples (shortN.dbn). The cases:
-//   Read/pcm, Read/ima, Read/dbn   the reader through the whole file, in frames of 8192 samples a
-//                                  channel (WAV) or 65536 (.dbn)
-//   Sndfile/pcm, Sndfile/ima       libsndfile reading the same WAV in the same frames, doubles in
-//                                  integer units (its peer in this process)
+// (bench/BenchFolder.h): a 10-minute stereo 16-bit WAV at 44.1 kHz made by sox (pcm.wav), the
+// same in IMA ADPCM (ima.wav) and in Microsoft ADPCM (ms.wav), both in sox's default blocks, a
+// .dbn record of 10^7 samples (big.dbn) and files of 10^4 and 10^5 records of 16 samples
+// (shortN.dbn). The cases:
+//   Read/pcm, Read/ima, Read/ms,   the reader through the whole file, in frames of 8192 samples a
+//   Read/dbn                       channel (WAV) or 65536 (.dbn)
+//   Sndfile/pcm, Sndfile/ima,      libsndfile reading the same WAV in the same frames, doubles in
+//   Sndfile/ms                     integer units (its peer in this process)
 //   Short/N                        each of N short records selected and read once (no peer: the
 //                                  time per record must not grow with N)
 //   Write/sfs, Write/asc           10^6 values v[i] = 1000 sin(0.001 i) written in blocks of 65536
 //   Load/sfs, Load/asc             the file that Write wrote opened (its values parsed)
 //   Write/wav, Sndfile/write       10 minutes of stereo 16-bit WAV written in blocks of 4096
-//                                  frames by the writer, and by libsndfile from the same frames
+//                                  frames by the writer, and by libsndfile from the same frames;
+//                                  the writer's close (its syncs) also timed apart (info)
 // Outputs: for the reads, the count, sum, sum of magnitudes and sum of (i mod 1021) x over the
 // samples in order, exact in doubles for these integer and short records; for Load, the same over
 // the values parsed; summed in an untimed run of their own. bench/signal_files_vs_peers.py times these in turns with their peers (sox,
@@ -21,6 +22,9 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <map>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -47,6 +51,7 @@ void MakeFiles(const orvel_bench::TBenchFolder& Folder) {
   const auto path = [&](const std::string& Name) { return Folder.Path(Name); };
   orvel_bench::RunCommand("sox -n -r 44100 -c 2 -b 16 '" + path("pcm.wav") + "' synth 600 sine 440 sine 1234 vol 0.8");
   orvel_bench::RunCommand("sox '" + path("pcm.wav") + "' -e ima-adpcm '" + path("ima.wav") + "'");
+  orvel_bench::RunCommand("sox '" + path("pcm.wav") + "' -e ms-adpcm '" + path("ms.wav") + "'");
   std::FILE* f = std::fopen(path("big.dbn").c_str(), "wb");
   const double duration = kDbnSamples / 1000.0;
   PutRaw(f, &kDbnSamples, 4);
@@ -242,11 +247,32 @@ class TWriteWav : public orvel_bench::TTurnCase {
     const std::vector<double> block = WavBlock();
     std::copy(block.begin(), block.end(), source.Data().Values());
     for (std::int64_t done = 0; done < kFrames; done += 4096) w.Pull();
+    const auto wall = std::chrono::steady_clock::now();
+    const std::clock_t processor = std::clock();
     w.CloseFile();
+    FCloseMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count());
+    FCloseProcessorMs.push_back(1e3 * static_cast<double>(std::clock() - processor) / CLOCKS_PER_SEC);
+  }
+  // The close alone (the trailer, the header's sizes, the file's sync, the
+  // rename and the folder's sync): the quartiles of the runs so far, and the
+  // median processor time.
+  std::map<std::string, double> Info() override {
+    return {{"close_q1_ms", Quantile(FCloseMs, 1)},
+            {"close_ms", Quantile(FCloseMs, 2)},
+            {"close_q3_ms", Quantile(FCloseMs, 3)},
+            {"close_processor_ms", Quantile(FCloseProcessorMs, 2)}};
   }
 
  private:
+  // The quarter-th quartile, the nearest rank.
+  static double Quantile(std::vector<double> v, std::size_t Quarter) {
+    if (v.empty()) return 0.0;
+    const std::size_t at = (v.size() - 1) * Quarter / 4;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
+    return v[at];
+  }
   std::string FFile;
+  std::vector<double> FCloseMs, FCloseProcessorMs;
 };
 
 class TSndfileWrite : public orvel_bench::TTurnCase {
@@ -274,9 +300,11 @@ orvel_bench::TTurnCases Cases(const orvel_bench::TBenchFolder& Folder) {
   const auto path = [&](const std::string& Name) { return Folder.Path(Name); };
   return {{"Read/pcm", orvel_bench::MakeCase<TRead>(path("pcm.wav"), 2 * 8192, true)},
           {"Read/ima", orvel_bench::MakeCase<TRead>(path("ima.wav"), 2 * 8192, false)},
+          {"Read/ms", orvel_bench::MakeCase<TRead>(path("ms.wav"), 2 * 8192, false)},
           {"Read/dbn", orvel_bench::MakeCase<TRead>(path("big.dbn"), 65536, true)},
           {"Sndfile/pcm", orvel_bench::MakeCase<TSndfileRead>(path("pcm.wav"))},
           {"Sndfile/ima", orvel_bench::MakeCase<TSndfileRead>(path("ima.wav"))},
+          {"Sndfile/ms", orvel_bench::MakeCase<TSndfileRead>(path("ms.wav"))},
           {"Short/10000", orvel_bench::MakeCase<TShortRecords>(path("short10000.dbn"))},
           {"Short/100000", orvel_bench::MakeCase<TShortRecords>(path("short100000.dbn"))},
           {"Write/sfs", orvel_bench::MakeCase<TWriteText>(path("values.sfs"))},

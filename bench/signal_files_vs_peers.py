@@ -8,6 +8,7 @@ process, numpy in this process. The sides alternate round by round:
   10-minute stereo 16-bit WAV, read     libsndfile (sf_readf_double, the same frames of 8192),
                                         sox decoding it to /dev/null
   the same in IMA ADPCM, read           the same peers
+  the same in MS ADPCM, read            the same peers
   .dbn record of 10^7 samples, read     numpy.fromfile(path, '<f8', offset=12)
   10^6 values written as .sfs / .asc    numpy.savetxt of the same values in the same text
                                         (15 significant digits, CR LF lines; .asc with the time)
@@ -21,7 +22,8 @@ frame with zeros), sum, sum of magnitudes and a position-weighted sum, each summ
 equal to the last bit (sox's decoding is written to a file once for that); the text files, whose numbers
 must lie within one unit of the 15th significant digit of numpy's (numpy rounds correctly; the
 writer rounds some halves up), and which both sides must parse to the same values; the WAV files
-written, whose samples must be equal. sox's figures include starting the program: the row
+written, whose samples must be equal. The writer's close (the file's sync, the rename into place
+and the folder's sync, which libsndfile does not do) is printed apart: the median of its rounds. sox's figures include starting the program: the row
 "sox starting alone" times a sox that does nothing, to be read beside them.
 
 Usage: /usr/bin/python3 bench/signal_files_vs_peers.py [program] [rounds] [core]
@@ -54,7 +56,8 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         path = lambda name: os.path.join(folder, name)  # noqa: E731
         with Served(program, env={'ORVEL_BENCH_DIR': folder}) as orvel:
-            for kind, title in [('pcm', 'WAV 16-bit stereo, 10 min'), ('ima', 'WAV IMA ADPCM stereo, 10 min')]:
+            for kind, title in [('pcm', 'WAV 16-bit stereo, 10 min'), ('ima', 'WAV IMA ADPCM stereo, 10 min'),
+                                ('ms', 'WAV MS ADPCM stereo, 10 min')]:
                 wav = path(kind + '.wav')
                 for case in ('Read/' + kind, 'Sndfile/' + kind):
                     orvel.setup(case)
@@ -122,6 +125,7 @@ def main():
             notes.append('WAV written: %d frames equal libsndfile\'s' % len(ours))
             rows.append(('WAV written, 10 min stereo, libsndfile',) + served_pair(orvel, 'Write/wav', 'Sndfile/write',
                                                                                    rounds))
+            close = orvel.info('Write/wav')
             for records in (10000, 100000):
                 name = 'Short/%d' % records
                 orvel.setup(name)
@@ -132,6 +136,9 @@ def main():
     print_report(core, rounds, notes, '', 'peer', rows)
     for title, values in alone:
         print('%-36s %9.3f [%7.3f, %7.3f]' % ((title,) + quartiles(values)))
+    print('%-36s %9.3f [%7.3f, %7.3f] (processor time %.3f ms)' % (
+        "WAV written: the close's syncs, ms", close['close_ms'], close['close_q1_ms'], close['close_q3_ms'],
+        close['close_processor_ms']))
 
 
 if __name__ == '__main__':

@@ -6,6 +6,7 @@
 //              amplitude 1, phase 10 degrees and DC 0.25 times the constant 0.4.
 //   Sine, Impulse, Triangle, Square, Chirp: one source line of each deterministic waveform alone,
 //              with the parameters in main below.
+//   Gauss, Uniform: one noise line alone, normal of mean 0 and deviation 1, uniform in [0, 1).
 // Each case's output is the last block made. bench/signal_generator_vs_numpy.py times numpy's
 // vectorised formulas of the same samples in turns with it on one pinned core
 // (signal_generator_bench --serve, bench/TurnServer.h).
@@ -88,5 +89,8 @@ int main(int argc, char** argv) {
        {"Triangle", Formula({Line(0, sig::gfTriangle, {1000.3, 30, 1.5, 0.5})})},
        {"Square", Formula({square})},
        // 100 Hz to 5000 Hz, amplitude 1 to 0.5, DC 0.1, sweeps of a quarter block.
-       {"Chirp", Formula({Line(0, sig::gfChirp, {100, 0, 1, 0.1, 5000, 0.5, 0.25})})}});
+       {"Chirp", Formula({Line(0, sig::gfChirp, {100, 0, 1, 0.1, 5000, 0.5, 0.25})})},
+       // Mean 0, standard deviation 1; uniform in [0, 1).
+       {"Gauss", Formula({Line(0, sig::gfRandGauss, {0, 1})})},
+       {"Uniform", Formula({Line(0, sig::gfRandUniform, {0, 1})})}});
 }

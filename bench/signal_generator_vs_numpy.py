@@ -14,6 +14,8 @@ bench/signal_generator_bench.cpp):
     square       1.25 over the first half of each turn, -0.75 over the second
     chirp        sin(m (a m / 2 + b)) ((Ls - m) + 0.5 m) / Ls + 0.1, m = n mod Ls, sweeps of
                  Ls = 250000 samples from 100 Hz to 5000 Hz
+  Gaussian noise, mean 0, deviation 1   numpy.random.default_rng().standard_normal(out=...)
+  uniform noise in [0, 1)               numpy.random.default_rng().random(out=...)
 numpy computes each the fast way a competent user would: vectorised, in place in buffers made
 once, the sample index kept from call to call; the tones as sin of w n + phase; the other
 waveforms from the phase in cycles (n f + start, whole cycles taken away by floor), the square by
@@ -22,7 +24,9 @@ to [0, height].
 Before timing, the first two blocks of both sides are checked to agree within a bound derived
 from both computations (the functions below). Where the waveform jumps (the square), a sample
 whose phase lies within rounding of the jump may fall on either level: such samples are counted,
-and only they may differ, by the step.
+and only they may differ, by the step. Noise cannot agree sample by sample: each side's blocks must
+pass a Kolmogorov-Smirnov test against the exact distribution (p > 10^-4) and have a mean and a
+variance within six standard errors of the distribution's.
 
 Usage: /usr/bin/python3 bench/signal_generator_vs_numpy.py [program] [rounds] [core]
 The default program is build/bench/signal_generator_bench under the repository; the default
@@ -30,6 +34,7 @@ core the last one this process may use.
 """
 
 import numpy as np
+from scipy import stats
 
 from side_by_side import Served, UNIT_ROUNDOFF, agree, command_line, print_report, side_by_side
 
@@ -279,6 +284,42 @@ def agree_but_jumps(what, ours, theirs, tolerance, near, step):
     return worst, int(np.count_nonzero(near)), flipped
 
 
+class Noise:
+    """numpy's noise of the default generator, written into a buffer made once."""
+
+    def __init__(self, gaussian):
+        self.rng = np.random.default_rng()
+        self.out = np.empty(N)
+        self.gaussian = gaussian
+
+    def block(self):
+        if self.gaussian:
+            self.rng.standard_normal(out=self.out)
+        else:
+            self.rng.random(out=self.out)
+        return self.out
+
+
+def noise_check(gaussian):
+    """Both sides' blocks against the exact distribution: the KS test, and the mean and the
+    variance within six standard errors (for a variance s^2, that of the sample variance is
+    sqrt((mu4 - s^4) / N): 2 s^4 normal, s^4 4/5 uniform)."""
+    cdf, mean, var, mu4 = ((stats.norm.cdf, 0.0, 1.0, 3.0) if gaussian else
+                           (stats.uniform.cdf, 0.5, 1 / 12, 1 / 80))
+
+    def outcome(start, ours, theirs):
+        notes = []
+        for side, x in (('Orvel', ours), ('numpy', theirs)):
+            p = stats.kstest(x, cdf).pvalue
+            dm, dv = abs(x.mean() - mean), abs(x.var() - var)
+            if p <= 1e-4 or dm > 6 * np.sqrt(var / N) or dv > 6 * np.sqrt((mu4 - var * var) / N):
+                raise SystemExit('%s noise of %s: KS p %.3g, mean off by %.3g, variance by %.3g' % (
+                    'Gaussian' if gaussian else 'uniform', side, p, dm, dv))
+            notes.append('%s KS p %.3g' % (side, p))
+        return 0.0, '%s noise, %s' % ('Gaussian' if gaussian else 'uniform', ', '.join(notes))
+    return outcome
+
+
 def check(orvel, name, peer, outcome):
     """Makes the case afresh and checks that the first two blocks of both sides agree
     (outcome(start, ours, theirs) stops the script unless they do, else gives the largest
@@ -326,6 +367,8 @@ def main():
         ('Triangle', 'triangle', Triangle(*TRIANGLE), bounded('triangle', triangle_bound)),
         ('Square', 'square', Square(*SQUARE), square_check('square', 1.0, [])),
         ('Chirp', 'chirp', chirp, bounded('chirp', lambda start: chirp_bound(chirp, start))),
+        ('Gauss', 'Gaussian noise', Noise(True), noise_check(True)),
+        ('Uniform', 'uniform noise', Noise(False), noise_check(False)),
     ]
     notes, rows = [], []
     with Served(program) as orvel:

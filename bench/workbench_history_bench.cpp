@@ -72,6 +72,7 @@
 #include "workbench/logic/Classes_Remez.h"
 #include "BenchFolder.h"
 #include "CpuPinning.h"
+#include "SideTurns.h"
 #include "SyntheticHistory.h"
 
 namespace {
@@ -286,15 +287,12 @@ std::string Padded(const char* name, std::size_t width) {
   return text;
 }
 
-// Median and maximum.
-struct TSpread {
+// Median (bench/SideTurns.h) and maximum.
+struct TMedianMax {
   double Median, Max;
 };
-TSpread SpreadOf(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  if (v.empty()) return {0, 0};
-  const std::size_t n = v.size();
-  return {n % 2 != 0 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back()};
+TMedianMax MedianMaxOf(const std::vector<double>& v) {
+  return {orvel_bench::SpreadOf(v).Median, v.empty() ? 0.0 : *std::max_element(v.begin(), v.end())};
 }
 
 std::vector<int> ParseList(const std::string& list) {
@@ -420,7 +418,7 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
       for (int i = 0; i < StepCount; ++i) {
         std::vector<double> gaps;
         for (const TRunResult& run : results) gaps.push_back(run.Gap[std::size_t(i)]);
-        const TSpread s = SpreadOf(gaps);
+        const TMedianMax s = MedianMaxOf(gaps);
         std::printf("  %s %8.0f %8.0f\n", Padded(StepNames[i], 34).c_str(), s.Median, s.Max);
       }
       std::vector<double> perBar, peak;
@@ -429,7 +427,8 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
         peak.push_back(run.Peak / 1024);
       }
       std::printf("  resident memory the three windows add: %.0f B/bar (max %.0f); peak %.0f MiB (max %.0f)\n",
-                  SpreadOf(perBar).Median, SpreadOf(perBar).Max, SpreadOf(peak).Median, SpreadOf(peak).Max);
+                  MedianMaxOf(perBar).Median, MedianMaxOf(perBar).Max, MedianMaxOf(peak).Median,
+                  MedianMaxOf(peak).Max);
       std::fflush(stdout);
       if (std::find(displaySizes.begin(), displaySizes.end(), bars) == displaySizes.end()) continue;
       const std::string logName =

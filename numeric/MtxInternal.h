@@ -12,6 +12,7 @@
 
 #include "numeric/Numora.h"
 #include "platform/lapack/Lapack.h"
+#include "platform/spl/Transpose.h"
 
 namespace numeric::detail {
 
@@ -53,9 +54,17 @@ inline double Conjugated(double x) { return x; }
 // dst (cols x rows) := src (rows x cols) transposed, conjugated when asked.
 // Tiles keep both the rows read and the rows written in cache, so a large
 // transpose runs at a few times memcpy's time rather than one cache miss per
-// element.
+// element; the plain transpose also moves its numbers through vector
+// registers (spl::TransposeBlock).
 template <class T>
 void TransposeInto(const T* src, std::int32_t rows, std::int32_t cols, T* dst, bool conjugate) {
+  if (!conjugate) {
+    if constexpr (sizeof(T) == sizeof(double))
+      spl::TransposeBlock(reinterpret_cast<const double*>(src), rows, cols, reinterpret_cast<double*>(dst));
+    else
+      spl::TransposeBlock(reinterpret_cast<const spl::DCplx*>(src), rows, cols, reinterpret_cast<spl::DCplx*>(dst));
+    return;
+  }
   constexpr std::ptrdiff_t kTile = sizeof(T) == sizeof(double) ? 32 : 16;
   const std::ptrdiff_t r = rows, c = cols;
   for (std::ptrdiff_t ii = 0; ii < r; ii += kTile) {
@@ -64,10 +73,7 @@ void TransposeInto(const T* src, std::int32_t rows, std::int32_t cols, T* dst, b
       const std::ptrdiff_t jEnd = std::min(jj + kTile, c);
       for (std::ptrdiff_t i = ii; i < iEnd; ++i) {
         const T* s = src + i * c;
-        if (conjugate)
-          for (std::ptrdiff_t j = jj; j < jEnd; ++j) dst[j * r + i] = Conjugated(s[j]);
-        else
-          for (std::ptrdiff_t j = jj; j < jEnd; ++j) dst[j * r + i] = s[j];
+        for (std::ptrdiff_t j = jj; j < jEnd; ++j) dst[j * r + i] = Conjugated(s[j]);
       }
     }
   }

@@ -300,26 +300,34 @@ void TMtx::LinSolveCore(const double* B, double* X, std::int32_t NRHS, TMtxType 
   const bool refine = FRefineSolution;
   const bool estimate = FConditionNumber != cnNone;
 
-  TCachedMtx w, w2;
+  TCachedMtx w2;
   TCachedVec work, rwork;
-  // W, read by columns, is A (the transpose of the row-major block); for the
-  // band general type it is the band with kl leading rows for the fill-in of
-  // the factorisation.
+  // A, read by columns: the transpose of the row-major block; for the band
+  // general type the band with kl leading rows for the fill-in of the
+  // factorisation. It goes into the storage the matrix keeps for its solves.
+  const std::int32_t e = FComplex ? 2 : 1;
+  const std::int32_t aRows = band ? ldab : n;
+  const std::size_t aDoubles = static_cast<std::size_t>(aRows) * static_cast<std::size_t>(FCols) * e;
+  double* const a = FSolveWork.Doubles(aDoubles);
   if (band) {
-    w->Size(FCols, ldab, FComplex);
-    w->SetZero();
-    const std::int32_t e = FComplex ? 2 : 1;
+    std::fill(a, a + aDoubles, 0.0);
     for (std::int32_t r = 0; r < kl + ku + 1; ++r)
       for (std::int32_t j = 0; j < FCols; ++j) {
         const double* from = RowValues(r) + static_cast<std::ptrdiff_t>(j) * e;
-        double* to = w->RowValues(j) + static_cast<std::ptrdiff_t>(kl + r) * e;
+        double* to = a + (static_cast<std::ptrdiff_t>(j) * ldab + kl + r) * e;
         to[0] = from[0];
         if (e == 2) to[1] = from[1];
       }
+  } else if (FComplex) {
+    detail::TransposeInto(CValues(), FRows, FCols, reinterpret_cast<TCplx*>(a), false);
   } else {
-    detail::TransposeInto(*this, *w, false);
+    detail::TransposeInto(FData, FRows, FCols, a, false);
   }
-  if (refine && MtxType != mtTriangle) w2->Copy(*w);
+  // The refinement reads A as it was before the factorisation.
+  if (refine && MtxType != mtTriangle) {
+    w2->Size(FCols, aRows, FComplex);
+    std::copy(a, a + aDoubles, w2->Values());
+  }
 
   const char uplo = detail::TriangleLetter(FTriangleForm);
   const char trans = detail::OperationLetter(Operation, FComplex);
@@ -340,12 +348,11 @@ void TMtx::LinSolveCore(const double* B, double* X, std::int32_t NRHS, TMtxType 
   }
 
   // Real and complex views of the arrays.
-  double* a = w->Values();
   const double* a2 = w2->Values();
   double* x = X;
   const double* b = B;
   double* wk = work->Values();
-  lapack::Complex* za = Lz(w->CValues());
+  lapack::Complex* za = reinterpret_cast<lapack::Complex*>(a);
   const lapack::Complex* za2 = Lz(w2->CValues());
   lapack::Complex* zx = reinterpret_cast<lapack::Complex*>(X);
   const lapack::Complex* zb = reinterpret_cast<const lapack::Complex*>(B);

@@ -60,6 +60,7 @@ void TMtx1::ReleaseBlock() {
   FBlock = nullptr;
   FData = nullptr;
   FBlockSize = 0;
+  FSolveWork.Release();
 }
 
 void TMtx1::SetRows(std::int32_t Value) { Size(Value, FCols, FComplex); }

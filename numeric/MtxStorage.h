@@ -17,6 +17,7 @@
 
 #include "numeric/MathCore.h"
 #include "numeric/NumoraBase.h"
+#include "numeric/SolveWork.h"
 #include "platform/classlib/Persistent.h"
 
 namespace numeric {
@@ -185,6 +186,9 @@ class TMtx1 : public classlib::TPersistent {
   std::int32_t FActualSize = 0;
   TCplx FCOne = C_ONE;
   TCplx FCZero = C_ZERO;
+  // LinSolve's column-major copy, kept for the next solve; it goes with the
+  // block (ReleaseBlock).
+  TSolveWork FSolveWork;
 
  private:
   friend class TVecs;

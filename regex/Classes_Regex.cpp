@@ -162,7 +162,10 @@ void TRegex::SetInput(std::string_view input) {
   if (length > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 2)) {
     Fail(reInputTooLong);
   }
-  FInput.assign(input.substr(0, length));
+  // Copied over the kept block: assign's general road costs more than a
+  // short line. The view may lie in the copy itself (it then fits).
+  FInput.resize(length);
+  std::memmove(FInput.data(), input.data(), length);
   FInputEnd = static_cast<std::int32_t>(length);
   FHasInput = true;
   ForgetLiteralStarts();
@@ -176,7 +179,10 @@ bool TRegex::Exec(std::string_view input) {
 bool TRegex::ExecFrom(std::int32_t offset) {
   FStartP.fill(-1);
   FEndP.fill(-1);
-  CheckProgram();
+  // What CheckProgram looks at first, here: a match of a text in turn comes
+  // back for every match.
+  if (FProgram.empty() || !FCharSetsValid || !(FProgramModifiers == FModifiers) || FProgram[0] != RegexProgramMark)
+    CheckProgram();
   FSteps = 0;
   if (!FHasInput) Fail(reNoInputString);
   if (offset < 1) Fail(reOffsetBelowOne);
@@ -185,9 +191,20 @@ bool TRegex::ExecFrom(std::int32_t offset) {
   // A text too short for a match is not searched, nor one without the
   // literals every match holds: before its first step, since a search that
   // cannot succeed may otherwise try every way of sharing out the text
-  // between counted loops until its budget runs out.
+  // between counted loops until its budget runs out. A program that runs in
+  // one pass has no such ways. On a short text (a line) looking for several
+  // literals, one pass over the text each, costs more than its first start,
+  // which mostly matches: the last literal alone is looked for first (a line
+  // that lacks it is done with at once), then the first start goes, and the
+  // literals are looked for in full only once it has failed (OnePassSearch).
   if (FInputEnd - from < FMinLength) return false;
-  if (!HoldsRequiredLiterals(from)) return false;
+  FLiteralsDeferred = FOnePassAllowed && !FRunSteps.empty() && FInputEnd - from < LiteralsLookAgainAbove &&
+                      FRequiredLiterals.size() > 1;
+  if (FLiteralsDeferred) {
+    if (!HoldsLastLiteral(from)) return false;
+  } else if (!HoldsRequiredLiterals(from)) {
+    return false;
+  }
   FLoopDepth = 0;
   BeginSearch(from);
   const bool found = Search(from);
@@ -279,6 +296,13 @@ bool TRegex::LookForRequiredLiterals(std::int32_t from) {
   return true;
 }
 
+// Whether the last of the literals every match holds stands anywhere from
+// a position on: what a short line lacks mostly.
+bool TRegex::HoldsLastLiteral(std::int32_t from) const {
+  const unsigned char* input = reinterpret_cast<const unsigned char*>(FInput.data());
+  return FindLiteral(input, FInputEnd, FProgram.data() + FRequiredLiterals.back().Node, from) >= 0;
+}
+
 // Tries the start positions from `from` on, the first that succeeds wins.
 // Once a start has failed, the starts after it are given up as soon as the
 // literals are known to lie before them.
@@ -288,6 +312,11 @@ bool TRegex::Search(std::int32_t from) {
   if (FOnePassAllowed && !FRunSteps.empty()) {
     if (OnePassSearch(from, last)) return true;
     if (from > last) return false;
+    // The backtracker goes on from here only with the literals looked for.
+    if (FLiteralsDeferred) {
+      FLiteralsDeferred = false;
+      if (!HoldsRequiredLiterals(from)) return false;
+    }
   }
   if (FAnchored) return MatchAt(from);
   const char* input = FInput.data();

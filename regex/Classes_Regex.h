@@ -263,6 +263,7 @@ class TRegex {
     return FRequiredLiterals.empty() || from <= FLiteralsHeldTo || LookForRequiredLiterals(from);
   }
   bool LookForRequiredLiterals(std::int32_t from);
+  bool HoldsLastLiteral(std::int32_t from) const;
   bool LiteralsStillAhead(std::int32_t next);  // RegexProgram.h
   void ForgetLiteralStarts() {
     FLiteralsLookedFor = false;
@@ -398,6 +399,9 @@ class TRegex {
   bool FLiteralsLookedFor = false;
   std::int32_t FLiteralsHeldTo = -1;
   std::int32_t FLiteralsLackFrom = std::numeric_limits<std::int32_t>::max();
+  // Set while a one-pass search of a short text has not looked for them yet:
+  // it does after its first failed start.
+  bool FLiteralsDeferred = false;
   std::array<std::int32_t, RegexSubExpressions> FStartP{};
   std::array<std::int32_t, RegexSubExpressions> FEndP{};
   std::array<std::int32_t, RegexSubExpressions> FOpenP{};  // group opened, not yet closed

@@ -25,51 +25,20 @@
 namespace regex {
 namespace {
 
-// The memo starts once a search has taken this many steps per character
-// searched, and the base, and one start position has taken at least
-// MemoAfterStartSteps: many cheap starts are a linear search that the memo
-// would only slow down.
-constexpr std::int64_t MemoAfterStepsPerChar = 2;
-constexpr std::int64_t MemoAfterStepsBase = 4096;
+// One start position must have taken at least this many steps before the
+// memo starts (MemoAfterStepsPerChar): many cheap starts are a linear search
+// that the memo would only slow down.
 constexpr std::int64_t MemoAfterStartSteps = 1024;
-// A search in one pass goes on by backtracking after this many steps per
-// character searched, and the base: its starts reread the same text.
-constexpr std::int64_t OnePassStepsPerChar = 8;
-constexpr std::int64_t OnePassStepsBase = 4096;
 // A memo point inside counted loops is kept for at most this many
 // combinations of their counters; beyond that it goes without a memo.
 constexpr std::int64_t MemoCounterStates = 64;
 // The largest memo, in bits (32 MB); a larger one is not started.
 constexpr std::int64_t MemoLimitBits = std::int64_t{1} << 28;
-// A memo that grew past this many words is given back after its search.
-constexpr std::size_t KeptMemoWords = std::size_t{1} << 14;
 
 constexpr std::int32_t NoMemoPoint = -1;
 constexpr std::int32_t MemoPointWithoutRow = -2;
 
 }  // namespace
-
-void TRegex::BeginSearch(std::int32_t from) {
-  const std::int64_t width = std::int64_t{FInputEnd} - from + 1;
-  FSteps = 0;
-  FStepBudget = FStepBudgetOverride >= 0 ? FStepBudgetOverride
-                                         : RegexStepBudgetBase + RegexStepBudgetPerChar * width;
-  const std::int64_t memoAfter =
-      FMemoAfterSteps >= 0 ? FMemoAfterSteps : MemoAfterStepsBase + MemoAfterStepsPerChar * width;
-  FStepCheck = FMemoAllowed ? std::min(memoAfter, FStepBudget) : FStepBudget;
-  FOnePassLimit = OnePassStepsBase + OnePassStepsPerChar * width;
-  FMemoOn = false;
-  FMemoFrom = from;
-  FMemoWidth = static_cast<std::int32_t>(width);
-}
-
-void TRegex::EndSearch() {
-  if (FMemo.size() > KeptMemoWords) {
-    std::vector<std::uint64_t>().swap(FMemo);
-    std::vector<std::int32_t>().swap(FRunFrom);
-    std::vector<std::int32_t>().swap(FRunEnd);
-  }
-}
 
 void TRegex::Checkpoint() {
   if (FSteps >= FStepBudget) {

@@ -36,6 +36,32 @@
 
 namespace regex {
 
+namespace {
+
+template <class T>
+bool SameWord(const unsigned char* a, const std::uint8_t* b) {
+  T x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  return x == y;
+}
+
+// Whether length characters at a are those at b: eight at a time, the last
+// eight (or four) read over the ones before rather than one by one.
+bool SameText(const unsigned char* a, const std::uint8_t* b, std::int32_t length) {
+  if (length >= 8) {
+    for (std::int32_t k = 0; k + 8 < length; k += 8)
+      if (!SameWord<std::uint64_t>(a + k, b + k)) return false;
+    return SameWord<std::uint64_t>(a + length - 8, b + length - 8);
+  }
+  if (length >= 4) return SameWord<std::uint32_t>(a, b) && SameWord<std::uint32_t>(a + length - 4, b + length - 4);
+  for (std::int32_t k = 0; k < length; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
+}  // namespace
+
 // Runs the steps forwards from a start; on a match fills in the groups.
 // Otherwise `resume` is the next start that may succeed and `failed` the
 // step that failed. A failed start leaves the groups all unset, as they were.
@@ -64,9 +90,7 @@ bool TRegex::RunForward(std::int32_t start, std::int32_t& resume, std::int32_t& 
         const std::int32_t length = LiteralLength(node);
         const std::uint8_t* text = LiteralText(node);
         if (end - pos < length) goto failed;
-        for (std::int32_t k = 0; k < length; ++k) {
-          if (in[pos + k] != text[k]) goto failed;
-        }
+        if (!SameText(in + pos, text, length)) goto failed;
         pos += length;
         continue;
       }
@@ -220,14 +244,25 @@ bool TRegex::OnePassSearch(std::int32_t& from, std::int32_t last) {
       if (hit == nullptr) break;
       start = static_cast<std::int32_t>(static_cast<const unsigned char*>(hit) - in);
     } else if (!FFirstCharSet[in[start]]) {  // in[end] is 0, the end's own code
-      ++start;
+      // On to the next character that may start a match, four at a time:
+      // the text between the numbers of a line is most of it. None is read
+      // past the last start, at the latest the input's terminating zero.
+      const bool* const starts = FFirstCharSet.data();
+      std::int32_t next = start + 1;
+      while (next + 3 <= last &&
+             !(starts[in[next]] | starts[in[next + 1]] | starts[in[next + 2]] | starts[in[next + 3]]))
+        next += 4;
+      while (next <= last && !starts[in[next]]) ++next;
+      start = next;
       continue;
     }
     std::int32_t resume;
     std::int32_t failed;
     if (RunForward(start, resume, failed)) return true;
     start = resume;
-    if (!LiteralsStillAhead(start)) {
+    const bool deferred = FLiteralsDeferred;
+    FLiteralsDeferred = false;
+    if (deferred ? !HoldsRequiredLiterals(start) : !LiteralsStillAhead(start)) {
       start = last + 1;
       break;
     }

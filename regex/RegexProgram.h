@@ -9,7 +9,11 @@
 // may hold byte 0 (from \x00), so no terminator can mark its end.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
+
 #include "regex/Classes_Regex.h"
 
 namespace regex {
@@ -215,6 +219,42 @@ inline bool TRegex::MemoTestAndSet(std::int32_t row, std::int32_t pos) {
   const bool set = (word & mask) != 0;
   word |= mask;
   return set;
+}
+
+// The bounds a search starts with (Classes_Regex_Memo.cpp), inline: every
+// search of a line or match of a text in turn sets them up.
+
+// The memo starts once a search has taken this many steps per character
+// searched, and the base (and one start position many: MemoAfterStartSteps).
+constexpr std::int64_t MemoAfterStepsPerChar = 2;
+constexpr std::int64_t MemoAfterStepsBase = 4096;
+// A search in one pass goes on by backtracking after this many steps per
+// character searched, and the base: its starts reread the same text.
+constexpr std::int64_t OnePassStepsPerChar = 8;
+constexpr std::int64_t OnePassStepsBase = 4096;
+// A memo that grew past this many words is given back after its search.
+constexpr std::size_t KeptMemoWords = std::size_t{1} << 14;
+
+inline void TRegex::BeginSearch(std::int32_t from) {
+  const std::int64_t width = std::int64_t{FInputEnd} - from + 1;
+  FSteps = 0;
+  FStepBudget = FStepBudgetOverride >= 0 ? FStepBudgetOverride
+                                         : RegexStepBudgetBase + RegexStepBudgetPerChar * width;
+  const std::int64_t memoAfter =
+      FMemoAfterSteps >= 0 ? FMemoAfterSteps : MemoAfterStepsBase + MemoAfterStepsPerChar * width;
+  FStepCheck = FMemoAllowed ? std::min(memoAfter, FStepBudget) : FStepBudget;
+  FOnePassLimit = OnePassStepsBase + OnePassStepsPerChar * width;
+  FMemoOn = false;
+  FMemoFrom = from;
+  FMemoWidth = static_cast<std::int32_t>(width);
+}
+
+inline void TRegex::EndSearch() {
+  if (FMemo.size() > KeptMemoWords) {
+    std::vector<std::uint64_t>().swap(FMemo);
+    std::vector<std::int32_t>().swap(FRunFrom);
+    std::vector<std::int32_t>().swap(FRunEnd);
+  }
 }
 
 // The literals every match holds are looked for again after a failed start

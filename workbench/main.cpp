@@ -1,6 +1,23 @@
 // Orvel: the filter-design workbench.
+//
+//   orvel                  starts the workbench
+//   orvel --check-design   starts it as usual, designs the generator's filter
+//                          (the inputs of the settings file), writes the
+//                          program's version and the indicator text to standard
+//                          output, and closes; exit status 0 when the design
+//                          gave coefficients. The install test and CI run the
+//                          installed program so (QT_QPA_PLATFORM=offscreen).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 
 #include "analysis_ui/AnalysisUiInit.h"
 #include "chart/tools/ChartEngine.h"
@@ -14,6 +31,9 @@
 #include "workbench/forms/RemezThread.h"
 #include "workbench/forms/UserDialogs.h"
 #include "workbench/forms/formMain.h"
+#include "workbench/forms/formRemez.h"
+#include "workbench/logic/Classes_Remez.h"
+#include "workbench/logic/ProgramFolders.h"
 #include "workbench/logic/SettingsFile.h"
 
 namespace {
@@ -45,10 +65,61 @@ class TWarningBox : public classlib::TWarningSink {
   QPointer<QMessageBox> FBox;
 };
 
+// --check-design: presses the generator's "Расчет параметров" once the main
+// window shows, waits for the design, reports it and closes the main window.
+// A design that has not ended after a minute (a message box waiting for a
+// user, say) ends the process with status 3.
+class TDesignCheck {
+ public:
+  explicit TDesignCheck(workbench::TfrmMain& main) : FMain(main) {
+    QTimer::singleShot(0, qApp, [this] { Start(); });
+    QTimer::singleShot(60000, qApp, [] {
+      std::fputs("orvel --check-design: the design did not end within a minute\n", stderr);
+      std::_Exit(3);
+    });
+  }
+  int Result() const { return FResult; }
+
+ private:
+  void Start() {
+    FGenerator = dynamic_cast<workbench::TfrmRemez*>(FMain.FindChildWindow("frmremez"));
+    if (FGenerator == nullptr) return Finish("no generator window");
+    FGenerator->ButtonStart->click();
+    Wait();
+  }
+  void Wait() {
+    if (FGenerator->DesignRunning()) {
+      QTimer::singleShot(10, qApp, [this] { Wait(); });
+      return;
+    }
+    if (FGenerator->Design().DesignCoefCount <= 0 || FGenerator->IndicatorText().empty())
+      return Finish("the design gave no coefficients");
+    std::printf("Orvel %s\n", workbench::GetFileVersionString().c_str());
+    std::fwrite(FGenerator->IndicatorText().data(), 1, FGenerator->IndicatorText().size(), stdout);
+    std::fflush(stdout);
+    FResult = 0;
+    Finish(nullptr);
+  }
+  void Finish(const char* failure) {
+    if (failure != nullptr) std::fprintf(stderr, "orvel --check-design: %s\n", failure);
+    // Closes as the user does, writing the settings file.
+    FMain.close();
+    qApp->quit();
+  }
+
+  workbench::TfrmMain& FMain;
+  QPointer<workbench::TfrmRemez> FGenerator;
+  int FResult = 1;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   workbench::TOrvelApplication app(argc, argv);
+  // Its menu entry (orvel.desktop), for the desktops that match windows to entries by it.
+  QGuiApplication::setDesktopFileName("orvel");
+  bool checkDesign = false;
+  for (int i = 1; i < argc; ++i) checkDesign = checkDesign || std::strcmp(argv[i], "--check-design") == 0;
   classlib::InstallQtSyncDispatcher();
   // The sound components' device reports run in this event loop.
   audio::InstallQtAudioEvents();
@@ -65,13 +136,22 @@ int main(int argc, char** argv) {
   app.SetDialogs(&dialogs);
   int result = 0;
   {
-    workbench::TfrmMain frmMain(dialogs, workbench::DefaultSettingsFilePath());
+    const std::string settingsFile = workbench::DefaultSettingsFilePath();
+    // A user's first run (no settings file yet) offers the sample: the first
+    // Open dialog for a price history starts where it lies. Later runs start
+    // where the user's dialog was last, as Qt remembers it.
+    const bool firstRun = !std::filesystem::exists(settingsFile);
+    workbench::TfrmMain frmMain(dialogs, settingsFile);
+    if (firstRun) frmMain.SetSampleFolder(workbench::SampleHistoryFolder(workbench::ExecutableDir()));
     // The search dialog (hidden until the comparison shows it) and the
     // spectrum window live from the start; the generator opens when the main
     // window first shows.
     frmMain.CreateStartWindows();
     frmMain.show();
+    std::optional<TDesignCheck> check;
+    if (checkDesign) check.emplace(frmMain);
     result = app.exec();
+    if (check) result = check->Result();
   }
   // A design stopped by the closing windows may still be on its way out.
   workbench::WaitForDesignThreads();

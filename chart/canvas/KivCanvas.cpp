@@ -127,6 +127,14 @@ void TKivCanvas::LineSegments(std::span<const TPoint> points) {
   for (std::size_t i = 1; i < points.size(); ++i) LineTo(points[i].X, points[i].Y);
 }
 
+void TKivCanvas::UprightBars(std::span<const TUprightBar> bars) {
+  for (const TUprightBar& b : bars) {
+    if (b.Line) DoVertLine(b.X, b.LineFrom, b.LineTo);
+    Brush().SetColor(b.Color);
+    Rectangle(b.Body);
+  }
+}
+
 void TKivCanvas::Line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
   MoveTo(x0, y0);
   LineTo(x1, y1);

@@ -114,6 +114,18 @@ class TKivCanvas {
   // The points joined by one line each, exactly as MoveTo to the first and
   // LineTo to each next one draw them; a surface may set its pen up once.
   virtual void LineSegments(std::span<const TPoint> points);
+  // One bar after another: its upright line from (X, LineFrom) to (X,
+  // LineTo) when it has one, then the rectangle Body with the brush in the
+  // bar's colour, exactly as MoveTo, LineTo, Brush().SetColor and Rectangle
+  // draw them (candles); a surface may set its pen and brushes up once. The
+  // brush is left in the last bar's colour.
+  struct TUprightBar {
+    std::int32_t X = 0, LineFrom = 0, LineTo = 0;
+    bool Line = false;
+    TRect Body;
+    TColor Color = clBlack;
+  };
+  virtual void UprightBars(std::span<const TUprightBar> bars);
   virtual void Polygon(std::span<const TPoint> points) = 0;
   // Text turned counter-clockwise by angle degrees about (x, y).
   virtual void RotateLabel(std::int32_t x, std::int32_t y, const std::string& text, double angle);

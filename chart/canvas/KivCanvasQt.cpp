@@ -286,7 +286,7 @@ void TKivCanvas3D::BuildPen(const TPenStyles& w) {
 }
 
 void TKivCanvas3D::BuildBrush(const TBrushStyles& w) {
-  ++FBrushBuilds;
+  ++FBrushChanges;
   const TBrush& brush = Brush();
   if (w.Picture) {
     const QColor text = ToQColor(FMonochrome ? clWhite : brush.Color());
@@ -337,7 +337,7 @@ bool TKivCanvas3D::Prepare(QPainter& p, TDrawing drawing) {
     wanted.Opaque = false;
     FPointLinesSkipped = pen.Width < 2;
   }
-  const bool fills = drawing == TDrawing::Shape;
+  const bool fills = drawing == TDrawing::Shape || drawing == TDrawing::WrittenShape;
   // Each part is built again only when its styles changed. The painter may
   // have been changed since (a text, a pixel, someone else's drawing), so
   // what differs from it is set again; a painter given the value it holds
@@ -355,20 +355,32 @@ bool TKivCanvas3D::Prepare(QPainter& p, TDrawing drawing) {
     FBackgroundBuilt = true;
   }
   // A picture brush is made again each time: its picture may change under the same pointer.
+  // The brush before is kept aside: candles take turns between two colours.
   if (fills && (!FBrushBuilt || wanted.Brush.Picture || !(wanted.Brush == FStyles.Brush))) {
-    BuildBrush(wanted.Brush);
+    std::optional<TSpareBrush> previous;
+    if (FBrushBuilt && !FStyles.Brush.Picture) previous = TSpareBrush{FStyles.Brush, FPainterBrush};
+    if (!wanted.Brush.Picture && FSpareBrush && FSpareBrush->Styles == wanted.Brush) {
+      FPainterBrush = FSpareBrush->Brush;
+      ++FBrushChanges;
+    } else {
+      BuildBrush(wanted.Brush);
+    }
+    FSpareBrush = std::move(previous);
     FStyles.Brush = wanted.Brush;
     FBrushBuilt = true;
   }
   if (p.compositionMode() != wanted.Pen.Mode) p.setCompositionMode(wanted.Pen.Mode);
   if (!(p.pen() == FPainterPen)) p.setPen(FPainterPen);
-  if (fills && !(p.brush() == FPainterBrush)) p.setBrush(FPainterBrush);
-  const Qt::BGMode background = wanted.Opaque ? Qt::OpaqueMode : Qt::TransparentMode;
-  if (p.backgroundMode() != background) p.setBackgroundMode(background);
-  if (!(p.background() == FPainterBackground)) p.setBackground(FPainterBackground);
   FPreparedMode = wanted.Pen.Mode;
-  FPreparedBackground = background;
+  FPreparedBackground = wanted.Opaque ? Qt::OpaqueMode : Qt::TransparentMode;
+  if (drawing != TDrawing::WrittenShape) SetPainterShapeState(p, drawing == TDrawing::Shape);
   return true;
+}
+
+void TKivCanvas3D::SetPainterShapeState(QPainter& p, bool brush) const {
+  if (brush && !(p.brush() == FPainterBrush)) p.setBrush(FPainterBrush);
+  if (p.backgroundMode() != FPreparedBackground) p.setBackgroundMode(FPreparedBackground);
+  if (!(p.background() == FPainterBackground)) p.setBackground(FPainterBackground);
 }
 
 // --- primitives -------------------------------------------------------------
@@ -394,11 +406,12 @@ void TKivCanvas3D::LineTo(std::int32_t x, std::int32_t y) {
 
 void TKivCanvas3D::Rectangle(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
   QPainter* p = Painter();
-  if (p == nullptr || !Prepare(*p)) return;
+  if (p == nullptr || !Prepare(*p, TDrawing::WrittenShape)) return;
   const QRect r = OutlineRect(x0, y0, x1, y1);
   if (ReusesPainterState()) {
-    const TStraightLines* straight = StraightLinesFor(*p, TDrawing::Shape);
+    const TStraightLines* straight = StraightLinesFor(*p, TDrawing::WrittenShape);
     if (straight != nullptr && straight->Rectangle(r)) return;
+    SetPainterShapeState(*p, true);
   }
   p->drawRect(r);
 }
@@ -438,6 +451,62 @@ void TKivCanvas3D::Polyline(std::span<const TPoint> points) {
 
 // A polyline rasterises its joints and its steep segments differently from
 // single lines; one line call per segment keeps the pixels of LineTo.
+// The lines and bodies go into the pixels through the kept writers, set up
+// once for the pen and once for each colour; whatever a writer leaves to
+// the painter takes the plain road (LineTo, Rectangle) in its turn, so the
+// order of what overlaps stays.
+void TKivCanvas3D::UprightBars(std::span<const TUprightBar> bars) {
+  QPainter* p = Painter();
+  if (p == nullptr || bars.empty() || !ReusesPainterState()) {
+    TCanvas3D::UprightBars(bars);
+    return;
+  }
+  if (!Prepare(*p, TDrawing::Lines)) {
+    TCanvas3D::UprightBars(bars);
+    return;
+  }
+  const TStraightLines* kept = StraightLinesFor(*p, TDrawing::Lines);
+  const std::optional<TStraightLines> lines = kept ? std::optional<TStraightLines>(*kept) : std::nullopt;
+  const bool pointsSkipped = FPointLinesSkipped;
+  // A body writer for each colour met, made as Rectangle makes it; nothing
+  // where the painter must fill, or the pen mode paints nothing.
+  struct TBodyWriter {
+    TColor Color;
+    bool Drawn;
+    std::optional<TStraightLines> Writer;
+  };
+  std::vector<TBodyWriter> bodies;
+  auto bodyWriter = [&](TColor color) -> const TBodyWriter& {
+    for (const TBodyWriter& b : bodies)
+      if (b.Color == color) return b;
+    Brush().SetColor(color);
+    TBodyWriter b{color, Prepare(*p, TDrawing::WrittenShape), std::nullopt};
+    if (b.Drawn) {
+      const TStraightLines* w = StraightLinesFor(*p, TDrawing::WrittenShape);
+      if (w != nullptr) b.Writer = *w;
+    }
+    bodies.push_back(std::move(b));
+    return bodies.back();
+  };
+  for (const TUprightBar& bar : bars) {
+    if (bar.Line) {
+      const TPoint from{bar.X, bar.LineFrom}, to{bar.X, bar.LineTo};
+      FReference->PenPos = to;
+      if (!(pointsSkipped && from == to) && !(lines && lines->Draw(from, to))) {
+        MoveTo(from.X, from.Y);
+        LineTo(to.X, to.Y);
+      }
+    }
+    const TBodyWriter& body = bodyWriter(bar.Color);
+    if (!body.Drawn || (body.Writer && body.Writer->Rectangle(OutlineRect(bar.Body.Left, bar.Body.Top,
+                                                                          bar.Body.Right, bar.Body.Bottom))))
+      continue;
+    Brush().SetColor(bar.Color);
+    Rectangle(bar.Body);
+  }
+  Brush().SetColor(bars.back().Color);
+}
+
 void TKivCanvas3D::LineSegments(std::span<const TPoint> points) {
   QPainter* p = Painter();
   if (p == nullptr || points.empty()) return;
@@ -574,21 +643,43 @@ void TKivCanvas3D::StretchDraw(const TRect& rect, const TGraphic* graphic) {
 
 // --- text -------------------------------------------------------------------
 
-QFont TKivCanvas3D::CurrentQFont() const {
-  const TFont& f = const_cast<TKivCanvas3D*>(this)->Font();
-  QFont q(QString::fromStdString(f.Name()));
+const QFont& TKivCanvas3D::CurrentQFont() {
+  const TFont& f = Font();
   const std::int32_t size = FTextSize > 0 ? FTextSize : f.Size();
-  q.setPixelSize(std::max(1, MulDiv(size, f.PixelsPerInch(), 72)));
-  const TFontStyles s = f.Style();
+  TFontKey key{f.Name(), std::max(1, MulDiv(size, f.PixelsPerInch(), 72)), f.Style(), CharacterExtra(), FTextAngle != 0};
+  if (FFontKey && *FFontKey == key) return FFont;
+  QFont q(QString::fromStdString(key.Name));
+  q.setPixelSize(key.PixelSize);
+  const TFontStyles s = key.Style;
   q.setBold((s & FontStyleBit(fsBold)) != 0);
   q.setItalic((s & FontStyleBit(fsItalic)) != 0);
   q.setUnderline((s & FontStyleBit(fsUnderline)) != 0);
   q.setStrikeOut((s & FontStyleBit(fsStrikeOut)) != 0);
-  if (CharacterExtra() != 0) q.setLetterSpacing(QFont::AbsoluteSpacing, CharacterExtra());
+  if (key.Extra != 0) q.setLetterSpacing(QFont::AbsoluteSpacing, key.Extra);
   // Turned text is smoothed; level text keeps crisp pixels.
-  q.setStyleStrategy(FTextAngle != 0 ? QFont::PreferAntialias : QFont::NoAntialias);
+  q.setStyleStrategy(key.Turned ? QFont::PreferAntialias : QFont::NoAntialias);
   q.setHintingPreference(QFont::PreferFullHinting);
-  return q;
+  FFont = q;
+  FFontMetrics.emplace(FFont);
+  FTextAdvances.clear();
+  FFontKey = std::move(key);
+  return FFont;
+}
+
+const QFontMetrics& TKivCanvas3D::CurrentFontMetrics() {
+  CurrentQFont();
+  return *FFontMetrics;
+}
+
+std::int32_t TKivCanvas3D::TextAdvance(const QString& text) {
+  const QFontMetrics& fm = CurrentFontMetrics();
+  // A bound on what is kept: the labels of a chart are a few hundred texts.
+  constexpr std::size_t kKeptTexts = 4096;
+  if (const auto it = FTextAdvances.find(text); it != FTextAdvances.end()) return it->second;
+  if (FTextAdvances.size() >= kKeptTexts) FTextAdvances.clear();
+  const std::int32_t width = fm.horizontalAdvance(text);
+  FTextAdvances.emplace(text, width);
+  return width;
 }
 
 namespace {
@@ -614,9 +705,9 @@ void TKivCanvas3D::RawTextOut(std::int32_t x, std::int32_t y, const std::string&
   QPainter* p = Painter();
   if (p == nullptr) return;
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  const QFont font = CurrentQFont();
-  const QFontMetrics fm(font);
-  const int width = fm.horizontalAdvance(s);
+  const int width = TextAdvance(s);
+  const QFont& font = CurrentQFont();
+  const QFontMetrics& fm = CurrentFontMetrics();
   const QPoint origin = TextOrigin(GetTextAlign(), fm, width);
   p->save();
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -640,9 +731,9 @@ void TKivCanvas3D::PathTextOut(std::int32_t x, std::int32_t y, const std::string
   QPainter* p = Painter();
   if (p == nullptr) return;
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const int width = TextAdvance(s);
   const QFont font = CurrentQFont();
-  const QFontMetrics fm(font);
-  const QPoint origin = TextOrigin(GetTextAlign(), fm, fm.horizontalAdvance(s));
+  const QPoint origin = TextOrigin(GetTextAlign(), CurrentFontMetrics(), width);
   QTransform transform;
   transform.translate(x, y);
   if (FTextAngle != 0) transform.rotate(-FTextAngle);
@@ -680,30 +771,31 @@ void TKivCanvas3D::PathTextOut(std::int32_t x, std::int32_t y, const std::string
 }
 
 std::int32_t TKivCanvas3D::RawTextWidth(const std::string& text) {
-  const QFontMetrics fm(CurrentQFont());
-  return fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  return TextAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-std::int32_t TKivCanvas3D::RawTextHeight(const std::string&) {
-  const QFontMetrics fm(CurrentQFont());
-  return fm.height();
-}
+std::int32_t TKivCanvas3D::RawTextHeight(const std::string&) { return CurrentFontMetrics().height(); }
 
-const TStraightLines* TKivCanvas3D::StraightLinesFor(const QPainter& p, TDrawing drawing) {
+const TStraightLines* TKivCanvas3D::StraightLinesFor(QPainter& p, TDrawing drawing) {
   const QImage* image = FReference != nullptr ? FReference->Image() : nullptr;
   const TStraightKey key{FReference,    image != nullptr ? image->constBits() : nullptr,
                          FPenBuilds,    FPreparedMode,
                          p.deviceTransform().isIdentity(), FClipChanges};
   TKeptStraightLines& kept = FStraight[FPreparedBackground == Qt::OpaqueMode ? 1 : 0];
+  // Lines leave the painter's brush as they find it: the writer's fill is
+  // known to be the built brush only when asked for a shape (which the
+  // painter may not hold yet: the writer fills without it).
+  const bool shape = drawing != TDrawing::Lines && drawing != TDrawing::Outline;
   if (!kept.Key || !(*kept.Key == key)) {
+    // The writer takes its mode from the painter.
+    if (drawing == TDrawing::WrittenShape) SetPainterShapeState(p, true);
     kept.Writer = TStraightLines::For(p, image);
     kept.Key = key;
-    // Lines leave the painter's brush as they find it: the writer's fill
-    // is known to be the built brush only when asked for a shape.
-    kept.BrushBuilds = drawing == TDrawing::Shape ? FBrushBuilds : ~std::uint64_t{0};
-  } else if (drawing == TDrawing::Shape && kept.Writer && kept.BrushBuilds != FBrushBuilds) {
-    kept.Writer->SetBrush(p.brush());
-    kept.BrushBuilds = FBrushBuilds;
+    kept.BrushChanges = ~std::uint64_t{0};
+  }
+  if (shape && kept.Writer && kept.BrushChanges != FBrushChanges) {
+    kept.Writer->SetBrush(FPainterBrush);
+    kept.BrushChanges = FBrushChanges;
   }
   return kept.Writer ? &*kept.Writer : nullptr;
 }

@@ -6,10 +6,13 @@
 // Tested by: chart/tests/KivCanvasQtTest.cpp
 #pragma once
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRegion>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "chart/canvas/KivCanvas.h"
 #include "chart/canvas/KivGraphics.h"
@@ -61,6 +64,7 @@ class TKivCanvas3D : public TCanvas3D {
   void Invalidate() override { FDirty = true; }
   void Polyline(std::span<const TPoint> points) override;
   void LineSegments(std::span<const TPoint> points) override;
+  void UprightBars(std::span<const TUprightBar> bars) override;
   void Polygon(std::span<const TPoint> points) override;
   using TKivCanvas::Ellipse;
   using TKivCanvas::Rectangle;
@@ -125,21 +129,35 @@ class TKivCanvas3D : public TCanvas3D {
 
   QPainter* Painter() const { return FReference != nullptr ? &FReference->Painter() : nullptr; }
   // What a primitive draws: a shape fills with the brush, an outline and
-  // single lines do not.
-  enum class TDrawing { Shape, Outline, Lines };
+  // single lines do not. A written shape is one the straight-lines writer
+  // mostly fills itself: the painter gets its brush and background only
+  // when it must draw the shape (SetPainterShapeState), since the painter
+  // remakes its fill for each of them, which for a candle costs more than
+  // the candle.
+  enum class TDrawing { Shape, WrittenShape, Outline, Lines };
   // Sets the painter's pen, background and raster mode from the styles, and
   // its brush too for a shape; false when the pen mode paints nothing.
   bool Prepare(QPainter& p, TDrawing drawing = TDrawing::Shape);
+  // Gives the painter the background Prepare chose, and the brush it built
+  // when asked.
+  void SetPainterShapeState(QPainter& p, bool brush) const;
   // True when the painter's pen, as Prepare left it, paints a pixel met twice
   // as it paints it once: a one-pixel solid opaque pen in plain copy.
   bool PaintsEachPixelOnce(const QPainter& p) const;
-  QFont CurrentQFont() const;
+  // The painter's font for the canvas's font, size and angle, with its
+  // metrics: made again only when one of them changed, as a font made for
+  // every label costs more than the label's text.
+  const QFont& CurrentQFont();
+  const QFontMetrics& CurrentFontMetrics();
+  // The width of a text in the current font, kept per text while the font
+  // stays the same (axis labels are measured, then drawn, on every pass).
+  std::int32_t TextAdvance(const QString& text);
   void ClipRegion(const QRegion& region);
   // The writer of straight lines for the painter as Prepare left it (with
   // its brush for a shape), or nothing where the painter must draw itself.
   // Asking the painter costs more than a short line, so the answer is kept
   // while what Prepare set, the clip and the picture stay as they were.
-  const TStraightLines* StraightLinesFor(const QPainter& p, TDrawing drawing);
+  const TStraightLines* StraightLinesFor(QPainter& p, TDrawing drawing);
 
   TCanvas* FReference = nullptr;
   std::unique_ptr<TBitmap> FBitmap;
@@ -164,11 +182,17 @@ class TKivCanvas3D : public TCanvas3D {
   QPen FPainterPen;
   QBrush FPainterBrush;
   QBrush FPainterBackground;
-  // What Prepare last set beside the pen and the brush, and how often these
-  // two were built.
+  // The brush built before the present one, kept to be taken again.
+  struct TSpareBrush {
+    TBrushStyles Styles;
+    QBrush Brush;
+  };
+  std::optional<TSpareBrush> FSpareBrush;
+  // What Prepare last set beside the pen and the brush, how often the pen
+  // was built and how often the brush changed.
   QPainter::CompositionMode FPreparedMode = QPainter::CompositionMode_SourceOver;
   Qt::BGMode FPreparedBackground = Qt::TransparentMode;
-  std::uint64_t FPenBuilds = 0, FBrushBuilds = 0;
+  std::uint64_t FPenBuilds = 0, FBrushChanges = 0;
   // What a kept straight-lines writer was made for. Prepare puts back any
   // pen, brush or mode someone else set on the painter, and only this
   // surface clips it, so its own counts stand for the painter's state.
@@ -185,11 +209,24 @@ class TKivCanvas3D : public TCanvas3D {
   // the opaque mode that shapes keep, so the two take turns.
   struct TKeptStraightLines {
     std::optional<TStraightKey> Key;
-    std::uint64_t BrushBuilds = 0;
+    std::uint64_t BrushChanges = 0;
     std::optional<TStraightLines> Writer;
   };
   TKeptStraightLines FStraight[2];
   std::uint64_t FClipChanges = 0;
+  // What the kept font was made from.
+  struct TFontKey {
+    std::string Name;
+    std::int32_t PixelSize = 0;
+    TFontStyles Style = 0;
+    std::int32_t Extra = 0;
+    bool Turned = false;
+    bool operator==(const TFontKey&) const = default;
+  };
+  std::optional<TFontKey> FFontKey;
+  QFont FFont;
+  std::optional<QFontMetrics> FFontMetrics;
+  std::unordered_map<QString, std::int32_t> FTextAdvances;
 };
 
 }  // namespace chart

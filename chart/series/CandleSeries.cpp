@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <span>
 #include <typeinfo>
+#include <vector>
 
 #include "chart/AxisPanel.h"
 #include "chart/ChartAxis.h"
@@ -162,17 +163,27 @@ void TCandleSeries::DrawValue(int i) {
   DrawFlatCandle(c, g, color);
 }
 
-void TCandleSeries::DrawFlatCandle(TCanvas3D& c, TCandleGeometry g, TColor color) {
-  if (FCandleStyle == csCandleStick) c.DoVertLine(g.X, g.Low, g.High);
+TCanvas3D::TUprightBar TCandleSeries::FlatCandle(TCandleGeometry g, TColor color) const {
+  TCanvas3D::TUprightBar bar;
+  bar.X = g.X;
+  bar.LineFrom = g.Low;
+  bar.LineTo = g.High;
+  bar.Line = FCandleStyle == csCandleStick;
   if (g.Open == g.Close) --g.Close;
-  c.Brush().SetColor(color);
   if (!Pen()->Visible()) {
     if (g.Open < g.Close)
       --g.Open;
     else
       --g.Close;
   }
-  c.Rectangle(g.X - g.LeftHalf, g.Open, g.X + g.RightHalf + 1, g.Close);
+  bar.Body = {g.X - g.LeftHalf, g.Open, g.X + g.RightHalf + 1, g.Close};
+  bar.Color = color;
+  return bar;
+}
+
+void TCandleSeries::DrawFlatCandle(TCanvas3D& c, TCandleGeometry g, TColor color) {
+  const TCanvas3D::TUprightBar bar = FlatCandle(g, color);
+  c.UprightBars({&bar, 1});
 }
 
 bool TCandleSeries::DrawsCandlesInOneLoop() const { return typeid(*this) == typeid(TCandleSeries); }
@@ -199,6 +210,9 @@ void TCandleSeries::DrawAllValues() {
                                 close = CloseValues()->Values(), high = HighValues()->Values(),
                                 low = LowValues()->Values();
   const bool forward = DrawValuesForward();
+  // Drawn in one call, so that the canvas sets its pen and brushes up once.
+  std::vector<TCanvas3D::TUprightBar> bars;
+  bars.reserve(static_cast<std::size_t>(last - first + 1));
   for (int k = 0; k <= last - first; ++k) {
     const int i = forward ? first + k : last - k;
     TCandleGeometry g;
@@ -213,8 +227,9 @@ void TCandleSeries::DrawAllValues() {
     } else {
       g = Geometry(i);
     }
-    DrawFlatCandle(c, g, CandleColor(i));
+    bars.push_back(FlatCandle(g, CandleColor(i)));
   }
+  c.UprightBars(bars);
 }
 
 int TCandleSeries::Clicked(std::int32_t x, std::int32_t y) {

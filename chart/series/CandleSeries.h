@@ -79,6 +79,7 @@ class TCandleSeries : public TOHLCSeries {
   };
   TCandleGeometry Geometry(int valueIndex) const;
   // A flat stick or box of a bar: the wick, then the body in its colour.
+  TCanvas3D::TUprightBar FlatCandle(TCandleGeometry g, TColor color) const;
   void DrawFlatCandle(TCanvas3D& canvas, TCandleGeometry g, TColor color);
   bool FirstDrawn(int valueIndex) const;
 

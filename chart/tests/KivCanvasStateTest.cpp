@@ -189,6 +189,19 @@ const TRectangleCase RectangleCases[] = {
     {"solid pen, hatched brush, opaque background", true, psSolid, 1, bsDiagCross, pmCopy, OPAQUE},
 };
 
+// The pen, brush and background of a case, the pen in one blue, the
+// background lime.
+void UseStyles(TKivCanvas3D& c, const TRectangleCase& rc) {
+  c.Pen().SetColor(RGB(0x20, 0x60, 0xC0));
+  c.Pen().SetVisible(rc.PenShown);
+  c.Pen().SetStyle(rc.PenStyle);
+  c.Pen().SetWidth(rc.PenWidth);
+  c.Pen().SetMode(rc.Mode);
+  c.Brush().SetStyle(rc.BrushStyle);
+  c.SetBackMode(rc.BackMode);
+  c.SetBackColor(clLime);
+}
+
 // Rectangles of every size from none up, either corner first, inside and
 // across the picture's edges, over one another, with and without clips.
 TEST(KeptPainterState, RectanglesDrawThePlainPixels) {
@@ -205,14 +218,7 @@ TEST(KeptPainterState, RectanglesDrawThePlainPixels) {
     }
     TTwoSurfaces s(W, H);
     s.Both([&](TKivCanvas3D& c, TCanvas&) {
-      c.Pen().SetColor(RGB(0x20, 0x60, 0xC0));
-      c.Pen().SetVisible(rc.PenShown);
-      c.Pen().SetStyle(rc.PenStyle);
-      c.Pen().SetWidth(rc.PenWidth);
-      c.Pen().SetMode(rc.Mode);
-      c.Brush().SetStyle(rc.BrushStyle);
-      c.SetBackMode(rc.BackMode);
-      c.SetBackColor(clLime);
+      UseStyles(c, rc);
       for (std::size_t i = 0; i < rects.size(); ++i) {
         c.Brush().SetColor(i % 2 == 0 ? clRed : clYellow);
         if (i == 150) c.ClipRectangle({30, 20, 120, 90});
@@ -224,6 +230,49 @@ TEST(KeptPainterState, RectanglesDrawThePlainPixels) {
         const TRect& r = rects[i];
         c.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
       }
+    });
+    EXPECT_TRUE(s.KeptImage == s.PlainImage) << rc.Name << ", seed " << seed << ", "
+                                         << FirstDifference(s.KeptImage, s.PlainImage);
+  }
+}
+
+// Bars (candles) drawn in runs: upright lines of every length (none too),
+// bodies of every size, in three colours, inside and across the picture's
+// edges, over one another, runs with and without clips, each pen, brush and
+// background of the rectangles: the pixels of the plain road, which draws
+// each line and body through QPainter one after another.
+TEST(KeptPainterState, UprightBarsDrawThePlainPixels) {
+  const std::uint64_t seed = orvel::testing::TestSeed(20261212);
+  std::mt19937_64 random(seed);
+  constexpr int W = 160, H = 120;
+  std::uniform_int_distribution<int> x(-6, W + 6), y(-10, H + 10), size(-3, 14), pick(0, 3);
+  const TColor colours[] = {clRed, clYellow, RGB(0x10, 0x80, 0x30)};
+  for (const TRectangleCase& rc : RectangleCases) {
+    std::vector<TCanvas3D::TUprightBar> bars;
+    for (int i = 0; i < 400; ++i) {
+      TCanvas3D::TUprightBar b;
+      b.X = x(random);
+      b.LineFrom = y(random);
+      b.LineTo = pick(random) == 0 ? b.LineFrom : y(random);
+      b.Line = pick(random) != 0;
+      const int top = y(random), w = size(random), h = pick(random) == 0 ? size(random) * 4 : size(random);
+      b.Body = {b.X - w / 2, top, b.X + w - w / 2 + 1, top + h};
+      b.Color = colours[static_cast<std::size_t>(pick(random)) % 3];
+      bars.push_back(b);
+    }
+    TTwoSurfaces s(W, H);
+    s.Both([&](TKivCanvas3D& c, TCanvas&) {
+      UseStyles(c, rc);
+      const std::span<const TCanvas3D::TUprightBar> all(bars);
+      c.UprightBars(all.subspan(0, 150));
+      c.ClipRectangle({30, 20, 120, 90});
+      c.UprightBars(all.subspan(150, 100));
+      c.UnClipRectangle();
+      c.ClipEllipse({20, 10, 140, 110});
+      c.UprightBars(all.subspan(250, 100));
+      c.UnClipRectangle();
+      c.UprightBars(all.subspan(350));
+      EXPECT_EQ(c.Brush().Color(), bars.back().Color) << rc.Name;
     });
     EXPECT_TRUE(s.KeptImage == s.PlainImage) << rc.Name << ", seed " << seed << ", "
                                          << FirstDifference(s.KeptImage, s.PlainImage);

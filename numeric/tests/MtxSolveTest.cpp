@@ -266,6 +266,57 @@ TEST(MtxLinSolve, SymmetricTypesReadTheirTriangle) {
   EXPECT_EQ(full.RCond(), half.RCond());
 }
 
+// A matrix keeps its solve's work storage for the next solve: whatever an
+// earlier solve of another size, kind or storage type left in it, each solve
+// gives the bits a fresh matrix gives, its estimate and bounds included.
+TEST(MtxLinSolve, OneMatrixSolvesSystemAfterSystemAsFreshOnesDo) {
+  struct TSystem {
+    const char* Name;
+    bool Complex;
+    std::int32_t Rows, Cols;
+    TMtxType Type;
+    std::int32_t Sub, Super;
+  };
+  const TSystem systems[] = {
+      {"general 40", false, 40, 40, mtGeneral, 0, 0},
+      {"band general order 40", false, 4, 40, mtBandGeneral, 1, 2},
+      {"complex general 7", true, 7, 7, mtGeneral, 0, 0},
+      {"symmetric 12", false, 12, 12, mtSymmetric, 0, 0},
+      {"general 3", false, 3, 3, mtGeneral, 0, 0},
+      {"band general order 41", false, 4, 41, mtBandGeneral, 1, 2},
+      {"general 40 again", false, 40, 40, mtGeneral, 0, 0},
+  };
+  TMtx kept;
+  for (const TSystem& s : systems) {
+    SCOPED_TRACE(s.Name);
+    // Values in (0, 1] with the diagonal dominant: for a band, its main
+    // diagonal is band row Super.
+    TMtx fresh;
+    for (TMtx* m : {&kept, &fresh}) {
+      m->Size(s.Rows, s.Cols, s.Complex);
+      for (std::int32_t k = 0; k < m->DoubleCount(); ++k) m->Values()[k] = 1.0 / (1 + (k * 37 + s.Cols) % 23);
+      const std::int32_t e = s.Complex ? 2 : 1;
+      if (s.Type == mtBandGeneral)
+        for (std::int32_t j = 0; j < s.Cols; ++j) m->RowValues(s.Super)[j] += 8;
+      else
+        for (std::int32_t i = 0; i < s.Rows; ++i) m->RowValues(i)[i * e] += s.Cols;
+      m->SetSubDiag(s.Sub);
+      m->SetSuperDiag(s.Super);
+      m->SetRefineSolution(true);
+      m->SetConditionNumber(cnNorm1);
+    }
+    TVec b, x, y;
+    b.Size(s.Cols, s.Complex);
+    for (std::int32_t k = 0; k < b.DoubleLength(); ++k) b.Values()[k] = 1.0 + k % 5;
+    kept.LinSolve(b, x, s.Type);
+    fresh.LinSolve(b, y, s.Type);
+    EXPECT_EQ(DoublesOf(x), DoublesOf(y));
+    EXPECT_EQ(kept.RCond(), fresh.RCond());
+    EXPECT_EQ(kept.ForwardError(), fresh.ForwardError());
+    EXPECT_EQ(kept.BackwardError(), fresh.BackwardError());
+  }
+}
+
 TEST(MtxNorms, ColumnAndRowSums) {
   TMtx a;
   Set(a, 2, 3, {1, -2, 3, -4, 5, -6});

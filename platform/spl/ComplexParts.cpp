@@ -1,8 +1,11 @@
-// Complex-part kernels: plain loops over interleaved complex samples.
+// Complex-part kernels: plain loops over interleaved complex samples; the
+// angles by the vector arc tangent of VectorTrig.h.
 // Tested by: platform/spl/tests/ComplexPartsTest.cpp
 #include "platform/spl/ComplexParts.h"
 
 #include <cmath>
+
+#include "platform/spl/VectorTrig.h"
 
 namespace spl {
 
@@ -31,20 +34,30 @@ void nspzbMag(const DCplx* src, double* mag, int n) {
   for (int i = 0; i < n; ++i) mag[i] = Magnitude(src[i].re, src[i].im);
 }
 
-void nspzbPhase(const DCplx* src, double* phase, int n) {
-  for (int i = 0; i < n; ++i) phase[i] = std::atan2(src[i].im, src[i].re);
-}
+void nspzbPhase(const DCplx* src, double* phase, int n) { Phases(src, phase, n); }
 
 void nspzbPowerSpectr(const DCplx* src, double* dst, int n) {
   for (int i = 0; i < n; ++i) dst[i] = src[i].re * src[i].re + src[i].im * src[i].im;
 }
 
-void nspzbCartToPolar(const DCplx* src, double* mag, double* phase, int n) {
+void nspzbScaledPowerSpectr(const DCplx* src, double scale, double* dst, int n) {
   for (int i = 0; i < n; ++i) {
-    const double re = src[i].re;
-    const double im = src[i].im;
-    mag[i] = Magnitude(re, im);
-    phase[i] = std::atan2(im, re);
+    const double re = scale * src[i].re;
+    const double im = scale * src[i].im;
+    dst[i] = re * re + im * im;
+  }
+}
+
+void nspzbCartToPolar(const DCplx* src, double* mag, double* phase, int n) {
+  // By blocks, the angles through a buffer: each block is read whole before
+  // either output is written, so that either may start where src does.
+  constexpr int kBlock = 256;
+  double angles[kBlock];
+  for (int start = 0; start < n; start += kBlock) {
+    const int count = n - start < kBlock ? n - start : kBlock;
+    Phases(src + start, angles, count);
+    for (int i = start; i < start + count; ++i) mag[i] = Magnitude(src[i].re, src[i].im);
+    for (int i = 0; i < count; ++i) phase[start + i] = angles[i];
   }
 }
 

@@ -18,10 +18,19 @@ void nspzbReal(const DCplx* src, double* dst, int n);
 void nspzbImag(const DCplx* src, double* dst, int n);
 // mag[i] := |src[i]|, without overflow or underflow in the squares.
 void nspzbMag(const DCplx* src, double* mag, int n);
-// phase[i] := the angle of src[i] in (-pi, pi], atan2(im, re).
+// phase[i] := the angle of src[i] in [-pi, pi] as rounded, atan2(im, re):
+// within 1 ulp of the exact angle (so 1.5 of the correctly rounded one,
+// inside the 3.5 that the phase spectra promise), with atan2's special
+// values, -pi for a negative real whose imaginary part is -0 (Phases,
+// VectorTrig.h).
 void nspzbPhase(const DCplx* src, double* phase, int n);
 // dst[i] := re^2 + im^2
 void nspzbPowerSpectr(const DCplx* src, double* dst, int n);
+// dst[i] := (scale re)^2 + (scale im)^2: |scale src[i]|^2 without a square
+// root, overflowing and underflowing only where that square does. Within
+// 2.5 ulps of the exact value (four roundings); squaring the rounded
+// magnitude times scale takes up to 4.5, so the two differ by at most 7.
+void nspzbScaledPowerSpectr(const DCplx* src, double scale, double* dst, int n);
 // mag[i] := |src[i]|, phase[i] := its angle, as the two kernels above.
 void nspzbCartToPolar(const DCplx* src, double* mag, double* phase, int n);
 // dst[i] := (srcRe[i], srcIm[i]); a null srcRe or srcIm stands for zeros.

@@ -34,21 +34,6 @@ constexpr int kSegment = kChunk / 4;
 constexpr int kMinSegment = 16;
 constexpr int kMaxTemplateOrder = 16;
 
-typedef long long TI4 __attribute__((vector_size(32)));
-
-// A 4x4 transpose: c[i][s] = r[s][i].
-#define ORVEL_TRANSPOSE4(c, r)                                  \
-  do {                                                          \
-    const TV4 t0_ = __builtin_shuffle((r)[0], (r)[1], TI4{0, 4, 2, 6}); \
-    const TV4 t1_ = __builtin_shuffle((r)[0], (r)[1], TI4{1, 5, 3, 7}); \
-    const TV4 t2_ = __builtin_shuffle((r)[2], (r)[3], TI4{0, 4, 2, 6}); \
-    const TV4 t3_ = __builtin_shuffle((r)[2], (r)[3], TI4{1, 5, 3, 7}); \
-    (c)[0] = __builtin_shuffle(t0_, t2_, TI4{0, 1, 4, 5});      \
-    (c)[1] = __builtin_shuffle(t1_, t3_, TI4{0, 1, 4, 5});      \
-    (c)[2] = __builtin_shuffle(t0_, t2_, TI4{2, 3, 6, 7});      \
-    (c)[3] = __builtin_shuffle(t1_, t3_, TI4{2, 3, 6, 7});      \
-  } while (0)
-
 // r := a * b + r lane by lane, each rounded once (the compiler makes one
 // instruction of it where the machine has fused multiply-adds).
 #define ORVEL_FMA4(r, a, b)                                                      \

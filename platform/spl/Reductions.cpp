@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace spl {
 
 namespace {
@@ -33,29 +37,59 @@ int FirstNaN(const double* vec, int n) {
   return -1;
 }
 
+// The extreme value of n >= 1 doubles and whether any is NaN, in one pass of
+// independent lanes (a search that also tracks the position is a chain of
+// dependent compares, several times slower). The value compares equal to
+// the extreme that the first-position search finds: only the sign of a zero
+// may differ, which the caller's second pass takes from the data.
+template <bool Largest>
+double ExtremeValue(const double* vec, int n, bool& anyNaN) {
+  int i = 0;
+#if defined(__SSE2__)
+  __m128d m0 = _mm_set1_pd(vec[0]), m1 = m0, m2 = m0, m3 = m0;
+  __m128d unordered = _mm_setzero_pd();
+  const auto pick = [](__m128d a, __m128d b) { return Largest ? _mm_max_pd(a, b) : _mm_min_pd(a, b); };
+  for (; i + 8 <= n; i += 8) {
+    const __m128d a = _mm_loadu_pd(vec + i), b = _mm_loadu_pd(vec + i + 2);
+    const __m128d c = _mm_loadu_pd(vec + i + 4), d = _mm_loadu_pd(vec + i + 6);
+    unordered = _mm_or_pd(unordered, _mm_or_pd(_mm_cmpunord_pd(a, b), _mm_cmpunord_pd(c, d)));
+    m0 = pick(m0, a);
+    m1 = pick(m1, b);
+    m2 = pick(m2, c);
+    m3 = pick(m3, d);
+  }
+  const __m128d m = pick(pick(m0, m1), pick(m2, m3));
+  anyNaN = _mm_movemask_pd(unordered) != 0;
+  double best = pick(m, _mm_unpackhi_pd(m, m))[0];
+#else
+  anyNaN = false;
+  double best = vec[0];
+#endif
+  for (; i < n; ++i) {
+    const double x = vec[i];
+    anyNaN = anyNaN || std::isnan(x);
+    if (Largest ? x > best : x < best) best = x;
+  }
+  return best;
+}
+
 template <bool Largest>
 double Extreme(const double* vec, int n, int& index) {
   if (n <= 0) {
     index = -1;
     return kNaN;
   }
-  double best = vec[0];
-  int at = 0;
-  for (int i = 1; i < n; ++i) {
-    const double x = vec[i];
-    if (Largest ? x > best : x < best) {
-      best = x;
-      at = i;
-    }
-  }
+  bool anyNaN = false;
+  const double best = ExtremeValue<Largest>(vec, n, anyNaN);
   // Comparisons pass NaN over; a NaN anywhere makes the result NaN.
-  const int nan = FirstNaN(vec, n);
-  if (nan >= 0) {
-    index = nan;
+  if (anyNaN) {
+    index = FirstNaN(vec, n);
     return kNaN;
   }
+  int at = 0;
+  while (!(vec[at] == best)) ++at;
   index = at;
-  return best;
+  return vec[at];
 }
 
 // The L2 norm of n magnitudes given by mag(i): the plain sum of squares where

@@ -8,6 +8,11 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/classlib/Exception.h"
 
@@ -23,6 +28,36 @@ double RoundBy(double x, int flags) {
   return std::nearbyint(x);
 }
 
+#if defined(__SSE2__)
+// Clipped 16- or 32-bit signed integers, rounded to the nearest (the current
+// rounding mode, as nearbyint) or toward zero: two at a time, NaN as 0, the
+// values clipped before they are rounded (the bounds are whole numbers, so
+// the order does not matter). The same integers as the general loop, which
+// calls a function and tests the flags for every sample.
+template <class T, bool Nearest>
+int ClippedToInt(const double* src, void* dst, int n) {
+  const __m128d lo = _mm_set1_pd(static_cast<double>(std::numeric_limits<T>::min()));
+  const __m128d hi = _mm_set1_pd(static_cast<double>(std::numeric_limits<T>::max()));
+  auto* out = static_cast<unsigned char*>(dst);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i pair[2];
+    for (int k = 0; k < 2; ++k) {
+      __m128d x = _mm_loadu_pd(src + i + 2 * k);
+      x = _mm_and_pd(x, _mm_cmpord_pd(x, x));
+      x = _mm_min_pd(_mm_max_pd(x, lo), hi);
+      pair[k] = Nearest ? _mm_cvtpd_epi32(x) : _mm_cvttpd_epi32(x);
+    }
+    const __m128i four = _mm_unpacklo_epi64(pair[0], pair[1]);
+    if constexpr (sizeof(T) == 2)
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * static_cast<std::size_t>(i)), _mm_packs_epi32(four, four));
+    else
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * static_cast<std::size_t>(i)), four);
+  }
+  return i;
+}
+#endif
+
 template <class T>
 void ToInt(const double* src, void* dst, int n, int flags) {
   constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
@@ -30,7 +65,17 @@ void ToInt(const double* src, void* dst, int n, int flags) {
   constexpr double modulus = hi - lo + 1.0;
   const bool clip = (flags & NSP_Clip) != 0;
   auto* out = static_cast<unsigned char*>(dst);
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  if constexpr (std::is_signed_v<T> && (sizeof(T) == 2 || sizeof(T) == 4)) {
+    const bool nearest = (flags & NSP_Round) != 0 ||
+                         (flags & (NSP_TruncZero | NSP_TruncNeg | NSP_TruncPos)) == 0;
+    const bool towardZero = (flags & NSP_Round) == 0 && (flags & NSP_TruncZero) != 0;
+    if (clip && nearest) i = ClippedToInt<T, true>(src, dst, n);
+    if (clip && towardZero) i = ClippedToInt<T, false>(src, dst, n);
+  }
+#endif
+  for (; i < n; ++i) {
     double r = RoundBy(src[i], flags);
     T value = 0;
     if (std::isnan(r)) {

@@ -1,5 +1,5 @@
 // Internal to the signal-primitives layer's sources: the two builds of a hot
-// loop and the four-double vector its explicit forms use.
+// loop, the four-double vector its explicit forms use and their 4x4 transpose.
 //
 // ORVEL_WIDE_LOOP builds a function twice, for AVX2 and for the baseline,
 // and picks one at load time; ORVEL_FMA_LOOP the same with fused
@@ -23,6 +23,8 @@ namespace spl::detail {
 
 // Four doubles, one AVX register (two SSE registers in the baseline build).
 typedef double TV4 __attribute__((vector_size(32)));
+// The lane indices of a shuffle of TV4s.
+typedef long long TI4 __attribute__((vector_size(32)));
 
 }  // namespace spl::detail
 
@@ -31,3 +33,16 @@ typedef double TV4 __attribute__((vector_size(32)));
 // calling convention between the two builds of a loop.
 #define ORVEL_LOAD4(v, p) std::memcpy(&(v), (p), sizeof(::spl::detail::TV4))
 #define ORVEL_STORE4(p, v) std::memcpy((p), &(v), sizeof(::spl::detail::TV4))
+
+// A 4x4 transpose: c[i][s] = r[s][i].
+#define ORVEL_TRANSPOSE4(c, r)                                                                        \
+  do {                                                                                                \
+    const ::spl::detail::TV4 t0_ = __builtin_shuffle((r)[0], (r)[1], ::spl::detail::TI4{0, 4, 2, 6}); \
+    const ::spl::detail::TV4 t1_ = __builtin_shuffle((r)[0], (r)[1], ::spl::detail::TI4{1, 5, 3, 7}); \
+    const ::spl::detail::TV4 t2_ = __builtin_shuffle((r)[2], (r)[3], ::spl::detail::TI4{0, 4, 2, 6}); \
+    const ::spl::detail::TV4 t3_ = __builtin_shuffle((r)[2], (r)[3], ::spl::detail::TI4{1, 5, 3, 7}); \
+    (c)[0] = __builtin_shuffle(t0_, t2_, ::spl::detail::TI4{0, 1, 4, 5});                             \
+    (c)[1] = __builtin_shuffle(t1_, t3_, ::spl::detail::TI4{0, 1, 4, 5});                             \
+    (c)[2] = __builtin_shuffle(t0_, t2_, ::spl::detail::TI4{2, 3, 6, 7});                             \
+    (c)[3] = __builtin_shuffle(t1_, t3_, ::spl::detail::TI4{2, 3, 6, 7});                             \
+  } while (0)

@@ -52,6 +52,25 @@ void CosSin(double mag, const double* x, double* y, int n) {
   }
 }
 
+// The rounded pi: SLEEF's angles may round past it beside the branch cut.
+constexpr double kPi = 3.141592653589793;
+
+// Two angles at a time; an odd last one goes alone in the first lane.
+void Phase(const double* z, double* phase, int n) {
+  const __m128d pi = _mm_set1_pd(kPi), minusPi = _mm_set1_pd(-kPi);
+  // min and max with the bound first return a NaN angle as it is.
+  const auto held = [&](__m128d a) { return _mm_max_pd(minusPi, _mm_min_pd(pi, a)); };
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const __m128d a = _mm_loadu_pd(z + 2 * i), b = _mm_loadu_pd(z + 2 * i + 2);
+    _mm_storeu_pd(phase + i, held(Sleef_atan2d2_u10(_mm_unpackhi_pd(a, b), _mm_unpacklo_pd(a, b))));
+  }
+  if (i < n) {
+    const __m128d a = _mm_loadu_pd(z + 2 * i);
+    phase[i] = _mm_cvtsd_f64(held(Sleef_atan2d2_u10(_mm_unpackhi_pd(a, a), a)));
+  }
+}
+
 // Two positions at a time from first on, the products' errors by splitting
 // (the baseline has no fused multiply-add); an odd last one goes alone in
 // the first lane.
@@ -83,14 +102,17 @@ double SinNear(double x) { return std::sin(x); }
 void Sweep(const TSweep& s, double first, double* y, int n) {
   for (int i = 0; i < n; ++i) y[i] = SweepSample<double, ProductError, SinNear>(first + i, s);
 }
+void Phase(const double* z, double* phase, int n) {
+  for (int i = 0; i < n; ++i) phase[i] = std::atan2(z[2 * i + 1], z[2 * i]);
+}
 #endif
 
 }  // namespace
 
 #if defined(__x86_64__)
-const TTrigKernels kTrigBaseline = {"baseline", Scaled<Cos>, CosSin, Sweep};
+const TTrigKernels kTrigBaseline = {"baseline", Scaled<Cos>, CosSin, Sweep, Phase};
 #else
-const TTrigKernels kTrigBaseline = {"baseline", Cos, CosSin, Sweep};
+const TTrigKernels kTrigBaseline = {"baseline", Cos, CosSin, Sweep, Phase};
 #endif
 
 bool Runs(const TTrigKernels& Kernels) {
@@ -120,6 +142,10 @@ void ScaledCosSin(double mag, const double* x, DCplx* y, int n) {
 
 void SweepSamples(const TSweep& Sweep, std::int64_t first, double* y, int n) {
   detail::TrigKernels().Sweep(Sweep, static_cast<double>(first), y, n);
+}
+
+void Phases(const DCplx* z, double* phase, int n) {
+  if (n > 0) detail::TrigKernels().Phase(reinterpret_cast<const double*>(z), phase, n);
 }
 
 }  // namespace spl

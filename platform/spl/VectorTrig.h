@@ -8,6 +8,11 @@
 // of the angle. A linear sweep's sines take the 3.5-ulp function too, as
 // their angles come reduced to a turn already (VectorTrigSweep.h).
 //
+// The angles of complex samples take SLEEF's 1-ulp arc tangent: within 1
+// ulp of the exact angle, so within 1.5 of the correctly rounded one, on
+// every form (the 3.5-ulp one is twice as fast but could stray 4 ulps from
+// the rounded angle), about eight times as fast as the C library's.
+//
 // Tested by: platform/spl/tests/VectorTrigTest.cpp
 #pragma once
 
@@ -43,5 +48,11 @@ struct TSweep {
 // roundings (the amplitude's product and sum, then the product with the
 // sine and the sum with the offset).
 void SweepSamples(const TSweep& Sweep, std::int64_t first, double* y, int n);
+
+// phase[i] := the angle of z[i] in [-pi, pi] as rounded, atan2(im, re)
+// within 1 ulp of the exact angle, with atan2's special values (the angle of
+// a negative real follows the sign of its zero imaginary part); phase may
+// start where z does.
+void Phases(const DCplx* z, double* phase, int n);
 
 }  // namespace spl

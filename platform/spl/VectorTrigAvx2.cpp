@@ -72,6 +72,25 @@ void CosSin(double mag, const double* x, double* y, int n) {
   }
 }
 
+// Four angles at a time: (re0 im0 re1 im1) and (re2 im2 re3 im3) give the
+// parts in the order re0 re2 re1 re3, which a lane permutation puts right.
+void Phase(const double* z, double* phase, int n) {
+  const __m256d pi = _mm256_set1_pd(3.141592653589793), minusPi = _mm256_set1_pd(-3.141592653589793);
+  const auto angles = [&](__m256d a, __m256d b) {
+    const __m256d re = _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8);
+    const __m256d im = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8);
+    // min and max with the bound first return a NaN angle as it is.
+    return _mm256_max_pd(minusPi, _mm256_min_pd(pi, Sleef_atan2d4_u10avx2(im, re)));
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) _mm256_storeu_pd(phase + i, angles(_mm256_loadu_pd(z + 2 * i), _mm256_loadu_pd(z + 2 * i + 4)));
+  if (i < n) {
+    double pad[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < 2 * (n - i); ++k) pad[k] = z[2 * i + k];
+    StoreTail(phase + i, angles(_mm256_loadu_pd(pad), _mm256_loadu_pd(pad + 4)), n - i);
+  }
+}
+
 // Four positions at a time from first on.
 void Sweep(const TSweep& s, double first, double* y, int n) {
   const TSweep sweep = s;  // a copy that no store to y can change
@@ -88,6 +107,6 @@ void Sweep(const TSweep& s, double first, double* y, int n) {
 
 }  // namespace
 
-const TTrigKernels kTrigAvx2 = {"AVX2", Scaled<Cos>, CosSin, Sweep};
+const TTrigKernels kTrigAvx2 = {"AVX2", Scaled<Cos>, CosSin, Sweep, Phase};
 
 }  // namespace spl::detail

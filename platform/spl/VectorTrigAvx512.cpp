@@ -59,6 +59,25 @@ void CosSin(double mag, const double* x, double* y, int n) {
   }
 }
 
+// Eight angles at a time from the sixteen doubles of eight samples; the
+// tail's lanes beyond are zeros.
+void Phase(const double* z, double* phase, int n) {
+  const __m512d pi = _mm512_set1_pd(3.141592653589793), minusPi = _mm512_set1_pd(-3.141592653589793);
+  const __m512i real = _mm512_set_epi64(14, 12, 10, 8, 6, 4, 2, 0);
+  const __m512i imag = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
+  for (int i = 0; i < n; i += 8) {
+    const int count = n - i < 8 ? n - i : 8;
+    const unsigned parts = (1u << (2 * count)) - 1u;  // 2 count doubles of the 16
+    const __m512d a = _mm512_maskz_loadu_pd(static_cast<__mmask8>(parts & 0xFF), z + 2 * i);
+    const __m512d b = _mm512_maskz_loadu_pd(static_cast<__mmask8>(parts >> 8), z + 2 * i + 8);
+    const __m512d angle = Sleef_atan2d8_u10avx512f(_mm512_permutex2var_pd(a, imag, b), _mm512_permutex2var_pd(a, real, b));
+    // min and max with the bound first return a NaN angle as it is (their
+    // masked forms: GCC 12 warns of the plain ones' undefined source).
+    const __m512d below = _mm512_mask_min_pd(angle, 0xFF, pi, angle);
+    _mm512_mask_storeu_pd(phase + i, TailMask(count), _mm512_mask_max_pd(below, 0xFF, minusPi, below));
+  }
+}
+
 // Eight positions at a time from first on.
 void Sweep(const TSweep& s, double first, double* y, int n) {
   const TSweep sweep = s;  // a copy that no store to y can change
@@ -75,6 +94,6 @@ void Sweep(const TSweep& s, double first, double* y, int n) {
 
 }  // namespace
 
-const TTrigKernels kTrigAvx512 = {"AVX-512F", Scaled<Cos>, CosSin, Sweep};
+const TTrigKernels kTrigAvx512 = {"AVX-512F", Scaled<Cos>, CosSin, Sweep, Phase};
 
 }  // namespace spl::detail

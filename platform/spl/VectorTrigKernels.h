@@ -1,5 +1,5 @@
-// Internal to the signal-primitives layer: the forms of the array cosines
-// and sines (VectorTrig.h), one table per instruction set. The AVX2 and
+// Internal to the signal-primitives layer: the forms of the array cosines,
+// sines and angles (VectorTrig.h), one table per instruction set. The AVX2 and
 // AVX-512 tables live in sources compiled for those sets alone, which hold
 // no inline code of other headers, so that nothing of theirs can stand in
 // for a baseline function.
@@ -17,6 +17,9 @@ struct TTrigKernels {
   void (*CosSin)(double mag, const double* x, double* y, int n);
   // y[i] := SweepSamples' samples at m = first + i (first a whole number).
   void (*Sweep)(const TSweep& Sweep, double first, double* y, int n);
+  // phase[i] := atan2(z[2i+1], z[2i]) (1 ulp), held to [-pi, pi] as
+  // rounded; phase may start where z does.
+  void (*Phase)(const double* z, double* phase, int n);
 };
 
 extern const TTrigKernels kTrigBaseline;

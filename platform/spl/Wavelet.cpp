@@ -14,6 +14,8 @@
 #include "platform/spl/Wavelet.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -57,11 +59,25 @@ std::size_t Wrap(std::ptrdiff_t index, std::size_t n) {
 void SplitPeriodic(const double* x, std::size_t n, std::ptrdiff_t offset, std::size_t count, double* even,
                    double* odd) {
   std::size_t at = Wrap(offset, n);
-  for (std::size_t i = 0; i < count; ++i) {
-    even[i] = x[at];
-    at = at + 1 == n ? 0 : at + 1;
-    odd[i] = x[at];
-    at = at + 1 == n ? 0 : at + 1;
+  // Runs of whole pairs up to the end of x, a loop without a test per
+  // sample; a pair that straddles the end alone.
+  for (std::size_t i = 0; i < count;) {
+    if (at + 1 == n) {
+      even[i] = x[n - 1];
+      odd[i] = x[0];
+      at = 1;
+      ++i;
+      continue;
+    }
+    const std::size_t run = std::min(count - i, (n - at) / 2);
+    const double* from = x + at;
+    for (std::size_t j = 0; j < run; ++j) {
+      even[i + j] = from[2 * j];
+      odd[i + j] = from[2 * j + 1];
+    }
+    i += run;
+    at += 2 * run;
+    if (at == n) at = 0;
   }
 }
 
@@ -142,17 +158,23 @@ ORVEL_WIDE_LOOP void Analyse(const double* x, std::size_t n, const WtFilters& f,
   }
 }
 
+// Whether every value is a zero of either sign: the bits but the sign's,
+// or-ed over the whole array in a loop without a branch.
 bool AllZero(const double* c, std::size_t n) {
-  return std::all_of(c, c + n, [](double v) { return v == 0.0; });
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < n; ++i) bits |= std::bit_cast<std::uint64_t>(c[i]) << 1;
+  return bits == 0;
 }
 
 // The periodic extension of the m coefficients c that a synthesis step reads:
 // ext[i] = c[(i + offset) mod m].
 void ExtendPeriodic(const double* c, std::size_t m, std::ptrdiff_t offset, std::size_t count, double* ext) {
   std::size_t at = Wrap(offset, m);
-  for (std::size_t i = 0; i < count; ++i) {
-    ext[i] = c[at];
-    at = at + 1 == m ? 0 : at + 1;
+  for (std::size_t i = 0; i < count;) {
+    const std::size_t run = std::min(count - i, m - at);
+    std::copy(c + at, c + at + run, ext + i);
+    i += run;
+    at = 0;
   }
 }
 

@@ -128,6 +128,36 @@ TEST_P(RegexOnePass, AnswersAsTheBacktracker) {
 INSTANTIATE_TEST_SUITE_P(Shapes, RegexOnePass, ::testing::ValuesIn(Shapes),
                          [](const ::testing::TestParamInfo<TShape>& info) { return info.param.Name; });
 
+// A literal step compares its text in words: literals of every length from
+// 1 to 20 after a run, on the literal itself, on it with each one character
+// changed, and cut short by the end of the text, as the backtracker answers.
+TEST(RegexOnePassLiteral, EveryLengthAndEveryPlaceOfAMismatch) {
+  const std::string letters = "abcdefghijklmnopqrst";
+  for (std::size_t length = 1; length <= letters.size(); ++length) {
+    const std::string literal = letters.substr(0, length);
+    TRegex fast;
+    TRegex plain;
+    for (TRegex* r : {&fast, &plain}) r->SetExpression("[0-9]+" + literal);
+    TRegexInternals::SetOnePassAllowed(plain, false);
+    fast.CompileExpression();
+    ASSERT_TRUE(TRegexInternals::OnePass(fast)) << literal;
+    std::vector<std::string> subjects{"12" + literal, "12" + literal + "z", "12" + literal.substr(0, length - 1)};
+    for (std::size_t k = 0; k < length; ++k) {
+      std::string changed = literal;
+      changed[k] = 'Z';
+      subjects.push_back("12" + changed);
+      subjects.push_back("7" + changed + "9" + literal);
+    }
+    for (const std::string& subject : subjects) {
+      const bool expected = plain.Exec(subject);
+      ASSERT_EQ(fast.Exec(subject), expected) << "/[0-9]+" << literal << "/ on \"" << subject << "\"";
+      if (expected) {
+        ASSERT_EQ(Spans(fast, 0), Spans(plain, 0)) << subject;
+      }
+    }
+  }
+}
+
 struct TLongLine {
   const char* Expression;
   int Groups;

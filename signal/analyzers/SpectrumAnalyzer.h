@@ -320,6 +320,9 @@ class TSpectrumAnalyzer : public TSpectrum {
   void ComputeTwoInputSpectrum(TSignal& Input, TSignal& Out);
   void ComplexAverage();
   void ApplySpectrumType();
+  // The power spectrum of W times Factor from its squared parts, with the
+  // phase by PhaseMode.
+  void PowerFromSquares(const numeric::TVec& W, double Factor);
   // Whether an exact-frequency copy can be evaluated.
   bool HasExactCopy() const;
   // F on the spectrum's axis as a frequency of the copy in cycles per

@@ -7,6 +7,7 @@
 
 #include "numeric/MathCore.h"
 #include "numeric/ObjectCache.h"
+#include "platform/spl/ComplexParts.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/analyzers/SpectrumBands.h"
 #include "signal/analyzers/SpectrumCZT.h"
@@ -188,13 +189,30 @@ void TSpectrumAnalyzer::ApplySpectrumType() {
       factor *= 2.0;
       break;
     case dsp::spAmplt:
+      break;
     case dsp::spPower:
+      if (FIntegration == inNone) {
+        PowerFromSquares(w, factor);
+        return;
+      }
       break;
   }
   AmpltPhaseFromComplex(w);
   Amplt().Scale(factor);
   ApplyIntegration();
   if (FSpectrumType == dsp::spPower) Amplt().Sqr();
+}
+
+void TSpectrumAnalyzer::PowerFromSquares(const numeric::TVec& W, double Factor) {
+  // The squares of the scaled parts skip a square root per line and its
+  // square again: each line within 7 ulps of the squared scaled magnitude
+  // (ComplexParts.h).
+  numeric::TVec& power = Amplt();
+  power.Size(W.Length(), false);
+  spl::nspzbScaledPowerSpectr(reinterpret_cast<const spl::DCplx*>(W.Values()), Factor, power.Values(),
+                              power.Length());
+  PhaseFromComplex(W);
+  if (PhaseMode() == pmIgnore) Phase().Size(0, false);
 }
 
 void TSpectrumAnalyzer::ApplyIntegration() {

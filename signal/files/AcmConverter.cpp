@@ -211,6 +211,10 @@ void TACMConverter::Open() {
   const std::int64_t four = two > 0 ? decoder->Decode(blocks.data(), 4 * align, out.data(), room) : -1;
   if (four - two <= 0 || (four - two) % 2 != 0) numeric::RaiseError("Error opening acm stream!");
   decoder->FramesPerBlock = (four - two) / 2;
+  FDirect = detail::TAdpcmLayout{};
+  detail::TAdpcmLayout direct;
+  if (detail::DirectAdpcmLayout(FSourceBytes, direct) && direct.FramesPerBlock == decoder->FramesPerBlock)
+    FDirect = direct;
   FDecoder = std::move(decoder);
   FStreamOpen = true;
 }
@@ -231,6 +235,7 @@ void TACMConverter::Unprepare() {
 void TACMConverter::Close() {
   Unprepare();
   FDecoder.reset();
+  FDirect = detail::TAdpcmLayout{};
   FStreamOpen = false;
 }
 
@@ -300,8 +305,11 @@ void TACMConverter::Convert() {
   const std::int64_t room = std::min<std::int64_t>(FDstByteCount, static_cast<std::int64_t>(FDestinationBuffer.size()) * 2) /
                             frameBytes;
   // Only the frames of the blocks read: none that the decoder counts beyond them.
-  const std::int64_t frames = FDecoder->Decode(FSourceBuffer.data(), whole, FDestinationBuffer.data(),
-                                               std::min(room, whole / align * FDecoder->FramesPerBlock));
+  const std::int64_t most = std::min(room, whole / align * FDecoder->FramesPerBlock);
+  const std::int64_t frames =
+      FDirect.Tag != 0
+          ? detail::DecodeAdpcmBlocks(FDirect, FSourceBuffer.data(), whole, FDestinationBuffer.data(), most)
+          : FDecoder->Decode(FSourceBuffer.data(), whole, FDestinationBuffer.data(), most);
   if (frames < 0) numeric::RaiseError("Error converting with acm!");
   FConvertedBytes = static_cast<std::int32_t>(frames * frameBytes);
 }

@@ -4,7 +4,10 @@
 // Linear sources (PCM, IEEE float, the extensible form) are copied: their
 // destination format is the source format. Every other format tag of the
 // table below is decoded to 16-bit PCM by libsndfile, which reads the blocks
-// through a virtual file: the source's own "fmt " bytes, then the blocks.
+// through a virtual file: the source's own "fmt " bytes, then the blocks;
+// the usual layouts of IMA and Microsoft ADPCM are decoded directly instead,
+// to the same samples (AdpcmBlocks.h), once libsndfile has shown that it
+// reads the source.
 // A tag outside the table is refused when the format is suggested.
 //
 // Sizes: a source block is a whole number of the source's block alignment;
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "platform/classlib/Persistent.h"
+#include "signal/files/AdpcmBlocks.h"
 #include "signal/files/WaveFormat.h"
 
 namespace sig {
@@ -95,6 +99,8 @@ class TACMConverter : public classlib::TPersistent {
 
   std::int32_t FSavedSrcLength = 0;
   std::unique_ptr<TDecoder> FDecoder;
+  // The layout decoded directly; no tag when libsndfile decodes.
+  detail::TAdpcmLayout FDirect;
   std::vector<std::uint8_t> FSourceBuffer;
   std::vector<std::int16_t> FDestinationBuffer;
   std::string FLastErrorText;

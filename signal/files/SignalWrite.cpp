@@ -284,8 +284,7 @@ void TSignalWrite::WriteWaveBlock(const TSignal& Source) {
   const numeric::TVec& data = Source.Data();
   const std::int32_t count = Source.Length();
   const std::int64_t bytes = static_cast<std::int64_t>(count) * (FWaveBits / 8);
-  const std::string created = classlib::DateToStr(classlib::Date());
-  if (WaveDataStart + FWaveDataSize + bytes + WaveTrailerBytes(FWaveDataSize + bytes, created, FAuthorInfo) >
+  if (WaveDataStart + FWaveDataSize + bytes + WaveTrailerBytes(FWaveDataSize + bytes, CreatedText(), FAuthorInfo) >
       FWavSizeLimit) {
     const std::string name = FileName();
     CloseFile();
@@ -295,14 +294,15 @@ void TSignalWrite::WriteWaveBlock(const TSignal& Source) {
   if (count == 0) return;
   // The conversions read the input and write a scratch buffer: the input's
   // samples stay as they are.
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(bytes));
+  std::vector<std::uint8_t>& buffer = FBlockBytes;
+  buffer.resize(static_cast<std::size_t>(bytes));
   const double* values = data.Values();
   const int flags = spl::NSP_Clip | RoundingFlag(FRounding);
   switch (FPrecision) {
     case numeric::prByte: {
-      std::vector<double> shifted(values, values + count);
-      for (double& x : shifted) x += 128.0;
-      spl::nspdbFloatToInt(shifted.data(), buffer.data(), count, 8, flags | spl::NSP_Unsigned);
+      FShifted.assign(values, values + count);
+      for (double& x : FShifted) x += 128.0;
+      spl::nspdbFloatToInt(FShifted.data(), buffer.data(), count, 8, flags | spl::NSP_Unsigned);
       break;
     }
     case numeric::prSmallInt:
@@ -330,6 +330,15 @@ void TSignalWrite::WriteWaveBlock(const TSignal& Source) {
     throw;
   }
   FWaveDataSize += bytes;
+}
+
+const std::string& TSignalWrite::CreatedText() {
+  const double today = classlib::Date();
+  if (today != FCreatedDate) {
+    FCreated = classlib::DateToStr(today);
+    FCreatedDate = today;
+  }
+  return FCreated;
 }
 
 void TSignalWrite::CloseFile() {
@@ -379,7 +388,7 @@ void TSignalWrite::CloseFile() {
         break;
       }
       case ffWav: {
-        const std::string created = classlib::DateToStr(classlib::Date());
+        const std::string created = CreatedText();
         // The texts come last: one that would carry the file past its limit is cut.
         const std::int64_t room =
             FWavSizeLimit - WaveDataStart - FWaveDataSize - WaveTrailerBytes(FWaveDataSize, created, "");
@@ -406,6 +415,8 @@ void TSignalWrite::ReleaseFile() {
   FHeaderWritten = false;
   FTotalRecordLength = 0;
   FWaveDataSize = 0;
+  std::vector<std::uint8_t>().swap(FBlockBytes);
+  std::vector<double>().swap(FShifted);
   SetFileOpen(false);
 }
 

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "numeric/SampleStreams.h"
 #include "signal/files/FileStorage.h"
@@ -106,6 +107,14 @@ class TSignalWrite : public TFileStorage {
   // WAV: the bytes of samples written.
   std::int64_t FWaveDataSize = 0;
   std::int32_t FWaveBits = 0;
+  // WAV: the date text of the trailer, which each block's size check
+  // measures, formatted again only when the date moves on; and the block's
+  // bytes, kept from block to block.
+  double FCreatedDate = -1.0;
+  std::string FCreated;
+  std::vector<std::uint8_t> FBlockBytes;
+  std::vector<double> FShifted;
+  const std::string& CreatedText();
 };
 
 }  // namespace sig

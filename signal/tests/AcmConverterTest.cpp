@@ -15,8 +15,6 @@ namespace {
 using orvel::testing::Raises;
 using namespace signal_test;
 
-std::vector<std::uint8_t> Bytes(const std::string& Text) { return std::vector<std::uint8_t>(Text.begin(), Text.end()); }
-
 // IMA ADPCM, mono, 256-byte blocks of 505 samples.
 std::string ImaFormat() {
   std::string extra;

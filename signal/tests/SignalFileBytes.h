@@ -87,6 +87,11 @@ inline std::string WaveFile(const std::string& Format, const std::string& Data, 
   return b;
 }
 
+// The bytes of a text, as the converter takes a format.
+inline std::vector<std::uint8_t> Bytes(const std::string& Text) {
+  return std::vector<std::uint8_t>(Text.begin(), Text.end());
+}
+
 // The bytes of a "fmt " chunk; a non-empty Extra follows a cbSize of its length.
 inline std::string FormatChunk(std::uint16_t Tag, std::uint16_t Channels, std::int32_t Rate, std::int32_t Avg,
                                std::uint16_t Align, std::uint16_t Bits, const std::string& Extra = "") {

@@ -26,6 +26,19 @@ QIcon Painted(Paint paint) {
   return QIcon(pixmap);
 }
 
+// The picture drawn at size x size, its 24-pixel coordinates scaled.
+template <class Paint>
+QImage PaintedImage(Paint paint, int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(static_cast<double>(size) / IconSize, static_cast<double>(size) / IconSize);
+  paint(painter);
+  painter.end();
+  return image;
+}
+
 // Two sheets, the front one over the back one.
 void PaintCopy(QPainter& p) {
   p.setPen(QPen(QColor(60, 60, 60), 1.2));
@@ -84,6 +97,8 @@ void PaintSpectrum(QPainter& p) {
 }
 
 }  // namespace
+
+QImage ProgramIconImage(int size) { return PaintedImage(PaintGenerator, size); }
 
 QIcon ToolbarIcon(TToolbarIcon icon, const QStyle& style) {
   switch (icon) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 
 class QStyle;
 
@@ -11,5 +12,10 @@ namespace workbench {
 enum TToolbarIcon { tiFileOpen, tiFileSave, tiCopy, tiGenerator, tiMethods, tiCompare, tiSpectrum };
 
 QIcon ToolbarIcon(TToolbarIcon icon, const QStyle& style);
+
+// The program's icon, the generator's picture (the main window's icon), drawn
+// at size x size pixels: the picture of tiGenerator scaled from its 24 pixels.
+// The build renders it into the icon files that install with the program.
+QImage ProgramIconImage(int size);
 
 }  // namespace workbench

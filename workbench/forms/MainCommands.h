@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class QMdiSubWindow;
 class QString;
@@ -48,6 +49,10 @@ class IMainCommands {
   virtual void CompareFilter(const TFilterRecord& filter, const QString& fileLabel, bool labelShown) = 0;
   // The search dialog, made at its first use unless the program made it at start.
   virtual TfrmCmpBruteForce& SearchDialog() = 0;
+  // The folder the first dialog that opens a price history starts in: the
+  // sample history's, once; empty afterwards (the dialog then remembers the
+  // last folder itself) and when the program has no sample.
+  virtual std::string TakeSampleFolder() = 0;
 
  protected:
   ~IMainCommands() = default;

@@ -16,6 +16,7 @@ using ui::ExceptionText;
 using ui::FileDialogFilters;
 using ui::Guarded;
 using ui::TFileChoice;
+using ui::TFileDialogOptions;
 using ui::TQtUserDialogs;
 using TUserDialogs = ui::TUserDialogs;
 

@@ -39,7 +39,7 @@ std::string NameWithoutFolder(const std::string& fileName) {
 }  // namespace
 
 void TfrmCompare::actFileOpenExecute() {
-  const auto choice = FDialogs.OpenFileDialog(this, OpenFilter, 1);
+  const auto choice = FDialogs.OpenFileDialog(this, TFileDialogOptions{OpenFilter, 1, FMain.TakeSampleFolder(), {}});
   if (choice) OpenFile(choice->FileName);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <QMainWindow>
 
@@ -35,6 +36,10 @@ class TfrmMain : public QMainWindow, public IMainCommands {
   // properties
   TUserDialogs& Dialogs() const override { return FDialogs; }
   const std::string& SettingsFileName() const { return FSettingsFileName; }
+  // The folder of the sample history (ProgramFolders.h), which the first
+  // Open dialog for a price history starts in; empty: none. The program sets
+  // it on a user's first run.
+  void SetSampleFolder(std::string folder) { FSampleFolder = std::move(folder); }
 
   // controls
   QMdiArea* MDIClient = nullptr;
@@ -90,6 +95,7 @@ class TfrmMain : public QMainWindow, public IMainCommands {
   void EnableCommand(TMainCommand command, bool enabled) override;
   void CompareFilter(const TFilterRecord& filter, const QString& fileLabel, bool labelShown) override;
   TfrmCmpBruteForce& SearchDialog() override;
+  std::string TakeSampleFolder() override { return std::exchange(FSampleFolder, {}); }
 
  protected:
   // overrides
@@ -111,6 +117,7 @@ class TfrmMain : public QMainWindow, public IMainCommands {
 
   TUserDialogs& FDialogs;
   std::string FSettingsFileName;
+  std::string FSampleFolder;
   std::unique_ptr<TfrmCmpBruteForce> FSearchDialog;
   bool FShown = false;
 };

@@ -53,7 +53,8 @@ const char* TextExtension(int textMode) {
 }  // namespace
 
 void TfrmRemez::actFileOpenExecute() {
-  const std::optional<TFileChoice> choice = FDialogs.OpenFileDialog(this, RemezOpenFilter, 1);
+  const std::optional<TFileChoice> choice =
+      FDialogs.OpenFileDialog(this, TFileDialogOptions{RemezOpenFilter, 1, FMain.TakeSampleFolder(), {}});
   if (choice) OpenFile(choice->FileName);
 }
 

@@ -130,6 +130,7 @@ void TfrmSpectrum::CreateComponents() {
   // One sample a bar: frequencies in cycles per bar.
   analyzer.SetDt(1);
   analyzer.SetSpectrumType(dsp::spPower);
+  analyzer.SetPhaseMode(sig::pmIgnore);
   analyzer.SetSidelobeAtt(40);
   analyzer.Stats().SetAveraging(sig::avNone);
   analyzer.Stats().SetConfidenceInterval(99);
@@ -305,7 +306,8 @@ void TfrmSpectrum::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmSpectrum::actFileOpenExecute() {
-  const std::optional<TFileChoice> choice = FDialogs.OpenFileDialog(this, HistoryOpenFilter, 1);
+  const std::optional<TFileChoice> choice =
+      FDialogs.OpenFileDialog(this, TFileDialogOptions{HistoryOpenFilter, 1, FMain.TakeSampleFolder(), {}});
   if (choice) OpenFile(choice->FileName);
 }
 

@@ -2,6 +2,8 @@
 // Tested by: tests/SettingsFileTest.cpp
 #include "workbench/logic/SettingsFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QStandardPaths>
@@ -16,6 +18,7 @@
 #include "platform/classlib/IniFiles.h"
 #include "platform/classlib/Streams.h"
 #include "workbench/logic/FileErrors.h"
+#include "workbench/logic/ProgramFolders.h"
 
 namespace workbench {
 
@@ -96,20 +99,21 @@ TWorkbenchSettings DefaultWorkbenchSettings() {
 }
 
 std::string SettingsFilePath(const std::string& executableDir, const std::string& configDir) {
-  const bool writable = !executableDir.empty() && ::access(executableDir.c_str(), W_OK) == 0;
-  return (std::filesystem::path(writable ? executableDir : configDir) / SettingsFileName).string();
+  struct stat folder {};
+  const bool own = !executableDir.empty() && ::stat(executableDir.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
+                   folder.st_uid == ::geteuid() &&
+                   ::faccessat(AT_FDCWD, executableDir.c_str(), W_OK, AT_EACCESS) == 0;
+  const bool nextToProgram = own && InstalledDataDir(executableDir).empty();
+  return (std::filesystem::path(nextToProgram ? executableDir : configDir) / SettingsFileName).string();
 }
 
-std::string DefaultSettingsFilePath() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  const std::string executableDir = error ? std::string() : executable.parent_path().string();
-  const std::string configDir =
-      (std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) /
-       "Orvel")
-          .string();
-  return SettingsFilePath(executableDir, configDir);
+std::string UserConfigDir() {
+  return (std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) /
+          "Orvel")
+      .string();
 }
+
+std::string DefaultSettingsFilePath() { return SettingsFilePath(ExecutableDir(), UserConfigDir()); }
 
 TWorkbenchSettings ReadWorkbenchSettings(const std::string& fileName) {
   if (const auto size = Oversized(fileName))

@@ -1,9 +1,11 @@
 // The settings file orvel.ini: the generator's last inputs and the search
 // ranges of TWorkbenchSettings, kept between runs.
 //
-// The file lives next to the executable when that folder is writable, else in
-// the user's configuration folder. Reading never fails on content: a missing
-// file, section or key, or a value that is no number, gives the key's default.
+// The file lives next to the executable when that folder is the user's own
+// and writable (a build folder), else in the user's configuration folder: an
+// installed program always keeps it there, and two users never share one.
+// Reading never fails on content: a missing file, section or key, or a value
+// that is no number, gives the key's default.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +27,17 @@ inline constexpr std::int64_t SettingsFileMaxSize = 16 * 1024 * 1024;
 // The record with the default of every key (and MomentumIndex 0).
 TWorkbenchSettings DefaultWorkbenchSettings();
 
-// executableDir/orvel.ini when executableDir is writable, else configDir/orvel.ini.
+// executableDir/orvel.ini when the program there is not installed (no
+// InstalledDataDir) and executableDir belongs to the effective user, who can
+// write it; else configDir/orvel.ini. A folder has one owner, so no two users
+// ever get the same file next to the program; and a folder the user may write
+// but does not own (shared with a group, or another user's build run by root)
+// is not theirs to keep settings in.
 std::string SettingsFilePath(const std::string& executableDir, const std::string& configDir);
-// The path for the running program: the executable's folder, or the "Orvel"
-// folder in the user's configuration folder.
+// The "Orvel" folder in the user's configuration folder: $XDG_CONFIG_HOME/Orvel,
+// or ~/.config/Orvel when XDG_CONFIG_HOME is not set.
+std::string UserConfigDir();
+// The path for the running program: SettingsFilePath(ExecutableDir(), UserConfigDir()).
 std::string DefaultSettingsFilePath();
 
 // Every key of the file, or its default. The byte keys ("Method", "FilterType",

@@ -3,8 +3,10 @@
 // joining, and zero insertion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "platform/spl/ComplexParts.h"
@@ -50,6 +52,48 @@ TEST(ComplexParts, MagnitudeNeitherOverflowsNorUnderflows) {
   EXPECT_EQ(mag[2], kInf);
   EXPECT_EQ(mag[3], kInf);
   EXPECT_TRUE(std::isnan(mag[4]));
+}
+
+// The gap between |x| and the next double.
+double Ulp(double x) {
+  const double a = std::fabs(x);
+  return std::nextafter(a, kInf) - a;
+}
+
+// Parts over 600 decades with scales that bring the result back into range:
+// the squares scaled first stay finite wherever the scaled magnitude's
+// square is, within 2.5 ulps of the long-double value and 7 of the square
+// of the scaled magnitude (its bounds: 2.5 + 4.5), margin 1.
+TEST(ComplexParts, ScaledPowerIsTheScaledMagnitudeSquaredWithoutItsRoot) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-300, 300);
+  std::vector<DCplx> z;
+  std::vector<double> scales;
+  for (int i = 0; i < 4000; ++i) {
+    const int e = exponent(random);
+    z.push_back(DCplx{std::ldexp(mantissa(random), e), std::ldexp(mantissa(random), e + i % 5 - 2)});
+    scales.push_back(std::ldexp(1.3, std::clamp(-e + i % 40 - 20, -1000, 1000)));
+  }
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    double power = 0.0, mag = 0.0;
+    nspzbScaledPowerSpectr(&z[i], scales[i], &power, 1);
+    nspzbMag(&z[i], &mag, 1);
+    const long double re = static_cast<long double>(scales[i]) * z[i].re;
+    const long double im = static_cast<long double>(scales[i]) * z[i].im;
+    const double exact = static_cast<double>(re * re + im * im);
+    const double viaRoot = (mag * scales[i]) * (mag * scales[i]);
+    ASSERT_TRUE(std::isfinite(power)) << i;
+    EXPECT_LE(std::fabs(power - exact), 2.5 * Ulp(exact)) << i;
+    EXPECT_LE(std::fabs(power - viaRoot), 7.0 * Ulp(viaRoot)) << i;
+  }
+  const std::vector<DCplx> edge = {{0x1p600, -0x1p600}, {0.0, -0.0}, {kInf, 1.0}, {kNaN, 0.0}};
+  std::vector<double> power(edge.size());
+  nspzbScaledPowerSpectr(edge.data(), 0x1p-600, power.data(), static_cast<int>(edge.size()));
+  EXPECT_EQ(power[0], 2.0);
+  EXPECT_EQ(power[1], 0.0);
+  EXPECT_EQ(power[2], kInf);
+  EXPECT_TRUE(std::isnan(power[3]));
 }
 
 TEST(ComplexParts, SplittingAndJoining) {

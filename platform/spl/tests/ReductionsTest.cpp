@@ -4,6 +4,7 @@
 // positions, NaN propagation, and norms without overflow or underflow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -75,6 +76,45 @@ TEST(Reductions, ExtremesReportTheFirstPosition) {
   EXPECT_EQ(nspdMax(v.data(), 6), 7.0);
   EXPECT_EQ(nspdMin(v.data(), 6), -1.0);
   EXPECT_EQ(nspdMax(v.data(), 1), 3.0);
+}
+
+// Lengths around the vector blocks, each extreme planted at the start, inside
+// a block, in the tail and repeated, against the standard library's first
+// largest and smallest elements.
+TEST(Reductions, ExtremesOfLongVectorsMatchTheFirstElementSearch) {
+  for (int n : {1, 2, 7, 8, 9, 15, 16, 17, 33, 100}) {
+    for (int at : {0, n / 2, n - 1}) {
+      std::vector<double> v(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = std::sin(1.7 * i);
+      v[static_cast<std::size_t>(at)] = 5.0;
+      v[static_cast<std::size_t>(n - 1 - at)] = -5.0;
+      if (at + 3 < n) v[static_cast<std::size_t>(at + 3)] = 5.0;
+      int index = -2;
+      const auto largest = std::max_element(v.begin(), v.end());
+      EXPECT_EQ(nspdMaxExt(v.data(), n, index), *largest) << n << " " << at;
+      EXPECT_EQ(index, largest - v.begin()) << n << " " << at;
+      const auto smallest = std::min_element(v.begin(), v.end());
+      EXPECT_EQ(nspdMinExt(v.data(), n, index), *smallest) << n << " " << at;
+      EXPECT_EQ(index, smallest - v.begin()) << n << " " << at;
+    }
+  }
+}
+
+TEST(Reductions, ExtremesKeepTheFirstZerosSignAndFindLateNaN) {
+  std::vector<double> v(20, -1.0);
+  v[5] = -0.0;
+  v[11] = 0.0;
+  int index = -2;
+  const double largest = nspdMaxExt(v.data(), 20, index);
+  EXPECT_EQ(index, 5);
+  EXPECT_TRUE(std::signbit(largest));
+  v[18] = kNaN;
+  EXPECT_TRUE(std::isnan(nspdMinExt(v.data(), 20, index)));
+  EXPECT_EQ(index, 18);
+  v[3] = kNaN;
+  EXPECT_TRUE(std::isnan(nspdMax(v.data(), 20)));
+  EXPECT_TRUE(std::isnan(nspdMaxExt(v.data(), 20, index)));
+  EXPECT_EQ(index, 3);
 }
 
 TEST(Reductions, NaNPropagatesAndEmptyGivesNaN) {

@@ -81,6 +81,42 @@ TEST(SampleConversions, RoundingClippingAndWrapping) {
     EXPECT_EQ(Stored(c.X, c.Bits, c.Flags), c.Expected) << c.X << " to " << c.Bits << " bits, flags " << c.Flags;
 }
 
+// Whole arrays take a vector path for clipped 16- and 32-bit signed
+// integers: every element equals the one converted alone, for halves,
+// values beside and beyond the bounds, infinities, NaN and signed zeros, at
+// every offset of the vector blocks and with a tail.
+TEST(SampleConversions, ArraysConvertAsSingleSamples) {
+  std::vector<double> x = {0.5,  1.5,  -0.5, -1.5, 2.5,     -2.5,    0.49999999999999994, -0.0, kNaN, kInf,
+                           -kInf, 32766.5, 32767.5, -32768.5, -32769.0, 2147483646.5, 2147483647.5,
+                           -2147483648.5, 3e9, -3e9, 1e300, -7.25, 7.75, 12345.678};
+  for (int i = 0; i < 101; ++i) x.push_back(std::ldexp(std::sin(i * 1.3), i % 34) + 0.5 * (i % 3));
+  for (int bits : {16, 32}) {
+    for (int rounding : {0, static_cast<int>(NSP_Round), static_cast<int>(NSP_TruncZero)}) {
+      const int flags = NSP_Clip | rounding;
+      for (std::size_t offset = 0; offset < 4; ++offset) {
+        const int n = static_cast<int>(x.size() - offset);
+        std::vector<unsigned char> out(static_cast<std::size_t>(n) * 4 + 8, 0xAB);
+        nspdbFloatToInt(x.data() + offset, out.data(), n, bits, flags);
+        for (int i = 0; i < n; ++i) {
+          const std::size_t at = static_cast<std::size_t>(i) * (bits / 8);
+          long long got = 0;
+          if (bits == 16) {
+            std::int16_t v;
+            std::memcpy(&v, out.data() + at, 2);
+            got = v;
+          } else {
+            std::int32_t v;
+            std::memcpy(&v, out.data() + at, 4);
+            got = v;
+          }
+          EXPECT_EQ(got, Stored(x[offset + i], bits, flags)) << x[offset + i] << " " << bits << " bits, flags " << flags;
+        }
+        EXPECT_EQ(out[static_cast<std::size_t>(n) * (bits / 8)], 0xAB) << "written past the end";
+      }
+    }
+  }
+}
+
 TEST(SampleConversions, IntegersBackToDoublesExactly) {
   const std::int8_t s8[] = {-128, -1, 0, 127};
   const std::uint8_t u8[] = {0, 1, 128, 255};

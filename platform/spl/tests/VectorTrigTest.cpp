@@ -4,7 +4,8 @@
 // two vectors and more so that each tail is taken, in place and into
 // another array, without a write beyond the last element; the sweeps'
 // samples against the exact angle (testing/ExactPhase.h), in blocks of
-// cycling sizes.
+// cycling sizes; the angles of complex samples against long-double arc
+// tangents over a table of hard cases, at every length and in place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,6 +172,94 @@ TEST(VectorTrig, EverySweepLengthWritesItsElementsAndNoMore) {
       for (int i = 0; i < n; ++i)
         EXPECT_LE(std::fabs(y[i] - ExactSweepSample(s, 1000 + i)), SweepBound(s, 1000 + i)) << n;
       for (int i = n; i < n + 3; ++i) EXPECT_EQ(y[i], kGuard) << n;
+    }
+  }
+}
+
+// Angles of hard cases: the axes with both signs of zero, the corners of
+// infinities, NaN, ratios from 10^-320 to 10^308, beside the branch cut
+// (a negative real with the smallest imaginary parts), beside the quarter
+// turns and the diagonals, and spread over 600 decades.
+std::vector<DCplx> HardSamples() {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const double tiny = std::numeric_limits<double>::denorm_min(), small = std::numeric_limits<double>::min();
+  const double huge = std::numeric_limits<double>::max();
+  std::vector<DCplx> z;
+  for (double re : {0.0, -0.0, 1.0, -1.0, inf, -inf, tiny, -tiny, huge, -huge})
+    for (double im : {0.0, -0.0, 1.0, -1.0, inf, -inf, tiny, -tiny, huge, -huge}) z.push_back({re, im});
+  for (double v : {nan, 1.0}) z.insert(z.end(), {{nan, v}, {v, nan}});
+  for (double im : {tiny, small, 1e-300, 1e-200, 1e-17, 1e-16, 1e-8}) {
+    z.insert(z.end(), {{-1.0, im}, {-1.0, -im}, {-1e300, im}, {-3.0, -im}, {im, 1.0}, {-im, -1.0}, {im, -2.5}});
+    z.insert(z.end(), {{1.0, im}, {1e308, -im}});
+  }
+  for (double d : {1.0, 3e-300, 7e300}) {
+    z.insert(z.end(), {{d, d}, {-d, d}, {-d, -d}, {d, std::nextafter(d, inf)}, {std::nextafter(d, 0.0), -d}});
+  }
+  std::uint64_t state = 12345;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state >> 11) * 0x1p-53;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const double re = std::ldexp(next() - 0.5, static_cast<int>(next() * 2000) - 1000);
+    const double im = std::ldexp(next() - 0.5, static_cast<int>(next() * 2000) - 1000);
+    z.push_back({i % 3 == 0 ? re : re * 1e-3, i % 5 == 0 ? im * 7.0 : im});
+    z.push_back({next() - 0.5, next() - 0.5});
+  }
+  return z;
+}
+
+// SLEEF's 1-ulp arc tangent: within 1 ulp of the exact angle, and the long
+// double reference within 2^-11 ulp of it, so within 1.5 ulps (margin 2^-6)
+// of the correctly rounded angle, never past the rounded pi; the special
+// values exactly as the C library's, zeros with their sign.
+TEST(VectorTrig, EveryFormsAnglesAreWithinOneAndAHalfUlpsOfTheRoundedArcTangent) {
+  const std::vector<DCplx> z = HardSamples();
+  const int n = static_cast<int>(z.size());
+  for (const TTrigKernels* form : FormsThisProcessorRuns()) {
+    SCOPED_TRACE(form->Name);
+    std::vector<double> phase(z.size());
+    form->Phase(reinterpret_cast<const double*>(z.data()), phase.data(), n);
+    double worst = 0;
+    for (int i = 0; i < n; ++i) {
+      const long double exact = std::atan2(static_cast<long double>(z[i].im), static_cast<long double>(z[i].re));
+      const double rounded = static_cast<double>(exact);
+      const double reference = std::atan2(z[i].im, z[i].re);
+      if (std::isnan(reference)) {
+        EXPECT_TRUE(std::isnan(phase[i])) << z[i].re << " " << z[i].im;
+        continue;
+      }
+      if (rounded == 0 || !std::isfinite(z[i].re) || !std::isfinite(z[i].im) || (z[i].re == 0 && z[i].im == 0)) {
+        EXPECT_EQ(phase[i], reference) << z[i].re << " " << z[i].im;
+        EXPECT_EQ(std::signbit(phase[i]), std::signbit(reference)) << z[i].re << " " << z[i].im;
+      }
+      const double ulps = std::fabs(phase[i] - rounded) / Ulp(rounded);
+      worst = std::max(worst, ulps);
+      EXPECT_LE(ulps, 1.5 + 0x1p-6) << z[i].re << " " << z[i].im;
+      EXPECT_LE(std::fabs(phase[i]), std::numbers::pi) << z[i].re << " " << z[i].im;
+    }
+    RecordProperty(std::string("worst ulps ") + form->Name, std::to_string(worst));
+  }
+}
+
+TEST(VectorTrig, EveryAngleLengthInPlaceOrNotWritesItsElementsAndNoMore) {
+  constexpr double kGuard = 777.0;
+  for (const TTrigKernels* form : FormsThisProcessorRuns()) {
+    SCOPED_TRACE(form->Name);
+    for (int n = 0; n <= 19; ++n) {
+      std::vector<double> z(2 * n);
+      for (int i = 0; i < 2 * n; ++i) z[i] = std::cos(0.7 * i + 0.1) * (i % 3 + 1);
+      std::vector<double> phase(n + 3, kGuard), inPlace(z);
+      inPlace.resize(2 * n + 3, kGuard);
+      form->Phase(z.data(), phase.data(), n);
+      form->Phase(inPlace.data(), inPlace.data(), n);
+      for (int i = 0; i < n; ++i) {
+        const double reference = std::atan2(z[2 * i + 1], z[2 * i]);
+        EXPECT_LE(std::fabs(phase[i] - reference), 2 * Ulp(reference)) << n;
+        EXPECT_EQ(inPlace[i], phase[i]) << n;
+      }
+      for (int i = n; i < n + 3; ++i) EXPECT_EQ(phase[i], kGuard) << n;
+      for (int i = 2 * n; i < 2 * n + 3; ++i) EXPECT_EQ(inPlace[i], kGuard) << n;
     }
   }
 }

@@ -21,6 +21,7 @@
 #include "platform/classlib/Exception.h"
 #include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/Controls.h"
+#include "workbench/forms/Icons.h"
 #include "workbench/forms/OrvelApplication.h"
 #include "workbench/forms/formAbout.h"
 #include "workbench/logic/SettingsFile.h"
@@ -299,6 +300,57 @@ TEST_F(AboutBox, ShowsTheVersionAndClosesWithOK) {
   });
   main.mnuMainAbout->trigger();
   EXPECT_TRUE(shown);
+}
+
+// The program offers its sample history: the first dialog that opens a price
+// history, in whichever window, starts in the sample's folder; later ones
+// start where the dialog was last (Qt remembers it).
+TEST_F(MainWindow, TheFirstHistoryOpenDialogStartsWhereTheSampleLies) {
+  TfrmMain& main = StartProgram();
+  main.SetSampleFolder("/opt/orvel/share/orvel");
+  FDialogs.FileChoices = {std::nullopt, std::nullopt, std::nullopt};
+  main.actFileOpen->trigger();
+  main.actFileOpen->trigger();
+  main.actFormSpectrum->trigger();
+  main.actFileOpen->trigger();
+  ASSERT_EQ(FDialogs.FileDialogs.size(), 3u);
+  EXPECT_EQ(FDialogs.FileDialogs[0].InitialDir, "/opt/orvel/share/orvel");
+  EXPECT_EQ(FDialogs.FileDialogs[1].InitialDir, "");
+  EXPECT_EQ(FDialogs.FileDialogs[2].InitialDir, "");
+  EXPECT_EQ(FDialogs.FileDialogs[2].Filter, "MetaTrader 3.x, 4.x history (*.hst)|*.hst");
+  EXPECT_EQ(main.TakeSampleFolder(), "");
+}
+
+TEST_F(MainWindow, TheSpectrumWindowsFirstOpenDialogStartsWhereTheSampleLies) {
+  TfrmMain& main = StartProgram();
+  main.SetSampleFolder("/usr/share/orvel");
+  main.actFormSpectrum->trigger();
+  FDialogs.FileChoices = {std::nullopt};
+  main.actFileOpen->trigger();
+  ASSERT_EQ(FDialogs.FileDialogs.size(), 1u);
+  EXPECT_EQ(FDialogs.FileDialogs[0].Filter, "MetaTrader 3.x, 4.x history (*.hst)|*.hst");
+  EXPECT_EQ(FDialogs.FileDialogs[0].InitialDir, "/usr/share/orvel");
+}
+
+// The icon files that install with the program are the main window's icon:
+// the same pixels at its 24, the same picture at the theme's other sizes.
+TEST_F(MainWindow, TheProgramIconIsTheMainWindowsIcon) {
+  TfrmMain& main = StartWorkbench();
+  const QImage window = main.windowIcon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(ProgramIconImage(24), window);
+  for (const int size : {16, 48, 256}) {
+    const QImage image = ProgramIconImage(size);
+    ASSERT_EQ(image.size(), QSize(size, size));
+    // Its corners stay clear; its green curve is there.
+    EXPECT_EQ(image.pixelColor(size - 1, 0).alpha(), 0) << size;
+    int green = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.alpha() > 128 && c.green() > 2 * c.red() && c.green() > 2 * c.blue()) ++green;
+      }
+    EXPECT_GT(green, size / 2) << size;
+  }
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ TEST_F(SpectrumWindow, TheAnalyserIsSetUpForBars) {
   EXPECT_EQ(analyzer.InputSignal(), &Spectrum().SignalGenerator());
   EXPECT_EQ(analyzer.Dt(), 1);
   EXPECT_EQ(analyzer.SpectrumType(), dsp::spPower);
+  EXPECT_EQ(analyzer.PhaseMode(), sig::pmIgnore);
   EXPECT_EQ(analyzer.SidelobeAtt(), 40);
   EXPECT_EQ(analyzer.Stats().Averaging(), sig::avNone);
   EXPECT_EQ(analyzer.Stats().ConfidenceInterval(), 99);

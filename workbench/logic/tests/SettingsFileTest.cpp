@@ -1,13 +1,19 @@
 // The settings file orvel.ini: defaults, keys, round trip, malformed values,
-// location and write failures.
-// Covers: SettingsFile.cpp.
+// location (and the program's folders it depends on) and write failures.
+// Covers: SettingsFile.cpp, ProgramFolders.cpp.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/classlib/Cp1251.h"
 #include "workbench/logic/FileErrors.h"
+#include "workbench/logic/ProgramFolders.h"
 #include "workbench/logic/SettingsFile.h"
 #include "workbench/logic/TextFiles.h"
 #include "workbench/logic/tests/ScriptedMessages.h"
@@ -261,6 +267,110 @@ TEST(SettingsFilePath, NextToTheExecutableWhenItsFolderIsWritable) {
   EXPECT_EQ(SettingsFilePath(folder.File("no-such-folder"), configDir), configDir + "/orvel.ini");
   EXPECT_EQ(SettingsFilePath("", configDir), configDir + "/orvel.ini");
   EXPECT_EQ(std::filesystem::path(DefaultSettingsFilePath()).filename(), "orvel.ini");
+}
+
+// An installed program (<prefix>/bin beside <prefix>/share/orvel, as the
+// install rules lay it out) keeps its settings in the configuration folder,
+// even where the user may write its folder (root under /usr, or a prefix of
+// the user's own); so does a program in the same layout without the sample.
+TEST(SettingsFilePath, AnInstalledProgramUsesTheConfigurationFolder) {
+  orvel::testing::TTempDir folder;
+  const std::string exeDir = folder.File("bin");
+  const std::string configDir = folder.File("config");
+  std::filesystem::create_directories(folder.Path() / "share" / "orvel");
+  std::filesystem::create_directory(exeDir);
+  EXPECT_EQ(SettingsFilePath(exeDir, configDir), configDir + "/orvel.ini");
+  EXPECT_EQ(InstalledDataDir(exeDir), (folder.Path() / "share" / "orvel").string());
+  // The data folder is what marks an installed program, not the name "bin".
+  std::filesystem::remove(folder.Path() / "share" / "orvel");
+  EXPECT_EQ(InstalledDataDir(exeDir), "");
+  EXPECT_EQ(SettingsFilePath(exeDir, configDir), exeDir + "/orvel.ini");
+}
+
+// A folder the user cannot write, or does not own, is not theirs to keep
+// settings in: a folder has one owner, so two users never meet in one file.
+TEST(SettingsFilePath, AFolderOfAnotherUserOrOneThatCannotBeWrittenIsPassedOver) {
+  orvel::testing::TTempDir folder;
+  const std::string exeDir = folder.File("bin");
+  const std::string configDir = folder.File("config");
+  std::filesystem::create_directory(exeDir);
+  if (::geteuid() == 0) {
+    // Root may write any folder: one that another user owns (that user's
+    // build, run by root) is still theirs.
+    ASSERT_EQ(::chown(exeDir.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(SettingsFilePath(exeDir, configDir), configDir + "/orvel.ini");
+    // The folder is writable by all: still not root's.
+    ASSERT_EQ(::chmod(exeDir.c_str(), 0777), 0);
+    EXPECT_EQ(SettingsFilePath(exeDir, configDir), configDir + "/orvel.ini");
+  } else {
+    // The user's own folder, made read-only.
+    ASSERT_EQ(::chmod(exeDir.c_str(), 0555), 0);
+    EXPECT_EQ(SettingsFilePath(exeDir, configDir), configDir + "/orvel.ini");
+    ASSERT_EQ(::chmod(exeDir.c_str(), 0755), 0);
+    // A folder of another user (root's).
+    EXPECT_EQ(SettingsFilePath("/", configDir), configDir + "/orvel.ini");
+  }
+}
+
+// Sets an environment variable for the scope of the object (unset: nullptr).
+class TEnvironment {
+ public:
+  TEnvironment(const char* name, const char* value) : FName(name) {
+    if (const char* old = std::getenv(name)) FOld = old;
+    Set(value);
+  }
+  ~TEnvironment() { Set(FOld ? FOld->c_str() : nullptr); }
+  TEnvironment(const TEnvironment&) = delete;
+  TEnvironment& operator=(const TEnvironment&) = delete;
+
+ private:
+  void Set(const char* value) {
+    if (value != nullptr)
+      ::setenv(FName, value, 1);
+    else
+      ::unsetenv(FName);
+  }
+  const char* FName;
+  std::optional<std::string> FOld;
+};
+
+// Each user's own configuration folder: XDG_CONFIG_HOME, else ~/.config; so
+// two users (two HOMEs) of one installed program get two settings files.
+TEST(SettingsFilePath, TheConfigurationFolderIsEachUsersOwn) {
+  orvel::testing::TTempDir folder;
+  {
+    const TEnvironment xdg("XDG_CONFIG_HOME", nullptr);
+    const TEnvironment home("HOME", folder.File("alice").c_str());
+    EXPECT_EQ(UserConfigDir(), folder.File("alice") + "/.config/Orvel");
+  }
+  {
+    const TEnvironment xdg("XDG_CONFIG_HOME", nullptr);
+    const TEnvironment home("HOME", folder.File("bob").c_str());
+    EXPECT_EQ(UserConfigDir(), folder.File("bob") + "/.config/Orvel");
+  }
+  {
+    const TEnvironment xdg("XDG_CONFIG_HOME", folder.File("xdg").c_str());
+    const TEnvironment home("HOME", folder.File("alice").c_str());
+    EXPECT_EQ(UserConfigDir(), folder.File("xdg") + "/Orvel");
+  }
+}
+
+// The sample history: next to the program in a build folder, in the data
+// folder of an installed one.
+TEST(SampleHistoryFolder, NextToTheProgramOrInTheInstalledDataFolder) {
+  orvel::testing::TTempDir folder;
+  const std::string exeDir = folder.File("bin");
+  const std::string dataDir = (folder.Path() / "share" / "orvel").string();
+  std::filesystem::create_directory(exeDir);
+  EXPECT_EQ(SampleHistoryFolder(exeDir), "");
+  std::filesystem::create_directories(dataDir);
+  EXPECT_EQ(SampleHistoryFolder(exeDir), "");
+  orvel::testing::PutFile(dataDir + "/SAMPLE60.hst", "x");
+  EXPECT_EQ(SampleHistoryFolder(exeDir), dataDir);
+  orvel::testing::PutFile(exeDir + "/SAMPLE60.hst", "x");
+  EXPECT_EQ(SampleHistoryFolder(exeDir), exeDir);
+  EXPECT_EQ(SampleHistoryFolder(""), "");
+  EXPECT_FALSE(ExecutableDir().empty());
 }
 
 }  // namespace
