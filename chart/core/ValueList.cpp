@@ -80,12 +80,12 @@ void TChartValueList::CheckIndex(int index) const {
 
 double TChartValueList::Value(int index) const {
   CheckIndex(index);
-  return FValues[index];
+  return FData[index];
 }
 
 void TChartValueList::SetValue(int index, double value) {
   CheckIndex(index);
-  FValues[index] = value;
+  OwnValues()[index] = value;
   FStale = true;
   FInOrder = false;
   if (FOwner != nullptr) FOwner->ValueListNotify(veModify, index);
@@ -94,7 +94,8 @@ void TChartValueList::SetValue(int index, double value) {
 void TChartValueList::Exchange(int index1, int index2) {
   CheckIndex(index1);
   CheckIndex(index2);
-  std::swap(FValues[index1], FValues[index2]);
+  double* values = OwnValues();
+  std::swap(values[index1], values[index2]);
   FStale = true;
   FInOrder = false;
   if (FOwner != nullptr) FOwner->ValueListNotify(veModify, index1);
@@ -103,7 +104,7 @@ void TChartValueList::Exchange(int index1, int index2) {
 // Filling a million points one by one must not copy the storage a thousand
 // times: capacities stay multiples of GrowthStep but grow by half at least.
 void TChartValueList::Grow(int needed) {
-  if (needed <= FCapacity) return;
+  if (needed <= FCapacity && FShared == nullptr) return;
   const std::int64_t byHalf = (static_cast<std::int64_t>(FCapacity) * 3 / 2 + GrowthStep - 1) /
                               GrowthStep * GrowthStep;
   std::int64_t target = std::max<std::int64_t>(FCapacity + GrowthStep, byHalf);
@@ -111,9 +112,28 @@ void TChartValueList::Grow(int needed) {
   if (target > INT32_MAX) throw ChartException("Value list " + FName + ": too many values");
   // Values beyond the count are meaningless: no need to clear them.
   auto values = classlib::MakeLargeArray<double>(static_cast<std::size_t>(target));
-  if (FCount > 0) std::memcpy(values.get(), FValues.get(), sizeof(double) * static_cast<std::size_t>(FCount));
+  if (FCount > 0) std::memcpy(values.get(), FData, sizeof(double) * static_cast<std::size_t>(FCount));
   FValues = std::move(values);
+  FData = FValues.get();
+  FShared.reset();
   FCapacity = static_cast<int>(target);
+}
+
+double* TChartValueList::OwnValues() {
+  if (FShared != nullptr) Grow(FCount);
+  return FValues.get();
+}
+
+void TChartValueList::ShareValues(std::shared_ptr<const void> owner, const double* data, int count,
+                                  bool knownInOrder) {
+  if (count < 0) throw ChartException("Value list " + FName + ": count must be >= 0");
+  FValues.reset();
+  FShared = std::move(owner);
+  FData = data;
+  FCount = count;
+  FCapacity = count;
+  FStale = true;
+  FInOrder = knownInOrder || count < 2;
 }
 
 void TChartValueList::InsertChartValue(int index, double value) {
@@ -132,14 +152,14 @@ void TChartValueList::InsertChartValue(int index, double value) {
 int TChartValueList::AddChartValue(double value) {
   int index = FCount;
   if (FOrder != loNone && FCount > 0) {
-    const double last = FValues[FCount - 1];
+    const double last = FData[FCount - 1];
     // Equal values keep arrival order: the new one goes after them.
     if (FOrder == loAscending ? value < last : value > last) {
       int i = FCount - 1;
       if (FOrder == loAscending)
-        while (i >= 0 && FValues[i] > value) --i;
+        while (i >= 0 && FData[i] > value) --i;
       else
-        while (i >= 0 && FValues[i] < value) --i;
+        while (i >= 0 && FData[i] < value) --i;
       index = i + 1;
     }
   }
@@ -163,14 +183,18 @@ void TChartValueList::DeleteRange(int start, int quantity) {
   if (start >= FCount || quantity <= 0) return;
   quantity = std::min(quantity, FCount - start);
   const int tail = FCount - start - quantity;
-  if (tail > 0)
-    std::memmove(&FValues[start], &FValues[start + quantity], sizeof(double) * static_cast<std::size_t>(tail));
+  if (tail > 0) {
+    double* values = OwnValues();
+    std::memmove(&values[start], &values[start + quantity], sizeof(double) * static_cast<std::size_t>(tail));
+  }
   FCount -= quantity;
   FStale = true;
 }
 
 void TChartValueList::ClearValues() {
   FValues.reset();
+  FShared.reset();
+  FData = nullptr;
   FCapacity = 0;
   FCount = 0;
   FStale = true;
@@ -179,12 +203,13 @@ void TChartValueList::ClearValues() {
 
 int TChartValueList::Locate(double value) const {
   for (int i = 0; i < FCount; ++i)
-    if (FValues[i] == value) return i;
+    if (FData[i] == value) return i;
   return -1;
 }
 
 void TChartValueList::FillSequence() {
-  for (int i = 0; i < FCount; ++i) FValues[i] = i;
+  double* values = OwnValues();
+  for (int i = 0; i < FCount; ++i) values[i] = i;
   FStale = true;
   FInOrder = FOrder != loDescending || FCount < 2;
   if (FOwner != nullptr) FOwner->ValueListNotify(veModify, 0);
@@ -203,23 +228,25 @@ void TChartValueList::Sort() {
                 if (FOwner != nullptr)
                   FOwner->SwapValueIndex(a, b);
                 else
-                  std::swap(FValues[a], FValues[b]);
+                  SwapValues(a, b);
               });
   FInOrder = true;
 }
 
 void TChartValueList::ShiftFirstToLast() {
   if (FCount < 1) return;
-  const double first = FValues[0];
-  std::memmove(&FValues[0], &FValues[1], sizeof(double) * static_cast<std::size_t>(FCount - 1));
-  FValues[FCount - 1] = first;
+  double* values = OwnValues();
+  const double first = values[0];
+  std::memmove(&values[0], &values[1], sizeof(double) * static_cast<std::size_t>(FCount - 1));
+  values[FCount - 1] = first;
   FInOrder = false;
 }
 
 std::span<double> TChartValueList::WritableValues() {
+  double* values = OwnValues();
   FStale = true;
   FInOrder = false;
-  return {FValues.get(), static_cast<std::size_t>(FCount)};
+  return {values, static_cast<std::size_t>(FCount)};
 }
 
 void TChartValueList::SetCount(int count) {
@@ -234,10 +261,9 @@ void TChartValueList::SetCount(int count) {
 int TChartValueList::FirstAtOrAbove(double v, int from) const {
   from = std::max(from, 0);
   if (KnownInOrder() && FOrder == loAscending)
-    return static_cast<int>(std::lower_bound(FValues.get() + std::min(from, FCount), FValues.get() + FCount, v) -
-                            FValues.get());
+    return static_cast<int>(std::lower_bound(FData + std::min(from, FCount), FData + FCount, v) - FData);
   for (int i = from; i < FCount; ++i)
-    if (FValues[i] >= v) return i;
+    if (FData[i] >= v) return i;
   return FCount;
 }
 
@@ -246,7 +272,7 @@ void TChartValueList::Recalc() const {
   FMinValue = FMaxValue = FTotal = FTotalABS = 0;
   bool any = false;
   for (int i = 0; i < FCount; ++i) {
-    const double v = FValues[i];
+    const double v = FData[i];
     if (!std::isfinite(v)) continue;
     if (!any) {
       FMinValue = FMaxValue = v;

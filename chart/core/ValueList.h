@@ -79,11 +79,12 @@ class TChartValueList : public classlib::TPersistent {
   void Exchange(int index1, int index2);
   // Swaps two values without telling the owner (the owner's own point swap).
   void SwapValues(int index1, int index2) {
-    std::swap(FValues[index1], FValues[index2]);
+    double* values = OwnValues();
+    std::swap(values[index1], values[index2]);
     FStale = true;
   }
   // Unchecked reads for loops that keep their indexes in range.
-  double operator[](int index) const { return FValues[index]; }
+  double operator[](int index) const { return FData[index]; }
 
   // operations: contents
   int AddChartValue(double value);
@@ -104,11 +105,18 @@ class TChartValueList : public classlib::TPersistent {
 
   // operations: bulk access for the components that write series directly.
   // The writable span invalidates the statistics and the known order.
-  std::span<const double> Values() const { return {FValues.get(), static_cast<std::size_t>(FCount)}; }
+  std::span<const double> Values() const { return {FData, static_cast<std::size_t>(FCount)}; }
   std::span<double> WritableValues();
   // Resizes to count values (new values are 0), growing the storage as adds do.
   void SetCount(int count);
   void MarkStale() { FStale = true; }
+  // Reads count values at data, which owner keeps alive and nobody changes,
+  // instead of values of its own: many series show one long array without a
+  // copy each. The first change through the list copies them into its own
+  // storage. knownInOrder tells that they follow Order.
+  void ShareValues(std::shared_ptr<const void> owner, const double* data, int count, bool knownInOrder);
+  // Whether the list reads values it shares rather than its own.
+  bool SharesValues() const { return FShared != nullptr; }
 
   // True while the values are known to follow Order: adds keep it, direct
   // writes clear it, the series' CheckOrder sets it again.
@@ -135,6 +143,8 @@ class TChartValueList : public classlib::TPersistent {
 
  private:
   void CheckIndex(int index) const;
+  // The own storage, the shared values copied into it first.
+  double* OwnValues();
   void Grow(int needed);
   void Recalc() const;
 
@@ -145,6 +155,9 @@ class TChartValueList : public classlib::TPersistent {
   TChartListOrder FOrder = loNone;
   std::string FValueSource;
   classlib::TLargeArray<double> FValues;
+  // What the values are read from: FValues, or shared values that FShared keeps.
+  const double* FData = nullptr;
+  std::shared_ptr<const void> FShared;
   int FCount = 0;
   int FCapacity = 0;
   bool FInOrder = true;

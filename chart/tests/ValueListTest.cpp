@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <limits>
 #include <vector>
 
@@ -164,6 +166,58 @@ TEST(ValueList, EditingOperations) {
   EXPECT_EQ(owner.Events, (std::vector<std::pair<TValueEvent, int>>{{veModify, 0}}));
   l->SetCount(4);
   EXPECT_EQ(ValuesOf(*l), (std::vector<double>{0, 1, 0, 0}));
+}
+
+// Shared values are read in place; every change copies them into the list
+// first and leaves the shared array as it was.
+TEST(ValueList, SharedValuesAreReadInPlaceAndCopiedOnTheFirstChange) {
+  struct TCase {
+    const char* Change;
+    std::function<void(TChartValueList&)> Apply;
+    std::vector<double> After;
+  };
+  const std::vector<TCase> cases = {
+      {"SetValue", [](TChartValueList& l) { l.SetValue(1, 9); }, {1, 9, 3, 4}},
+      {"Exchange", [](TChartValueList& l) { l.Exchange(0, 3); }, {4, 2, 3, 1}},
+      {"SwapValues", [](TChartValueList& l) { l.SwapValues(0, 1); }, {2, 1, 3, 4}},
+      {"AddChartValue", [](TChartValueList& l) { l.AddChartValue(2.5); }, {1, 2, 2.5, 3, 4}},
+      {"InsertChartValue", [](TChartValueList& l) { l.InsertChartValue(0, 7); }, {7, 1, 2, 3, 4}},
+      {"DeleteRange", [](TChartValueList& l) { l.DeleteRange(0, 2); }, {3, 4}},
+      {"FillSequence", [](TChartValueList& l) { l.FillSequence(); }, {0, 1, 2, 3}},
+      {"ShiftFirstToLast", [](TChartValueList& l) { l.ShiftFirstToLast(); }, {2, 3, 4, 1}},
+      {"WritableValues", [](TChartValueList& l) { l.WritableValues()[2] = -1; }, {1, 2, -1, 4}},
+      {"SetCount", [](TChartValueList& l) { l.SetCount(6); }, {1, 2, 3, 4, 0, 0}},
+      {"ClearValues", [](TChartValueList& l) { l.ClearValues(); }, {}},
+  };
+  for (const TCase& c : cases) {
+    TOwner owner;
+    auto* l = new TChartValueList(&owner, "X");
+    l->SetOrder(loAscending);
+    auto shared = std::make_shared<std::vector<double>>(std::vector<double>{0, 1, 2, 3, 4, 5});
+    // A window into the array: its values 1 .. 4.
+    l->ShareValues(shared, shared->data() + 1, 4, true);
+    EXPECT_TRUE(l->SharesValues());
+    EXPECT_EQ(l->Values().data(), shared->data() + 1) << c.Change;
+    EXPECT_TRUE(l->KnownInOrder());
+    EXPECT_EQ(l->FirstAtOrAbove(2.5), 2);
+    EXPECT_EQ(l->MaxValue(), 4);
+    c.Apply(*l);
+    EXPECT_FALSE(l->SharesValues()) << c.Change;
+    EXPECT_EQ(ValuesOf(*l), c.After) << c.Change;
+    EXPECT_EQ(*shared, (std::vector<double>{0, 1, 2, 3, 4, 5})) << c.Change;
+  }
+}
+
+TEST(ValueList, SharedValuesLiveAsLongAsTheListReadsThem) {
+  TOwner owner;
+  auto* l = new TChartValueList(&owner, "X");
+  {
+    auto shared = std::make_shared<std::vector<double>>(std::vector<double>{3, 1, 2});
+    l->ShareValues(shared, shared->data(), 3, false);
+  }
+  EXPECT_EQ(ValuesOf(*l), (std::vector<double>{3, 1, 2}));
+  EXPECT_EQ(l->MinValue(), 1);
+  EXPECT_THROW(l->ShareValues(nullptr, nullptr, -1, false), ChartException);
 }
 
 TEST(ValueList, AssignCopiesSettingsNotValuesOrName) {

@@ -92,6 +92,9 @@ class TAnalysis : public numeric::TMtxComponent {
   // Clears the listener when Binder set it.
   void ClearNotifyMethod(const void* Binder);
   bool HasNotifyMethod() const { return static_cast<bool>(FNotifyMethod); }
+  // Tells the listener now: a window that ran Update on a worker with the
+  // listener suspended tells it on its own thread once the update is done.
+  void NotifyListener() { NotifyUpdate(); }
 
   // introduced virtual
   virtual void SetInput(TAnalysis* Value);

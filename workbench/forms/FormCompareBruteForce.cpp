@@ -26,6 +26,7 @@
 #include "platform/classlib/Cp1251.h"
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/SysUtils.h"
+#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/ThreadCount.h"
 #include "workbench/forms/UserDialogs.h"
@@ -392,7 +393,12 @@ void TfrmCmpBruteForce::btnStartClick() {
   const int row = item >= 0 && item < static_cast<int>(FReferenceRows.size()) ? FReferenceRows[item] : -1;
   try {
     // Everything is read, and every range checked, before the inputs lock.
-    TSearchData data = table->SearchData(row, tbCorrelation->value());
+    // The closes and the reference of millions of bars are copied on a
+    // worker; the table is not changed while the dialog is up.
+    TSearchData data;
+    const int correlation = tbCorrelation->value();
+    RunStep(*this, FDialogs, [&](TUserMessages&) { data = table->SearchData(row, correlation); },
+            IsLongStep(table->Candles().Bars.size()));
     const TSearchRanges ranges = ReadRanges();
     FSearch = std::make_shared<TBruteForceSearch>(ranges, std::move(data));
   } catch (const ESearch& e) {

@@ -60,22 +60,20 @@ TMarksTipTool* NewCandleTip(TChart& chart, TCandleSeries& candles, const char* n
 
 void FillCandles(TCandleSeries& candles, const TPriceChart& prices) {
   candles.Clear();
-  // Written list by list rather than candle by candle: a history of
-  // millions of bars fills in a fraction of a second.
-  const auto n = static_cast<int>(prices.Bars.size());
-  for (int i = 0; i < candles.ValuesList().Count(); ++i) candles.ValuesList()[i]->SetCount(n);
-  const auto fill = [&](TChartValueList& list, double TPriceBar::*field) {
-    const std::span<double> values = list.WritableValues();
-    for (std::size_t i = 0; i < values.size(); ++i) values[i] = prices.Bars[i].*field;
+  // The lists read the chart's shared arrays in place: a history of
+  // millions of bars shows in every window without a copy of its own.
+  const TPriceBars& bars = prices.Bars;
+  const auto n = static_cast<int>(bars.size());
+  const std::span<const double> x = bars.X();
+  const bool ascending = std::is_sorted(x.begin(), x.end());
+  const auto share = [&](TChartValueList& list, std::span<const double> values, bool inOrder) {
+    list.ShareValues(bars.Owner(), values.data(), n, inOrder);
   };
-  fill(*candles.XValues(), &TPriceBar::X);
-  fill(*candles.OpenValues(), &TPriceBar::Open);
-  fill(*candles.HighValues(), &TPriceBar::High);
-  fill(*candles.LowValues(), &TPriceBar::Low);
-  fill(*candles.CloseValues(), &TPriceBar::Close);
-  const bool ascending = std::is_sorted(prices.Bars.begin(), prices.Bars.end(),
-                                        [](const TPriceBar& a, const TPriceBar& b) { return a.X < b.X; });
-  if (ascending && candles.XValues()->Order() == loAscending) candles.XValues()->SetKnownInOrder(true);
+  share(*candles.XValues(), x, ascending && candles.XValues()->Order() == loAscending);
+  share(*candles.OpenValues(), bars.Open(), false);
+  share(*candles.HighValues(), bars.High(), false);
+  share(*candles.LowValues(), bars.Low(), false);
+  share(*candles.CloseValues(), bars.Close(), false);
   // The labels are built when they show, from the candle's own values: the
   // source belongs to the candles' labels and goes with them.
   if (prices.Labeler) {

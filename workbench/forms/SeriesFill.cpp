@@ -41,8 +41,20 @@ void FillPoints(chart::TChartSeries& series, std::span<const double> xs, std::sp
   Fill(series, std::min(xs.size(), ys.size()), [&](std::size_t i) { return xs[i]; }, [&](std::size_t i) { return ys[i]; });
 }
 
-void FillPoints(chart::TChartSeries& series, std::span<const std::pair<double, double>> points) {
-  Fill(series, points.size(), [&](std::size_t i) { return points[i].first; }, [&](std::size_t i) { return points[i].second; });
+void SharePoints(chart::TChartSeries& series, std::shared_ptr<const void> xOwner, std::span<const double> xs,
+                 std::shared_ptr<const void> yOwner, std::span<const double> ys) {
+  chart::TChartValueList& x = *series.NotMandatoryValueList();
+  const std::size_t n = std::min(xs.size(), ys.size());
+  if (x.Order() != chart::loAscending || series.ValuesList().Count() != 2 ||
+      !std::is_sorted(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(n))) {
+    FillPoints(series, xs.first(n), ys.first(n));
+    return;
+  }
+  series.Clear();
+  x.ShareValues(std::move(xOwner), xs.data(), static_cast<int>(n), true);
+  series.MandatoryValueList()->ShareValues(std::move(yOwner), ys.data(), static_cast<int>(n), false);
+  series.RefreshSeries();
+  series.Invalidate();
 }
 
 }  // namespace workbench

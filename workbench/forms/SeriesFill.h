@@ -3,6 +3,7 @@
 // a fraction of a second.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <utility>
 
@@ -16,6 +17,9 @@ namespace workbench {
 // Points whose X do not ascend go in point by point, so that the series
 // keeps its order either way.
 void FillPoints(chart::TChartSeries& series, std::span<const double> xs, std::span<const double> ys);
-void FillPoints(chart::TChartSeries& series, std::span<const std::pair<double, double>> points);
+// The same, the series reading xs and ys in place (kept alive by their
+// owners) rather than a copy, where its X list ascends and so do xs.
+void SharePoints(chart::TChartSeries& series, std::shared_ptr<const void> xOwner, std::span<const double> xs,
+                 std::shared_ptr<const void> yOwner, std::span<const double> ys);
 
 }  // namespace workbench

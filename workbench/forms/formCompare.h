@@ -10,6 +10,7 @@
 // (candles, zoom, dragging, row lines), formCompare_Files.cpp (files).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,9 @@ class TfrmCompare : public QMdiSubWindow {
   void FillCandles();
   // The line of row r as its computation left it.
   void ShowRow(int r, TRowComputation done, const TRowPoints& points);
+  // Runs a computation of the table's rows, on a worker over a long history:
+  // the window reads nothing of the table until it has ended.
+  TRowComputation ComputeRows(const std::function<TRowComputation(TCompareTable& table)>& compute);
   void DrawRow(int r, const TRowPoints& points);
   void RecomputeRows(bool parentsFirst);
   chart::TFastLineSeries* EnsureRowSeries(int r);

@@ -145,7 +145,7 @@ void TfrmCompare::DrawRow(int r, const TRowPoints& points) {
   {
     TChartUpdate update(*FChart);
     series->SetSeriesColor(ColorIndexToColor(FTable->Row(r).ColorIndex));
-    FillPoints(*series, points);
+    SharePoints(*series, points.XOwner(), points.X(), points.YOwner(), points.Y());
   }
   RescaleTimeChart();
 }

@@ -11,6 +11,8 @@
 #include "chart/ChartControl.h"
 #include "chart/series/FastLineSeries.h"
 #include "platform/classlib/Cp1251.h"
+#include "workbench/forms/BackgroundStep.h"
+#include "workbench/forms/ChartUpdate.h"
 #include "workbench/forms/FormCompareBruteForce.h"
 #include "workbench/forms/FormCompareImport.h"
 #include "workbench/forms/UserDialogs.h"
@@ -51,11 +53,15 @@ void TfrmCompare::OpenFile(const std::string& fileName) {
 }
 
 void TfrmCompare::OpenHistory(const std::string& fileName) {
+  // The chart shows the candles and lines before until the rows over the
+  // new candles are all computed: never some of each.
+  const TChartUpdate update(*FChart);
   // A refused file leaves the candles and the rows as they were.
-  if (!LoadHistoryFile(fileName, FDialogs)) return;
+  if (!LoadHistory(*this, FDialogs, fileName)) return;
   SetHistoryBars(FTable->Candles(), History);
   FillCandles();
   SetFileLabel(QString::fromStdString(HistoryFileLabel(History)), true);
+  RescaleTimeChart();
   RecomputeRows(true);
   RescaleTimeChart();
 }
@@ -93,7 +99,7 @@ void TfrmCompare::ImportCoefficients(const std::string& fileName) {
   row.Coefficients = chosen;
   row.Name = chosen.Name.Str();
   TRowPoints points;
-  const TRowComputation done = FTable->Add(std::move(row), points);
+  const TRowComputation done = ComputeRows([&](TCompareTable& table) { return table.Add(std::move(row), points); });
   ShowRow(FTable->Count() - 1, done, points);
 }
 

@@ -11,6 +11,7 @@
 #include "analysis_ui/controls/JovCombos.h"
 #include "chart/series/FastLineSeries.h"
 #include "platform/classlib/Cp1251.h"
+#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/FormMethodEdit.h"
 #include "workbench/forms/UserDialogs.h"
 #include "workbench/forms/formCompare.h"
@@ -31,9 +32,16 @@ QString FromRecord(const std::string& text) { return QString::fromStdString(clas
 
 }  // namespace
 
+TRowComputation TfrmCompare::ComputeRows(const std::function<TRowComputation(TCompareTable& table)>& compute) {
+  TRowComputation done = rcNone;
+  TCompareTable& table = *FTable;
+  RunStep(*this, FDialogs, [&](TUserMessages&) { done = compute(table); }, IsLongStep(table.Candles().Bars.size()));
+  return done;
+}
+
 void TfrmCompare::CalculateFilterOutput(int r) {
   TRowPoints points;
-  const TRowComputation done = FTable->Compute(r, points);
+  const TRowComputation done = ComputeRows([&](TCompareTable& table) { return table.Compute(r, points); });
   ShowRow(r, done, points);
 }
 
@@ -51,7 +59,7 @@ void TfrmCompare::AddRow(TCompareFilterRecord row) {
   TRowPoints points;
   TRowComputation done = rcNone;
   try {
-    done = FTable->Add(std::move(row), points);
+    done = ComputeRows([&](TCompareTable& table) { return table.Add(std::move(row), points); });
   } catch (...) {
     RebuildFilterGrid();
     throw;
@@ -235,7 +243,8 @@ void TfrmCompare::actFilterEditExecute() {
     TRowPoints points;
     TRowComputation done = rcNone;
     try {
-      done = FTable->ReplaceFilter(r, dialog.EditedFilter(), points);
+      const TFilterRecord edited = dialog.EditedFilter();
+      done = ComputeRows([&](TCompareTable& table) { return table.ReplaceFilter(r, edited, points); });
     } catch (...) {
       RebuildFilterGrid();
       throw;

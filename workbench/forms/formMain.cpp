@@ -3,6 +3,7 @@
 #include "workbench/forms/formMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QList>
 #include <QMdiArea>
@@ -14,6 +15,7 @@
 
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/SysUtils.h"
+#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/Icons.h"
 #include "workbench/forms/FormCompareBruteForce.h"
@@ -178,14 +180,24 @@ bool TfrmMain::ActivateChild(const QString& name) {
   // A window put aside (the spectrum window when it is closed) comes back
   // maximised, as every child opens.
   if (child->isMinimized()) child->showMaximized();
+  // The area activates no child while the main window is inactive, and with
+  // no window manager nothing makes it active again after a dialog: it would
+  // later bring back the child that was active before the dialog.
+  if (!isActiveWindow()) QApplication::setActiveWindow(this);
+  activateWindow();
   child->raise();
   MDIClient->setActiveSubWindow(child);
-  activateWindow();
   return true;
 }
 
+void TfrmMain::ShowChild(const QString& name, const std::function<void()>& create) {
+  if (ActivateChild(name)) return;
+  create();
+  ActivateChild(name);
+}
+
 void TfrmMain::actFormRemezExecute() {
-  if (!ActivateChild("frmremez")) new TfrmRemez(*this);
+  ShowChild("frmremez", [this] { new TfrmRemez(*this); });
   actFileOpen->setEnabled(true);
   SetHint(actFileOpen, "Открыть файл (настройки фильтра или история из МетаТрейдера)");
   actFileSave->setEnabled(false);
@@ -201,7 +213,7 @@ void TfrmMain::actFormRemezExecute() {
 
 void TfrmMain::actFormMethodsExecute() {
   // A new methods window starts with an empty method.
-  if (!ActivateChild("frmmethods")) new TfrmMethods(*this);
+  ShowChild("frmmethods", [this] { new TfrmMethods(*this); });
   SetHint(actFileOpen, "Открыть файл с настройками метода");
   actFileSave->setEnabled(false);
   SetHint(actFileSave, "Сохранить текст метода в MQL-файл");
@@ -212,7 +224,7 @@ void TfrmMain::actFormMethodsExecute() {
 }
 
 void TfrmMain::actFormCompareExecute() {
-  if (!ActivateChild("frmcompare")) new TfrmCompare(*this);
+  ShowChild("frmcompare", [this] { new TfrmCompare(*this); });
   actFileOpen->setEnabled(true);
   SetHint(actFileOpen, "Открыть файл для импорта фильтра");
   actFileSave->setEnabled(false);
@@ -220,7 +232,7 @@ void TfrmMain::actFormCompareExecute() {
 }
 
 void TfrmMain::actFormSpectrumExecute() {
-  if (!ActivateChild("frmspectrum")) new TfrmSpectrum(*this);
+  ShowChild("frmspectrum", [this] { new TfrmSpectrum(*this); });
   actFileOpen->setEnabled(true);
   SetHint(actFileOpen, "Открыть файл котировок");
   actSpectrumParameters->setEnabled(false);
@@ -354,6 +366,12 @@ bool TfrmMain::FormCloseQuery() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  // A window manager's close while a long step runs would free the windows
+  // the step returns to: it is refused, as the step's input is held.
+  if (StepRunning()) {
+    event->ignore();
+    return;
+  }
   bool allowed = true;
   Guarded(FDialogs, [&] { allowed = FormCloseQuery(); })();
   if (allowed) {

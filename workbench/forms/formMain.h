@@ -4,6 +4,7 @@
 // created and writes it when it closes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -106,6 +107,8 @@ class TfrmMain : public QMainWindow, public IMainCommands {
   void CreateMenusAndToolbar();
   // Brings an existing child to the front; false when there is none.
   bool ActivateChild(const QString& name);
+  // Brings the child forward, made by `create` first when there is none.
+  void ShowChild(const QString& name, const std::function<void()>& create);
   QAction* Command(TMainCommand command) const;
   TfrmRemez* ActiveGenerator() const;
   TfrmMethods* ActiveMethods() const;

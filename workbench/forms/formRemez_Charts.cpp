@@ -171,7 +171,7 @@ void TfrmRemez::FillCandles() {
 
 void TfrmRemez::ShowPreviewLine() {
   TChartUpdate update(*FTimeChart);
-  FillPoints(*Series3, FPreview.Points);
+  SharePoints(*Series3, FPreview.Bars.Owner(), FPreview.Points.X, FPreview.ValuesArray, FPreview.Points.Y);
 }
 
 void TfrmRemez::ShowCoefficientChart() {

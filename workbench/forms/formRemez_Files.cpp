@@ -17,6 +17,8 @@
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/UserDialogs.h"
 #include "workbench/forms/WaitCursor.h"
+#include "workbench/forms/BackgroundStep.h"
+#include "workbench/forms/ChartUpdate.h"
 #include "workbench/forms/formRemez.h"
 #include "workbench/logic/FileNames.h"
 #include "workbench/logic/HistoryFile.h"
@@ -59,9 +61,15 @@ void TfrmRemez::actFileOpenExecute() {
 void TfrmRemez::OpenFile(const std::string& fileName) {
   const std::string name = std::filesystem::path(fileName).filename().string();
   const TGeneratorFileKind kind = GeneratorFileKind(name);
-  // A history of millions of bars takes a moment, up to its redraw.
+  // A history's chart shows the candles and preview before until both are
+  // new; a history of millions of bars takes a moment, up to its redraw.
+  std::optional<TChartUpdate> update;
   std::optional<TWaitCursor> wait;
-  if (kind == gfHistory) wait.emplace(FDialogs);
+  if (kind == gfHistory) {
+    update.emplace(*FTimeChart);
+    wait.emplace(FDialogs);
+  }
+  std::optional<std::string> historyLabel;
   switch (kind) {
     case gfParameters: {
       // The whole file reads before any input changes; the values then settle
@@ -98,19 +106,24 @@ void TfrmRemez::OpenFile(const std::string& fileName) {
       HSTLabel->setVisible(quotes.size() > QuoteCsvLabelLines);
       break;
     }
-    case gfHistory:
-      if (LoadHistoryFile(fileName, *wait)) {
+    case gfHistory: {
+      if (LoadHistory(*this, *wait, fileName)) {
         SetHistoryBars(FPriceChart, History);
         FPreview = {};
         FillCandles();
-        HSTLabel->setText(QString::fromStdString(HistoryFileLabel(History)));
-        HSTLabel->show();
+        historyLabel = HistoryFileLabel(History);
       }
       break;
+    }
   }
   pcMain->setCurrentWidget(tsTimeChart);
   ApplyFilterToChart();
   RedrawTimeChart();
+  // The name goes over the new candles as they show, not over the old ones.
+  if (historyLabel) {
+    HSTLabel->setText(QString::fromStdString(*historyLabel));
+    HSTLabel->show();
+  }
 }
 
 void TfrmRemez::actFileSaveExecute() {

@@ -1,7 +1,10 @@
 // The filter generator's price chart (candles, preview, zoom and scrolling)
 // and the dragging of coefficients.
 // Tested by: tests/GeneratorDesignTest.cpp, tests/GeneratorFilesTest.cpp
+#include <algorithm>
+#include <iterator>
 #include <random>
+#include <vector>
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,6 +16,7 @@
 #include "chart/ChartControl.h"
 #include "chart/widgets/KivPanelWidget.h"
 #include "platform/classlib/SysUtils.h"
+#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/UserDialogs.h"
 #include "workbench/forms/formRemez.h"
 
@@ -36,10 +40,17 @@ void TfrmRemez::GenerateSyntheticBars() {
 
 void TfrmRemez::ApplyFilterToChart() {
   if (FDesign.ImpulseLength < 1) return;
-  FPreview = ComputePreview(FPriceChart,
-                            std::span<const double>(FDesign.DesignCoefficients.Coef.data(),
-                                                    std::max(FDesign.DesignCoefCount, 0)),
-                            rbPrice2->isChecked());
+  // The worker reads copies: the chart shares its bars, the coefficients may
+  // be dragged meanwhile.
+  const TPriceChart chart = FPriceChart;
+  const auto& coef = FDesign.DesignCoefficients.Coef;
+  const std::vector<double> c(coef.begin(), coef.begin() + std::clamp(FDesign.DesignCoefCount, 0,
+                                                                      static_cast<int>(std::size(coef))));
+  const bool midPrice = rbPrice2->isChecked();
+  TPreview preview;
+  RunStep(*this, FDialogs, [&](TUserMessages&) { preview = ComputePreview(chart, c, midPrice); },
+          IsLongStep(chart.Bars.size()));
+  FPreview = std::move(preview);
   ShowPreviewLine();
 }
 

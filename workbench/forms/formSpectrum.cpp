@@ -3,6 +3,7 @@
 // Tested by: tests/SpectrumWindowTest.cpp, tests/SpectrumWindowOracleTest.cpp
 #include "workbench/forms/formSpectrum.h"
 
+#include <memory>
 #include <span>
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/analyzers/SpectrumCZT.h"
 #include "signal/analyzers/SpectrumStats.h"
+#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/ChartUpdate.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/Icons.h"
@@ -311,10 +313,12 @@ void TfrmSpectrum::actFileOpenExecute() {
 }
 
 void TfrmSpectrum::OpenFile(const std::string& fileName) {
-  // A history of millions of bars takes a moment.
+  // The candles before show until the new ones are in place; a history of
+  // millions of bars takes a moment.
+  const TChartUpdate update(*FTimeChart);
   TWaitCursor wait(FDialogs);
   // A refused file leaves the window as it was.
-  if (!LoadHistoryFile(fileName, wait)) return;
+  if (!LoadHistory(*this, wait, fileName)) return;
   // Nothing of the spectrum of the history before stays to be redrawn.
   ClearSpectrum();
   SetHistoryBars(FPriceChart, History);
@@ -365,15 +369,46 @@ void TfrmSpectrum::btnCalcClick() {
     FDialogs.MessageBox(refusal, "Orvel", mbOK, miNone);
     return;
   }
-  numeric::TVec& closes = FSignalGenerator->Data();
-  closes.Size(to - from + 1, false);
-  RangeCloses(FPriceChart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
+  // Over a long range the closes and the spectrum are computed on a worker;
+  // the window reads neither the generator nor the analyser meanwhile.
+  const TPriceChart chart = FPriceChart;
+  sig::TSignalGenerator& generator = *FSignalGenerator;
+  sig::TSpectrumAnalyzer& analyzer = *FSpectrumAnalyzer;
+  // An open parameter window shows the update on this thread, after it.
+  const sig::TNotifyEvent display = analyzer.OnDisplayUpdate();
+  analyzer.SetOnDisplayUpdate(nullptr);
+  struct TRestoreDisplay {
+    sig::TSpectrumAnalyzer& Analyzer;
+    const sig::TNotifyEvent& Display;
+    ~TRestoreDisplay() { Analyzer.SetOnDisplayUpdate(Display); }
+  } restoreDisplay{analyzer, display};
+  RunStep(
+      *this, FDialogs,
+      [&](TUserMessages&) {
+        numeric::TVec& closes = generator.Data();
+        closes.Size(to - from + 1, false);
+        RangeCloses(chart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
+        {
+          const numeric::TCachedVec spectrum;
+          analyzer.CalcComplexSpectrum(*spectrum);
+        }
+        // The analyser's lines too; the charts hear of them on the window's
+        // thread, below, and so does an open parameter window.
+        const bool suspended = analyzer.SuspendNotify();
+        analyzer.SetSuspendNotify(true);
+        try {
+          analyzer.Update();
+        } catch (...) {
+          analyzer.SetSuspendNotify(suspended);
+          throw;
+        }
+        analyzer.SetSuspendNotify(suspended);
+      },
+      IsLongStep(static_cast<std::size_t>(to - from + 1)));
   FComputed = true;
-  {
-    const numeric::TCachedVec spectrum;
-    FSpectrumAnalyzer->CalcComplexSpectrum(*spectrum);
-  }
-  ShowSpectrum();
+  if (!analyzer.SuspendNotify()) analyzer.NotifyListener();
+  if (display && analyzer.EditorOpen()) display(&analyzer);
+  ShowSpectrumLines();
 }
 
 void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
@@ -383,6 +418,10 @@ void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
 
 void TfrmSpectrum::ShowSpectrum() {
   FSpectrumAnalyzer->Update();
+  ShowSpectrumLines();
+}
+
+void TfrmSpectrum::ShowSpectrumLines() {
   // The analyser's own lines: the chart leaves out what it cannot draw.
   const numeric::TVec& lines = FSpectrumAnalyzer->Amplt();
   const std::string refusal = SpectrumRefusal(
@@ -413,14 +452,18 @@ void TfrmSpectrum::actSpectrumParametersExecute() {
 }
 
 void TfrmSpectrum::PlotSpectrumByPeriod() {
-  const TChartValueList& frequencies = *Series3->NotMandatoryValueList();
-  const TChartValueList& values = *Series3->MandatoryValueList();
-  const TPeriodSpectrum periods = SpectrumByPeriod(
-      std::span<const double>(frequencies.Values().data(), static_cast<std::size_t>(Series3->Count())),
-      std::span<const double>(values.Values().data(), static_cast<std::size_t>(Series3->Count())),
-      FSpectrumAnalyzer->Logarithmic());
+  const auto lines = static_cast<std::size_t>(Series3->Count());
+  const std::span<const double> frequencies(Series3->NotMandatoryValueList()->Values().data(), lines);
+  const std::span<const double> values(Series3->MandatoryValueList()->Values().data(), lines);
+  const bool decibels = FSpectrumAnalyzer->Logarithmic();
+  // Millions of lines turn into periods on a worker, which only reads the
+  // frequency chart's lists; the period chart then reads the result in place.
+  auto result = std::make_shared<TPeriodSpectrum>();
+  RunStep(*this, FDialogs, [&](TUserMessages&) { *result = SpectrumByPeriod(frequencies, values, decibels); },
+          IsLongStep(lines));
+  const TPeriodSpectrum& periods = *result;
   TChartUpdate update(*FSpectrumChart);
-  FillPoints(*Series2, periods.Periods, periods.Values);
+  SharePoints(*Series2, result, periods.Periods, result, periods.Values);
   FSpectrumChart->LeftAxis()->SetMinMax(periods.Minimum, periods.Maximum);
   FSpectrumChart->BottomAxis()->SetMinMax(0, SpectrumPeriodLimit);
   const auto labels = [this](double lo, double hi) {

@@ -142,6 +142,8 @@ class TfrmSpectrum : public QMdiSubWindow {
   // Runs the analyser's update and shows its lines on both charts, or, when
   // they are no finite numbers, says why and leaves both charts empty.
   void ShowSpectrum();
+  // The analyser's lines as they stand, drawn against the period.
+  void ShowSpectrumLines();
   // Empties both spectrum charts and forgets the closes they were computed
   // from.
   void ClearSpectrum();

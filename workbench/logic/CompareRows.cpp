@@ -72,13 +72,19 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
   // reads no candle that is not there.
   const int last = std::min(chart.LastIndex, candles - 1);
   const int first = std::max(chart.FirstIndex + n + 1, 0);
-  // Room for every point at once: a long history's line is not copied as it grows.
-  points.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+  // The points stand on the candles' own X, bars pointsFirst .. up to
+  // LastIndex, the bars that get a point below.
+  const int pointsFirst = std::max(first, n + 1);
+  const int pointsEnd = std::max(std::min(last + 1, chart.LastIndex), pointsFirst);
+  points = TRowPoints(chart.Bars.Owner(),
+                      chart.Bars.X().subspan(std::min(static_cast<std::size_t>(pointsFirst), chart.Bars.size()),
+                                             static_cast<std::size_t>(std::min(pointsEnd, candles) -
+                                                                      std::min(pointsFirst, candles))));
   const std::span<const double> c(work.Coef.data(), static_cast<std::size_t>(n));
   const auto filter = [&](auto input) {
     FilterBars(c, first, last, input, [&](int i, double s) {
       if (i - n > 0 && i < chart.LastIndex) {
-        points.emplace_back(chart.Bars[static_cast<std::size_t>(i)].X, s);
+        points.AddValue(s);
         row.Output[static_cast<std::size_t>(i)] = s;
       }
     });

@@ -4,7 +4,11 @@
 // order in which rows are recomputed, and the rows each command appends.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,8 +51,59 @@ enum TRowComputation : std::uint8_t {
   rcDrawn,           // Output and Points hold the new line (maybe no point at all)
 };
 
-// The line of a computed row: a point (X of candle i, value) per bar that has one.
-using TRowPoints = classlib::TLargeVector<std::pair<double, double>>;
+// The line of a computed row: a point (X of candle i, value) per bar that has
+// one. The values lie in an array of their own, the X in one too or in the
+// candles' own X, that a chart series may read in place: copies of the points
+// share them, so nothing changes the points of a copy handed on.
+class TRowPoints {
+ public:
+  using TValues = classlib::TLargeVector<double>;
+  TRowPoints() : FXOwn(std::make_shared<TValues>()), FY(std::make_shared<TValues>()) {}
+  TRowPoints(std::initializer_list<std::pair<double, double>> points) : TRowPoints() {
+    for (const auto& [x, y] : points) emplace_back(x, y);
+  }
+  // Points at the X of `x` (kept alive by xOwner), whose values are added
+  // with AddValue, one for each X in order.
+  TRowPoints(std::shared_ptr<const void> xOwner, std::span<const double> x)
+      : FXOwner(std::move(xOwner)), FXView(x), FY(std::make_shared<TValues>()) {
+    FY->reserve(x.size());
+  }
+
+  std::size_t size() const { return FY->size(); }
+  bool empty() const { return FY->empty(); }
+  std::pair<double, double> operator[](std::size_t i) const { return {X()[i], (*FY)[i]}; }
+  std::pair<double, double> front() const { return (*this)[0]; }
+  std::pair<double, double> back() const { return (*this)[size() - 1]; }
+  // New arrays: a copy handed on keeps the points it had.
+  void clear() { *this = TRowPoints(); }
+  void reserve(std::size_t n) {
+    if (FXOwn) FXOwn->reserve(n);
+    FY->reserve(n);
+  }
+  // Points of their own X only.
+  void emplace_back(double x, double y) {
+    FXOwn->push_back(x);
+    FY->push_back(y);
+  }
+  // Points at the candles' X only: the value of the next one.
+  void AddValue(double y) { FY->push_back(y); }
+  std::span<const double> X() const {
+    return FXOwn ? std::span<const double>(*FXOwn) : FXView.first(std::min(FXView.size(), FY->size()));
+  }
+  std::span<const double> Y() const { return *FY; }
+  // What keeps each array alive, for whoever reads it in place.
+  std::shared_ptr<const void> XOwner() const { return FXOwn ? std::shared_ptr<const void>(FXOwn) : FXOwner; }
+  std::shared_ptr<const void> YOwner() const { return FY; }
+  friend bool operator==(const TRowPoints& a, const TRowPoints& b) {
+    return std::ranges::equal(a.X(), b.X()) && *a.FY == *b.FY;
+  }
+
+ private:
+  std::shared_ptr<TValues> FXOwn;
+  std::shared_ptr<const void> FXOwner;
+  std::span<const double> FXView;
+  std::shared_ptr<TValues> FY;
+};
 
 // Computes row r over the candles of `chart` (bars FirstIndex .. LastIndex):
 // a Source row is designed with ws (tag r) into `work` and its coefficients

@@ -31,11 +31,14 @@ void FilterBars(std::span<const double> c, int first, int last, Input input, Don
 // midPrice; calls run with the function that reads it.
 template <class Run>
 void WithBarPrice(const TPriceBars& candles, bool midPrice, Run run) {
-  const TPriceBar* bars = candles.data();
-  if (midPrice)
-    run([bars](int j) { return (bars[j].High + bars[j].Low) / 2; });
-  else
-    run([bars](int j) { return bars[j].Close; });
+  if (midPrice) {
+    const double* high = candles.High().data();
+    const double* low = candles.Low().data();
+    run([high, low](int j) { return (high[j] + low[j]) / 2; });
+  } else {
+    const double* close = candles.Close().data();
+    run([close](int j) { return close[j]; });
+  }
 }
 
 }  // namespace workbench

@@ -72,7 +72,8 @@ bool Refuse(TUserMessages& messages, const std::string& fileName, const std::str
 
 }  // namespace
 
-bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THistory& history) {
+bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THistory& history,
+                     const THistory* known) {
   THistory loaded;
   std::int64_t partialBytes = 0;
   try {
@@ -144,7 +145,10 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
       }
     }
     loaded.LastIndex = static_cast<std::int32_t>(barCount - 1);
-    loaded.Candles = MakeHistoryCandles(loaded);
+    const bool knownCandles = known != nullptr && known->Candles.Times &&
+                              known->Candles.Bars.size() == static_cast<std::size_t>(barCount) &&
+                              SameHistory(loaded, *known);
+    loaded.Candles = knownCandles ? known->Candles : MakeHistoryCandles(loaded);
   } catch (const std::bad_alloc&) {
     return Refuse(messages, fileName, msgOutOfMemory);
   } catch (const classlib::Exception& e) {
@@ -162,12 +166,16 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages) {
   return LoadHistoryFile(fileName, messages, History);
 }
 
+bool SameHistory(const THistory& a, const THistory& b) {
+  return a.Symbol == b.Symbol && a.Period == b.Period && a.LastIndex == b.LastIndex && a.Bars == b.Bars;
+}
+
 THistoryCandles MakeHistoryCandles(const THistory& history) {
   const int last = std::min<int>(history.LastIndex, static_cast<int>(history.Bars.size()) - 1);
   const auto count = static_cast<std::size_t>(std::max(last + 1, 0));
   // Reserved and appended rather than sized and overwritten: the memory of a
   // long history is touched once.
-  TPriceBarList bars;
+  TPriceColumns bars;
   auto times = std::make_shared<TBarTimes>();
   bars.reserve(count);
   times->reserve(count);

@@ -42,9 +42,17 @@ inline constexpr const char* msgHistoryPartialBar = "неполный после
 // history is as it was. The question about a file above 128 MiB and every
 // refusal go through messages, naming the file. A last bar that the file holds
 // only in part is dropped, and messages tells so after the load.
-bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THistory& history);
+// When `known` holds the same bars (SameHistory), history takes its candles
+// rather than a copy of them.
+bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THistory& history,
+                     const THistory* known = nullptr);
 // The same into the process-wide History.
 bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages);
+
+// Whether a and b hold the same bars (symbol, period, last index and every
+// bar): a history read again that equals the loaded one keeps the loaded one,
+// whose candles the windows share.
+bool SameHistory(const THistory& a, const THistory& b);
 
 // The candles of history's bars 0 .. LastIndex (bar i at X = i + 1) with
 // their times; the reader makes them beside the bars, so that every window

@@ -1,12 +1,15 @@
-// The candles of a price chart as one array that every window made from the
-// same history shares: it is never changed once made, so a window that holds
-// it keeps its bars whatever the history becomes later, and a second window
-// over a history of millions of bars writes no copy of them.
+// The candles of a price chart as one set of arrays that every window made
+// from the same history shares: it is never changed once made, so a window
+// that holds it keeps its bars whatever the history becomes later, and a
+// second window over a history of millions of bars writes no copy of them.
+// The fields lie in columns, so that a chart series reads a field in place.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "platform/classlib/LargeBlocks.h"
@@ -20,26 +23,92 @@ struct TPriceBar {
   friend bool operator==(const TPriceBar&, const TPriceBar&) = default;
 };
 
-// Bars while they are made.
+// Bars while they are made one by one.
 using TPriceBarList = classlib::TLargeVector<TPriceBar>;
 
-// Made bars, read only. Copies share the one array.
+// Bars while they are made field by field: one array per field.
+struct TPriceColumns {
+  classlib::TLargeVector<double> X, Open, High, Low, Close;
+
+  std::size_t size() const { return X.size(); }
+  void reserve(std::size_t n) {
+    for (auto* column : {&X, &Open, &High, &Low, &Close}) column->reserve(n);
+  }
+  void push_back(const TPriceBar& bar) {
+    X.push_back(bar.X);
+    Open.push_back(bar.Open);
+    High.push_back(bar.High);
+    Low.push_back(bar.Low);
+    Close.push_back(bar.Close);
+  }
+};
+
+// Made bars, read only. Copies share the one set of arrays.
 class TPriceBars {
  public:
-  TPriceBars() = default;
-  TPriceBars(TPriceBarList bars) : FBars(std::make_shared<const TPriceBarList>(std::move(bars))) {}
+  class const_iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = TPriceBar;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = TPriceBar;
+    const_iterator() = default;
+    const_iterator(const TPriceBars* bars, std::size_t index) : FBars(bars), FIndex(index) {}
+    TPriceBar operator*() const { return (*FBars)[FIndex]; }
+    const_iterator& operator++() {
+      ++FIndex;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++FIndex;
+      return before;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.FIndex == b.FIndex; }
 
-  std::size_t size() const { return FBars ? FBars->size() : 0; }
+   private:
+    const TPriceBars* FBars = nullptr;
+    std::size_t FIndex = 0;
+  };
+
+  TPriceBars() = default;
+  TPriceBars(const TPriceBarList& bars) {
+    TPriceColumns columns;
+    columns.reserve(bars.size());
+    for (const TPriceBar& bar : bars) columns.push_back(bar);
+    FColumns = std::make_shared<const TPriceColumns>(std::move(columns));
+  }
+  TPriceBars(TPriceColumns columns) : FColumns(std::make_shared<const TPriceColumns>(std::move(columns))) {}
+
+  std::size_t size() const { return FColumns ? FColumns->size() : 0; }
   bool empty() const { return size() == 0; }
-  const TPriceBar& operator[](std::size_t i) const { return (*FBars)[i]; }
-  const TPriceBar* data() const { return FBars ? FBars->data() : nullptr; }
-  const TPriceBar* begin() const { return data(); }
-  const TPriceBar* end() const { return data() + size(); }
-  // Whether both hold the very same array.
-  bool SharesWith(const TPriceBars& other) const { return FBars == other.FBars; }
+  TPriceBar operator[](std::size_t i) const {
+    const TPriceColumns& c = *FColumns;
+    return {c.X[i], c.Open[i], c.High[i], c.Low[i], c.Close[i]};
+  }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+
+  // A field of every bar, in place.
+  std::span<const double> X() const { return Column(&TPriceColumns::X); }
+  std::span<const double> Open() const { return Column(&TPriceColumns::Open); }
+  std::span<const double> High() const { return Column(&TPriceColumns::High); }
+  std::span<const double> Low() const { return Column(&TPriceColumns::Low); }
+  std::span<const double> Close() const { return Column(&TPriceColumns::Close); }
+  // What keeps the arrays alive, for whoever reads them in place.
+  std::shared_ptr<const void> Owner() const { return FColumns; }
+  // Whether both hold the very same arrays.
+  bool SharesWith(const TPriceBars& other) const { return FColumns == other.FColumns; }
 
  private:
-  std::shared_ptr<const TPriceBarList> FBars;
+  std::span<const double> Column(classlib::TLargeVector<double> TPriceColumns::*column) const {
+    if (!FColumns) return {};
+    const classlib::TLargeVector<double>& values = (*FColumns).*column;
+    return {values.data(), values.size()};
+  }
+
+  std::shared_ptr<const TPriceColumns> FColumns;
 };
 
 // The times (Unix seconds) of a history's bars, all a label needs beside the

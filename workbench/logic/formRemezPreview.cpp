@@ -141,19 +141,26 @@ std::string BarLabel(const TPriceChart& chart, int index) {
 TPreview ComputePreview(const TPriceChart& chart, std::span<const double> c, bool midPrice) {
   TPreview preview;
   const int bars = static_cast<int>(chart.Bars.size());
-  preview.Values.assign(static_cast<std::size_t>(std::max(bars, chart.LastIndex + 1)) + 1, 0.0);
+  auto values = std::make_shared<classlib::TLargeVector<double>>();
+  values->assign(static_cast<std::size_t>(std::max(bars, chart.LastIndex + 1)) + 1, 0.0);
+  preview.Bars = chart.Bars;
   const int K = static_cast<int>(c.size());
-  if (K < 1) return preview;
-  const int last = std::min(chart.LastIndex, bars - 1);
-  const int first = std::max(chart.FirstIndex + K + 1, 0);
-  // Room for every point at once: a long history's line is not copied as it grows.
-  preview.Points.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
-  WithBarPrice(chart.Bars, midPrice, [&](auto price) {
-    FilterBars(c, first, last, price, [&](int i, double y) {
-      if (i < chart.LastIndex) preview.Points.emplace_back(chart.Bars[static_cast<std::size_t>(i)].X, y);
-      preview.Values[static_cast<std::size_t>(i)] = y;
+  if (K >= 1) {
+    const int last = std::min(chart.LastIndex, bars - 1);
+    const int first = std::max(chart.FirstIndex + K + 1, 0);
+    double* y = values->data();
+    WithBarPrice(chart.Bars, midPrice, [&](auto price) {
+      FilterBars(c, first, last, price, [y](int i, double value) { y[static_cast<std::size_t>(i)] = value; });
     });
-  });
+    // A point for every bar computed but the last bar index.
+    const int pointsEnd = std::min(last + 1, chart.LastIndex);
+    if (pointsEnd > first) {
+      const auto from = static_cast<std::size_t>(first), count = static_cast<std::size_t>(pointsEnd - first);
+      preview.Points = {chart.Bars.X().subspan(from, count), std::span<const double>(*values).subspan(from, count)};
+    }
+  }
+  preview.Values = *values;
+  preview.ValuesArray = std::move(values);
   return preview;
 }
 
@@ -204,16 +211,15 @@ void ApplyViewKey(TPriceChart& chart, TViewKey key) {
 }
 
 std::pair<int, int> BarsInView(const TPriceChart& chart) {
-  const auto byX = [](const TPriceBar& bar, double x) { return bar.X < x; };
-  const auto first = std::lower_bound(chart.Bars.begin(), chart.Bars.end(), double(chart.ViewStart), byX);
-  const auto end = std::upper_bound(first, chart.Bars.end(), chart.ViewEnd + 1.0,
-                                    [](double x, const TPriceBar& bar) { return x < bar.X; });
-  return {static_cast<int>(first - chart.Bars.begin()), static_cast<int>(end - chart.Bars.begin())};
+  const std::span<const double> x = chart.Bars.X();
+  const auto first = std::lower_bound(x.begin(), x.end(), double(chart.ViewStart));
+  const auto end = std::upper_bound(first, x.end(), chart.ViewEnd + 1.0);
+  return {static_cast<int>(first - x.begin()), static_cast<int>(end - x.begin())};
 }
 
 TValueRange PriceRangeInView(const TPriceChart& chart) {
   return RangeOf(chart, [&](int i) {
-    return std::array<double, 2>{chart.Bars[i].Low, chart.Bars[i].High};
+    return std::array<double, 2>{chart.Bars.Low()[i], chart.Bars.High()[i]};
   });
 }
 

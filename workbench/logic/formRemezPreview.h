@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -70,9 +71,23 @@ std::string BarLabel(const TPriceChart& chart, int index);
 // coefficient k times the price of bar i - k over the bars after bar 0 (the
 // close, or (high + low) / 2 with midPrice); each of them but the last bar
 // index also gets a point (X of bar i, value) of the preview line.
+// The points are no array of their own: they are the candles' X and the
+// values from the first point on, read in place.
+struct TPreviewPoints {
+  std::span<const double> X, Y;
+  std::size_t size() const { return X.size(); }
+  bool empty() const { return X.empty(); }
+  std::pair<double, double> operator[](std::size_t i) const { return {X[i], Y[i]}; }
+  std::pair<double, double> front() const { return (*this)[0]; }
+  std::pair<double, double> back() const { return (*this)[size() - 1]; }
+};
 struct TPreview {
-  classlib::TLargeVector<double> Values;
-  classlib::TLargeVector<std::pair<double, double>> Points;
+  // What keeps the values alive, for whoever reads them in place.
+  std::shared_ptr<const classlib::TLargeVector<double>> ValuesArray;
+  std::span<const double> Values;
+  // The candles the points stand on.
+  TPriceBars Bars;
+  TPreviewPoints Points;
 };
 TPreview ComputePreview(const TPriceChart& chart, std::span<const double> coefficients, bool midPrice);
 

@@ -3,6 +3,7 @@
 // Covers: formMain.cpp, formAbout.cpp, OrvelApplication.cpp, UserDialogs.cpp, Icons.cpp.
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -10,9 +11,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform/classlib/Exception.h"
+#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/Icons.h"
 #include "workbench/forms/OrvelApplication.h"
@@ -107,6 +114,56 @@ TEST_F(MainWindow, TheGeneratorCommandBringsTheOpenGeneratorForward) {
   EXPECT_EQ(main.MDIClient->subWindowList().size(), 1);
   EXPECT_EQ(&Generator(), first);
   EXPECT_EQ(main.ActiveChild(), first);
+}
+
+// A file dialog that closes with no window manager to hand the focus back
+// leaves the main window inactive; the next child a command shows must still
+// be the one in front and the one File > Open reaches.
+TEST_F(MainWindow, ACommandThatShowsAChildActivatesItAfterAFileDialog) {
+  TfrmMain& main = StartProgram();
+  main.actFormCompare->trigger();
+  ASSERT_EQ(main.ActiveChild(), main.FindChildWindow("frmcompare"));
+  FDialogs.FileChoices.push_back(std::nullopt);
+  main.actFileOpen->trigger();
+  ASSERT_EQ(FDialogs.FileDialogs.size(), 1u);
+  {
+    QDialog fileDialog;
+    fileDialog.show();
+    QApplication::setActiveWindow(&fileDialog);
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &fileDialog; }, 2000));
+  }
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_FALSE(main.isActiveWindow());
+
+  main.actFormSpectrum->trigger();
+  QMdiSubWindow* spectrum = main.FindChildWindow("frmspectrum");
+  EXPECT_EQ(main.ActiveChild(), spectrum);
+  EXPECT_EQ(main.MDIClient->subWindowList(QMdiArea::StackingOrder).last(), spectrum);
+  FDialogs.FileChoices.push_back(std::nullopt);
+  main.actFileOpen->trigger();
+  ASSERT_EQ(FDialogs.FileDialogs.size(), 2u);
+  EXPECT_EQ(FDialogs.FileDialogs.back().Filter, "MetaTrader 3.x, 4.x history (*.hst)|*.hst");
+  // The focus coming back later keeps the spectrum window in front.
+  QApplication::setActiveWindow(&main);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(main.ActiveChild(), spectrum);
+  EXPECT_EQ(main.MDIClient->subWindowList(QMdiArea::StackingOrder).last(), spectrum);
+}
+
+TEST_F(MainWindow, AWindowManagersCloseWaitsForAStepToEnd) {
+  TfrmMain& main = StartWorkbench();
+  std::atomic<bool> asked{false};
+  bool closed = true;
+  QTimer::singleShot(0, &main, [&] {
+    closed = main.close();
+    asked = true;
+  });
+  RunStep(main, FDialogs, [&](TUserMessages&) {
+    while (!asked.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_NE(main.FindChildWindow("frmremez"), nullptr);
 }
 
 TEST_F(MainWindow, WithoutAChildTheCommandsDoNothing) {

@@ -75,14 +75,19 @@ TEST_P(SeriesFill, EndsAsAddingPointByPointGives) {
   const std::unique_ptr<TChartSeries> expected = c.MakeSeries();
   for (std::size_t i = 0; i < c.Xs.size(); ++i) expected->AddXY(c.Xs[i], c.Ys[i]);
 
-  // Points already there are replaced, both through the paired and the
-  // separate lists.
-  const std::unique_ptr<TChartSeries> paired = c.MakeSeries();
-  paired->AddXY(100, 1);
-  std::vector<std::pair<double, double>> points;
-  for (std::size_t i = 0; i < c.Xs.size(); ++i) points.emplace_back(c.Xs[i], c.Ys[i]);
-  FillPoints(*paired, points);
-  EXPECT_EQ(Lists(*paired), Lists(*expected));
+  // Points already there are replaced, both by lists read in place and by
+  // lists copied.
+  const std::unique_ptr<TChartSeries> shared = c.MakeSeries();
+  shared->AddXY(100, 1);
+  const auto sharedXs = std::make_shared<std::vector<double>>(c.Xs);
+  const auto sharedYs = std::make_shared<std::vector<double>>(c.Ys);
+  SharePoints(*shared, sharedXs, *sharedXs, sharedYs, *sharedYs);
+  EXPECT_EQ(Lists(*shared), Lists(*expected));
+  // In place exactly where the X list ascends and so do the points.
+  const bool inPlace = shared->NotMandatoryValueList()->Order() == chart::loAscending &&
+                       shared->ValuesList().Count() == 2 && std::is_sorted(c.Xs.begin(), c.Xs.end());
+  EXPECT_EQ(shared->NotMandatoryValueList()->Values().data() == sharedXs->data(), inPlace);
+  EXPECT_EQ(shared->MandatoryValueList()->Values().data() == sharedYs->data(), inPlace);
 
   const std::unique_ptr<TChartSeries> separate = c.MakeSeries();
   separate->AddXY(100, 1);

@@ -522,8 +522,14 @@ TEST_F(SpectrumWindow, ANewHistoryHereLeavesTheGeneratorAndComparisonWithTheirOw
   g.actChartCompare->trigger();
   auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
   ASSERT_NE(c, nullptr);
-  // Both windows over one history show one array of its bars.
+  // Both windows over one history show one array of its bars, and their
+  // candles read it in place.
   EXPECT_TRUE(c->Table().Candles().Bars.SharesWith(g.PriceChart().Bars));
+  for (const chart::TCandleSeries* candles : {g.Series2, c->Series1}) {
+    EXPECT_EQ(candles->CloseValues()->Values().data(), g.PriceChart().Bars.Close().data());
+    EXPECT_EQ(candles->XValues()->Values().data(), g.PriceChart().Bars.X().data());
+    EXPECT_EQ(candles->HighValues()->Values().data(), g.PriceChart().Bars.High().data());
+  }
   const std::string generatorLabel = g.Series2->Labels().GetLabel(299);
   const std::string compareLabel = c->Series1->Labels().GetLabel(150);
   const double close = g.PriceChart().Bars[299].Close;
@@ -542,6 +548,25 @@ TEST_F(SpectrumWindow, ANewHistoryHereLeavesTheGeneratorAndComparisonWithTheirOw
   EXPECT_EQ(g.Series2->Labels().GetLabel(299), generatorLabel);
   EXPECT_EQ(c->Series1->Labels().GetLabel(150), compareLabel);
   EXPECT_EQ(BarLabel(g.PriceChart(), 299), generatorLabel);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+TEST_F(SpectrumWindow, TheSameHistoryOpenedInAnotherWindowSharesTheLoadedArrays) {
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  TfrmRemez& g = Generator();
+  const std::string file = HistoryFile(300);
+  g.OpenFile(file);
+  const THistoryCandles loaded = History.Candles;
+  Open(file);
+  EXPECT_TRUE(History.Candles.Bars.SharesWith(loaded.Bars));
+  EXPECT_TRUE(spectrum.PriceChart().Bars.SharesWith(g.PriceChart().Bars));
+  EXPECT_EQ(spectrum.HSTLabel->text(), g.HSTLabel->text());
+  // A file with other bars under the same name is read anew.
+  const std::vector<double> flat(300, 1.25);
+  HistoryFileOf("HIST300.hst", flat);
+  Open(file);
+  EXPECT_FALSE(spectrum.PriceChart().Bars.SharesWith(g.PriceChart().Bars));
+  EXPECT_EQ(spectrum.PriceChart().Bars[10].Close, 1.25);
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 

@@ -282,13 +282,21 @@ TEST(HistoryFile, MakesTheCandlesThatEveryChartOfTheHistoryShares) {
   EXPECT_EQ(BarLabel(second, 1), HistoryBarLabel(other.Bars[1], 1440));
 }
 
+// Three hourly bars, and the history read from their file.
+struct TThreeBars {
+  orvel::testing::TTempDir Folder;
+  THistoryFileSpec Spec;
+  TScriptedMessages Messages;
+  THistory History;
+  TThreeBars() {
+    Spec.Bars = {Bar(60, 1.5), Bar(120, 1.6), Bar(180, 1.4)};
+    EXPECT_TRUE(LoadHistoryFile(Folder.Write("a.hst", HistoryFileBytes(Spec)), Messages, History));
+  }
+};
+
 TEST(HistoryFile, ARecordWhoseBarsNoLongerMatchItsCandlesGetsCandlesOfItsBars) {
-  orvel::testing::TTempDir folder;
-  THistoryFileSpec spec;
-  spec.Bars = {Bar(60, 1.5), Bar(120, 1.6), Bar(180, 1.4)};
-  TScriptedMessages messages;
-  THistory h;
-  ASSERT_TRUE(LoadHistoryFile(folder.Write("a.hst", HistoryFileBytes(spec)), messages, h));
+  TThreeBars three;
+  THistory& h = three.History;
   h.Bars.push_back(Bar(240, 2.0));
   h.LastIndex = 3;
   TPriceChart chart;
@@ -296,6 +304,47 @@ TEST(HistoryFile, ARecordWhoseBarsNoLongerMatchItsCandlesGetsCandlesOfItsBars) {
   ASSERT_EQ(chart.Bars.size(), 4u);
   EXPECT_EQ(chart.Bars[3].Close, Bar(240, 2.0).Close);
   EXPECT_EQ(BarLabel(chart, 3), HistoryBarLabel(Bar(240, 2.0), h.Period));
+}
+
+TEST(HistoryFile, SameHistoryNeedsEveryFieldAndEveryBarEqual) {
+  TThreeBars three;
+  orvel::testing::TTempDir& folder = three.Folder;
+  THistoryFileSpec& spec = three.Spec;
+  TScriptedMessages& messages = three.Messages;
+  const THistory& h = three.History;
+  THistory again;
+  ASSERT_TRUE(LoadHistoryFile(folder.Write("b.hst", HistoryFileBytes(spec)), messages, again));
+  EXPECT_TRUE(SameHistory(h, again));
+  EXPECT_FALSE(again.Candles.Bars.SharesWith(h.Candles.Bars));
+  // Read against a known history of the same bars, it takes the known candles.
+  THistory known;
+  ASSERT_TRUE(LoadHistoryFile(folder.File("b.hst"), messages, known, &h));
+  EXPECT_TRUE(known.Candles.Bars.SharesWith(h.Candles.Bars));
+  EXPECT_EQ(known.Candles.Times, h.Candles.Times);
+  spec.Bars[1].Close = 1.65;
+  THistory other;
+  ASSERT_TRUE(LoadHistoryFile(folder.Write("c.hst", HistoryFileBytes(spec)), messages, other, &h));
+  EXPECT_FALSE(other.Candles.Bars.SharesWith(h.Candles.Bars));
+  EXPECT_EQ(other.Candles.Bars[1].Close, 1.65);
+  struct TCase {
+    const char* Change;
+    void (*Apply)(THistory&);
+  };
+  const TCase cases[] = {
+      {"symbol", [](THistory& x) { x.Symbol = std::string("GBPUSD"); }},
+      {"period", [](THistory& x) { x.Period = 1440; }},
+      {"last index", [](THistory& x) { x.LastIndex = 1; }},
+      {"a close", [](THistory& x) { x.Bars[2].Close = 1.41; }},
+      {"a time", [](THistory& x) { x.Bars[0].Time += 60; }},
+      {"a volume", [](THistory& x) { x.Bars[1].Volume += 1; }},
+      {"one bar more", [](THistory& x) { x.Bars.push_back(x.Bars.back()); }},
+  };
+  for (const TCase& c : cases) {
+    THistory changed = again;
+    c.Apply(changed);
+    EXPECT_FALSE(SameHistory(h, changed)) << c.Change;
+    EXPECT_FALSE(SameHistory(changed, h)) << c.Change;
+  }
 }
 
 TEST(HistoryFile, LoadsIntoTheProcessWideHistory) {

@@ -1,0 +1,143 @@
+// The worker of a window's long step, its wait cursor and busy bar.
+// Tested by: tests/BackgroundStepTest.cpp
+#include "workbench/forms/BackgroundStep.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/classlib/Threads.h"
+#include "workbench/forms/WaitCursor.h"
+#include "workbench/logic/HistoryFile.h"
+
+namespace workbench {
+
+namespace {
+
+// The busy bar shows once a step has run this long.
+constexpr int BusyBarDelayMs = 1000;
+
+// The steps that run now, counted on the GUI thread only.
+int& RunningSteps() {
+  static int count = 0;
+  return count;
+}
+
+// The messages of a worker, each asked on the GUI thread. While the user
+// reads one the step waits for the user, not the other way round: the busy
+// bar goes, and its second starts again after the answer.
+class TGuiThreadMessages final : public TUserMessages {
+ public:
+  TGuiThreadMessages(TUserMessages& target, std::function<void(bool asking)> asking)
+      : FTarget(target), FAsking(std::move(asking)) {}
+  TMessageResult MessageBox(const std::string& text, const std::string& caption, TMessageButtons buttons,
+                            TMessageIcon icon) override {
+    TMessageResult result = mrCancel;
+    classlib::Synchronize([&] {
+      FAsking(true);
+      struct TAnswered {
+        const std::function<void(bool)>& Asking;
+        ~TAnswered() { Asking(false); }
+      } answered{FAsking};
+      result = FTarget.MessageBox(text, caption, buttons, icon);
+    });
+    return result;
+  }
+
+ private:
+  TUserMessages& FTarget;
+  std::function<void(bool asking)> FAsking;
+};
+
+// A bar that runs to and fro, low in the middle of the window.
+void ShowBusyBar(QWidget& window, QPointer<QProgressBar>& bar) {
+  bar = new QProgressBar(&window);
+  bar->setObjectName("StepBusyBar");
+  bar->setRange(0, 0);
+  bar->setTextVisible(false);
+  const int width = std::min(320, std::max(window.width() - 40, 80));
+  bar->setGeometry((window.width() - width) / 2, std::max(window.height() - 60, 0), width, 20);
+  bar->show();
+  bar->raise();
+}
+
+}  // namespace
+
+bool StepRunning() { return RunningSteps() > 0; }
+
+void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(TUserMessages& messages)>& work,
+             bool onWorker) {
+  TWaitCursor wait(messages);
+  if (!onWorker) {
+    work(wait);
+    return;
+  }
+  QEventLoop loop;
+  std::exception_ptr failure;
+  ++RunningSteps();
+  struct TCount {
+    ~TCount() { --RunningSteps(); }
+  } count;
+
+  QPointer<QProgressBar> bar;
+  QTimer busy;
+  busy.setSingleShot(true);
+  QObject::connect(&busy, &QTimer::timeout, &loop, [&] { ShowBusyBar(window, bar); });
+  busy.start(BusyBarDelayMs);
+  TGuiThreadMessages workerMessages(wait, [&](bool asking) {
+    delete bar.data();
+    if (asking)
+      busy.stop();
+    else
+      busy.start(BusyBarDelayMs);
+  });
+
+  std::thread worker([&] {
+    try {
+      work(workerMessages);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  // The user's input waits in the queue: the window answers everything else.
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+  busy.stop();
+  delete bar.data();
+  if (failure) std::rethrow_exception(failure);
+}
+
+bool LoadHistory(QWidget& window, TUserMessages& messages, const std::string& fileName) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+  const bool longFile = !error && size / static_cast<std::uintmax_t>(HistoryBarSize1) >= LongStepBars;
+  THistory loaded;
+  bool read = false, same = false;
+  // Only the GUI thread writes History, and it does not while the step runs.
+  const THistory& current = History;
+  RunStep(
+      window, messages,
+      [&](TUserMessages& m) {
+        read = LoadHistoryFile(fileName, m, loaded, &current);
+        // The same history again (the file opened in another window): the
+        // arrays that the windows share stay, and the copy goes here, off the
+        // window's thread.
+        if (read && !current.Candles.Bars.empty() && loaded.Candles.Bars.SharesWith(current.Candles.Bars)) {
+          loaded = THistory{};
+          same = true;
+        }
+      },
+      longFile);
+  if (read && !same) History = std::move(loaded);
+  return read;
+}
+
+}  // namespace workbench

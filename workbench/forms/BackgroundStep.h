@@ -1,0 +1,44 @@
+// The long steps of the windows (reading a history of millions of bars,
+// computing a line or a spectrum over it) run on a worker thread, so that the
+// window goes on painting and answering while they run.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "workbench/logic/UserMessages.h"
+
+class QWidget;
+
+namespace workbench {
+
+// Runs work on a worker thread and returns once it has ended. Meanwhile the
+// GUI thread goes on with everything but the user's input (painting, timers,
+// what the system asks of the windows, such as the clipboard they own): the
+// input waits until the step has ended, so a second command runs after it,
+// never beside it. The wait cursor shows for the whole step and a busy bar
+// over `window` once the step has run for a second. A question or message of
+// the step goes through `messages` on the GUI thread, with the normal cursor,
+// and the worker waits for the answer; an exception of work is raised here.
+// work reads nothing that the GUI thread changes while it runs and touches no
+// widget: the caller hands it copies and takes its results after it.
+// With onWorker false (a step over few bars), work runs at once on the GUI
+// thread under the wait cursor.
+void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(TUserMessages& messages)>& work,
+             bool onWorker = true);
+
+// From this many bars on, a step over a history runs on a worker: below it
+// the step takes a few milliseconds and a thread would cost more than it saves.
+inline constexpr std::size_t LongStepBars = 200000;
+inline bool IsLongStep(std::size_t bars) { return bars >= LongStepBars; }
+
+// Whether a step runs now (on the GUI thread: one of this thread's steps).
+bool StepRunning();
+
+// Reads a history file into the process-wide History as LoadHistoryFile does,
+// a long file on a worker. History changes on the GUI thread only, once the
+// whole file has been read; a refused file leaves it as it was.
+bool LoadHistory(QWidget& window, TUserMessages& messages, const std::string& fileName);
+
+}  // namespace workbench

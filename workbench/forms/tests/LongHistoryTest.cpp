@@ -1,0 +1,102 @@
+// A history long enough that its steps run on a worker: File > Open in the
+// generator with a design in place, the first "Сравнить >>", and the spectrum
+// window's Open and "Расчет" give what the same steps give on the window's
+// own thread, and the window goes on answering while each runs.
+// Covers: BackgroundStep.cpp, formRemez_Files.cpp, formRemez_Preview.cpp,
+// formCompare_Grid.cpp, formSpectrum.cpp.
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+#include <vector>
+
+#include "chart/series/CandleSeries.h"
+#include "chart/series/FastLineSeries.h"
+#include "chart/series/LineSeries.h"
+#include "numeric/MathCore.h"
+#include "signal/generators/SignalGenerator.h"
+#include "workbench/forms/BackgroundStep.h"
+#include "workbench/forms/formCompare.h"
+#include "workbench/logic/FilterBars.h"
+#include "workbench/logic/HistoryFile.h"
+#include "SpectrumFixture.h"
+
+namespace workbench {
+namespace {
+
+using LongHistory = TSpectrumTest;
+
+// Runs step and tells whether the GUI thread ran its queued calls before the
+// step returned: only a step whose work ran elsewhere lets it.
+template <class Step>
+bool AnsweredDuring(Step step) {
+  bool answered = false;
+  QMetaObject::invokeMethod(qApp, [&answered] { answered = true; }, Qt::QueuedConnection);
+  step();
+  const bool during = answered;
+  QCoreApplication::processEvents();
+  return during;
+}
+
+TEST_F(LongHistory, ItsStepsRunOnAWorkerAndGiveWhatTheWindowsThreadGives) {
+  constexpr int Bars = static_cast<int>(LongStepBars) + 1000;
+  StartProgram(OwnMethodSettings);
+  TfrmRemez& g = Generator();
+  DesignAndWait(g);
+  ASSERT_GT(g.Design().DesignCoefCount, 1);
+  // Minute bars: hourly ones would run past the 32-bit times.
+  const std::string file = HistoryFile(Bars, 1);
+
+  FDialogs.FileChoices.push_back(TFileChoice{file, 1});
+  EXPECT_TRUE(AnsweredDuring([&] { FMain->actFileOpen->trigger(); }));
+  EXPECT_EQ(History.LastIndex, Bars - 1);
+  ASSERT_EQ(g.PriceChart().Bars.size(), static_cast<std::size_t>(Bars));
+  EXPECT_EQ(g.HSTLabel->text(), QString::fromStdString(HistoryFileLabel(History)));
+  EXPECT_TRUE(g.HSTLabel->text().endsWith(" " + QString::number(Bars) + " записей"));
+  EXPECT_EQ(g.Series2->Count(), Bars);
+  // The preview is the one the generator's thread computes.
+  const auto& coef = g.Design().DesignCoefficients.Coef;
+  const TPreview expected = ComputePreview(
+      g.PriceChart(), std::span<const double>(coef.data(), static_cast<std::size_t>(g.Design().DesignCoefCount)),
+      false);
+  ASSERT_EQ(g.Preview().Values.size(), expected.Values.size());
+  EXPECT_TRUE(std::equal(expected.Values.begin(), expected.Values.end(), g.Preview().Values.begin()));
+  EXPECT_EQ(static_cast<std::size_t>(g.Series3->Count()), expected.Points.size());
+  EXPECT_EQ(g.Series3->XValues()->Value(g.Series3->Count() - 1), expected.Points.back().first);
+  EXPECT_EQ(g.Series3->YValues()->Value(g.Series3->Count() - 1), expected.Points.back().second);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  EXPECT_TRUE(AnsweredDuring([&] { g.actChartCompare->trigger(); }));
+  auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->Table().Count(), 1);
+  const chart::TFastLineSeries* line = c->RowSeries(0);
+  ASSERT_NE(line, nullptr);
+  ASSERT_GT(line->Count(), Bars / 2);
+  // The row's last point is the row's filter over the closes there.
+  const int lastBar = static_cast<int>(line->XValues()->Last()) - 1;
+  const TCoefficientRecord& k = c->Table().Rows()[0].Coefficients;
+  double sum = 0;
+  FilterBars(std::span<const double>(k.Coef.data(), static_cast<std::size_t>(k.Count)), lastBar, lastBar,
+             [&](int j) { return c->Table().Candles().Bars[static_cast<std::size_t>(j)].Close; },
+             [&](int, double y) { sum = y; });
+  EXPECT_EQ(line->YValues()->Last(), sum);
+
+  FMain->actFormSpectrum->trigger();
+  TfrmSpectrum& spectrum = Spectrum();
+  ASSERT_EQ(FMain->ActiveChild(), &spectrum);
+  EXPECT_TRUE(AnsweredDuring([&] { Open(file); }));
+  EXPECT_EQ(spectrum.Series1->Count(), Bars);
+  EXPECT_TRUE(spectrum.btnCalc->isEnabled());
+  EXPECT_TRUE(AnsweredDuring([&] { QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton); }));
+  EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), spectrum.tbTo->value() - spectrum.tbFrom->value() + 1);
+  EXPECT_GT(spectrum.Series3->Count(), 0);
+  EXPECT_GT(spectrum.Series2->Count(), 0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+}  // namespace
+}  // namespace workbench
