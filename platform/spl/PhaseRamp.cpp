@@ -129,6 +129,22 @@ ORVEL_WIDE_LOOP void DegreeStretch(double lead, double rest, double baseHi, doub
   }
 }
 
+// Calls Body(stretch, from, to, done) for the samples first .. first + n - 1
+// cut into stretches that start at multiples of kStretch counted from sample
+// 0, so that a sample's angle is worked out the same way whatever block it is
+// in: samples from .. to - 1 of the stretch starting at sample `stretch` go to
+// the output from index `done` on.
+template <class F>
+void ForEachStretch(std::int64_t first, int n, F&& Body) {
+  std::int64_t stretch = first - (first & (kStretch - 1));
+  int from = static_cast<int>(first - stretch);
+  for (int done = 0; done < n; stretch += kStretch, from = 0) {
+    const int to = static_cast<int>(std::min<std::int64_t>(kStretch, from + std::int64_t{n - done}));
+    Body(stretch, from, to, done);
+    done += to - from;
+  }
+}
+
 }  // namespace
 
 void AngleRamp(double f, double phase, std::int64_t first, double* theta, int n) {
@@ -136,16 +152,10 @@ void AngleRamp(double f, double phase, std::int64_t first, double* theta, int n)
   f = Fraction(f);
   phase = std::remainder(phase, kTwoPi);
   const double lead = LeadingPart(f), rest = f - lead;
-  // Stretches start at multiples of kStretch counted from sample 0, so that
-  // a sample's angle is worked out the same way whatever block it is in.
-  std::int64_t stretch = first - (first & (kStretch - 1));
-  int from = static_cast<int>(first - stretch);
-  for (int done = 0; done < n; stretch += kStretch, from = 0) {
-    const int to = static_cast<int>(std::min<std::int64_t>(kStretch, from + std::int64_t{n - done}));
+  ForEachStretch(first, n, [&](std::int64_t stretch, int from, int to, int done) {
     const TTwoDoubles start = FractionOfProduct(f, stretch);
     Stretch(lead, rest, start.Hi, start.Lo, phase, from, to, theta + done);
-    done += to - from;
-  }
+  });
 }
 
 void DegreeRamp(std::int64_t first, double step, double offset, double* x, int n) {
@@ -153,20 +163,14 @@ void DegreeRamp(std::int64_t first, double step, double offset, double* x, int n
   step = std::remainder(step, 360.0);
   offset = std::remainder(offset, 360.0);
   const double lead = LeadingPart(step), rest = step - lead;
-  // Stretches start at multiples of kStretch counted from sample 0, so that
-  // a sample's angle is worked out the same way whatever block it is in.
-  std::int64_t stretch = first - (first & (kStretch - 1));
-  int from = static_cast<int>(first - stretch);
-  for (int done = 0; done < n; stretch += kStretch, from = 0) {
-    const int to = static_cast<int>(std::min<std::int64_t>(kStretch, from + std::int64_t{n - done}));
+  ForEachStretch(first, n, [&](std::int64_t stretch, int from, int to, int done) {
     // The start counted back from 0 is the start counted on, turned round.
     TTwoDoubles start = DegreesOfProduct(step, stretch >= 0 ? static_cast<std::uint64_t>(stretch)
                                                             : 0 - static_cast<std::uint64_t>(stretch));
     if (stretch < 0) start = {-start.Hi, -start.Lo};
     const TTwoDoubles base = TwoSum(start.Hi, offset);
     DegreeStretch(lead, rest, LessTurns(base.Hi), base.Lo + start.Lo, from, to, x + done);
-    done += to - from;
-  }
+  });
 }
 
 }  // namespace spl
