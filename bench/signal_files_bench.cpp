@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "BenchFolder.h"
+#include "Spread.h"
 #include "TurnServer.h"
 #include "signal/SignalFiles.h"
 #include "signal/SignalInit.h"
@@ -257,20 +258,14 @@ class TWriteWav : public orvel_bench::TTurnCase {
   // rename and the folder's sync): the quartiles of the runs so far, and the
   // median processor time.
   std::map<std::string, double> Info() override {
-    return {{"close_q1_ms", Quantile(FCloseMs, 1)},
-            {"close_ms", Quantile(FCloseMs, 2)},
-            {"close_q3_ms", Quantile(FCloseMs, 3)},
-            {"close_processor_ms", Quantile(FCloseProcessorMs, 2)}};
+    const orvel_bench::TSpread close = orvel_bench::SpreadOf(FCloseMs);
+    return {{"close_q1_ms", close.Q1},
+            {"close_ms", close.Median},
+            {"close_q3_ms", close.Q3},
+            {"close_processor_ms", orvel_bench::SpreadOf(FCloseProcessorMs).Median}};
   }
 
  private:
-  // The quarter-th quartile, the nearest rank.
-  static double Quantile(std::vector<double> v, std::size_t Quarter) {
-    if (v.empty()) return 0.0;
-    const std::size_t at = (v.size() - 1) * Quarter / 4;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
-    return v[at];
-  }
   std::string FFile;
   std::vector<double> FCloseMs, FCloseProcessorMs;
 };
