@@ -157,16 +157,12 @@ void TRegex::CheckProgram() {
 }
 
 void TRegex::SetInput(std::string_view input) {
-  std::size_t length = std::min(input.size(), input.find('\0'));
   // Positions are 32-bit, and one past the end must be representable.
-  if (length > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 2)) {
+  if (input.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 2) &&
+      std::min(input.size(), input.find('\0')) > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 2)) {
     Fail(reInputTooLong);
   }
-  // Copied over the kept block: assign's general road costs more than a
-  // short line. The view may lie in the copy itself (it then fits).
-  FInput.resize(length);
-  std::memmove(FInput.data(), input.data(), length);
-  FInputEnd = static_cast<std::int32_t>(length);
+  FInputEnd = static_cast<std::int32_t>(FInput.Assign(input));
   FHasInput = true;
   ForgetLiteralStarts();
 }
@@ -230,9 +226,8 @@ std::int64_t FindLiteral(const unsigned char* input, std::int64_t inputEnd, cons
   const std::int64_t length = LiteralLength(node);
   const std::int64_t last = inputEnd - length;  // the last place it fits
   for (; at <= last; ++at) {
-    const void* hit = std::memchr(input + at, text[0], static_cast<std::size_t>(last - at + 1));
-    if (hit == nullptr) return -1;
-    at = static_cast<const unsigned char*>(hit) - input;
+    at = FindByte(input, at, last + 1, text[0]);
+    if (at > last) return -1;
     if (RestStandsAt(input, at, text, length)) return at;
   }
   return -1;
@@ -262,7 +257,7 @@ std::int64_t FindLiteralBack(const unsigned char* input, const std::uint8_t* nod
 // text at most twice in all, not once per match.
 bool TRegex::LookForRequiredLiterals(std::int32_t from) {
   if (from >= FLiteralsLackFrom) return false;
-  const unsigned char* input = reinterpret_cast<const unsigned char*>(FInput.data());
+  const unsigned char* input = FInput.Data();
   const std::uint8_t* program = FProgram.data();
   const TRequiredLiteral* first = FRequiredLiterals.data();
   const TRequiredLiteral* end = first + FRequiredLiterals.size();
@@ -299,7 +294,7 @@ bool TRegex::LookForRequiredLiterals(std::int32_t from) {
 // Whether the last of the literals every match holds stands anywhere from
 // a position on: what a short line lacks mostly.
 bool TRegex::HoldsLastLiteral(std::int32_t from) const {
-  const unsigned char* input = reinterpret_cast<const unsigned char*>(FInput.data());
+  const unsigned char* input = FInput.Data();
   return FindLiteral(input, FInputEnd, FProgram.data() + FRequiredLiterals.back().Node, from) >= 0;
 }
 
@@ -319,16 +314,15 @@ bool TRegex::Search(std::int32_t from) {
     }
   }
   if (FAnchored) return MatchAt(from);
-  const char* input = FInput.data();
+  const unsigned char* input = FInput.Data();
   if (FFirstChar >= 0) {
-    const char* p = input + from;
-    const char* end = input + std::min(last + 1, FInputEnd);
-    while (p < end) {
-      p = static_cast<const char*>(std::memchr(p, FFirstChar, static_cast<std::size_t>(end - p)));
-      if (p == nullptr) return false;
-      if (MatchAt(static_cast<std::int32_t>(p - input))) return true;
+    const std::int32_t end = std::min(last + 1, FInputEnd);
+    for (std::int32_t p = from; p < end;) {
+      p = static_cast<std::int32_t>(FindByte(input, p, end, static_cast<unsigned char>(FFirstChar)));
+      if (p >= end) return false;
+      if (MatchAt(p)) return true;
       ++p;
-      if (!LiteralsStillAhead(static_cast<std::int32_t>(p - input))) return false;
+      if (!LiteralsStillAhead(p)) return false;
     }
     return false;
   }
@@ -365,7 +359,7 @@ std::string TRegex::Match(std::int32_t n) const {
   std::int32_t start = FStartP[n];
   std::int32_t end = FEndP[n];
   if (start < 0 || end < start) return std::string();
-  return FInput.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+  return std::string(reinterpret_cast<const char*>(FInput.Data()) + start, static_cast<std::size_t>(end - start));
 }
 
 bool ExecRegex(std::string_view expression, std::string_view input) {

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/classlib/Exception.h"
+#include "regex/RegexInput.h"
 
 namespace regex {
 
@@ -390,7 +391,7 @@ class TRegex {
 
   // match data
   bool FHasInput = false;
-  std::string FInput;          // the copy, ended by a zero byte
+  TRegexInput FInput;          // the copy, ended by a zero byte
   std::int32_t FInputEnd = 0;  // up to the first zero byte
   // What is known of the starts from which the input holds the literals
   // every match holds: every start up to FLiteralsHeldTo does, none from

@@ -46,7 +46,7 @@ constexpr std::size_t KeptFrames = std::size_t{1} << 16;
 std::int32_t TRegex::RegRepeat(int operand, std::int32_t from, std::int32_t max) {
   const std::uint8_t* o = FProgram.data() + operand;
   const std::uint8_t* data = o + NodeHeaderSize;
-  const unsigned char* in = reinterpret_cast<const unsigned char*>(FInput.data());
+  const unsigned char* in = FInput.Data();
   const std::int32_t end = FInputEnd;
   const std::int32_t limit = static_cast<std::int32_t>(std::min<std::int64_t>(max, end - from));
   std::int32_t n = 0;
@@ -120,7 +120,7 @@ bool TRegex::MatchAt(std::int32_t start) {
     return t;
   }();
   const std::uint8_t* prog = FProgram.data();
-  const unsigned char* in = reinterpret_cast<const unsigned char*>(FInput.data());
+  const unsigned char* in = FInput.Data();
   const std::int32_t end = FInputEnd;
   const bool pair = FPairSet;
   const unsigned char pair1 = FPair1;

@@ -67,7 +67,7 @@ bool SameText(const unsigned char* a, const std::uint8_t* b, std::int32_t length
 // step that failed. A failed start leaves the groups all unset, as they were.
 // The classes hold no byte 0, so a run stops at the input's terminating zero.
 bool TRegex::RunForward(std::int32_t start, std::int32_t& resume, std::int32_t& failed) {
-  const unsigned char* in = reinterpret_cast<const unsigned char*>(FInput.data());
+  const unsigned char* in = FInput.Data();
   const std::int32_t end = FInputEnd;
   const std::uint8_t* prog = FProgram.data();
   const std::array<bool, 256>* tables = FRunTables.data();
@@ -182,7 +182,7 @@ failed:
 // Runs steps `step` .. 0 backwards from a position, reading nothing left of
 // `lo`: the leftmost start from which they end there, or -1 when none does.
 std::int32_t TRegex::RunBackward(int step, std::int32_t pos, std::int32_t lo) {
-  const unsigned char* in = reinterpret_cast<const unsigned char*>(FInput.data());
+  const unsigned char* in = FInput.Data();
   const std::int32_t from = pos;
   for (int k = step; k >= 0 && pos >= 0; --k) {
     const TRunStep& s = FRunSteps[static_cast<std::size_t>(k)];
@@ -232,7 +232,7 @@ std::int32_t TRegex::RunBackward(int step, std::int32_t pos, std::int32_t lo) {
 // whether one matched; otherwise `from` is where the search goes on by
 // backtracking, or past `last` when nothing can match.
 bool TRegex::OnePassSearch(std::int32_t& from, std::int32_t last) {
-  const unsigned char* in = reinterpret_cast<const unsigned char*>(FInput.data());
+  const unsigned char* in = FInput.Data();
   const std::int32_t end = FInputEnd;
   std::int32_t start = from;
   // The first start mostly matches (every match of a text in turn, a line
@@ -240,9 +240,9 @@ bool TRegex::OnePassSearch(std::int32_t& from, std::int32_t last) {
   bool pivot = FRunPivot >= 0;
   while (start <= last) {
     if (FFirstChar >= 0) {
-      const void* hit = std::memchr(in + start, FFirstChar, static_cast<std::size_t>(std::min(last + 1, end) - start));
-      if (hit == nullptr) break;
-      start = static_cast<std::int32_t>(static_cast<const unsigned char*>(hit) - in);
+      const std::int32_t stop = std::min(last + 1, end);
+      start = static_cast<std::int32_t>(FindByte(in, start, stop, static_cast<unsigned char>(FFirstChar)));
+      if (start >= stop) break;
     } else if (!FFirstCharSet[in[start]]) {  // in[end] is 0, the end's own code
       // On to the next character that may start a match, four at a time:
       // the text between the numbers of a line is most of it. None is read
@@ -283,7 +283,7 @@ bool TRegex::OnePassSearch(std::int32_t& from, std::int32_t last) {
 // whether a start matched; otherwise `from` is past `last` when nothing can
 // match, or where the search goes on start by start.
 bool TRegex::PivotSearch(std::int32_t& from, std::int32_t last) {
-  const unsigned char* in = reinterpret_cast<const unsigned char*>(FInput.data());
+  const unsigned char* in = FInput.Data();
   const std::int32_t end = FInputEnd;
   const int pivot = FRunPivot;
   const bool pivotAfterRun = FRunSteps[static_cast<std::size_t>(pivot)].Kind == rkRunByte;
@@ -291,9 +291,8 @@ bool TRegex::PivotSearch(std::int32_t& from, std::int32_t last) {
   for (std::int32_t lo = from; lo <= last;) {
     std::int32_t place = end;  // where the pivot character stands
     if (FRunPivotChar >= 0) {
-      const void* hit = std::memchr(in + lo, FRunPivotChar, static_cast<std::size_t>(end - lo));
-      if (hit == nullptr) break;
-      place = static_cast<std::int32_t>(static_cast<const unsigned char*>(hit) - in);
+      place = static_cast<std::int32_t>(FindByte(in, lo, end, static_cast<unsigned char>(FRunPivotChar)));
+      if (place >= end) break;
     }
     // The steps before the pivot end where it begins; a run followed by the
     // pivot character is a step of both.

@@ -1,0 +1,128 @@
+// The matcher's copy of its input, and the byte scans that run over it.
+//
+// The copy ends at the input's first zero byte, and a zero follows it, which
+// ends every run of a class (no class holds byte 0). Behind it the block
+// keeps ScanPad more bytes, always initialised, so that a scan may read a
+// whole vector past the end of what it looks at: most inputs are lines a few
+// dozen characters long, where the calls to the library's memchr and memmove
+// cost more than their work.
+// Tested by: regex/tests/RegexInputTest.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace regex {
+
+class TRegexInput {
+ public:
+  // Bytes kept readable behind the terminating zero.
+  static constexpr std::size_t ScanPad = 32;
+
+  // Copies the input up to its first zero byte; returns that length.
+  std::size_t Assign(std::string_view input) {
+    const auto* from = reinterpret_cast<const unsigned char*>(input.data());
+    if (Holds(from)) {
+      // A view of the copy itself: it fits, and moves down in place.
+      const void* z = std::memchr(from, 0, input.size());
+      FSize = z == nullptr ? input.size() : static_cast<std::size_t>(static_cast<const unsigned char*>(z) - from);
+      std::memmove(FData.get(), from, FSize);
+    } else {
+      Reserve(input.size());
+      FSize = CopyToZero(FData.get(), from, input.size());
+    }
+    FData[FSize] = 0;
+    return FSize;
+  }
+
+  const unsigned char* Data() const { return FData.get(); }
+  std::size_t Size() const { return FSize; }
+
+ private:
+  bool Holds(const unsigned char* p) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const auto begin = reinterpret_cast<std::uintptr_t>(FData.get());
+    return FData != nullptr && at >= begin && at - begin <= FCapacity;
+  }
+
+  void Reserve(std::size_t size) {
+    if (FData != nullptr && size <= FCapacity) return;
+    // Value-initialised: every byte a scan may read is defined.
+    FCapacity = size < 64 ? 64 : size + size / 2;
+    FData = std::make_unique<unsigned char[]>(FCapacity + 1 + ScanPad);
+    FSize = 0;
+  }
+
+  // Copies up to n bytes, stopping after the first zero; returns the number
+  // of bytes before it (n when there is none).
+  static std::size_t CopyToZero(unsigned char* to, const unsigned char* from, std::size_t n) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
+      const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+      if (zeros != 0) return i + static_cast<std::size_t>(__builtin_ctz(zeros));
+    }
+    if (i == n) return n;
+    if (n >= 16) {
+      // The last 16 bytes, over some already copied (none of them zero).
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 16));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 16), v);
+      const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+      return zeros != 0 ? n - 16 + static_cast<std::size_t>(__builtin_ctz(zeros)) : n;
+    }
+    // Fewer than 16: copied by the library, then looked at in the copy,
+    // whose block reaches 16 bytes past it.
+    std::memcpy(to, from, n);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+    const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & ((1u << n) - 1);
+    return zeros != 0 ? static_cast<std::size_t>(__builtin_ctz(zeros)) : n;
+#else
+    const void* z = std::memchr(from, 0, n);
+    const std::size_t length = z == nullptr ? n : static_cast<std::size_t>(static_cast<const unsigned char*>(z) - from);
+    std::memcpy(to, from, length);
+    return length;
+#endif
+  }
+
+  std::unique_ptr<unsigned char[]> FData;
+  std::size_t FCapacity = 0;  // bytes the block holds before the zero and the pad
+  std::size_t FSize = 0;
+};
+
+// The first place in [at, end) of byte c, or end when none. `data` is a
+// TRegexInput's block and end at most its size: the scan reads up to 15
+// bytes past end, which its pad holds.
+inline std::int64_t FindByte(const unsigned char* data, std::int64_t at, std::int64_t end, unsigned char c) {
+#if defined(__SSE2__)
+  // The first 64 bytes here; a longer way is the library's, whose wider
+  // loop is quicker once its call is paid for.
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
+  for (int k = 0; k < 4 && at < end; ++k, at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)));
+    if (hits != 0) {
+      const std::int64_t place = at + __builtin_ctz(hits);
+      return place < end ? place : end;
+    }
+  }
+  if (at >= end) return end;
+  const void* hit = std::memchr(data + at, c, static_cast<std::size_t>(end - at));
+  return hit == nullptr ? end : static_cast<const unsigned char*>(hit) - data;
+#else
+  if (at >= end) return end;
+  const void* hit = std::memchr(data + at, c, static_cast<std::size_t>(end - at));
+  return hit == nullptr ? end : static_cast<const unsigned char*>(hit) - data;
+#endif
+}
+
+}  // namespace regex
