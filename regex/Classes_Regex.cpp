@@ -40,6 +40,7 @@ void TRegex::DropProgram() {
   FRunSteps.clear();
   FRunGroups.clear();
   FRunTables.clear();
+  FRunTexts.clear();
   FRunPivot = -1;
   ForgetLiteralStarts();
 }
@@ -173,8 +174,7 @@ bool TRegex::Exec(std::string_view input) {
 }
 
 bool TRegex::ExecFrom(std::int32_t offset) {
-  FStartP.fill(-1);
-  FEndP.fill(-1);
+  ClearGroups();
   // What CheckProgram looks at first, here: a match of a text in turn comes
   // back for every match.
   if (FProgram.empty() || !FCharSetsValid || !(FProgramModifiers == FModifiers) || FProgram[0] != RegexProgramMark)
@@ -202,10 +202,7 @@ bool TRegex::ExecFrom(std::int32_t offset) {
     return false;
   }
   FLoopDepth = 0;
-  BeginSearch(from);
-  const bool found = Search(from);
-  EndSearch();
-  return found;
+  return Search(from);
 }
 
 namespace {
@@ -300,11 +297,14 @@ bool TRegex::HoldsLastLiteral(std::int32_t from) const {
 
 // Tries the start positions from `from` on, the first that succeeds wins.
 // Once a start has failed, the starts after it are given up as soon as the
-// literals are known to lie before them.
+// literals are known to lie before them. A program that runs in one pass
+// mostly ends here without the backtracker's budget and memo.
 bool TRegex::Search(std::int32_t from) {
   // The last start that leaves room for the shortest match.
   const std::int32_t last = FAnchored ? from : FInputEnd - FMinLength;
+  const std::int32_t first = from;
   if (FOnePassAllowed && !FRunSteps.empty()) {
+    FOnePassLimit = OnePassStepsBase + OnePassStepsPerChar * (std::int64_t{FInputEnd} - from + 1);
     if (OnePassSearch(from, last)) return true;
     if (from > last) return false;
     // The backtracker goes on from here only with the literals looked for.
@@ -313,6 +313,15 @@ bool TRegex::Search(std::int32_t from) {
       if (!HoldsRequiredLiterals(from)) return false;
     }
   }
+  // Its budget and memo count from the search's first start, the steps
+  // taken in one pass included.
+  BeginSearch(first);
+  const bool found = BacktrackSearch(from, last);
+  EndSearch();
+  return found;
+}
+
+bool TRegex::BacktrackSearch(std::int32_t from, std::int32_t last) {
   if (FAnchored) return MatchAt(from);
   const unsigned char* input = FInput.Data();
   if (FFirstChar >= 0) {

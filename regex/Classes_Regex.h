@@ -24,6 +24,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -257,7 +258,13 @@ class TRegex {
   std::int64_t MinLength(int from, int stop) const;
 
   // matching (Classes_Regex.cpp, Classes_Regex_Match.cpp)
+  void ClearGroups() {
+    // -1 in every byte: one wide store each rather than a loop per entry.
+    std::memset(FStartP.data(), 0xFF, sizeof FStartP);
+    std::memset(FEndP.data(), 0xFF, sizeof FEndP);
+  }
   bool Search(std::int32_t from);
+  bool BacktrackSearch(std::int32_t from, std::int32_t last);
   // Whether the input from a position on holds the literals every match
   // holds; mostly known already for a start after one that failed.
   bool HoldsRequiredLiterals(std::int32_t from) {
@@ -302,7 +309,7 @@ class TRegex {
     std::uint8_t Byte;  // the character after a run, for a run so followed
     std::int32_t Min;
     std::int32_t Max;
-    std::int32_t Arg;  // a literal's node, a character, or the FRunTables index of a class
+    std::int32_t Arg;  // a literal's place in FRunTexts, a character, or the FRunTables index of a class
   };
   // A group of a one-pass program. Its bounds are where a step starts, or
   // one character before (code: step * 2 + 1), within a run followed by a
@@ -380,6 +387,7 @@ class TRegex {
   std::vector<TRunStep> FRunSteps;
   std::vector<TRunGroup> FRunGroups;
   std::vector<std::array<bool, 256>> FRunTables;
+  std::vector<std::uint8_t> FRunTexts;  // the literal steps' texts
   std::vector<std::int32_t> FRunAt;  // where each step of the present start began
   // The pivot step (-1: none), which every start reaches, if at all, at
   // the first place after it where the pivot character stands (-1: the end

@@ -542,8 +542,7 @@ bool TRegex::MatchAt(std::int32_t start) {
     for (;;) {
       if (top == 0) {
         FSteps = steps;
-        FStartP.fill(-1);
-        FEndP.fill(-1);
+        ClearGroups();
         if (FStack.size() > KeptFrames) std::vector<TFrame>().swap(FStack);
         return false;
       }

@@ -99,6 +99,7 @@ void TRegex::AnalyseOnePass() {
   FRunSteps.clear();
   FRunGroups.clear();
   FRunTables.clear();
+  FRunTexts.clear();
   FRunPivot = -1;
   const std::vector<std::uint8_t>& p = FProgram;
   const int top = NextNode(p, 1);
@@ -108,6 +109,7 @@ void TRegex::AnalyseOnePass() {
   std::vector<TRunGroup> groups;
   std::array<std::int32_t, RegexSubExpressions> opened{};  // group -> where it opens (a bound's code)
   std::vector<std::array<bool, 256>> tables;
+  std::vector<std::uint8_t> texts;
   std::array<bool, 256> leadChars{};  // the classes of the lead runs so far
   bool leading = true;                // whether a run here may still be a lead run
   auto table = [&tables](std::array<bool, 256> set) {
@@ -119,6 +121,33 @@ void TRegex::AnalyseOnePass() {
   auto single = [&](std::uint8_t kind, std::int32_t arg) {
     steps.push_back({kind, false, 0, 0, 0, arg});
     leading = false;
+  };
+  // Literal text joins the literal or character step before it when no
+  // group bound lies between them: an escaped character ends a literal
+  // node ("close\\[shift"), and every step costs each start a dispatch.
+  auto literal = [&](const std::uint8_t* text, std::int32_t length) {
+    bool bound = false;
+    for (const TRunGroup& g : groups) bound = bound || (!g.Last && (g.From == here() || g.To == here()));
+    for (const std::int32_t b : opened) bound = bound || b == here();
+    if (!steps.empty() && !bound && (steps.back().Kind == rkByte || steps.back().Kind == rkLiteral)) {
+      TRunStep& before = steps.back();
+      if (before.Kind == rkByte) {
+        const auto c = static_cast<std::uint8_t>(before.Arg);
+        before = {rkLiteral, false, 0, 1, 0, static_cast<std::int32_t>(texts.size())};
+        texts.push_back(c);
+      }
+      // Its text is the last in the pool.
+      texts.insert(texts.end(), text, text + length);
+      before.Min += length;
+      return;
+    }
+    if (length == 1) {
+      single(rkByte, text[0]);
+      return;
+    }
+    single(rkLiteral, static_cast<std::int32_t>(texts.size()));
+    steps.back().Min = length;
+    texts.insert(texts.end(), text, text + length);
   };
   // A character right after a run is checked with it: one step fewer for
   // every start. A group bound between them moves one character back from
@@ -185,6 +214,7 @@ void TRegex::AnalyseOnePass() {
         FRunSteps = std::move(steps);
         FRunGroups = std::move(groups);
         FRunTables = std::move(tables);
+        FRunTexts = std::move(texts);
         FindRunPivot();
         return;
       case OpComment:
@@ -195,11 +225,7 @@ void TRegex::AnalyseOnePass() {
         next = node + NodeHeaderSize;  // a single alternative is a plain sequence
         break;
       case OpLiteral:
-        if (LiteralLength(n) == 1) {
-          if (!runThenByte(LiteralText(n)[0])) single(rkByte, LiteralText(n)[0]);
-        } else {
-          single(rkLiteral, node);
-        }
+        if (LiteralLength(n) != 1 || !runThenByte(LiteralText(n)[0])) literal(LiteralText(n), LiteralLength(n));
         break;
       case OpLiteralNoCase:
         for (std::int32_t k = 0; k < LiteralLength(n); ++k) {
@@ -310,11 +336,9 @@ void TRegex::FindRunPivot() {
       case rkByte:
         set[static_cast<std::size_t>(s.Arg)] = true;
         break;
-      case rkLiteral: {
-        const std::uint8_t* node = FProgram.data() + s.Arg;
-        set[LiteralText(node)[LiteralLength(node) - 1]] = true;
+      case rkLiteral:
+        set[FRunTexts[static_cast<std::size_t>(s.Arg + s.Min - 1)]] = true;
         break;
-      }
       case rkRunByte:
         set[s.Byte] = true;
         break;
@@ -344,8 +368,7 @@ void TRegex::FindRunPivot() {
   std::array<bool, 256> read{};  // what the steps before k can read
   auto readAll = [&](const TRunStep& s) {
     if (s.Kind == rkLiteral) {
-      const std::uint8_t* node = FProgram.data() + s.Arg;
-      for (std::int32_t i = 0; i < LiteralLength(node); ++i) read[LiteralText(node)[i]] = true;
+      for (std::int32_t i = 0; i < s.Min; ++i) read[FRunTexts[static_cast<std::size_t>(s.Arg + i)]] = true;
     } else if (s.Kind == rkRunByte) {
       for (int c = 0; c < 256; ++c) read[static_cast<std::size_t>(c)] |= classOf(s)[static_cast<std::size_t>(c)];
       read[s.Byte] = true;
@@ -367,7 +390,7 @@ void TRegex::FindRunPivot() {
         pivotChar = s.Arg;
         break;
       case rkLiteral:
-        pivotChar = LiteralText(FProgram.data() + s.Arg)[0];
+        pivotChar = FRunTexts[static_cast<std::size_t>(s.Arg)];
         break;
       case rkRunByte:
         if (!runBackwards(k)) return;

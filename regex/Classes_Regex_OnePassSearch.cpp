@@ -66,10 +66,10 @@ bool SameText(const unsigned char* a, const std::uint8_t* b, std::int32_t length
 // Otherwise `resume` is the next start that may succeed and `failed` the
 // step that failed. A failed start leaves the groups all unset, as they were.
 // The classes hold no byte 0, so a run stops at the input's terminating zero.
-bool TRegex::RunForward(std::int32_t start, std::int32_t& resume, std::int32_t& failed) {
+[[gnu::always_inline]] inline bool TRegex::RunForward(std::int32_t start, std::int32_t& resume, std::int32_t& failed) {
   const unsigned char* in = FInput.Data();
   const std::int32_t end = FInputEnd;
-  const std::uint8_t* prog = FProgram.data();
+  const std::uint8_t* texts = FRunTexts.data();
   const std::array<bool, 256>* tables = FRunTables.data();
   const TRunStep* const steps = FRunSteps.data();
   std::int32_t* const first = FRunAt.data();
@@ -86,11 +86,9 @@ bool TRegex::RunForward(std::int32_t start, std::int32_t& resume, std::int32_t& 
         ++pos;
         continue;
       case rkLiteral: {
-        const std::uint8_t* node = prog + s->Arg;
-        const std::int32_t length = LiteralLength(node);
-        const std::uint8_t* text = LiteralText(node);
+        const std::int32_t length = s->Min;
         if (end - pos < length) goto failed;
-        if (!SameText(in + pos, text, length)) goto failed;
+        if (!SameText(in + pos, texts + s->Arg, length)) goto failed;
         pos += length;
         continue;
       }
@@ -191,9 +189,8 @@ std::int32_t TRegex::RunBackward(int step, std::int32_t pos, std::int32_t lo) {
         pos = pos > lo && in[pos - 1] == s.Arg ? pos - 1 : -1;
         break;
       case rkLiteral: {
-        const std::uint8_t* node = FProgram.data() + s.Arg;
-        const std::int32_t length = LiteralLength(node);
-        pos = pos - length >= lo && std::memcmp(in + pos - length, LiteralText(node), static_cast<std::size_t>(length)) == 0
+        const std::int32_t length = s.Min;
+        pos = pos - length >= lo && std::memcmp(in + pos - length, FRunTexts.data() + s.Arg, static_cast<std::size_t>(length)) == 0
                   ? pos - length
                   : -1;
         break;

@@ -25,15 +25,21 @@ class TRegexInput {
  public:
   // Bytes kept readable behind the terminating zero.
   static constexpr std::size_t ScanPad = 32;
+  // Longer inputs are copied by the library, whose wide loops are quicker
+  // once their calls are paid for.
+  static constexpr std::size_t ShortInput = 256;
 
   // Copies the input up to its first zero byte; returns that length.
   std::size_t Assign(std::string_view input) {
     const auto* from = reinterpret_cast<const unsigned char*>(input.data());
     if (Holds(from)) {
       // A view of the copy itself: it fits, and moves down in place.
-      const void* z = std::memchr(from, 0, input.size());
-      FSize = z == nullptr ? input.size() : static_cast<std::size_t>(static_cast<const unsigned char*>(z) - from);
+      FSize = LengthToZero(from, input.size());
       std::memmove(FData.get(), from, FSize);
+    } else if (input.size() > ShortInput) {
+      Reserve(input.size());
+      FSize = LengthToZero(from, input.size());
+      std::memcpy(FData.get(), from, FSize);
     } else {
       Reserve(input.size());
       FSize = CopyToZero(FData.get(), from, input.size());
@@ -58,6 +64,11 @@ class TRegexInput {
     FCapacity = size < 64 ? 64 : size + size / 2;
     FData = std::make_unique<unsigned char[]>(FCapacity + 1 + ScanPad);
     FSize = 0;
+  }
+
+  static std::size_t LengthToZero(const unsigned char* from, std::size_t n) {
+    const void* z = std::memchr(from, 0, n);
+    return z == nullptr ? n : static_cast<std::size_t>(static_cast<const unsigned char*>(z) - from);
   }
 
   // Copies up to n bytes, stopping after the first zero; returns the number
@@ -87,8 +98,7 @@ class TRegexInput {
     const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & ((1u << n) - 1);
     return zeros != 0 ? static_cast<std::size_t>(__builtin_ctz(zeros)) : n;
 #else
-    const void* z = std::memchr(from, 0, n);
-    const std::size_t length = z == nullptr ? n : static_cast<std::size_t>(static_cast<const unsigned char*>(z) - from);
+    const std::size_t length = LengthToZero(from, n);
     std::memcpy(to, from, length);
     return length;
 #endif

@@ -161,7 +161,7 @@ inline TRepeatShape RepeatShape(const std::uint8_t* program, int node) {
 // The steps of a program that runs in one pass (Classes_Regex_OnePass.cpp).
 enum TRunKind : std::uint8_t {
   rkByte,             // the character Arg
-  rkLiteral,          // the literal of node Arg
+  rkLiteral,          // the Min characters at Arg of FRunTexts
   rkChar,             // one character of class Arg
   rkRun,              // the whole run of class Arg, Min .. Max long
   rkRunByte,          // such a run, then the character Byte
@@ -237,13 +237,11 @@ constexpr std::size_t KeptMemoWords = std::size_t{1} << 14;
 
 inline void TRegex::BeginSearch(std::int32_t from) {
   const std::int64_t width = std::int64_t{FInputEnd} - from + 1;
-  FSteps = 0;
   FStepBudget = FStepBudgetOverride >= 0 ? FStepBudgetOverride
                                          : RegexStepBudgetBase + RegexStepBudgetPerChar * width;
   const std::int64_t memoAfter =
       FMemoAfterSteps >= 0 ? FMemoAfterSteps : MemoAfterStepsBase + MemoAfterStepsPerChar * width;
   FStepCheck = FMemoAllowed ? std::min(memoAfter, FStepBudget) : FStepBudget;
-  FOnePassLimit = OnePassStepsBase + OnePassStepsPerChar * width;
   FMemoOn = false;
   FMemoFrom = from;
   FMemoWidth = static_cast<std::int32_t>(width);

@@ -79,6 +79,10 @@ const TShape Shapes[] = {
     {"word_boundary", "\\bab*c", "", 0, "a b \\x20 c", false},
     {"bounded_later", "a*b{2,4}c", "", 0, "a b c", false},
     {"digits_to_the_end", "[0-9]+[a-z]*$", "", 0, "1 a", true},
+    // Literal nodes joined into one step, but never across a group's bound.
+    {"escaped_literals", "ab\\[c\\+([0-9]+)\\]", "", 1, "ab[c+ 1 ] ab a b [ c +", true},
+    {"groups_between_literals", "a(b)\\[(c\\+)d()e", "", 3, "ab[c+de a b [ c + d e", true},
+    {"bytes_then_literal", "x\\.y\\.zw[0-9]*", "", 0, "x.y.zw x . y z w 1", true},
 };
 
 class RegexOnePass : public ::testing::TestWithParam<TShape> {};
