@@ -217,11 +217,16 @@ bool RestStandsAt(const unsigned char* input, std::int64_t at, const std::uint8_
 
 // The first place from `at` on where a literal node's text stands whole in
 // the input, -1 when none: by its first character, then the rest.
-std::int64_t FindLiteral(const unsigned char* input, std::int64_t inputEnd, const std::uint8_t* node,
-                         std::int64_t at) {
+[[gnu::always_inline]] inline std::int64_t FindLiteral(const unsigned char* input, std::int64_t inputEnd,
+                                                       const std::uint8_t* node, std::int64_t at) {
   const std::uint8_t* text = LiteralText(node);
   const std::int64_t length = LiteralLength(node);
   const std::int64_t last = inputEnd - length;  // the last place it fits
+  if (length == 1) {
+    // A single character (an '=', a bracket), what a line is mostly looked through for.
+    at = FindByte(input, at, last + 1, text[0]);
+    return at > last ? -1 : at;
+  }
   for (; at <= last; ++at) {
     at = FindByte(input, at, last + 1, text[0]);
     if (at > last) return -1;
@@ -299,7 +304,7 @@ bool TRegex::HoldsLastLiteral(std::int32_t from) const {
 // Once a start has failed, the starts after it are given up as soon as the
 // literals are known to lie before them. A program that runs in one pass
 // mostly ends here without the backtracker's budget and memo.
-bool TRegex::Search(std::int32_t from) {
+[[gnu::noinline]] bool TRegex::Search(std::int32_t from) {
   // The last start that leaves room for the shortest match.
   const std::int32_t last = FAnchored ? from : FInputEnd - FMinLength;
   const std::int32_t first = from;

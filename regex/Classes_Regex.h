@@ -141,7 +141,8 @@ class TRegex {
     bool G = RegexModifierG;
     bool M = RegexModifierM;
     bool X = RegexModifierX;
-    bool operator==(const TModifiers&) const = default;
+    // Byte by byte: a search compares them on every call.
+    bool operator==(const TModifiers& other) const { return std::memcmp(this, &other, sizeof other) == 0; }
   };
 
   TRegex();
@@ -388,6 +389,7 @@ class TRegex {
   std::vector<TRunGroup> FRunGroups;
   std::vector<std::array<bool, 256>> FRunTables;
   std::vector<std::uint8_t> FRunTexts;  // the literal steps' texts
+  TByteRanges FFirstRanges;             // FFirstCharSet as ranges, for a vector scan
   std::vector<std::int32_t> FRunAt;  // where each step of the present start began
   // The pivot step (-1: none), which every start reaches, if at all, at
   // the first place after it where the pivot character stands (-1: the end

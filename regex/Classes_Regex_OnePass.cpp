@@ -101,6 +101,7 @@ void TRegex::AnalyseOnePass() {
   FRunTables.clear();
   FRunTexts.clear();
   FRunPivot = -1;
+  FFirstRanges = RangesOf(FFirstCharSet);
   const std::vector<std::uint8_t>& p = FProgram;
   const int top = NextNode(p, 1);
   if (top < 0 || p[static_cast<std::size_t>(top)] != OpEnd) return;  // several alternatives

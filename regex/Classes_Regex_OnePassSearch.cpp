@@ -39,7 +39,7 @@ namespace regex {
 namespace {
 
 template <class T>
-bool SameWord(const unsigned char* a, const std::uint8_t* b) {
+[[gnu::always_inline]] inline bool SameWord(const unsigned char* a, const std::uint8_t* b) {
   T x, y;
   std::memcpy(&x, a, sizeof x);
   std::memcpy(&y, b, sizeof y);
@@ -48,7 +48,7 @@ bool SameWord(const unsigned char* a, const std::uint8_t* b) {
 
 // Whether length characters at a are those at b: eight at a time, the last
 // eight (or four) read over the ones before rather than one by one.
-bool SameText(const unsigned char* a, const std::uint8_t* b, std::int32_t length) {
+[[gnu::always_inline]] inline bool SameText(const unsigned char* a, const std::uint8_t* b, std::int32_t length) {
   if (length >= 8) {
     for (std::int32_t k = 0; k + 8 < length; k += 8)
       if (!SameWord<std::uint64_t>(a + k, b + k)) return false;
@@ -58,6 +58,20 @@ bool SameText(const unsigned char* a, const std::uint8_t* b, std::int32_t length
   for (std::int32_t k = 0; k < length; ++k)
     if (a[k] != b[k]) return false;
   return true;
+}
+
+// Where the run of a class from `pos` ends: four at a time, the search's
+// inner loop over a long number or name. None is read past the first that
+// leaves the class, at the latest the input's terminating zero. Branches,
+// not a vector scan: the next start depends on where a run ends, and a
+// predicted branch lets the processor go on before the text is read.
+[[gnu::always_inline]] inline std::int32_t RunEnd(const bool* t, const unsigned char* in, std::int32_t pos) {
+  for (;; pos += 4) {
+    if (!t[in[pos]]) return pos;
+    if (!t[in[pos + 1]]) return pos + 1;
+    if (!t[in[pos + 2]]) return pos + 2;
+    if (!t[in[pos + 3]]) return pos + 3;
+  }
 }
 
 }  // namespace
@@ -98,26 +112,7 @@ bool SameText(const unsigned char* a, const std::uint8_t* b, std::int32_t length
         continue;
       case rkRun:
       case rkRunByte: {
-        const bool* t = tables[s->Arg].data();
-        std::int32_t to = pos;
-        // Four at a time, the search's inner loop over a long number or name;
-        // none is read past the first that leaves the class, at the latest
-        // the input's terminating zero.
-        for (;; to += 4) {
-          if (!t[in[to]]) break;
-          if (!t[in[to + 1]]) {
-            to += 1;
-            break;
-          }
-          if (!t[in[to + 2]]) {
-            to += 2;
-            break;
-          }
-          if (!t[in[to + 3]]) {
-            to += 3;
-            break;
-          }
-        }
+        const std::int32_t to = RunEnd(tables[s->Arg].data(), in, pos);
         reach = to;
         if (s->Lead) resume = std::max(resume, to);
         const std::int32_t count = to - pos;
@@ -134,7 +129,11 @@ bool SameText(const unsigned char* a, const std::uint8_t* b, std::int32_t length
         const bool* t = tables[s->Arg].data();
         const std::int32_t most = s->Kind == rkRunFirst ? s->Min : s->Max;
         std::int32_t count = 0;
-        while (count < most && t[in[pos + count]]) ++count;
+        if (most >= end - pos) {
+          count = RunEnd(t, in, pos) - pos;  // the whole run, as far as the end of the input
+        } else {
+          while (count < most && t[in[pos + count]]) ++count;
+        }
         if (count < s->Min) goto failed;
         pos += count;
         continue;
@@ -241,9 +240,13 @@ bool TRegex::OnePassSearch(std::int32_t& from, std::int32_t last) {
       start = static_cast<std::int32_t>(FindByte(in, start, stop, static_cast<unsigned char>(FFirstChar)));
       if (start >= stop) break;
     } else if (!FFirstCharSet[in[start]]) {  // in[end] is 0, the end's own code
-      // On to the next character that may start a match, four at a time:
-      // the text between the numbers of a line is most of it. None is read
-      // past the last start, at the latest the input's terminating zero.
+      // On to the next character that may start a match: the text between
+      // the numbers of a line is most of it. None is looked at past the last
+      // start, at the latest the input's terminating zero.
+      if (FFirstRanges.Count > 0) {
+        start = static_cast<std::int32_t>(FindInRanges(in, start + 1, std::int64_t{last} + 1, FFirstRanges));
+        continue;
+      }
       const bool* const starts = FFirstCharSet.data();
       std::int32_t next = start + 1;
       while (next + 3 <= last &&

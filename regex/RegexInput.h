@@ -5,7 +5,8 @@
 // keeps ScanPad more bytes, always initialised, so that a scan may read a
 // whole vector past the end of what it looks at: most inputs are lines a few
 // dozen characters long, where the calls to the library's memchr and memmove
-// cost more than their work.
+// cost more than their work. A class of a few byte ranges (digits and a
+// point, letters and digits) is looked for a vector at a time too.
 // Tested by: regex/tests/RegexInputTest.cpp.
 #pragma once
 
@@ -132,6 +133,87 @@ inline std::int64_t FindByte(const unsigned char* data, std::int64_t at, std::in
   if (at >= end) return end;
   const void* hit = std::memchr(data + at, c, static_cast<std::size_t>(end - at));
   return hit == nullptr ? end : static_cast<const unsigned char*>(hit) - data;
+#endif
+}
+
+// A character class as at most four ranges of bytes, for the vector scans
+// below; Count 0 when the class needs more (the scans then go by table).
+struct TByteRanges {
+  static constexpr int Most = 4;
+  int Count = 0;
+  std::array<unsigned char, Most> Low{};
+  std::array<unsigned char, Most> Span{};  // high - low
+};
+
+inline TByteRanges RangesOf(const std::array<bool, 256>& set) {
+  TByteRanges r;
+  for (int c = 0; c < 256;) {
+    if (!set[static_cast<std::size_t>(c)]) {
+      ++c;
+      continue;
+    }
+    int high = c;
+    while (high + 1 < 256 && set[static_cast<std::size_t>(high + 1)]) ++high;
+    if (r.Count == TByteRanges::Most) return TByteRanges{};
+    r.Low[static_cast<std::size_t>(r.Count)] = static_cast<unsigned char>(c);
+    r.Span[static_cast<std::size_t>(r.Count)] = static_cast<unsigned char>(high - c);
+    ++r.Count;
+    c = high + 1;
+  }
+  return r;
+}
+
+#if defined(__SSE2__)
+// The ranges as vectors, made once for a scan; K of them, known when the
+// scan's loop is compiled.
+template <int K>
+struct TRangeVectors {
+  __m128i Low[K], Span[K];
+  explicit TRangeVectors(const TByteRanges& r) {
+    for (int k = 0; k < K; ++k) {
+      Low[k] = _mm_set1_epi8(static_cast<char>(r.Low[static_cast<std::size_t>(k)]));
+      Span[k] = _mm_set1_epi8(static_cast<char>(r.Span[static_cast<std::size_t>(k)]));
+    }
+  }
+  // The bytes of a vector in the ranges, as a bit mask.
+  unsigned In(const __m128i v) const {
+    __m128i in = _mm_setzero_si128();
+    for (int k = 0; k < K; ++k) {
+      const __m128i d = _mm_sub_epi8(v, Low[k]);
+      in = _mm_or_si128(in, _mm_cmpeq_epi8(_mm_min_epu8(d, Span[k]), d));  // d <= span, unsigned
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(in));
+  }
+};
+
+template <int K>
+std::int64_t FindInRangesOf(const unsigned char* data, std::int64_t at, std::int64_t end, const TByteRanges& r) {
+  const TRangeVectors<K> v(r);
+  for (; at < end; at += 16) {
+    const unsigned hits = v.In(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)));
+    if (hits != 0) return std::min(at + __builtin_ctz(hits), end);
+  }
+  return end;
+}
+#endif
+
+// The first place in [at, end) whose byte is in the ranges (Count > 0), end
+// when none; as FindByte, it reads up to 15 bytes past end.
+inline std::int64_t FindInRanges(const unsigned char* data, std::int64_t at, std::int64_t end, const TByteRanges& r) {
+#if defined(__SSE2__)
+  switch (r.Count) {
+    case 1: return FindInRangesOf<1>(data, at, end, r);
+    case 2: return FindInRangesOf<2>(data, at, end, r);
+    case 3: return FindInRangesOf<3>(data, at, end, r);
+    default: return FindInRangesOf<4>(data, at, end, r);
+  }
+#else
+  for (; at < end; ++at) {
+    for (int k = 0; k < r.Count; ++k)
+      if (static_cast<unsigned char>(data[at] - r.Low[static_cast<std::size_t>(k)]) <= r.Span[static_cast<std::size_t>(k)])
+        return at;
+  }
+  return end;
 #endif
 }
 

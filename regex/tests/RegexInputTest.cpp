@@ -3,6 +3,7 @@
 // Covers: RegexInput.h, and Classes_Regex.cpp's searches that use it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,52 @@ TEST(RegexInput, FindsTheFirstByteWithinItsBounds) {
                     static_cast<std::int64_t>(expected))
               << "n " << n << " at " << at << " end " << end << " c " << c;
         }
+      }
+    }
+  }
+}
+
+TEST(RegexInput, ReadsAClassAsItsRanges) {
+  struct TCase {
+    const char* Members;  // the class, each byte listed
+    int Count;            // its ranges, 0 when more than the scans take
+  };
+  const std::string all = [] {
+    std::string s;
+    for (int c = 1; c < 256; ++c) s.push_back(static_cast<char>(c));
+    return s;
+  }();
+  const TCase cases[] = {
+      {"0123456789.", 2},
+      {"0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ", 3},
+      {"0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_", 4},
+      {" \t\n\r\f", 3},
+      {"acegi", 0},
+      {"\xff", 1},
+      {all.c_str(), 1},
+  };
+  TRegexInput copy;
+  std::string text;
+  for (int c = 255; c >= 1; --c) text.push_back(static_cast<char>(c));
+  text += text;
+  copy.Assign(text);
+  for (const TCase& c : cases) {
+    std::array<bool, 256> set{};
+    for (const char* m = c.Members; *m != 0; ++m) set[static_cast<unsigned char>(*m)] = true;
+    const TByteRanges ranges = RangesOf(set);
+    ASSERT_EQ(ranges.Count, c.Count) << c.Members;
+    if (ranges.Count == 0) continue;
+    for (std::size_t at = 0; at < text.size(); at += 7) {
+      for (std::size_t end = at; end <= text.size(); end += 13) {
+        std::size_t expected = end;
+        for (std::size_t i = at; i < end; ++i)
+          if (set[static_cast<unsigned char>(text[i])]) {
+            expected = i;
+            break;
+          }
+        ASSERT_EQ(FindInRanges(copy.Data(), static_cast<std::int64_t>(at), static_cast<std::int64_t>(end), ranges),
+                  static_cast<std::int64_t>(expected))
+            << c.Members << " at " << at << " end " << end;
       }
     }
   }
