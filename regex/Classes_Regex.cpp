@@ -303,25 +303,17 @@ bool TRegex::HoldsLastLiteral(std::int32_t from) const {
 // Tries the start positions from `from` on, the first that succeeds wins.
 // Once a start has failed, the starts after it are given up as soon as the
 // literals are known to lie before them. A program that runs in one pass
-// mostly ends here without the backtracker's budget and memo.
-[[gnu::noinline]] bool TRegex::Search(std::int32_t from) {
-  // The last start that leaves room for the shortest match.
-  const std::int32_t last = FAnchored ? from : FInputEnd - FMinLength;
-  const std::int32_t first = from;
-  if (FOnePassAllowed && !FRunSteps.empty()) {
-    FOnePassLimit = OnePassStepsBase + OnePassStepsPerChar * (std::int64_t{FInputEnd} - from + 1);
-    if (OnePassSearch(from, last)) return true;
-    if (from > last) return false;
-    // The backtracker goes on from here only with the literals looked for.
-    if (FLiteralsDeferred) {
-      FLiteralsDeferred = false;
-      if (!HoldsRequiredLiterals(from)) return false;
-    }
-  }
-  // Its budget and memo count from the search's first start, the steps
-  // taken in one pass included.
+// mostly ends its search there, without the backtracker's budget and memo.
+inline bool TRegex::Search(std::int32_t from) {
+  if (FOnePassAllowed && !FRunSteps.empty()) return OnePassSearch(from);
+  return BacktrackFrom(from, from);
+}
+
+// The search by backtracking from `from` on. Its budget and memo count from
+// the search's first start, `first`, the steps taken in one pass included.
+bool TRegex::BacktrackFrom(std::int32_t first, std::int32_t from) {
   BeginSearch(first);
-  const bool found = BacktrackSearch(from, last);
+  const bool found = BacktrackSearch(from, FAnchored ? from : FInputEnd - FMinLength);
   EndSearch();
   return found;
 }

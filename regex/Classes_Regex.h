@@ -265,6 +265,7 @@ class TRegex {
     std::memset(FEndP.data(), 0xFF, sizeof FEndP);
   }
   bool Search(std::int32_t from);
+  bool BacktrackFrom(std::int32_t first, std::int32_t from);
   bool BacktrackSearch(std::int32_t from, std::int32_t last);
   // Whether the input from a position on holds the literals every match
   // holds; mostly known already for a start after one that failed.
@@ -281,7 +282,8 @@ class TRegex {
   }
   std::int32_t LeadRunEnd(std::int32_t failed);
   bool MatchAt(std::int32_t position);
-  bool OnePassSearch(std::int32_t& from, std::int32_t last);
+  bool OnePassSearch(std::int32_t from);
+  bool OnePassStarts(std::int32_t& from, std::int32_t last);
   bool PivotSearch(std::int32_t& from, std::int32_t last);
   bool RunForward(std::int32_t start, std::int32_t& resume, std::int32_t& failed);
   std::int32_t RunBackward(int step, std::int32_t pos, std::int32_t lo);

@@ -224,10 +224,27 @@ std::int32_t TRegex::RunBackward(int step, std::int32_t pos, std::int32_t lo) {
   return pos;
 }
 
-// Tries the starts from `from` to `last` in turn, as Search does. Returns
-// whether one matched; otherwise `from` is where the search goes on by
-// backtracking, or past `last` when nothing can match.
-bool TRegex::OnePassSearch(std::int32_t& from, std::int32_t last) {
+// Tries the starts from `from` on in turn, as the backtracker does; goes on
+// by backtracking from where one pass cannot.
+bool TRegex::OnePassSearch(std::int32_t from) {
+  // The last start that leaves room for the shortest match.
+  const std::int32_t last = FAnchored ? from : FInputEnd - FMinLength;
+  const std::int32_t first = from;
+  FOnePassLimit = OnePassStepsBase + OnePassStepsPerChar * (std::int64_t{FInputEnd} - from + 1);
+  if (OnePassStarts(from, last)) return true;
+  if (from > last) return false;
+  // The backtracker goes on from here only with the literals looked for.
+  if (FLiteralsDeferred) {
+    FLiteralsDeferred = false;
+    if (!HoldsRequiredLiterals(from)) return false;
+  }
+  return BacktrackFrom(first, from);
+}
+
+// Tries the starts from `from` to `last` in turn. Returns whether one
+// matched; otherwise `from` is where the search goes on by backtracking, or
+// past `last` when nothing can match.
+[[gnu::always_inline]] inline bool TRegex::OnePassStarts(std::int32_t& from, std::int32_t last) {
   const unsigned char* in = FInput.Data();
   const std::int32_t end = FInputEnd;
   std::int32_t start = from;
