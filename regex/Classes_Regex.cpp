@@ -25,6 +25,8 @@ TRegex::TRegex()
 TRegex::~TRegex() = default;
 
 void TRegex::DropProgram() {
+  FProgramReady = false;
+  FOnePass = false;
   FProgram.clear();
   FLoopIndex.clear();
   FLoopIsPlus.clear();
@@ -66,6 +68,7 @@ bool TRegex::Modifier(std::int32_t index) {
 // The program is kept: CheckProgram drops it before the next match when the
 // modifiers differ from those it was compiled with.
 void TRegex::SetModifier(std::int32_t index, bool value) {
+  FProgramReady = false;
   switch (index) {
     case rmI: FModifiers.I = value; break;
     case rmR: FModifiers.R = value; break;
@@ -155,6 +158,7 @@ void TRegex::CheckProgram() {
     CompileExpression();
   }
   if (FProgram[0] != RegexProgramMark) Fail(reCorruptedProgram);
+  FProgramReady = true;
 }
 
 void TRegex::SetInput(std::string_view input) {
@@ -177,8 +181,7 @@ bool TRegex::ExecFrom(std::int32_t offset) {
   ClearGroups();
   // What CheckProgram looks at first, here: a match of a text in turn comes
   // back for every match.
-  if (FProgram.empty() || !FCharSetsValid || !(FProgramModifiers == FModifiers) || FProgram[0] != RegexProgramMark)
-    CheckProgram();
+  if (!FProgramReady || FProgram[0] != RegexProgramMark) CheckProgram();
   FSteps = 0;
   if (!FHasInput) Fail(reNoInputString);
   if (offset < 1) Fail(reOffsetBelowOne);
@@ -194,8 +197,7 @@ bool TRegex::ExecFrom(std::int32_t offset) {
   // that lacks it is done with at once), then the first start goes, and the
   // literals are looked for in full only once it has failed (OnePassSearch).
   if (FInputEnd - from < FMinLength) return false;
-  FLiteralsDeferred = FOnePassAllowed && !FRunSteps.empty() && FInputEnd - from < LiteralsLookAgainAbove &&
-                      FRequiredLiterals.size() > 1;
+  FLiteralsDeferred = FOnePass && FInputEnd - from < LiteralsLookAgainAbove && FRequiredLiterals.size() > 1;
   if (FLiteralsDeferred) {
     if (!HoldsLastLiteral(from)) return false;
   } else if (!HoldsRequiredLiterals(from)) {
@@ -257,7 +259,7 @@ std::int64_t FindLiteralBack(const unsigned char* input, const std::uint8_t* nod
 // are those up to one last start, so what is known of it is kept for the
 // input: finding every match of a long text in turn then looks through the
 // text at most twice in all, not once per match.
-bool TRegex::LookForRequiredLiterals(std::int32_t from) {
+[[gnu::noinline]] bool TRegex::LookForRequiredLiterals(std::int32_t from) {
   if (from >= FLiteralsLackFrom) return false;
   const unsigned char* input = FInput.Data();
   const std::uint8_t* program = FProgram.data();
@@ -305,13 +307,13 @@ bool TRegex::HoldsLastLiteral(std::int32_t from) const {
 // literals are known to lie before them. A program that runs in one pass
 // mostly ends its search there, without the backtracker's budget and memo.
 inline bool TRegex::Search(std::int32_t from) {
-  if (FOnePassAllowed && !FRunSteps.empty()) return OnePassSearch(from);
+  if (FOnePass) return OnePassSearch(from);
   return BacktrackFrom(from, from);
 }
 
 // The search by backtracking from `from` on. Its budget and memo count from
 // the search's first start, `first`, the steps taken in one pass included.
-bool TRegex::BacktrackFrom(std::int32_t first, std::int32_t from) {
+[[gnu::noinline]] bool TRegex::BacktrackFrom(std::int32_t first, std::int32_t from) {
   BeginSearch(first);
   const bool found = BacktrackSearch(from, FAnchored ? from : FInputEnd - FMinLength);
   EndSearch();

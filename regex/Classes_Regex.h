@@ -335,6 +335,9 @@ class TRegex {
   TModifiers FModifiers;         // the object's modifiers
   TModifiers FWorkModifiers;     // changed by (?...) groups while compiling
   TModifiers FProgramModifiers;  // the modifiers the program was compiled with
+  // Set by CheckProgram: the program is compiled, with the object's present
+  // modifiers and character sets; whatever changes those clears it.
+  bool FProgramReady = false;
   std::string FSpaceCharacters;
   std::string FWordCharacters;
   std::string FLineSeparatorChars;
@@ -399,6 +402,7 @@ class TRegex {
   std::int32_t FRunPivot = -1;
   std::int32_t FRunPivotChar = -1;
   bool FOnePassAllowed = true;    // tests: off runs every program by backtracking
+  bool FOnePass = false;          // allowed, and the program has run steps
   std::int64_t FOnePassLimit = 0;  // steps after which a search goes on by backtracking
 
   // match data

@@ -96,6 +96,7 @@ bool TRegex::EndsTrivially(int node) const {
 // Compiles the program into run steps when it never has to choose; leaves
 // FRunSteps empty otherwise.
 void TRegex::AnalyseOnePass() {
+  FOnePass = false;
   FRunSteps.clear();
   FRunGroups.clear();
   FRunTables.clear();
@@ -216,6 +217,7 @@ void TRegex::AnalyseOnePass() {
         FRunGroups = std::move(groups);
         FRunTables = std::move(tables);
         FRunTexts = std::move(texts);
+        FOnePass = FOnePassAllowed;
         FindRunPivot();
         return;
       case OpComment:
