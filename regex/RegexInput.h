@@ -26,9 +26,6 @@ class TRegexInput {
  public:
   // Bytes kept readable behind the terminating zero.
   static constexpr std::size_t ScanPad = 32;
-  // Longer inputs are copied by the library, whose wide loops are quicker
-  // once their calls are paid for.
-  static constexpr std::size_t ShortInput = 256;
 
   // Copies the input up to its first zero byte; returns that length.
   std::size_t Assign(std::string_view input) {
@@ -37,10 +34,6 @@ class TRegexInput {
       // A view of the copy itself: it fits, and moves down in place.
       FSize = LengthToZero(from, input.size());
       std::memmove(FData.get(), from, FSize);
-    } else if (input.size() > ShortInput) {
-      Reserve(input.size());
-      FSize = LengthToZero(from, input.size());
-      std::memcpy(FData.get(), from, FSize);
     } else {
       Reserve(input.size());
       FSize = CopyToZero(FData.get(), from, input.size());
@@ -78,6 +71,20 @@ class TRegexInput {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     std::size_t i = 0;
+    // A long text 64 bytes a step, its zero looked for in the least of
+    // them: one pass where the library's memchr and memcpy take two.
+    for (; i + 64 <= n; i += 64) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 16));
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 32));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 48));
+      const __m128i least = _mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(least, zero)) != 0) break;  // the 16-byte steps find it
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), a);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 16), b);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 32), c);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 48), d);
+    }
     for (; i + 16 <= n; i += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
@@ -111,20 +118,18 @@ class TRegexInput {
 };
 
 // The first place in [at, end) of byte c, or end when none. `data` is a
-// TRegexInput's block and end at most its size: the scan reads up to 15
+// TRegexInput's block and end at most its size: the scan reads up to 31
 // bytes past end, which its pad holds.
 inline std::int64_t FindByte(const unsigned char* data, std::int64_t at, std::int64_t end, unsigned char c) {
 #if defined(__SSE2__)
-  // The first 64 bytes here; a longer way is the library's, whose wider
-  // loop is quicker once its call is paid for.
+  // The first 64 bytes here, two vectors a step; a longer way is the
+  // library's, whose wider loop is quicker once its call is paid for.
   const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
-  for (int k = 0; k < 4 && at < end; ++k, at += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)));
-    if (hits != 0) {
-      const std::int64_t place = at + __builtin_ctz(hits);
-      return place < end ? place : end;
-    }
+  for (int k = 0; k < 2 && at < end; ++k, at += 32) {
+    const __m128i a = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), wanted);
+    const __m128i b = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 16)), wanted);
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(a)) | static_cast<unsigned>(_mm_movemask_epi8(b)) << 16;
+    if (hits != 0) return std::min(at + __builtin_ctz(hits), end);
   }
   if (at >= end) return end;
   const void* hit = std::memchr(data + at, c, static_cast<std::size_t>(end - at));
@@ -198,7 +203,7 @@ std::int64_t FindInRangesOf(const unsigned char* data, std::int64_t at, std::int
 #endif
 
 // The first place in [at, end) whose byte is in the ranges (Count > 0), end
-// when none; as FindByte, it reads up to 15 bytes past end.
+// when none; it reads up to 15 bytes past end, as FindByte may.
 inline std::int64_t FindInRanges(const unsigned char* data, std::int64_t at, std::int64_t end, const TByteRanges& r) {
 #if defined(__SSE2__)
   switch (r.Count) {

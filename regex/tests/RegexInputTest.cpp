@@ -1,5 +1,6 @@
 // The input copy and its byte scans: every length and zero place around the
-// 16-byte steps of the vector loop, checked against the plain definition.
+// 16- and 64-byte steps of the vector loops, checked against the plain
+// definition.
 // Covers: RegexInput.h, and Classes_Regex.cpp's searches that use it.
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ std::string Filled(std::size_t n) {
 
 TEST(RegexInput, CopiesUpToTheFirstZeroAtEveryPlace) {
   TRegexInput copy;
-  for (std::size_t n = 0; n <= 70; ++n) {
+  for (std::size_t n = 0; n <= 140; ++n) {
     for (std::size_t zero = 0; zero <= n; ++zero) {  // zero == n: none
       std::string s = Filled(n);
       if (zero < n) s[zero] = '\0';
