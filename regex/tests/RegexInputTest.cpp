@@ -28,7 +28,7 @@ TEST(RegexInput, CopiesUpToTheFirstZeroAtEveryPlace) {
       if (zero < n) s[zero] = '\0';
       if (zero + 3 < n) s[zero + 3] = '\0';  // a later zero changes nothing
       // A longer input first leaves its bytes in the block.
-      copy.Assign(std::string(100, 'x'));
+      copy.Assign(std::string(200, 'x'));
       ASSERT_EQ(copy.Assign(s), zero) << "n " << n << " zero " << zero;
       ASSERT_EQ(std::string_view(reinterpret_cast<const char*>(copy.Data()), zero), std::string_view(s).substr(0, zero));
       ASSERT_EQ(copy.Data()[zero], 0);
