@@ -47,11 +47,16 @@ template <class T>
 }
 
 // Whether length characters at a are those at b: eight at a time, the last
-// eight (or four) read over the ones before rather than one by one.
+// eight (or four) read over the ones before rather than one by one; up to
+// sixteen, the first eight and the last eight.
 [[gnu::always_inline]] inline bool SameText(const unsigned char* a, const std::uint8_t* b, std::int32_t length) {
   if (length >= 8) {
-    for (std::int32_t k = 0; k + 8 < length; k += 8)
-      if (!SameWord<std::uint64_t>(a + k, b + k)) return false;
+    if (length > 16) {
+      for (std::int32_t k = 0; k + 8 < length; k += 8)
+        if (!SameWord<std::uint64_t>(a + k, b + k)) return false;
+    } else if (!SameWord<std::uint64_t>(a, b)) {
+      return false;
+    }
     return SameWord<std::uint64_t>(a + length - 8, b + length - 8);
   }
   if (length >= 4) return SameWord<std::uint32_t>(a, b) && SameWord<std::uint32_t>(a + length - 4, b + length - 4);
@@ -153,6 +158,8 @@ template <class T>
       }
       case rkEnd:
         break;
+      default:
+        __builtin_unreachable();  // AnalyseOnePass makes no other kind
     }
     FSteps += std::max(pos, reach) - start + 1;
     for (const TRunGroup& g : FRunGroups) {
