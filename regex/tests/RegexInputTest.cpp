@@ -10,6 +10,7 @@
 
 #include "regex/Classes_Regex.h"
 #include "regex/RegexInput.h"
+#include "regex/tests/RegexTestSupport.h"
 
 namespace regex {
 namespace {
@@ -144,7 +145,7 @@ TEST(RegexInput, TheEngineSeesNothingPastAZero) {
 // block, is not searched.
 TEST(RegexInput, AShorterInputHidesTheLongerOnesRest) {
   TRegex r;
-  r.SetExpression("([a-z0-9]+)\\s*?=\\s*?$");
+  r.SetExpression(testsupport::HeaderExpression);
   ASSERT_TRUE(r.Exec("+0.012345678901*close[shift+12] fatl=  "));
   EXPECT_FALSE(r.Exec("+0.012345678901*close"));
   EXPECT_TRUE(r.Exec("fatl1="));
