@@ -49,7 +49,7 @@ class TRegexInput {
   bool Holds(const unsigned char* p) const {
     const auto at = reinterpret_cast<std::uintptr_t>(p);
     const auto begin = reinterpret_cast<std::uintptr_t>(FData.get());
-    return FData != nullptr && at >= begin && at - begin <= FCapacity;
+    return FData != nullptr && at >= begin && at - begin < FCapacity + 1 + ScanPad;
   }
 
   void Reserve(std::size_t size) {
