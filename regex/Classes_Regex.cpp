@@ -258,7 +258,8 @@ std::int64_t FindLiteralBack(const unsigned char* input, const std::uint8_t* nod
 // substring is one of them), where that is not known yet. The starts that do
 // are those up to one last start, so what is known of it is kept for the
 // input: finding every match of a long text in turn then looks through the
-// text at most twice in all, not once per match.
+// text at most twice in all, not once per match. Out of line for the same
+// reason as OnePassSearch: the calls that know already return before it.
 [[gnu::noinline]] bool TRegex::LookForRequiredLiterals(std::int32_t from) {
   if (from >= FLiteralsLackFrom) return false;
   const unsigned char* input = FInput.Data();

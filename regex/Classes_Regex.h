@@ -402,7 +402,9 @@ class TRegex {
   std::int32_t FRunPivot = -1;
   std::int32_t FRunPivotChar = -1;
   bool FOnePassAllowed = true;    // tests: off runs every program by backtracking
-  bool FOnePass = false;          // allowed, and the program has run steps
+  // Allowed, and the program has run steps: kept rather than derived, as
+  // every search of a line reads it first (measurably, on the header lines).
+  bool FOnePass = false;
   std::int64_t FOnePassLimit = 0;  // steps after which a search goes on by backtracking
 
   // match data

@@ -232,7 +232,9 @@ std::int32_t TRegex::RunBackward(int step, std::int32_t pos, std::int32_t lo) {
 }
 
 // Tries the starts from `from` on in turn, as the backtracker does; goes on
-// by backtracking from where one pass cannot.
+// by backtracking from where one pass cannot. Kept out of ExecFrom, whatever
+// the build inlines: a line that lacks its literal returns before this,
+// without saving the registers this needs.
 [[gnu::noinline]] bool TRegex::OnePassSearch(std::int32_t from) {
   // The last start that leaves room for the shortest match.
   const std::int32_t last = FAnchored ? from : FInputEnd - FMinLength;
