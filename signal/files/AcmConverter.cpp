@@ -1,6 +1,6 @@
 // TACMConverter: linear sources copied, compressed ones decoded by
 // libsndfile through a virtual file; the tag names and format texts.
-// Tested by: signal/tests/AcmConverterTest.cpp.
+// Tested by: signal/tests/AcmConverterTest.cpp, signal/tests/AdpcmBlocksTest.cpp.
 #include "signal/files/AcmConverter.h"
 
 #include <sndfile.h>
@@ -24,20 +24,22 @@ struct TTagRow {
   std::uint16_t Tag;
   const char* Name;
   bool Compressed;
+  // The format's extra bytes begin with the samples a block holds.
+  bool StatesBlockFrames;
 };
 
 // The tags that the converter reads: the linear ones it copies and the
 // compressed ones that libsndfile decodes.
 constexpr std::array<TTagRow, 9> kTags = {{
-    {WAVE_FORMAT_PCM, "PCM", false},
-    {0x0002, "ADPCM", true},
-    {WAVE_FORMAT_IEEE_FLOAT, "IEEE Float", false},
-    {0x0006, "CCITT A-Law", true},
-    {0x0007, "CCITT u-Law", true},
-    {0x0011, "IMA ADPCM", true},
-    {0x0031, "GSM 6.10", true},
-    {0x0040, "G.721 ADPCM", true},
-    {WAVE_FORMAT_EXTENSIBLE, "Extended format", false},
+    {WAVE_FORMAT_PCM, "PCM", false, false},
+    {0x0002, "ADPCM", true, true},
+    {WAVE_FORMAT_IEEE_FLOAT, "IEEE Float", false, false},
+    {0x0006, "CCITT A-Law", true, false},
+    {0x0007, "CCITT u-Law", true, false},
+    {0x0011, "IMA ADPCM", true, true},
+    {0x0031, "GSM 6.10", true, true},
+    {0x0040, "G.721 ADPCM", true, false},
+    {WAVE_FORMAT_EXTENSIBLE, "Extended format", false, false},
 }};
 
 const TTagRow* TagRow(std::uint16_t Tag) {
@@ -253,6 +255,21 @@ void TACMConverter::SetDestinationSize(std::int32_t Bytes) {
   FDestinationBuffer.resize(static_cast<std::size_t>(std::max(Bytes, 0)) / 2 + 1);
 }
 
+std::int64_t TACMConverter::BlockFrames() const {
+  const TTagRow* row = TagRow(FSource.wFormatTag);
+  if (FCopies || FDecoder == nullptr || row == nullptr || !row->StatesBlockFrames) return 0;
+  if (FSource.cbSize < 2 || FSourceBytes.size() < 20 || (FSourceBytes[18] | FSourceBytes[19]) == 0) return 0;
+  // What the decoder gives a block, which a reader counts and steps by; the
+  // layouts decoded directly give what they state.
+  return FDecoder->FramesPerBlock;
+}
+
+std::int64_t TACMConverter::FramesIn(std::int64_t Bytes) const {
+  if (FDecoder == nullptr || FSource.nBlockAlign == 0 || Bytes <= 0) return 0;
+  if (FDirect.Tag != 0) return detail::AdpcmFramesHeld(FDirect, Bytes);
+  return Bytes / FSource.nBlockAlign * FDecoder->FramesPerBlock;
+}
+
 std::int64_t TACMConverter::StreamSize(std::int64_t Bytes) const {
   if (FDecoder == nullptr || FSource.nBlockAlign == 0) return 0;
   return Bytes / FSource.nBlockAlign * FDecoder->FramesPerBlock * FSource.nChannels * 2;
@@ -298,17 +315,21 @@ void TACMConverter::Convert() {
   Prepare();
   if (FInitialByteCount > FSrcByteCount) numeric::RaiseError("FinitialByteCount > FSrcByteCount");
   const std::int64_t align = FSource.nBlockAlign;
-  const std::int64_t whole = std::max(FInitialByteCount, 0) / align * align;
+  const std::int64_t read = std::max(FInitialByteCount, 0);
+  const std::int64_t whole = read / align * align;
+  // A block cut short is the data's last, or a read that fell short.
+  const std::int64_t bytes = FEndOfData ? read : whole;
   FConvertedBytes = 0;
-  if (whole == 0) return;
+  const std::int64_t held = FramesIn(bytes);
+  if (held == 0) return;
   const std::int64_t frameBytes = 2LL * FSource.nChannels;
   const std::int64_t room = std::min<std::int64_t>(FDstByteCount, static_cast<std::int64_t>(FDestinationBuffer.size()) * 2) /
                             frameBytes;
-  // Only the frames of the blocks read: none that the decoder counts beyond them.
-  const std::int64_t most = std::min(room, whole / align * FDecoder->FramesPerBlock);
+  // Only the frames of the bytes read: none that the decoder counts beyond them.
+  const std::int64_t most = std::min(room, held);
   const std::int64_t frames =
       FDirect.Tag != 0
-          ? detail::DecodeAdpcmBlocks(FDirect, FSourceBuffer.data(), whole, FDestinationBuffer.data(), most)
+          ? detail::DecodeAdpcmBlocks(FDirect, FSourceBuffer.data(), bytes, FDestinationBuffer.data(), most)
           : FDecoder->Decode(FSourceBuffer.data(), whole, FDestinationBuffer.data(), most);
   if (frames < 0) numeric::RaiseError("Error converting with acm!");
   FConvertedBytes = static_cast<std::int32_t>(frames * frameBytes);

@@ -12,9 +12,12 @@
 //
 // Sizes: a source block is a whole number of the source's block alignment;
 // compressed formats decode each block to a fixed number of frames, found by
-// decoding one block of silence when the stream opens.
+// decoding blocks of silence when the stream opens. Only the last block of
+// the data may be cut short; the layouts decoded directly give the frames
+// its bytes hold, libsndfile's none.
 //
-// Tested by: signal/tests/AcmConverterTest.cpp.
+// Tested by: signal/tests/AcmConverterTest.cpp, signal/tests/AdpcmBlocksTest.cpp,
+// signal/tests/CompressedWaveOracleTest.cpp.
 #pragma once
 
 #include <cstdint>
@@ -79,7 +82,19 @@ class TACMConverter : public classlib::TPersistent {
   // Bytes of the last conversion.
   std::int32_t ConvertedBytes() const { return FConvertedBytes; }
   std::int32_t SourceBlockAlign() const { return FSource.nBlockAlign; }
-  void SetBytesRead(std::int32_t Bytes) { FInitialByteCount = Bytes; }
+  // The bytes read into the source buffer; EndOfData when they end the
+  // data, so that a last block cut short is decoded as far as it reaches.
+  void SetBytesRead(std::int32_t Bytes, bool EndOfData = false) {
+    FInitialByteCount = Bytes;
+    FEndOfData = EndOfData;
+  }
+  // For a source that states the samples a block holds (IMA and Microsoft
+  // ADPCM, GSM 6.10): the frames each block decodes to, once the stream is
+  // open; 0 for every other source, whose length only the byte rate tells.
+  std::int64_t BlockFrames() const;
+  // The frames that Bytes source bytes from the start of a block decode to,
+  // the last block maybe cut short (for a source of BlockFrames).
+  std::int64_t FramesIn(std::int64_t Bytes) const;
 
   // The buffer that the reader fills with SourceByteCount bytes at most.
   std::uint8_t* SourceBuffer() { return FSourceBuffer.data(); }
@@ -110,6 +125,7 @@ class TACMConverter : public classlib::TPersistent {
   std::int32_t FConvertedBytes = 0;
   bool FStreamOpen = false;
   bool FHeaderPrepared = false;
+  bool FEndOfData = false;
   bool FCopies = true;
   std::vector<std::uint8_t> FSourceBytes;
   TWaveFormat FSource;

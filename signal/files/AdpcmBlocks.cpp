@@ -169,19 +169,49 @@ bool DirectAdpcmLayout(std::span<const std::uint8_t> FormatBytes, TAdpcmLayout& 
   return true;
 }
 
+std::int64_t AdpcmFramesHeld(const TAdpcmLayout& Layout, std::int64_t Count) {
+  if (Layout.BlockAlign <= 0 || Count <= 0) return 0;
+  const std::int64_t channels = Layout.Channels;
+  const std::int64_t whole = Count / Layout.BlockAlign * Layout.FramesPerBlock;
+  const std::int64_t tail = Count % Layout.BlockAlign;
+  std::int64_t more = 0;
+  if (Layout.Tag == kImaAdpcm) {
+    // The headers give the first frame; then each group of 4 bytes a
+    // channel gives 8 frames once the last channel's bytes are there, two
+    // for each byte of it.
+    if (tail >= 4 * channels) {
+      const std::int64_t groups = (tail - 4 * channels) / (4 * channels);
+      const std::int64_t rest = (tail - 4 * channels) % (4 * channels);
+      more = 1 + 8 * groups + 2 * std::clamp<std::int64_t>(rest - 4 * (channels - 1), 0, 4);
+    }
+  } else if (tail >= 7 * channels) {
+    // The headers give two frames; each byte then holds two samples.
+    more = 2 + 2 * (tail - 7 * channels) / channels;
+  }
+  return whole + std::min<std::int64_t>(more, Layout.FramesPerBlock);
+}
+
 std::int64_t DecodeAdpcmBlocks(const TAdpcmLayout& Layout, const std::uint8_t* Bytes, std::int64_t Count,
                                std::int16_t* Out, std::int64_t MaxFrames) {
-  const std::int64_t blocks = Layout.BlockAlign > 0 ? Count / Layout.BlockAlign : 0;
-  const std::int64_t frames = std::min(blocks * Layout.FramesPerBlock, std::max<std::int64_t>(MaxFrames, 0));
+  const std::int64_t frames = std::min(AdpcmFramesHeld(Layout, Count), std::max<std::int64_t>(MaxFrames, 0));
   const TBlockDecoder decode = BlockDecoder(Layout);
+  std::vector<std::uint8_t> cut;
   std::vector<std::int16_t> last;
   for (std::int64_t b = 0, done = 0; done < frames; ++b, done += Layout.FramesPerBlock) {
-    const std::uint8_t* block = Bytes + b * Layout.BlockAlign;
+    const std::int64_t at = b * Layout.BlockAlign;
+    const std::uint8_t* block = Bytes + at;
+    if (Count - at < Layout.BlockAlign) {
+      // A block cut short by the end of the data: its bytes, then zeros
+      // that no frame returned depends on.
+      cut.assign(static_cast<std::size_t>(Layout.BlockAlign), 0);
+      std::copy_n(block, Count - at, cut.data());
+      block = cut.data();
+    }
     std::int16_t* out = Out + done * Layout.Channels;
     if (frames - done >= Layout.FramesPerBlock) {
       decode(block, Layout.FramesPerBlock, out);
     } else {
-      // A block cut short by MaxFrames: its first frames only.
+      // A block cut short by MaxFrames or by its bytes: its first frames only.
       last.resize(static_cast<std::size_t>(Layout.FramesPerBlock * Layout.Channels));
       decode(block, Layout.FramesPerBlock, last.data());
       std::copy_n(last.data(), (frames - done) * Layout.Channels, out);

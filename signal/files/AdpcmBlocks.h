@@ -7,6 +7,10 @@
 // Any other layout stays with libsndfile (AcmConverter.h). Damaged blocks
 // (step indices beyond the table, predictors beyond the seven coefficient
 // pairs, deltas that overflow) decode as libsndfile decodes them.
+// A data chunk may end in a block cut short: it holds the frames its bytes
+// reach (a frame only when every channel's sample is there), decoded as
+// the first frames of the whole block; libsndfile pads such a block to its
+// full count.
 //
 // Tested by: signal/tests/AdpcmBlocksTest.cpp.
 #pragma once
@@ -29,8 +33,13 @@ struct TAdpcmLayout {
 // layout.
 bool DirectAdpcmLayout(std::span<const std::uint8_t> FormatBytes, TAdpcmLayout& Layout);
 
-// The frames of the whole blocks in Bytes (Count bytes), at most MaxFrames of
-// them, into Out (channels interleaved); the frames written.
+// The frames that Count bytes, from the start of a block, hold: whole blocks
+// of FramesPerBlock, then those a last block cut short holds.
+std::int64_t AdpcmFramesHeld(const TAdpcmLayout& Layout, std::int64_t Count);
+
+// The frames that Bytes (Count bytes, the last block maybe cut short) hold,
+// at most MaxFrames of them, into Out (channels interleaved); the frames
+// written.
 std::int64_t DecodeAdpcmBlocks(const TAdpcmLayout& Layout, const std::uint8_t* Bytes, std::int64_t Count,
                                std::int16_t* Out, std::int64_t MaxFrames);
 

@@ -16,10 +16,14 @@
 // .dbn files are indexed when the file opens, so moving between records does
 // not walk the file again. WAV files are decoded by the compressed-audio
 // converter (signal/files/AcmConverter.h); their samples stay in integer units of
-// the sample width (floats as stored).
+// the sample width (floats as stored). A compressed WAV whose format states
+// the samples of its blocks (IMA and Microsoft ADPCM, GSM 6.10) holds the
+// frames of its blocks, a last block cut short as far as its bytes reach,
+// and its frames step from block to block; any other WAV holds what its
+// byte rate gives.
 //
 // Tested by: signal/tests/SignalReadTest.cpp, signal/tests/SignalFileOracleTest.cpp,
-// signal/tests/SignalFileFuzzTest.cpp.
+// signal/tests/CompressedWaveOracleTest.cpp, signal/tests/SignalFileFuzzTest.cpp.
 #pragma once
 
 #include <cstdint>
@@ -192,6 +196,9 @@ class TSignalRead : public TFileStorage {
   // The values of a text record (a whole record).
   std::unique_ptr<numeric::TVec> FValues;
   TWaveLayout FWave;
+  // WAV: the frames a block of the data holds, when the record is counted
+  // by blocks; 0 when by the byte rate.
+  std::int64_t FBlockFrames = 0;
   std::unique_ptr<TACMConverter> FConverter;
 };
 

@@ -1,6 +1,7 @@
 // TSignalRead's formats: opening and checking each kind of file, selecting a
 // record, and reading a frame of it.
-// Tested by: signal/tests/SignalReadTest.cpp, signal/tests/SignalFileFuzzTest.cpp.
+// Tested by: signal/tests/SignalReadTest.cpp, signal/tests/CompressedWaveOracleTest.cpp,
+// signal/tests/SignalFileFuzzTest.cpp.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -274,14 +275,25 @@ void TSignalRead::OpenWave() {
   FRecord = TSignalRecord{};
   FRecord.Channels = destination.nChannels;
   FRecord.SamplingFrequency = destination.nSamplesPerSec;
-  FRecord.Duration = static_cast<double>(FWave.DataSize) / source.nAvgBytesPerSec;
-  const double frames = std::nearbyint(source.nSamplesPerSec * FRecord.Duration);
-  // No codec stores a sample in less than one bit: a byte rate that promises
-  // more samples than that is a broken header, not a long file.
-  if (frames * destination.nChannels > 8.0 * (static_cast<double>(FWave.DataSize) + source.nBlockAlign) ||
-      frames > static_cast<double>(kInt32Max) / destination.nChannels)
-    detail::RaiseMalformed(FileName(), "nAvgBytesPerSec " + std::to_string(source.nAvgBytesPerSec) + " gives " +
-                                           detail::ValueText(frames) + " samples, more than the data can hold");
+  // A format that states the samples of its blocks is counted by them: its
+  // byte rate is rounded by the coder (or wrong) and would cut or pad the
+  // record by a few frames. Every other format by its byte rate.
+  FBlockFrames = FConverter->BlockFrames();
+  double frames = 0.0;
+  if (FBlockFrames > 0) {
+    frames = static_cast<double>(FConverter->FramesIn(FWave.DataSize));
+    FRecord.Duration = frames / source.nSamplesPerSec;
+  } else {
+    FRecord.Duration = static_cast<double>(FWave.DataSize) / source.nAvgBytesPerSec;
+    frames = std::nearbyint(source.nSamplesPerSec * FRecord.Duration);
+    // No codec stores a sample in less than one bit: a byte rate that
+    // promises more samples than that is a broken header, not a long file.
+    if (frames * destination.nChannels > 8.0 * (static_cast<double>(FWave.DataSize) + source.nBlockAlign))
+      detail::RaiseMalformed(FileName(), "nAvgBytesPerSec " + std::to_string(source.nAvgBytesPerSec) + " gives " +
+                                             detail::ValueText(frames) + " samples, more than the data can hold");
+  }
+  if (frames > static_cast<double>(kInt32Max) / destination.nChannels)
+    detail::RaiseMalformed(FileName(), detail::ValueText(frames) + " samples a channel, more than a record can hold");
   FRecord.Count = static_cast<std::int32_t>(frames) * destination.nChannels;
   switch (destination.wBitsPerSample) {
     case 8:
@@ -360,17 +372,36 @@ void TSignalRead::ReadWaveFrame(std::int32_t P, bool Sequential) {
   const std::int64_t dataSize = FWave.DataSize;
   const std::int64_t align = converter.SourceBlockAlign();
   const std::int64_t wholeData = dataSize / align * align;
+  // The frame starts at the block nearest P; start is that block's first
+  // sample of the record.
   std::int64_t pos = 0;
-  if (FRecordLength > 0 && dataSize > 0)
-    pos = detail::RoundIndex(static_cast<double>(P) / FRecordLength * static_cast<double>(dataSize) / align) * align;
-  pos = std::clamp<std::int64_t>(pos, 0, wholeData);
-  std::int64_t n = std::min<std::int64_t>(converter.SourceByteCount(), wholeData - pos);
-  n -= n % align;
+  std::int64_t start = 0;
+  std::int64_t n = 0;
+  bool endOfData = false;
+  if (FBlockFrames > 0) {
+    // Counted by blocks: the last block may be cut short, and P maps to
+    // blocks by the samples each holds, not by the byte rate.
+    const std::int64_t blocks = (dataSize + align - 1) / align;
+    const std::int64_t block =
+        std::clamp<std::int64_t>(detail::RoundIndex(static_cast<double>(P) / static_cast<double>(FBlockFrames)), 0, blocks);
+    pos = std::min(block * align, dataSize);
+    start = block * FBlockFrames;
+    n = std::min<std::int64_t>(converter.SourceByteCount(), dataSize - pos);
+    endOfData = pos + n == dataSize;
+    if (!endOfData) n -= n % align;
+  } else {
+    if (FRecordLength > 0 && dataSize > 0)
+      pos = detail::RoundIndex(static_cast<double>(P) / FRecordLength * static_cast<double>(dataSize) / align) * align;
+    pos = std::clamp<std::int64_t>(pos, 0, wholeData);
+    n = std::min<std::int64_t>(converter.SourceByteCount(), wholeData - pos);
+    n -= n % align;
+    start = dataSize > 0 ? detail::RoundIndex(static_cast<double>(pos) / static_cast<double>(dataSize) * FRecordLength) : 0;
+  }
   if (FStream->Seek(FWave.DataStart + pos, classlib::soBeginning) != FWave.DataStart + pos)
     numeric::RaiseError("Seek Error");
   if (n > 0 && FStream->Read(converter.SourceBuffer(), n) != n)
     numeric::RaiseError("Unable to read the file: mmioRead error!");
-  converter.SetBytesRead(static_cast<std::int32_t>(n));
+  converter.SetBytesRead(static_cast<std::int32_t>(n), endOfData);
   converter.Convert();
   const TWaveFormat& destination = converter.DestinationFormat();
   const int bits = destination.wBitsPerSample;
@@ -379,11 +410,9 @@ void TSignalRead::ReadWaveFrame(std::int32_t P, bool Sequential) {
   numeric::TVec& data = Data();
   data.Size(length, false);
   double* dst = data.Values();
-  // The record holds RecordLength samples, counted by the byte rate from the
-  // frame's first byte on. A header whose byte rate disagrees with its
-  // blocks lets the decoder give more: those past the record are zeros.
-  const std::int64_t start =
-      dataSize > 0 ? detail::RoundIndex(static_cast<double>(pos) / static_cast<double>(dataSize) * FRecordLength) : 0;
+  // The record holds RecordLength samples. Counted by the byte rate, a
+  // header whose byte rate disagrees with its blocks lets the decoder give
+  // more: those past the record are zeros.
   const std::int64_t left = std::max<std::int64_t>(FRecordLength - start, 0) * destination.nChannels;
   const auto m = static_cast<std::int32_t>(std::min<std::int64_t>(std::min(values, length), left));
   const std::uint8_t* src = converter.Converted();
@@ -413,11 +442,14 @@ void TSignalRead::ReadWaveFrame(std::int32_t P, bool Sequential) {
   }
   std::fill(dst + m, dst + length, 0.0);
   if (Sequential) {
-    const double next = dataSize > 0 ? static_cast<double>(pos + n) / static_cast<double>(dataSize) * FRecordLength : 0.0;
+    std::int64_t next = 0;
+    if (FBlockFrames > 0)
+      next = start + converter.FramesIn(n);
+    else if (dataSize > 0)
+      next = detail::RoundIndex(static_cast<double>(pos + n) / static_cast<double>(dataSize) * FRecordLength);
     // Each read moves on, also where the rounding would hold it back.
     FRecordPosition = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(std::max<std::int64_t>(detail::RoundIndex(next), static_cast<std::int64_t>(P) + 1), 0,
-                                 kInt32Max));
+        std::clamp<std::int64_t>(std::max<std::int64_t>(next, static_cast<std::int64_t>(P) + 1), 0, kInt32Max));
   }
 }
 

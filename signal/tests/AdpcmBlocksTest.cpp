@@ -4,8 +4,8 @@
 // coefficient pairs, negative and overflowing deltas) and of constant bytes,
 // decoded whole, cut short by the room for frames, and through the
 // converter with a last short block that neither decodes; the layouts left
-// to libsndfile. Covers signal/files/AdpcmBlocks.cpp and the converter's
-// use of it.
+// to libsndfile; a last block cut short, decoded as far as its bytes reach.
+// Covers signal/files/AdpcmBlocks.cpp and the converter's use of it.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -36,20 +36,9 @@ std::int32_t FramesPerBlock(const TLayoutCase& c) {
   return c.Tag == kIma ? 2 * (c.Align - 4 * c.Channels) / c.Channels + 1 : 2 * (c.Align - 6 * c.Channels) / c.Channels;
 }
 
-// The "fmt " bytes as the coders write them: the samples a block holds, and
-// for Microsoft ADPCM its seven coefficient pairs.
+// The "fmt " bytes as the coders write them.
 std::string Format(const TLayoutCase& c, std::int32_t Stated) {
-  std::string extra;
-  PutU16(extra, static_cast<std::uint16_t>(Stated));
-  if (c.Tag == kMs) {
-    PutU16(extra, 7);
-    const int pairs[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
-    for (const auto& p : pairs) {
-      PutU16(extra, static_cast<std::uint16_t>(p[0]));
-      PutU16(extra, static_cast<std::uint16_t>(p[1]));
-    }
-  }
-  return FormatChunk(c.Tag, c.Channels, 8000, 4000, c.Align, 4, extra);
+  return AdpcmFormat(c.Tag, c.Channels, 8000, 4000, c.Align, Stated);
 }
 
 // Blocks of random bytes, then one of zeros and one of 0xFF bytes.
@@ -138,6 +127,82 @@ TEST(AdpcmBlocks, TheConverterDecodesWholeBlocksAsLibsndfile) {
     converter.Convert();
     ASSERT_EQ(converter.ConvertedBytes(), static_cast<std::int32_t>(expected.size() * 2));
     EXPECT_EQ(std::memcmp(converter.Converted(), expected.data(), expected.size() * 2), 0);
+  }
+}
+
+// The last byte of a block that sample Frame of channel Channel needs: its
+// nibble's byte; the frames in the headers need the headers of every channel.
+std::int32_t ByteOfSample(const TLayoutCase& c, std::int32_t Frame, std::int32_t Channel) {
+  if (c.Tag == kIma) {
+    if (Frame == 0) return 4 * c.Channels - 1;
+    const std::int32_t group = (Frame - 1) / 8;
+    return 4 * c.Channels + group * 4 * c.Channels + 4 * Channel + (Frame - 1) % 8 / 2;
+  }
+  if (Frame < 2) return 7 * c.Channels - 1;
+  return 7 * c.Channels + ((Frame - 2) * c.Channels + Channel) / 2;
+}
+
+// The frames of a block cut to Bytes bytes: those whose every sample's byte
+// is there.
+std::int64_t FramesReached(const TLayoutCase& c, std::int32_t Bytes) {
+  std::int64_t frames = 0;
+  while (frames < FramesPerBlock(c)) {
+    bool there = true;
+    for (std::int32_t ch = 0; ch < c.Channels; ++ch)
+      there = there && ByteOfSample(c, static_cast<std::int32_t>(frames), ch) < Bytes;
+    if (!there) break;
+    ++frames;
+  }
+  return frames;
+}
+
+// Data that ends in a block cut short: the frames its bytes reach, equal to
+// the first frames that libsndfile decodes from the whole block (libsndfile
+// itself pads an IMA block cut short and drops a Microsoft one), alone and
+// through the converter when the bytes end the data.
+TEST(AdpcmBlocks, ALastBlockCutShortGivesTheFramesItsBytesReach) {
+  orvel::testing::TTempDir dir;
+  for (const TLayoutCase& c : kCases) {
+    const std::int32_t frames = FramesPerBlock(c);
+    const std::string format = Format(c, frames);
+    sig::detail::TAdpcmLayout layout;
+    ASSERT_TRUE(sig::detail::DirectAdpcmLayout(Bytes(format), layout));
+    const std::int32_t header = c.Tag == kIma ? 4 * c.Channels : 7 * c.Channels;
+    // Two whole blocks of random bytes, decoded whole by libsndfile.
+    std::string whole = Blocks(c, 2, static_cast<std::uint64_t>(c.Align * 13 + c.Channels));
+    whole.resize(2 * static_cast<std::size_t>(c.Align));
+    const std::vector<std::int16_t> full = LibsndfileSamples(dir, format, whole);
+    ASSERT_EQ(full.size(), static_cast<std::size_t>(2 * frames * c.Channels));
+    for (const std::int32_t cut : {1, header - 1, header, header + 1, header + 2, header + 3, header + 4, header + 5,
+                                   header + 9, c.Align / 2, c.Align - 1}) {
+      if (cut < 1 || cut >= c.Align) continue;
+      SCOPED_TRACE(std::to_string(c.Tag) + " " + std::to_string(c.Channels) + " channels, blocks of " +
+                   std::to_string(c.Align) + ", the last cut to " + std::to_string(cut) + " bytes");
+      // The converter's buffer holds two blocks at least.
+      const std::string data = whole.substr(0, static_cast<std::size_t>(c.Align + cut));
+      const std::int64_t held = frames + FramesReached(c, cut);
+      EXPECT_EQ(sig::detail::AdpcmFramesHeld(layout, static_cast<std::int64_t>(data.size())), held);
+      const std::vector<std::int16_t> expected(full.begin(), full.begin() + held * c.Channels);
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
+      std::vector<std::int16_t> got(expected.size() + 1, 777);
+      EXPECT_EQ(sig::detail::DecodeAdpcmBlocks(layout, bytes, static_cast<std::int64_t>(data.size()), got.data(),
+                                               held + 100),
+                held);
+      EXPECT_EQ(std::vector<std::int16_t>(got.begin(), got.end() - 1), expected);
+      EXPECT_EQ(got.back(), 777) << "written past the frames";
+      sig::TACMConverter converter;
+      converter.SetSourceFormat(Bytes(format));
+      converter.SuggestFormat();
+      converter.PrepareForLength(-1);
+      ASSERT_GE(converter.SourceByteCount(), static_cast<std::int32_t>(data.size()));
+      EXPECT_EQ(converter.BlockFrames(), frames);
+      EXPECT_EQ(converter.FramesIn(static_cast<std::int64_t>(data.size())), held);
+      std::memcpy(converter.SourceBuffer(), data.data(), data.size());
+      converter.SetBytesRead(static_cast<std::int32_t>(data.size()), true);
+      converter.Convert();
+      ASSERT_EQ(converter.ConvertedBytes(), static_cast<std::int32_t>(expected.size() * 2));
+      EXPECT_EQ(std::memcmp(converter.Converted(), expected.data(), expected.size() * 2), 0);
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/classlib/ClassRegistry.h"
 #include "platform/classlib/Streams.h"
 #include "signal/core/Signal.h"
+#include "signal/files/SignalRead.h"
 #include "signal/files/WaveFormat.h"
 
 namespace signal_test {
@@ -109,6 +110,24 @@ inline std::string FormatChunk(std::uint16_t Tag, std::uint16_t Channels, std::i
   return f;
 }
 
+// The "fmt " bytes of IMA ADPCM (tag 0x11) or Microsoft ADPCM (tag 0x02) as
+// the coders write them: 4 bits a sample, the samples a block holds, and for
+// Microsoft ADPCM its seven coefficient pairs.
+inline std::string AdpcmFormat(std::uint16_t Tag, std::uint16_t Channels, std::int32_t Rate, std::int32_t Avg,
+                               std::uint16_t Align, std::int32_t SamplesPerBlock) {
+  std::string extra;
+  PutU16(extra, static_cast<std::uint16_t>(SamplesPerBlock));
+  if (Tag == 0x02) {
+    PutU16(extra, 7);
+    const int pairs[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
+    for (const auto& p : pairs) {
+      PutU16(extra, static_cast<std::uint16_t>(p[0]));
+      PutU16(extra, static_cast<std::uint16_t>(p[1]));
+    }
+  }
+  return FormatChunk(Tag, Channels, Rate, Avg, Align, 4, extra);
+}
+
 // A plain 16-byte PCM format.
 inline std::string PcmFormat(std::uint16_t Channels, std::int32_t Rate, std::uint16_t Bits) {
   const auto align = static_cast<std::uint16_t>(Channels * (Bits / 8));
@@ -149,6 +168,20 @@ inline std::string Int16Data(const std::vector<int>& Values) {
 inline std::vector<double> ValuesOf(const sig::TSignal& Signal) {
   const numeric::TVec& d = Signal.Data();
   return std::vector<double>(d.Values(), d.Values() + d.DoubleLength());
+}
+
+// Every value of the reader's current record, frame after frame; Starts,
+// when given, lists where each frame began.
+inline std::vector<double> WholeRecord(sig::TSignalRead& Reader, std::string* Starts = nullptr) {
+  std::vector<double> all;
+  for (int guard = 0; guard < 100000; ++guard) {
+    const std::int32_t p = Reader.RecordPosition();
+    if (Reader.Pull() == 2) break;
+    if (Starts != nullptr) *Starts += std::to_string(p) + " ";
+    const std::vector<double> frame = ValuesOf(Reader);
+    all.insert(all.end(), frame.begin(), frame.end());
+  }
+  return all;
 }
 
 // A source signal holding Values, at rate Fs with Channels channels.

@@ -50,17 +50,6 @@ std::vector<std::vector<std::string>> Lines(const std::string& Text) {
   return lines;
 }
 
-// Every value of the reader's current record, frame after frame.
-std::vector<double> WholeRecord(sig::TSignalRead& Reader) {
-  std::vector<double> all;
-  for (int guard = 0; guard < 100000; ++guard) {
-    if (Reader.Pull() == 2) break;
-    const std::vector<double> frame = ValuesOf(Reader);
-    all.insert(all.end(), frame.begin(), frame.end());
-  }
-  return all;
-}
-
 TEST(SignalFileOracle, SoxWavesReadWithTheirShapeAndSamples) {
   TTempDir dir;
   const std::string listing = Oracle("wav", dir.Path().string());

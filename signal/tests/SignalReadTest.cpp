@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -359,6 +360,83 @@ TEST_F(Reader, CompressedWaveFramesEndWithTheRecordWhateverTheByteRate) {
       const auto zerosFrom = static_cast<std::size_t>(std::min<std::int64_t>(left, values.size()));
       for (std::size_t i = zerosFrom; i < values.size(); ++i)
         EXPECT_EQ(values[i], 0.0) << "frame at " << p << ", value " << i;
+    }
+  }
+}
+
+// A compressed WAV whose format states the samples of its blocks holds the
+// frames of its blocks, a last block cut short counting the frames its
+// bytes reach (none for GSM, decoded by libsndfile): its byte rate, rounded
+// by the coder or wrong, changes neither its length nor its samples, and
+// the frames step from block to block.
+TEST_F(Reader, BlockFormatsHoldTheFramesOfTheirBlocksWhateverTheByteRate) {
+  const struct {
+    const char* Name;
+    std::string Format;  // with a byte rate of 0, set below
+    std::uint16_t Channels;
+    std::int32_t Align, SamplesPerBlock, Blocks, Cut;
+    std::int32_t RecordLength;
+    std::string Frames;  // the frames' starts, read in turn
+  } cases[] = {
+      // 20 blocks of 505 samples, then 39 bytes: the header's sample and 2 x 35.
+      {"ima.wav", AdpcmFormat(0x11, 1, 8000, 0, 256, 505), 1, 256, 505, 20, 39, 20 * 505 + 71, "0 8080 end "},
+      // Stereo: 4 bytes of the left channel, then 4 of the right, 8 frames a group; the 92 bytes
+      // after the headers hold 11 groups and 4 bytes of the left channel only.
+      {"ima2.wav", AdpcmFormat(0x11, 2, 8000, 0, 512, 505), 2, 512, 505, 20, 100, 20 * 505 + 1 + 11 * 8,
+       "0 4040 8080 end "},
+      // Microsoft ADPCM: the headers' 7 bytes a channel give 2 frames, each further byte 2 samples.
+      {"ms.wav", AdpcmFormat(0x02, 1, 8000, 0, 256, 500), 1, 256, 500, 20, 57, 20 * 500 + 2 + 2 * 50, "0 8000 end "},
+      {"ms2.wav", AdpcmFormat(0x02, 2, 8000, 0, 512, 500), 2, 512, 500, 20, 57, 20 * 500 + 2 + 43,
+       "0 4000 8000 end "},
+      // GSM 6.10: 65-byte blocks of 320 samples; a block cut short gives none.
+      {"gsm.wav", FormatChunk(0x31, 1, 8000, 0, 65, 0, std::string("\x40\x01", 2)), 1, 65, 320, 70, 30, 70 * 320,
+       "0 20480 end "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::mt19937 random(static_cast<std::uint32_t>(c.Align + c.Cut));
+    std::string data(static_cast<std::size_t>(c.Blocks * c.Align + c.Cut), '\0');
+    for (char& b : data) b = static_cast<char>(random() & 0xFF);
+    std::vector<double> first;
+    // The byte rate that the blocks give, rounded down and up as coders do, and wrong ones.
+    const double blockRate = 8000.0 * c.Align / c.SamplesPerBlock;
+    for (const double avg : {std::floor(blockRate), std::ceil(blockRate) + 1, 144 * blockRate, blockRate / 3}) {
+      SCOPED_TRACE("byte rate " + std::to_string(avg));
+      std::string format = c.Format;
+      std::string rate;
+      PutI32(rate, static_cast<std::int32_t>(avg));
+      format.replace(8, 4, rate);
+      R.SetFileName(Dir.Write(c.Name, WaveFile(format, data)));
+      R.SetForceLength(false);
+      R.SetLength(1024);
+      R.OpenFile();
+      EXPECT_EQ(R.RecordLength(), c.RecordLength);
+      EXPECT_DOUBLE_EQ(R.RecordTime(), c.RecordLength / 8000.0);
+      R.CloseFile();
+      std::vector<double> all;
+      std::string starts;
+      for (int frame = 0; frame < 10; ++frame) {
+        const std::int32_t p = R.RecordPosition();
+        if (R.Pull() != 0) {
+          starts += "end ";
+          break;
+        }
+        starts += std::to_string(p) + " ";
+        const std::vector<double> values = ValuesOf(R);
+        all.insert(all.end(), values.begin(), values.end());
+      }
+      EXPECT_EQ(starts, c.Frames);
+      EXPECT_EQ(all.size(), static_cast<std::size_t>(c.RecordLength * c.Channels));
+      if (first.empty()) first = all;
+      EXPECT_EQ(all, first);
+      // A frame asked at a block's start starts with that block (ADPCM blocks
+      // decode alone; GSM's decoder carries its state from block to block).
+      if (c.Format[0] == 0x31) continue;
+      R.SetRecordPosition(3 * c.SamplesPerBlock);
+      const std::vector<double> frame = ValuesOf(R);
+      ASSERT_LT(static_cast<std::size_t>(3 * c.SamplesPerBlock * c.Channels), first.size());
+      ASSERT_FALSE(frame.empty());
+      EXPECT_EQ(frame[0], first[static_cast<std::size_t>(3 * c.SamplesPerBlock * c.Channels)]);
     }
   }
 }

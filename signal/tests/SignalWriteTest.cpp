@@ -355,6 +355,45 @@ TEST_F(Writer, WaveBeyond16BitsOrTwoChannelsIsExtensible) {
   }
 }
 
+// The reader counts a linear WAV by its byte rate, which the writer puts as
+// rate x block: a file written in blocks of odd sizes, at rates that round
+// or are odd, reads back with every frame it was given, and no more.
+TEST_F(Writer, WrittenWavesReadBackWithTheFramesWritten) {
+  const struct {
+    numeric::TPrecision Precision;
+    std::int32_t Channels;
+    double Fs;
+    std::int64_t Rate;  // the header's
+  } cases[] = {{numeric::prSmallInt, 2, 44100.0, 44100},  {numeric::prByte, 1, 7.0, 7},
+               {numeric::prInt24, 3, 22050.4, 22050},     {numeric::prSingle, 1, 95999.6, 96000},
+               {numeric::prInteger, 2, 11025.0, 11025},   {numeric::prByte, 1, 4294967295.0, 4294967295}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Precision) + ", " + std::to_string(c.Channels) + " channels at " +
+                 std::to_string(c.Fs));
+    W.SetFileName(Dir.File("w.wav"));
+    W.SetPrecision(c.Precision);
+    std::vector<double> all;
+    for (const std::int32_t frames : {1001, 1, 4096, 333}) {
+      std::vector<double> values(static_cast<std::size_t>(frames * c.Channels));
+      for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>((all.size() + i) % 200) - 100;
+      Block(values, c.Fs, c.Channels);
+      all.insert(all.end(), values.begin(), values.end());
+    }
+    W.CloseFile();
+    const auto frames = static_cast<std::int32_t>(all.size()) / c.Channels;
+    sig::TSignalRead r;
+    r.SetFileName(Dir.File("w.wav"));
+    r.SetLength(static_cast<std::int32_t>(all.size()) + c.Channels);
+    r.OpenFile();
+    EXPECT_EQ(r.SamplingFrequency(), c.Rate);
+    EXPECT_EQ(r.RecordLength(), frames);
+    EXPECT_DOUBLE_EQ(r.RecordTime(), static_cast<double>(frames) / c.Rate);
+    std::vector<double> expected = all;
+    expected.resize(all.size() + static_cast<std::size_t>(c.Channels), 0.0);
+    EXPECT_EQ(ValuesOf(r), expected);
+  }
+}
+
 TEST_F(Writer, EightBitWaveIsUnsignedAndTheInputStays) {
   W.SetFileName(Dir.File("u.wav"));
   W.SetPrecision(numeric::prByte);

@@ -50,7 +50,9 @@ def wav_header(path):
     fmt = next(c for c in found if c[0] == "fmt ")
     dat = next(c for c in found if c[0] == "data")
     tag, ch, rate, avg, align, bits = struct.unpack_from("<HHIIHH", data, fmt[2])
-    return tag, ch, rate, avg, align, bits, dat[1]
+    # The samples a block holds, which Microsoft and IMA ADPCM and GSM 6.10 state after cbSize.
+    per_block = struct.unpack_from("<H", data, fmt[2] + 18)[0] if tag in (0x02, 0x11, 0x31) else 0
+    return tag, ch, rate, avg, align, bits, per_block, dat[1]
 
 
 def make_wav(folder):
@@ -71,7 +73,7 @@ def make_wav(folder):
     for name, options, decoder in kinds:
         path = os.path.join(folder, name + ".wav")
         sox("-n", *options, path, "synth", "0.1", "sine", "440", "sine", "1234", "vol", "0.8")
-        tag, ch, rate, avg, align, bits, size = wav_header(path)
+        tag, ch, rate, avg, align, bits, per_block, size = wav_header(path)
         if decoder == "scipy":
             _, samples = scipy.io.wavfile.read(path)
             samples = samples.astype(np.float64)
@@ -82,8 +84,9 @@ def make_wav(folder):
         else:
             samples = sox_s16(path)
         out_bits = bits if decoder == "scipy" else 16
-        # The length of a record: from the byte rate, padding of the last block included.
-        length = round(rate * (size / avg))
+        # The length of a record: the samples of its whole blocks where the format states them
+        # (sox pads the last block; soxi counts the same), else from the byte rate.
+        length = size // align * per_block if per_block else round(rate * (size / avg))
         samples.reshape(-1).astype("<f8").tofile(os.path.join(folder, name + ".f64"))
         print(name, ch, rate, out_bits, length)
 

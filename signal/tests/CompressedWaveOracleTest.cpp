@@ -1,0 +1,181 @@
+// Compressed WAV files against libsndfile and soxi: IMA and Microsoft ADPCM
+// files that sox makes, mono and stereo, whose byte rate sox had to round,
+// read with the frames and samples libsndfile gives; the same files ending in
+// a block cut short; and data/ima_byte_rate_144x.wav, a header whose byte
+// rate is about 145 times what its blocks give (3 blocks of 113 samples and
+// 39 bytes), read with libsndfile's samples as far as its bytes hold them.
+// Covers signal/files/SignalReadFormats.cpp, signal/files/AcmConverter.cpp,
+// signal/files/AdpcmBlocks.cpp.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/classlib/Streams.h"
+#include "signal/SignalFiles.h"
+#include "signal/tests/SignalFileBytes.h"
+#include "testing/TestSupport.h"
+
+namespace {
+
+using orvel::testing::CommandOutput;
+using orvel::testing::FileBytes;
+using orvel::testing::TTempDir;
+using namespace signal_test;
+
+// libsndfile's frames of a file, as doubles in integer units.
+std::vector<double> LibsndfileSamples(const std::string& Path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(Path.c_str(), SFM_READ, &info);
+  if (file == nullptr) return {};
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames * info.channels));
+  samples.resize(static_cast<std::size_t>(sf_readf_short(file, samples.data(), info.frames) * info.channels));
+  sf_close(file);
+  return std::vector<double>(samples.begin(), samples.end());
+}
+
+struct TWaveHeader {
+  sig::TWaveFormat Format;
+  sig::TWaveLayout Layout;
+};
+
+TWaveHeader HeaderOf(const std::string& Path) {
+  classlib::TFileStream stream(Path, classlib::fmOpenRead);
+  TWaveHeader h;
+  h.Layout = sig::ReadWaveLayout(stream, Path);
+  h.Format = sig::ParseWaveFormat(h.Layout.FormatBytes);
+  return h;
+}
+
+// The file's bytes with its "data" chunk cut to Bytes.
+std::string CutData(const std::string& Path, std::int64_t Bytes) {
+  const TWaveHeader h = HeaderOf(Path);
+  std::string b = FileBytes(Path).substr(0, static_cast<std::size_t>(h.Layout.DataStart + Bytes));
+  const auto size = static_cast<std::uint32_t>(Bytes);
+  for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(h.Layout.DataStart - 4 + i)] = static_cast<char>(size >> (8 * i));
+  const auto riff = static_cast<std::uint32_t>(b.size() - 8);
+  for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(4 + i)] = static_cast<char>(riff >> (8 * i));
+  return b;
+}
+
+const struct TSoxCase {
+  const char* Name;
+  const char* Options;  // sox's, before the file
+  const char* Seconds;
+  std::int32_t Channels, SamplesPerBlock;
+  // The last block cut to Cut bytes holds CutFrames frames.
+  std::int32_t Cut, CutFrames;
+} kSoxCases[] = {
+    // The 1 s file of the report: 88 blocks of 505 samples, byte rate 22 356 for 22 355.6.
+    {"ima_44100.wav", "-r 44100 -c 1 -e ima-adpcm", "1", 1, 505, 39, 1 + 2 * 35},
+    {"ima_8000.wav", "-r 8000 -c 1 -e ima-adpcm", "0.63", 1, 505, 39, 1 + 2 * 35},
+    // Stereo: 22 bytes after the headers are 2 groups of 8 bytes, then 4 of the left channel and
+    // 2 of the right.
+    {"ima_stereo.wav", "-r 22050 -c 2 -e ima-adpcm", "1.43", 2, 505, 8 + 22, 1 + 16 + 4},
+    {"ms_22050.wav", "-r 22050 -c 1 -e ms-adpcm", "0.96", 1, 1012, 57, 2 + 2 * 50},
+    {"ms_stereo.wav", "-r 22050 -c 2 -e ms-adpcm", "1.1", 2, 1012, 57, 2 + 43},
+};
+
+// sox's files hold whole blocks whose count the byte rate, rounded, misses
+// by a frame: the reader gives libsndfile's frames and samples, the count
+// soxi gives, and the frames step from block to block.
+TEST(CompressedWaveOracle, SoxAdpcmFilesHoldTheFramesAndSamplesOfLibsndfile) {
+  TTempDir dir;
+  for (const TSoxCase& c : kSoxCases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = dir.File(c.Name);
+    CommandOutput(std::string("sox -n ") + c.Options + " '" + path + "' synth " + c.Seconds +
+                  " sine 440 sine 1234 vol 0.8");
+    const TWaveHeader h = HeaderOf(path);
+    const std::int64_t blocks = h.Layout.DataSize / h.Format.nBlockAlign;
+    ASSERT_EQ(h.Layout.DataSize, blocks * h.Format.nBlockAlign) << "sox pads the last block";
+    // The case shows the fault: the byte rate's count is not the blocks'.
+    const double byRate = std::nearbyint(static_cast<double>(h.Format.nSamplesPerSec) *
+                                         static_cast<double>(h.Layout.DataSize) / h.Format.nAvgBytesPerSec);
+    ASSERT_NE(byRate, static_cast<double>(blocks * c.SamplesPerBlock));
+    const std::vector<double> expected = LibsndfileSamples(path);
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(blocks * c.SamplesPerBlock * c.Channels));
+    sig::TSignalRead r;
+    r.SetFileName(path);
+    r.SetForceLength(false);
+    r.SetLength(4096);
+    r.OpenFile();
+    EXPECT_EQ(r.ChannelCount(), c.Channels);
+    EXPECT_EQ(r.RecordLength() * c.Channels, static_cast<std::int32_t>(expected.size()));
+    EXPECT_EQ(std::to_string(r.RecordLength()) + "\n", CommandOutput("soxi -s '" + path + "'"));
+    EXPECT_DOUBLE_EQ(r.RecordTime(), static_cast<double>(r.RecordLength()) / h.Format.nSamplesPerSec);
+    r.CloseFile();
+    std::string starts;
+    const std::vector<double> read = WholeRecord(r, &starts);
+    EXPECT_EQ(read, expected);
+    // Each frame starts where the one before ended: at whole blocks.
+    std::string blockStarts;
+    const std::int64_t frameBlocks = std::max<std::int64_t>(4096 / h.Format.nBlockAlign, 1);
+    for (std::int64_t b = 0; b < blocks; b += frameBlocks) blockStarts += std::to_string(b * c.SamplesPerBlock) + " ";
+    EXPECT_EQ(starts, blockStarts);
+  }
+}
+
+// The same files with their last block cut short: the frames its bytes
+// reach, with the samples that libsndfile decodes from the whole block.
+TEST(CompressedWaveOracle, ALastBlockCutShortHoldsTheFramesItsBytesReach) {
+  TTempDir dir;
+  for (const TSoxCase& c : kSoxCases) {
+    SCOPED_TRACE(c.Name);
+    const std::string whole = dir.File(c.Name);
+    CommandOutput(std::string("sox -n ") + c.Options + " '" + whole + "' synth " + c.Seconds +
+                  " sine 440 sine 1234 vol 0.8");
+    const TWaveHeader h = HeaderOf(whole);
+    const std::int64_t blocks = h.Layout.DataSize / h.Format.nBlockAlign;
+    const std::string cut = dir.Write(std::string("cut_") + c.Name,
+                                      CutData(whole, (blocks - 1) * h.Format.nBlockAlign + c.Cut));
+    const std::int64_t frames = (blocks - 1) * c.SamplesPerBlock + c.CutFrames;
+    std::vector<double> expected = LibsndfileSamples(whole);
+    ASSERT_GT(expected.size(), static_cast<std::size_t>(frames * c.Channels));
+    expected.resize(static_cast<std::size_t>(frames * c.Channels));
+    sig::TSignalRead r;
+    r.SetFileName(cut);
+    r.SetForceLength(false);
+    r.SetLength(4096);
+    r.OpenFile();
+    EXPECT_EQ(r.RecordLength(), frames);
+    r.CloseFile();
+    EXPECT_EQ(WholeRecord(r), expected);
+  }
+}
+
+// A header whose byte rate is far above what its blocks give: 410 frames
+// (libsndfile pads the cut block to 452), read in one frame, and a frame
+// asked at a block starts with that block's samples.
+TEST(CompressedWaveOracle, AByteRateThatDisagreesWithTheBlocksChangesNothing) {
+  const std::string path = std::string(ORVEL_TEST_SOURCE_DIR) + "/data/ima_byte_rate_144x.wav";
+  const TWaveHeader h = HeaderOf(path);
+  // Blocks of 60 bytes and 113 samples at 8000 Hz give 4 248 bytes a second.
+  ASSERT_EQ(h.Format.nAvgBytesPerSec, 614400u);
+  ASSERT_EQ(h.Format.nBlockAlign, 60);
+  ASSERT_EQ(h.Layout.DataSize, 3 * 60 + 39);
+  const std::vector<double> padded = LibsndfileSamples(path);
+  ASSERT_EQ(padded.size(), 452u);
+  const std::vector<double> expected(padded.begin(), padded.begin() + 410);
+  sig::TSignalRead r;
+  r.SetFileName(path);
+  r.SetForceLength(false);
+  r.SetLength(1024);
+  r.OpenFile();
+  EXPECT_EQ(r.RecordLength(), 3 * 113 + 71);
+  EXPECT_DOUBLE_EQ(r.RecordTime(), 410 / 8000.0);
+  r.CloseFile();
+  std::string starts;
+  EXPECT_EQ(WholeRecord(r, &starts), expected);
+  EXPECT_EQ(starts, "0 ");
+  for (const std::int32_t p : {113, 226, 339}) {
+    r.SetRecordPosition(p);
+    const std::vector<double> frame = ValuesOf(r);
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(410 - p)) << p;
+    EXPECT_EQ(frame, std::vector<double>(expected.begin() + p, expected.end())) << p;
+  }
+}
+
+}  // namespace
