@@ -78,6 +78,14 @@ const struct TSoxCase {
     {"ms_stereo.wav", "-r 22050 -c 2 -e ms-adpcm", "1.1", 2, 1012, 57, 2 + 43},
 };
 
+// The case's file, made by sox in Dir.
+std::string SoxFile(const TTempDir& Dir, const TSoxCase& c) {
+  const std::string path = Dir.File(c.Name);
+  CommandOutput(std::string("sox -n ") + c.Options + " '" + path + "' synth " + c.Seconds +
+                " sine 440 sine 1234 vol 0.8");
+  return path;
+}
+
 // sox's files hold whole blocks whose count the byte rate, rounded, misses
 // by a frame: the reader gives libsndfile's frames and samples, the count
 // soxi gives, and the frames step from block to block.
@@ -85,9 +93,7 @@ TEST(CompressedWaveOracle, SoxAdpcmFilesHoldTheFramesAndSamplesOfLibsndfile) {
   TTempDir dir;
   for (const TSoxCase& c : kSoxCases) {
     SCOPED_TRACE(c.Name);
-    const std::string path = dir.File(c.Name);
-    CommandOutput(std::string("sox -n ") + c.Options + " '" + path + "' synth " + c.Seconds +
-                  " sine 440 sine 1234 vol 0.8");
+    const std::string path = SoxFile(dir, c);
     const TWaveHeader h = HeaderOf(path);
     const std::int64_t blocks = h.Layout.DataSize / h.Format.nBlockAlign;
     ASSERT_EQ(h.Layout.DataSize, blocks * h.Format.nBlockAlign) << "sox pads the last block";
@@ -110,7 +116,9 @@ TEST(CompressedWaveOracle, SoxAdpcmFilesHoldTheFramesAndSamplesOfLibsndfile) {
     std::string starts;
     const std::vector<double> read = WholeRecord(r, &starts);
     EXPECT_EQ(read, expected);
-    // Each frame starts where the one before ended: at whole blocks.
+    // Each frame starts where the one before ended: at whole blocks, 4096
+    // bytes of them a frame (the converter's block for a Length that no
+    // whole number of blocks gives).
     std::string blockStarts;
     const std::int64_t frameBlocks = std::max<std::int64_t>(4096 / h.Format.nBlockAlign, 1);
     for (std::int64_t b = 0; b < blocks; b += frameBlocks) blockStarts += std::to_string(b * c.SamplesPerBlock) + " ";
@@ -124,9 +132,7 @@ TEST(CompressedWaveOracle, ALastBlockCutShortHoldsTheFramesItsBytesReach) {
   TTempDir dir;
   for (const TSoxCase& c : kSoxCases) {
     SCOPED_TRACE(c.Name);
-    const std::string whole = dir.File(c.Name);
-    CommandOutput(std::string("sox -n ") + c.Options + " '" + whole + "' synth " + c.Seconds +
-                  " sine 440 sine 1234 vol 0.8");
+    const std::string whole = SoxFile(dir, c);
     const TWaveHeader h = HeaderOf(whole);
     const std::int64_t blocks = h.Layout.DataSize / h.Format.nBlockAlign;
     const std::string cut = dir.Write(std::string("cut_") + c.Name,
