@@ -68,7 +68,7 @@ const struct TSoxCase {
   // The last block cut to Cut bytes holds CutFrames frames.
   std::int32_t Cut, CutFrames;
 } kSoxCases[] = {
-    // The 1 s file of the report: 88 blocks of 505 samples, byte rate 22 356 for 22 355.6.
+    // 1 s at 44.1 kHz: 88 blocks of 505 samples, a byte rate of 22 356 for 22 355.6.
     {"ima_44100.wav", "-r 44100 -c 1 -e ima-adpcm", "1", 1, 505, 39, 1 + 2 * 35},
     {"ima_8000.wav", "-r 8000 -c 1 -e ima-adpcm", "0.63", 1, 505, 39, 1 + 2 * 35},
     // Stereo: 22 bytes after the headers are 2 groups of 8 bytes, then 4 of the left channel and
