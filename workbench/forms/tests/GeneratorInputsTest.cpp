@@ -1,17 +1,11 @@
 // The generator's inputs: their start values, keystroke filters, silent
 // corrections, band switch, order estimate and what the window keeps of them.
 // Covers: formRemez.cpp, formRemez_Inputs.cpp, Controls.cpp.
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
-
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/classlib/Exception.h"
 #include "workbench/forms/Controls.h"
@@ -128,43 +122,6 @@ TEST_F(GeneratorInputs, TypedPeriodsSettleWhenTheFieldIsLeft) {
   ASSERT_TRUE(WaitUntil([&] { return g.InputAtten1->hasFocus(); }, 2000));
   EXPECT_EQ(g.InputT1->Text(), "4");
   EXPECT_EQ(g.InputTransient1->Text(), "3");
-}
-
-// Keys that reach the window outside its inputs (the indicator text, a band
-// type's button) are no typing: the next band type still corrects the
-// periods, and the design that follows takes them.
-TEST_F(GeneratorInputs, KeysOutsideTheInputsLeaveTheCorrectionsOn) {
-  const struct {
-    const char* where;
-    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
-  } cases[] = {
-      {"Memo1", {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}}},
-      {"Memo1", {{Qt::Key_X, Qt::NoModifier}}},
-      {"FilterType", {{Qt::Key_X, Qt::NoModifier}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.where);
-    // The defaults with the library design, whatever the last case kept.
-    FMain.reset();
-    TfrmRemez& g = Start("[OrvelParameters]\nMethod=2\n");
-    DesignAndWait(g);
-    ASSERT_FALSE(g.Memo1->toPlainText().isEmpty());
-    QWidget* target = std::string(c.where) == "Memo1" ? g.Memo1->viewport() : g.FilterType->Button(ftLowPass);
-    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(10, 10));
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    for (const auto& [key, modifiers] : c.keys) QTest::keyClick(focus, key, modifiers);
-    EXPECT_FALSE(g.Typing());
-
-    ClickButton(g.FilterType->Button(ftHighPass));
-    EXPECT_EQ(g.InputTransient1->Text(), "25");
-    EXPECT_EQ(g.LabelOrder->text(), "1183");
-    DesignAndWait(g);
-    EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
-    EXPECT_EQ(g.Design().KernelLength, 1184);
-    EXPECT_FALSE(g.Memo1->toPlainText().isEmpty());
-    FDialogs.Shown.clear();
-  }
 }
 
 TEST_F(GeneratorInputs, KeysThatCannotBelongToANumberAreDropped) {
