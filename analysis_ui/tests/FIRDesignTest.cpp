@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -319,8 +320,9 @@ TEST_F(FIRDesign, TheIirMethodAndTheWaveletChooseTheirFields) {
     const char* Max1;  // nullptr: the field is grey
     const char* Max2;
   };
+  // A B-spline's Par 2 offers the orders Par 1 (here 1) pairs with: 1 to 5.
   const TCase cases[] = {{"Haar", nullptr, nullptr},  {"Daublet", "10", nullptr}, {"Symlet", "7", nullptr},
-                         {"Coiflet", "5", nullptr},   {"BSpline", "3", "9"},      {"BSpline dual", "3", "9"},
+                         {"Coiflet", "5", nullptr},   {"BSpline", "3", "5"},      {"BSpline dual", "3", "5"},
                          {"LinSpline", nullptr, nullptr}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Wavelet);
@@ -384,7 +386,7 @@ TEST_F(FIRDesign, EveryControlWritesItsProperty) {
       {"Wavelet", "WavltEdit", "BSpline", [&] { return f.Wavelet(); }, dsp::wtBSpline},
       {"Wavelet", "WavltDecompEdit", "Detail", [&] { return f.WaveletDecomp(); }, dsp::wtDetail},
       {"Wavelet", "WavltEdit1", "2", [&] { return f.WaveletP1(); }, 2},
-      {"Wavelet", "WavltEdit2", "7", [&] { return f.WaveletP2(); }, 7},
+      {"Wavelet", "WavltEdit2", "6", [&] { return f.WaveletP2(); }, 6},
       {"Savitzky-Golay", "PolyOrderEdit", "3", [&] { return f.Order(); }, 3},
       {"Median", "FirLengthEdit", "9", [&] { return f.FirLength(); }, 9},
   };
@@ -674,10 +676,10 @@ TEST_F(FIRDesign, AWaveletThatCannotBeSetUpSaysWhy) {
   update.click();
   ASSERT_TRUE(FFilter->Designed()) << FFilter->ErrorText();
   EXPECT_FALSE(error.isVisibleTo(&form));
-  // The pairs 1.1, 1.3 and 1.5 exist, 1.4 does not.
+  // The pairs 1.1, 1.3 and 1.5 exist, 1.4 does not: the fields offer none
+  // such, but a filter given one otherwise is refused with the library's word.
   Combo("WavltEdit").setCurrentText("BSpline");
-  FocusAndType(Edit("WavltEdit2"), "4");
-  Enter(Edit("WavltEdit2"));
+  FFilter->SetWaveletP2(4);
   update.click();
   EXPECT_FALSE(FFilter->Designed());
   EXPECT_TRUE(error.isVisibleTo(&form));
@@ -736,6 +738,111 @@ TEST_F(FIRDesign, TheWaveletFieldsShowTheParametersTheFilterDesigns) {
     EXPECT_EQ(FFilter->WaveletP1(), p1);
     EXPECT_EQ(FFilter->WaveletP2(), c.P2);
     EXPECT_TRUE(FFilter->Designed()) << FFilter->ErrorText();
+    Form().close();
+    FreeClosedForms();
+  }
+}
+
+// Par 2 of a B-spline steps, by a click, a held arrow or a digit typed,
+// only through the orders the Par 1 shown pairs with, and moves to the
+// nearest of them when Par 1 changes: every pair the window makes designs.
+TEST_F(FIRDesign, BSplineOrdersAreOnlyThePairsThatExist) {
+  for (dsp::TWaveletType wavelet : {dsp::wtBSpline, dsp::wtBSplineDual}) {
+    SCOPED_TRACE(static_cast<int>(wavelet));
+    FFilter->SetResponse(sig::rstWavelet);
+    FFilter->SetWavelet(wavelet);
+    FFilter->SetOrder(3);
+    Open();
+    TMtxFloatEdit& par1 = Edit("WavltEdit1");
+    TMtxFloatEdit& par2 = Edit("WavltEdit2");
+    TUDButton& arrows2 = *par2.findChild<TUDButton*>("UDButton");
+    const auto designs = [&](int p1, int p2) {
+      EXPECT_EQ(par1.text().toStdString() + "/" + par2.text().toStdString(),
+                std::to_string(p1) + "/" + std::to_string(p2));
+      EXPECT_EQ(FFilter->WaveletP1(), p1);
+      EXPECT_EQ(FFilter->WaveletP2(), p2);
+      C<QToolButton>("ToolButton1").click();
+      EXPECT_TRUE(FFilter->Designed()) << FFilter->ErrorText();
+    };
+    const auto set = [&](TMtxFloatEdit& edit, const char* text) {
+      FocusAndType(edit, text);
+      Enter(edit);
+    };
+
+    struct TStep {
+      const char* From2;  // Par 2 typed first, with Par 1 3
+      bool Up;            // the arrow clicked
+      int P2;
+    };
+    for (const TStep& c : {TStep{"7", true, 9}, TStep{"7", false, 5}, TStep{"9", true, 9}, TStep{"1", false, 1}}) {
+      SCOPED_TRACE(std::string(c.From2) + (c.Up ? " up" : " down"));
+      set(par1, "3");
+      set(par2, c.From2);
+      QTest::mouseClick(c.Up ? arrows2.UpButton() : arrows2.DownButton(), Qt::LeftButton);
+      designs(3, c.P2);
+    }
+
+    // A digit typed over the order goes on to the next order that way.
+    struct TTyped {
+      const char* Typed;
+      int P2;
+    };
+    set(par2, "5");
+    for (const TTyped& c : {TTyped{"8", 9}, TTyped{"4", 3}, TTyped{"6", 7}, TTyped{"2", 1}}) {
+      SCOPED_TRACE(c.Typed);
+      set(par2, c.Typed);
+      designs(3, c.P2);
+    }
+
+    // Par 1 changed: Par 2 moves to the nearest order it pairs with (the
+    // lower of two as near) and offers only those.
+    struct TPar1 {
+      const char* From2;  // with Par 1 3
+      const char* Par1;
+      int P2;
+      const char* Min2;
+      const char* Max2;
+    };
+    for (const TPar1& c : {TPar1{"9", "1", 5, "1", "5"}, TPar1{"9", "2", 8, "2", "8"}, TPar1{"7", "2", 6, "2", "8"},
+                           TPar1{"3", "2", 2, "2", "8"}, TPar1{"1", "2", 2, "2", "8"}, TPar1{"5", "1", 5, "1", "5"}}) {
+      SCOPED_TRACE(std::string(c.From2) + " Par 1 " + c.Par1);
+      set(par1, "3");
+      set(par2, c.From2);
+      set(par1, c.Par1);
+      designs(std::stoi(c.Par1), c.P2);
+      EXPECT_EQ(par2.MinValue(), c.Min2);
+      EXPECT_EQ(par2.MaxValue(), c.Max2);
+    }
+    // And back: 2.4 and 2.6 lie between two orders of Par 1 3.
+    set(par1, "2");
+    set(par2, "4");
+    QTest::mouseClick(par1.findChild<TUDButton*>("UDButton")->UpButton(), Qt::LeftButton);
+    designs(3, 3);
+    set(par1, "2");
+    set(par2, "6");
+    set(par1, "3");
+    designs(3, 5);
+
+    // An arrow held from the first order to the last passes every order on
+    // the way; between any two events the field shows the pair the filter
+    // holds, and it is one that exists.
+    set(par1, "3");
+    set(par2, "1");
+    std::vector<int> passed{1};
+    QTest::mousePress(arrows2.UpButton(), Qt::LeftButton);
+    QDeadlineTimer held(5000);
+    int atLast = 0;  // turns held on at the last order
+    while (atLast < 40 && !held.hasExpired()) {
+      QTest::qWait(5);
+      const int p2 = FFilter->WaveletP2();
+      EXPECT_EQ(par2.text().toStdString(), std::to_string(p2));
+      EXPECT_EQ(p2 % 2, 1) << p2;
+      if (p2 != passed.back()) passed.push_back(p2);
+      if (p2 == 9) ++atLast;
+    }
+    QTest::mouseRelease(arrows2.UpButton(), Qt::LeftButton);
+    EXPECT_EQ(passed, (std::vector<int>{1, 3, 5, 7, 9}));
+    designs(3, 9);
     Form().close();
     FreeClosedForms();
   }

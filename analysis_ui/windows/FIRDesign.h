@@ -105,6 +105,9 @@ class TFIRDesignForm : public TComponentEditorForm {
   void AutoOrderLayout();
   void IirMethodLayout();
   void WaveletLayout();
+  // Par 2 of a B-spline bounded to the orders the Par 1 shown pairs with,
+  // showing the one of them nearest to Order.
+  void BSplineOrderLayout(std::int32_t Order);
   void LabelsFollowEdits();
   // The length and order the last design gave.
   void ShowDesignedSize();

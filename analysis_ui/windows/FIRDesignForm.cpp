@@ -14,11 +14,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "analysis_ui/dialogs/EditorControls.h"
 #include "analysis_ui/controls/MtxFloatEdit.h"
 #include "analysis_ui/controls/MtxGridView.h"
 #include "analysis_ui/matrices/NumoraEdit.h"
 #include "chart_editors/forms/EditorForm.h"
+#include "platform/spl/WaveletFilters.h"
 #include "platform/ui/Guarded.h"
 
 namespace analysis_ui {
@@ -37,6 +43,22 @@ void BoundAndShow(TMtxFloatEdit* edit, const std::string& min, const std::string
   edit->SetMinValue(min);
   edit->SetPosition(value);
 }
+
+// The order Par 2 holds when it shows value after from: value itself when
+// the library pairs it with Par 1; otherwise the next order past value the
+// way it moved from `from`, so that an arrow (or a digit typed over the
+// order) lands on a pair that exists; the nearest when it did not move or no
+// order lies that way, the lower of two as near.
+std::int32_t HeldOrder(const std::vector<int>& orders, std::int32_t value, std::int32_t from) {
+  if (orders.empty() || std::find(orders.begin(), orders.end(), value) != orders.end()) return value;
+  const auto above = std::upper_bound(orders.begin(), orders.end(), value);
+  const bool up = above != orders.end(), down = above != orders.begin();
+  if (up && (value > from || !down)) return *above;
+  if (down && (value < from || !up)) return *std::prev(above);
+  return value - *std::prev(above) <= *above - value ? *std::prev(above) : *above;
+}
+
+bool IsBSpline(dsp::TWaveletType w) { return w == dsp::wtBSpline || w == dsp::wtBSplineDual; }
 
 bool Offers(sig::TResponseType r, std::initializer_list<sig::TResponseType> kinds) {
   for (sig::TResponseType k : kinds)
@@ -347,11 +369,24 @@ void TFIRDesignForm::WaveletLayout() {
     case dsp::wtBSpline:
     case dsp::wtBSplineDual:
       bound(FWavltEdit1, FWavltLabel1, "3", Filter()->WaveletP1());
-      bound(FWavltEdit2, FWavltLabel2, "9", Filter()->WaveletP2());
+      FWavltEdit2->setEnabled(true);
+      FWavltLabel2->setEnabled(true);
+      BSplineOrderLayout(Filter()->WaveletP2());
       break;
     default:
       break;
   }
+}
+
+void TFIRDesignForm::BSplineOrderLayout(std::int32_t order) {
+  // Par 2 offers only the orders the library pairs with the Par 1 shown: its
+  // bounds are the first and the last of them, and it holds one of them.
+  const std::vector<int> orders = spl::BSplineOrders(BoundedIntPosition(*FWavltEdit1));
+  if (orders.empty()) return;
+  const std::int32_t held = HeldOrder(orders, order, order);
+  Quietly([&] {
+    BoundAndShow(FWavltEdit2, std::to_string(orders.front()), std::to_string(orders.back()), held);
+  });
 }
 
 // --- Handlers --------------------------------------------------------------
@@ -477,11 +512,23 @@ void TFIRDesignForm::WavltDecompEditChange() {
 
 void TFIRDesignForm::WavltEdit1Change() {
   Filter()->SetWaveletP1(BoundedIntPosition(*FWavltEdit1));
+  if (IsBSpline(Filter()->Wavelet())) {
+    // The new Par 1 may not pair with the order shown: Par 2 moves to the nearest one it does.
+    BSplineOrderLayout(Filter()->WaveletP2());
+    Filter()->SetWaveletP2(BoundedIntPosition(*FWavltEdit2));
+  }
   ApplyChange();
 }
 
 void TFIRDesignForm::WavltEdit2Change() {
-  Filter()->SetWaveletP2(BoundedIntPosition(*FWavltEdit2));
+  std::int32_t order = BoundedIntPosition(*FWavltEdit2);
+  if (IsBSpline(Filter()->Wavelet())) {
+    const std::int32_t held =
+        HeldOrder(spl::BSplineOrders(BoundedIntPosition(*FWavltEdit1)), order, Filter()->WaveletP2());
+    if (held != order) Quietly([&] { FWavltEdit2->SetPosition(held); });
+    order = held;
+  }
+  Filter()->SetWaveletP2(order);
   ApplyChange();
 }
 

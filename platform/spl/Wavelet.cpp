@@ -38,9 +38,8 @@ void CheckRange(const char* what, int value, int low, int high) {
 
 void CheckBSpline(int par1, int par2) {
   CheckRange("par1", par1, 1, 3);
-  const bool valid = par1 == 2 ? (par2 >= 2 && par2 <= 8 && par2 % 2 == 0)
-                               : (par2 >= 1 && par2 <= (par1 == 1 ? 5 : 9) && par2 % 2 == 1);
-  if (!valid)
+  const std::vector<int> orders = BSplineOrders(par1);
+  if (std::find(orders.begin(), orders.end(), par2) == orders.end())
     Refuse("par2 " + std::to_string(par2) + " is not a B-spline order that par1 " + std::to_string(par1) +
            " pairs with");
 }

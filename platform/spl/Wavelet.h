@@ -11,7 +11,8 @@
 //   NSP_Coiflet      par1 1 .. 5
 //   NSP_BSpline, NSP_BSplineDual
 //                    par1 1 .. 3 with par2 in {1, 3, 5} (par1 1), {2, 4, 6, 8}
-//                    (par1 2) or {1, 3, 5, 7, 9} (par1 3)
+//                    (par1 2) or {1, 3, 5, 7, 9} (par1 3): BSplineOrders
+//                    (WaveletFilters.h) gives them
 //   NSP_WtByFilter   refused: it names filters of the caller's own, and no
 //                    caller supplies any
 //

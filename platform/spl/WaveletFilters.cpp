@@ -230,6 +230,14 @@ WtFilters SplinePair(int p, int q, bool dual) {
 
 }  // namespace
 
+std::vector<int> BSplineOrders(int par1) {
+  std::vector<int> orders;
+  for (const TSplineDual& d : kSplineDuals)
+    if (d.P == par1) orders.push_back(d.Q);
+  std::sort(orders.begin(), orders.end());
+  return orders;
+}
+
 WtFilters WaveletFilters(int wtType, int par1, int par2) {
   const std::vector<double> haar = {std::numbers::sqrt2 / 2, std::numbers::sqrt2 / 2};
   switch (wtType) {

@@ -49,4 +49,10 @@ struct WtFilters {
 // already checked by nspdWtInit.
 WtFilters WaveletFilters(int wtType, int par1, int par2);
 
+// The orders par2 that a B-spline pair of order par1 exists for, ascending:
+// those the table of dual filters holds; none for a par1 it has no pair of.
+// nspdWtInit refuses every other pair, and a window that offers the pairs
+// offers these.
+std::vector<int> BSplineOrders(int par1);
+
 }  // namespace spl

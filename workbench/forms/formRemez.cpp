@@ -3,6 +3,8 @@
 // tests/GeneratorFilesTest.cpp, tests/GeneratorScreenshotTest.cpp
 #include "workbench/forms/formRemez.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <QAction>
@@ -311,10 +313,13 @@ void TfrmRemez::ConnectEvents() {
   BindCommand(FDialogs, actChartZoomOut, this, &TfrmRemez::actChartZoomOutExecute);
   BindCommand(FDialogs, actChartCompare, this, &TfrmRemez::actChartCompareExecute);
 
-  for (QWidget* input : std::initializer_list<QWidget*>{InputT1, InputTransient1, InputRipple, InputAtten1, InputDelay,
-                                                        InputT2, InputTransient2, InputAtten2, InputOrder})
-    input->installEventFilter(this);
+  for (QWidget* input : Inputs()) input->installEventFilter(this);
   TimeChart->installEventFilter(this);
+}
+
+std::array<QWidget*, 9> TfrmRemez::Inputs() const {
+  return {InputT1, InputTransient1, InputRipple, InputAtten1, InputDelay, InputT2, InputTransient2, InputAtten2,
+          InputOrder};
 }
 
 bool TfrmRemez::eventFilter(QObject* watched, QEvent* event) {
@@ -332,6 +337,11 @@ bool TfrmRemez::eventFilter(QObject* watched, QEvent* event) {
       }
       return;
     }
+    // The child window also watches the panel that holds its controls: a key
+    // that the indicator text or a button leaves unused comes up to it, and
+    // goes down in no input.
+    const std::array<QWidget*, 9> inputs = Inputs();
+    if (std::find(inputs.begin(), inputs.end(), watched) == inputs.end()) return;
     if (event->type() == QEvent::KeyPress) {
       ControlKeyDown();
       // Only keys that type a character pass the filters: shortcuts (with

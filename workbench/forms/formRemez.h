@@ -11,6 +11,7 @@
 // formRemez_Files.cpp (files, indicator text, clipboard).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -205,6 +206,8 @@ class TfrmRemez : public QMdiSubWindow, public TBandInputs, public IDesignRunRec
   QWidget* CreateInputPanel();
   QWidget* CreateResultPages();
   void ConnectEvents();
+  // The fields the user types in: a key goes down in one of them, or leaves it.
+  std::array<QWidget*, 9> Inputs() const;
   template <class Signal, class Sender, class Body>
   void On(Sender* sender, Signal signal, Body body);
 

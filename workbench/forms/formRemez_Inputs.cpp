@@ -146,8 +146,7 @@ void TfrmRemez::SettleBandType() {
 }
 
 void TfrmRemez::ShadeInputs(bool shaded) {
-  for (QWidget* input : std::initializer_list<QWidget*>{InputT1, InputTransient1, InputRipple, InputAtten1, InputDelay,
-                                                        InputT2, InputTransient2, InputAtten2, InputOrder}) {
+  for (QWidget* input : Inputs()) {
     if (!input->isEnabled()) continue;
     QPalette palette = input->palette();
     palette.setColor(QPalette::Base, shaded ? ShadedInputColour : this->palette().color(QPalette::Base));

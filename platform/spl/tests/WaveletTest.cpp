@@ -105,6 +105,28 @@ TEST(Wavelet, TheSetUpRefusesWhatNoFamilyHas) {
   EXPECT_EQ(state.Filters.DecLo.size(), 24u);
 }
 
+// The orders a window offers for a B-spline are exactly those the set-up
+// takes, for both B-spline families.
+TEST(Wavelet, TheBSplineOrdersAreThePairsTheSetUpTakes) {
+  const std::vector<int> expected[] = {{}, {1, 3, 5}, {2, 4, 6, 8}, {1, 3, 5, 7, 9}, {}};
+  for (int par1 = 0; par1 <= 4; ++par1) {
+    const std::vector<int> orders = BSplineOrders(par1);
+    EXPECT_EQ(orders, expected[par1]) << par1;
+    for (int type : {NSP_BSpline, NSP_BSplineDual})
+      for (int par2 = -1; par2 <= 11; ++par2) {
+        WtState state;
+        const bool offered = std::find(orders.begin(), orders.end(), par2) != orders.end();
+        bool taken = true;
+        try {
+          nspdWtInit(par1, par2, 6, 1, state, type);
+        } catch (const classlib::Exception&) {
+          taken = false;
+        }
+        EXPECT_EQ(taken, offered) << type << " " << par1 << "." << par2;
+      }
+  }
+}
+
 TEST(Wavelet, AStateNotSetUpTransformsNothing) {
   WtState state;
   std::vector<double> x(8, 1.0), y(8, 5.0);

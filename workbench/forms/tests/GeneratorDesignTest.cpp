@@ -2,6 +2,7 @@
 // coefficient drag, refusals, failures, and windows closed while a design runs.
 // Covers: formRemez_Design.cpp, formRemez_Preview.cpp, RemezThread.cpp.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QClipboard>
@@ -12,6 +13,10 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "WorkbenchFixture.h"
 #include "chart/series/CandleSeries.h"
@@ -223,6 +228,43 @@ TEST_F(GeneratorDesign, AnInputThatDoesNotReadLeavesTheInputsUnlocked) {
   g.InputRipple->setText("0.08");
   DesignAndWait(g);
   EXPECT_FALSE(g.IndicatorText().empty());
+}
+
+// Keys that reach the window outside its inputs (the indicator text, a band
+// type's button) are no typing: the next band type still corrects the
+// periods, and the design that follows takes them.
+TEST_F(GeneratorDesign, KeysOutsideTheInputsLeaveTheCorrectionsOn) {
+  const struct {
+    const char* where;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+  } cases[] = {
+      {"Memo1", {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}}},
+      {"Memo1", {{Qt::Key_X, Qt::NoModifier}}},
+      {"FilterType", {{Qt::Key_X, Qt::NoModifier}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    // The defaults with the library design, whatever the last case kept.
+    FMain.reset();
+    TfrmRemez& g = Start("[OrvelParameters]\nMethod=2\n");
+    DesignAndWait(g);
+    ASSERT_FALSE(g.Memo1->toPlainText().isEmpty());
+    QWidget* target = std::string(c.where) == "Memo1" ? g.Memo1->viewport() : g.FilterType->Button(ftLowPass);
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(10, 10));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    for (const auto& [key, modifiers] : c.keys) QTest::keyClick(focus, key, modifiers);
+    EXPECT_FALSE(g.Typing());
+
+    ClickButton(g.FilterType->Button(ftHighPass));
+    EXPECT_EQ(g.InputTransient1->Text(), "25");
+    EXPECT_EQ(g.LabelOrder->text(), "1183");
+    DesignAndWait(g);
+    EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+    EXPECT_EQ(g.Design().KernelLength, 1184);
+    EXPECT_FALSE(g.Memo1->toPlainText().isEmpty());
+    FDialogs.Shown.clear();
+  }
 }
 
 TEST_F(GeneratorDesign, StopReturnsAtOnceAndKeepsThePreviousDesign) {

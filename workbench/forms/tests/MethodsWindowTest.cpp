@@ -330,6 +330,36 @@ TEST_F(MethodsWindow, TheDialogsInputRulesAndRefusals) {
   EXPECT_EQ(m.MethodFilters()[0].CoefCount, 0);
 }
 
+// Only a key in a field of whole numbers holds the checks until the field is
+// left: after a key in the name, the ripple or on a band type's button, the
+// next band type still corrects the periods.
+TEST_F(MethodsWindow, KeysOutsideTheWholeNumberFieldsLeaveTheChecksOn) {
+  TfrmMethods& m = Start();
+  FDialogs.Modals.push_back([this](QDialog& dialog) -> int {
+    auto& d = dynamic_cast<TfrmMethodEdit&>(dialog);
+    d.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QApplication::setActiveWindow(&d);
+    for (QWidget* where : std::initializer_list<QWidget*>{&Control<QLineEdit>(d, "FilterName"), d.InputRipple,
+                                                          d.FilterType->Button(ftLowPass)}) {
+      SCOPED_TRACE(where->objectName().toStdString());
+      ClickButton(d.FilterType->Button(ftLowPass));
+      d.InputTransient1->SetValue(12);
+      EXPECT_EQ(d.InputT1->Value(), 24);
+      where->setFocus(Qt::MouseFocusReason);
+      EXPECT_TRUE(WaitUntil([&] { return where->hasFocus(); }, 2000));
+      QTest::keyClick(where, Qt::Key_X);
+      QTest::keyClick(where, Qt::Key_A, Qt::ControlModifier);
+      ClickButton(d.FilterType->Button(ftHighPass));
+      EXPECT_EQ(d.InputTransient1->Value(), 25);
+    }
+    QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+    return d.result();
+  });
+  m.actAdd->trigger();
+  EXPECT_TRUE(m.MethodFilters().empty());
+}
+
 TEST_F(MethodsWindow, ADesignOutOfRoundsIsMarkedAndPictured) {
   const int order = IterationLimitOrder();
   if (order == 0) GTEST_SKIP() << "the own exchange settles every candidate";
