@@ -16,7 +16,7 @@
 
 #include "RunReporter.h"
 #include "chart/ChartControl.h"
-#include "chart/tools/ChartEngine.h"
+#include "chart/ChartEngine.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "RunReporter.h"
-#include "chart/tools/ChartEngine.h"
+#include "chart/ChartEngine.h"
 #include "chart_editors/ChartEditors.h"
 #include "chart_editors/series/KivGally.h"
 

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "chart/tools/ChartEngine.h"
+#include "chart/ChartEngine.h"
 #include "chart/widgets/KivPanelWidget.h"
 #include "platform/classlib/Threads.h"
 #include "workbench/forms/RemezThread.h"

@@ -55,9 +55,13 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
+#include "CpuPinning.h"
+#include "SideTurns.h"
+#include "SyntheticHistory.h"
 #include "analysis_ui/AnalysisUiInit.h"
+#include "chart/ChartEngine.h"
 #include "chart/series/FastLineSeries.h"
-#include "chart/tools/ChartEngine.h"
 #include "platform/classlib/Threads.h"
 #include "signal/SignalInit.h"
 #include "workbench/forms/BackgroundStep.h"
@@ -70,10 +74,6 @@
 #include "workbench/forms/formRemez.h"
 #include "workbench/forms/formSpectrum.h"
 #include "workbench/logic/Classes_Remez.h"
-#include "BenchFolder.h"
-#include "CpuPinning.h"
-#include "SideTurns.h"
-#include "SyntheticHistory.h"
 
 namespace {
 

@@ -32,23 +32,23 @@
 #include <vector>
 
 #include "BenchFolder.h"
+#include "SyntheticHistory.h"
 #include "TurnServer.h"
 #include "analysis_ui/AnalysisUiInit.h"
 #include "chart/ChartControl.h"
+#include "chart/ChartEngine.h"
 #include "chart/series/FastLineSeries.h"
-#include "chart/tools/ChartEngine.h"
 #include "chart/widgets/KivPanelWidget.h"
 #include "platform/classlib/Threads.h"
 #include "platform/spl/FftPlanning.h"
-#include "signal/generators/SignalGenerator.h"
 #include "signal/SignalInit.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
+#include "signal/generators/SignalGenerator.h"
 #include "workbench/forms/RemezThread.h"
 #include "workbench/forms/UserDialogs.h"
 #include "workbench/forms/formMain.h"
 #include "workbench/forms/formSpectrum.h"
 #include "workbench/logic/Classes_Remez.h"
-#include "SyntheticHistory.h"
 
 namespace {
 

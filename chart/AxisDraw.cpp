@@ -2,14 +2,14 @@
 // grid and minor marks.
 //
 // Tested by: chart/tests/ChartAxisTest.cpp, chart/tests/AxisDrawTest.cpp
-#include "chart/ChartAxis.h"
+#include "chart/panel/ChartAxis.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "chart/AxisPanel.h"
 #include "chart/core/KivProcsDateTime.h"
 #include "chart/core/KivProcsRoutines.h"
+#include "chart/panel/AxisPanel.h"
 
 namespace chart {
 

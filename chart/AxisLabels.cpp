@@ -2,7 +2,7 @@
 // labels, apart from their drawing (AxisDraw.cpp).
 //
 // Tested by: chart/tests/ChartAxisTest.cpp, chart/tests/AxisDrawTest.cpp
-#include "chart/ChartAxis.h"
+#include "chart/panel/ChartAxis.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "chart/AxisPanel.h"
 #include "chart/core/KivProcsDateTime.h"
 #include "chart/core/KivProcsRoutines.h"
+#include "chart/panel/AxisPanel.h"
 #include "platform/classlib/SysUtils.h"
 
 namespace chart {

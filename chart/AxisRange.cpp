@@ -2,15 +2,15 @@
 // scrolling and the hit test; the grid pen, title and custom label items.
 //
 // Tested by: chart/tests/ChartAxisTest.cpp
-#include "chart/ChartAxis.h"
+#include "chart/panel/ChartAxis.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "chart/AxisPanel.h"
 #include "chart/core/KivConst.h"
 #include "chart/core/KivProcsDateTime.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/AxisPanel.h"
 
 namespace chart {
 

@@ -13,12 +13,12 @@
 #include <memory>
 #include <vector>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
-#include "chart/Legend.h"
-#include "chart/Titles.h"
-#include "chart/Walls.h"
 #include "chart/canvas/KivGraphics.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
+#include "chart/panel/Titles.h"
+#include "chart/panel/Walls.h"
+#include "chart/series/Legend.h"
 #include "chart/series/SeriesData.h"
 #include "chart/tools/ToolBases.h"
 
@@ -26,8 +26,6 @@ namespace chart {
 
 class TCustomChart;
 
-using TChartAllowScrollEvent =
-    std::function<void(TChartAxis& sender, double& aMin, double& aMax, bool& allowScroll)>;
 using TChartClickAxis = std::function<void(TCustomChart& sender, TChartAxis& axis, TMouseButton button,
                                            TShiftState shift, std::int32_t x, std::int32_t y)>;
 using TChartClick =
@@ -81,7 +79,6 @@ class TCustomChart : public TCustomAxisPanel {
   static bool& WheelScrolls();
 
   // events
-  TChartAllowScrollEvent OnAllowScroll;
   TChartClickAxis OnClickAxis;
   TChartClick OnClickBackground, OnClickLegend;
   TChartClickSeries OnClickSeries;
@@ -147,6 +144,8 @@ class TCustomChart : public TCustomAxisPanel {
                           const std::function<void(double value, const std::string& text)>& label) override;
   std::string SeriesTitleAtDepth(int z) const override;
   void AxisFreed(const TChartAxis& axis) override;
+  void SeriesReplaced(const TChartSeries& old, TChartSeries& replacement) override;
+  TColor BackWallColor() const override { return FWalls->Back()->Color(); }
   std::int32_t WallSizeBeside(const TChartAxis& axis) const override;
   std::int32_t MaxMarkWidth() override;
   std::int32_t MaxLabelTextWidth() override;

@@ -203,6 +203,12 @@ void TCustomChart::AxisFreed(const TChartAxis& axis) {
     if (auto* at = dynamic_cast<TKivCustomToolAxis*>(t); at != nullptr && at->Axis() == &axis) at->AxisFreed();
 }
 
+void TCustomChart::SeriesReplaced(const TChartSeries& old, TChartSeries& replacement) {
+  for (TKivCustomTool* t : FTools)
+    if (auto* st = dynamic_cast<TKivCustomToolSeries*>(t); st != nullptr && st->Series() == &old)
+      st->SetSeries(&replacement);
+}
+
 // --- paging -----------------------------------------------------------------
 
 std::int32_t TCustomChart::AxisPages(const TChartAxis& axis) const {

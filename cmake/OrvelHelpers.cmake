@@ -239,7 +239,9 @@ set(ORVEL_PYTHON /usr/bin/python3 CACHE FILEPATH "Python interpreter with numpy 
 # source per header, built with the tests against LIBS alone, so that a header
 # leaning on what another happened to include, or on a target its users do
 # not link, fails the build. A precompiled header would hide exactly that, so
-# these sources never use one.
+# these sources never use one. Every header of the layers but the tests' own
+# is in one: at the end of the configure a header that no check names fails
+# it (a new header needs its line in its folder's check).
 function(orvel_add_header_check name)
   cmake_parse_arguments(H "" "FOLDER" "HEADERS;LIBS" ${ARGN})
   set(sources)
@@ -249,12 +251,35 @@ function(orvel_add_header_check name)
     file(CONFIGURE OUTPUT ${source}
       CONTENT "#include \"${H_FOLDER}/${header}\"\n#include \"${H_FOLDER}/${header}\"\n")
     list(APPEND sources ${source})
+    set_property(GLOBAL APPEND PROPERTY ORVEL_CHECKED_HEADERS ${H_FOLDER}/${header})
   endforeach()
+  get_property(coverage_due GLOBAL PROPERTY ORVEL_HEADER_COVERAGE_DUE)
+  if(NOT coverage_due)
+    set_property(GLOBAL PROPERTY ORVEL_HEADER_COVERAGE_DUE TRUE)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _orvel_check_header_coverage)
+  endif()
   add_library(${name} OBJECT ${sources})
   target_link_libraries(${name} PRIVATE ${H_LIBS})
   set_property(TARGET ${name} PROPERTY DISABLE_PRECOMPILE_HEADERS ON)
   # Nor a unity build, which would let one header lean on another.
   set_property(TARGET ${name} PROPERTY UNITY_BUILD OFF)
+endfunction()
+
+function(_orvel_check_header_coverage)
+  get_property(checked GLOBAL PROPERTY ORVEL_CHECKED_HEADERS)
+  set(unchecked)
+  foreach(layer IN LISTS ORVEL_LAYERS)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${layer}/*.h)
+    foreach(header IN LISTS headers)
+      if(NOT header MATCHES "/tests/" AND NOT header IN_LIST checked)
+        list(APPEND unchecked ${header})
+      endif()
+    endforeach()
+  endforeach()
+  if(unchecked)
+    list(JOIN unchecked "\n  " names)
+    message(FATAL_ERROR "Headers that no orvel_add_header_check names:\n  ${names}")
+  endif()
 endfunction()
 
 include(OrvelPrecompiledHeaders)

@@ -10,6 +10,8 @@
 // Tested by: regex/tests/RegexInputTest.cpp.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

@@ -10,16 +10,32 @@ of a later one. The library's root (its unit headers and its start-up) may
 include every subfolder, and no subfolder may include the root's headers. The
 tests and the test support are left out. Prints every include that breaks
 the order, with its file.
+
+An include is found where the compiler finds it: a quoted name beside the
+including file first ("X.h", "../core/X.h"), then from the folder that holds
+the library (the project's include folder), where an angle-bracket name is
+looked up too (<signal/core/X.h>).
 """
 import os
 import re
 import sys
 
-INCLUDE = re.compile(r'#include "([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
+SUPPORT = ('tests', 'testing')
+
+
+def included_file(including, quote, name, include_root):
+    """The path the compiler opens for the include."""
+    if quote == '"':
+        beside = os.path.normpath(os.path.join(os.path.dirname(including), name))
+        if os.path.exists(beside):
+            return beside
+    return os.path.normpath(os.path.join(include_root, name))
 
 
 def main(folder, order):
     folder = os.path.abspath(folder)
+    include_root = os.path.dirname(folder)
     name = os.path.basename(folder)
     level = {}
     for rank, names in enumerate(order.split(';')):
@@ -27,27 +43,28 @@ def main(folder, order):
             level[sub.strip()] = rank
     wrong = []
     for directory, subdirs, names in os.walk(folder):
-        subdirs[:] = [d for d in subdirs if d not in ('tests', 'testing')]
+        subdirs[:] = sorted(d for d in subdirs if d not in SUPPORT)
         rel = os.path.relpath(directory, folder)
         here = rel.split(os.sep)[0]
         if here != '.' and here not in level:
             wrong.append(f'{name}/{rel}: a subfolder the order does not name')
             continue
-        for file_name in names:
+        for file_name in sorted(names):
             if not file_name.endswith(('.h', '.cpp')):
                 continue
             path = os.path.join(directory, file_name)
             with open(path, encoding='utf-8') as f:
                 includes = INCLUDE.findall(f.read())
-            for inc in includes:
-                parts = inc.split('/')
-                if parts[0] != name or len(parts) < 2 or parts[1] in ('tests', 'testing'):
+            for quote, inc in includes:
+                target_path = os.path.relpath(included_file(path, quote, inc, include_root), folder)
+                parts = target_path.split(os.sep)
+                if parts[0] == os.pardir or parts[0] in SUPPORT:
                     continue
-                target = parts[1] if len(parts) > 2 else '.'
+                target = parts[0] if len(parts) > 1 else '.'
                 if here == '.' or target == here:
                     continue
                 if target == '.' or target not in level or level[target] >= level[here]:
-                    wrong.append(f'{os.path.relpath(path, os.path.dirname(folder))} includes {inc}')
+                    wrong.append(f'{os.path.relpath(path, include_root)} includes {inc}')
     for line in wrong:
         print(line)
     return 1 if wrong else 0

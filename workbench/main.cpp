@@ -20,7 +20,7 @@
 #include <QTimer>
 
 #include "analysis_ui/AnalysisUiInit.h"
-#include "chart/tools/ChartEngine.h"
+#include "chart/ChartEngine.h"
 #include "chart_editors/ChartEditors.h"
 #include "platform/audio/QtAudioEvents.h"
 #include "platform/classlib/Threads.h"

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <vector>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
 #include "chart/canvas/KivCanvas.h"
 #include "chart/core/KivConst.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/SeriesRegistry.h"
 #include "platform/classlib/ClassRegistry.h"
 

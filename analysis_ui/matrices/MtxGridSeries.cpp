@@ -9,10 +9,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
 #include "chart/canvas/KivCanvas.h"
 #include "chart/canvas/KivGraphics.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "numeric/MathCore.h"
 
 namespace analysis_ui {

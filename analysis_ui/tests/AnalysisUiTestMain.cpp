@@ -2,7 +2,7 @@
 // layer uses, with the chart engine and its editors, the signal layer and
 // this layer started as the program starts them.
 #include "analysis_ui/AnalysisUiInit.h"
-#include "chart/tools/ChartEngine.h"
+#include "chart/ChartEngine.h"
 #include "chart_editors/ChartEditors.h"
 #include "platform/ui/testing/WindowTestMain.h"
 #include "signal/SignalInit.h"

@@ -13,8 +13,8 @@
 
 #include "MarkToolTestSupport.h"
 #include "analysis_ui/tools/AxisScaleToolEdit.h"
-#include "chart/ChartAxis.h"
 #include "chart/ChartControl.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart_editors/tests/EditorTestSupport.h"
 #include "platform/ui/testing/WindowTest.h"

@@ -14,17 +14,17 @@
 #include <utility>
 
 #include "MarkToolTestSupport.h"
+#include "analysis_ui/charts/SignalToolsKiv.h"
 #include "analysis_ui/tools/AxisScaleTool.h"
 #include "analysis_ui/tools/MarkTools.h"
-#include "analysis_ui/charts/SignalToolsKiv.h"
-#include "chart/ChartAxis.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/series/LineSeries.h"
 #include "chart/tools/ToolBases.h"
 #include "numeric/MathCore.h"
 #include "platform/classlib/ComponentStream.h"
-#include "signal/core/Signal.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
+#include "signal/core/Signal.h"
 
 namespace analysis_ui {
 namespace {

@@ -15,18 +15,18 @@
 #include <memory>
 #include <vector>
 
-#include "analysis_ui/tools/MarkTools.h"
 #include "analysis_ui/charts/SignalToolsKiv.h"
-#include "chart/ChartAxis.h"
+#include "analysis_ui/tools/MarkTools.h"
 #include "chart/canvas/KivGraphics.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/series/LineSeries.h"
 #include "chart/series/SeriesMarks.h"
 #include "chart/widgets/KivPanelWidget.h"
 #include "numeric/MathCore.h"
 #include "platform/ui/testing/WindowTest.h"
-#include "signal/core/Signal.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
+#include "signal/core/Signal.h"
 
 namespace analysis_ui {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "MarkToolTestSupport.h"
-#include "analysis_ui/tools/MarkTools.h"
 #include "analysis_ui/charts/SignalToolsKiv.h"
-#include "chart/ChartAxis.h"
+#include "analysis_ui/tools/MarkTools.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/series/LineSeries.h"
 #include "chart/series/SeriesMarks.h"

@@ -17,17 +17,17 @@
 #include <vector>
 
 #include "MarkToolTestSupport.h"
-#include "analysis_ui/tools/MarkTools.h"
 #include "analysis_ui/charts/SignalToolsKiv.h"
-#include "chart/ChartAxis.h"
+#include "analysis_ui/tools/MarkTools.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/series/LineSeries.h"
 #include "chart/series/SeriesMarks.h"
 #include "chart/tools/ToolBases.h"
 #include "platform/classlib/ComponentStream.h"
-#include "signal/core/Spectrum.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/analyzers/SpectrumPeaks.h"
+#include "signal/core/Spectrum.h"
 #include "testing/TestSupport.h"
 
 namespace analysis_ui {

@@ -9,9 +9,9 @@
 
 #include "analysis_ui/tools/MarkToolSupport.h"
 #include "analysis_ui/tools/MarkTools.h"
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 
 namespace analysis_ui {

@@ -5,9 +5,9 @@
 
 #include <QGridLayout>
 
-#include "chart/ChartAxis.h"
-#include "chart_editors/forms/EditorTexts.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart_editors/elements/KivEdiAxis.h"
+#include "chart_editors/forms/EditorTexts.h"
 #include "platform/ui/Guarded.h"
 
 namespace analysis_ui {

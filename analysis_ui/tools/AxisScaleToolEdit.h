@@ -15,7 +15,7 @@
 #include <QSpinBox>
 
 #include "analysis_ui/tools/AxisScaleTool.h"
-#include "chart/AxisPanel.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart_editors/forms/ComponentLink.h"
 #include "chart_editors/forms/EditorForm.h"
 

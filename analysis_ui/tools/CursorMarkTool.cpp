@@ -8,8 +8,8 @@
 
 #include "analysis_ui/tools/MarkToolSupport.h"
 #include "analysis_ui/tools/MarkTools.h"
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/SeriesData.h"
 
 namespace analysis_ui {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "analysis_ui/tools/MarkToolEditors.h"
-#include "chart/AxisPanel.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart_editors/forms/KivLisB.h"
 #include "chart_editors/series/KivToolSeriesEdit.h"
 #include "platform/ui/Guarded.h"

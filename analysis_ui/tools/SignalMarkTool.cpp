@@ -6,10 +6,10 @@
 #include <limits>
 #include <string>
 
+#include "analysis_ui/charts/SignalToolsKiv.h"
 #include "analysis_ui/tools/MarkToolSupport.h"
 #include "analysis_ui/tools/MarkTools.h"
-#include "analysis_ui/charts/SignalToolsKiv.h"
-#include "chart/ChartAxis.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/SeriesData.h"
 #include "dsp/SignalUtils.h"
 #include "numeric/MathCore.h"

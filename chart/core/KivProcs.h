@@ -5,7 +5,7 @@
 // Everything here is chart_core, so a user that links chart_core alone can
 // include it. The routines that paint or load pictures
 // (chart/canvas/KivProcsGraphics.h, chart), those of widgets (chart/widgets/KivProcsWidgets.h,
-// chart_widgets) and the panel (chart/KivPanel.h, chart) have headers of their
+// chart_widgets) and the panel (chart/panel/KivPanel.h, chart) have headers of their
 // own and are not pulled in here.
 #pragma once
 

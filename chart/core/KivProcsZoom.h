@@ -1,6 +1,6 @@
 // The zoom and panning settings of a chart panel: the state of a mouse drag
 // and the zoom rectangle's pen, brush and rules. They hold data only; the
-// panel draws them (chart/KivPanel.h).
+// panel draws them (chart/panel/KivPanel.h).
 //
 // Tested by: chart/tests/KivProcsTest.cpp, chart/tests/KivPanelTest.cpp
 #pragma once

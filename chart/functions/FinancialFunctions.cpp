@@ -7,9 +7,11 @@
 #include <cmath>
 #include <vector>
 
-#include "chart/AxisPanel.h"
+#include "chart/core/KivProCo.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/series/OHLCSeries.h"
+#include "chart/series/SeriesRegistry.h"
 
 namespace chart {
 
@@ -165,6 +167,11 @@ double TRSIFunction::Calculate(TChartSeries& source, int first, int last) {
   downs /= n;
   if (downs == 0) return 100;
   return std::clamp(100 - 100 / (std::fabs(ups / downs) + 1), 0.0, 100.0);
+}
+
+void RegisterFinancialFunctions() {
+  RegisterFunction(TADXFunction::StaticClassInfo(), msgFunctionADX, msgGalleryFinancial, 1);
+  RegisterFunction(TRSIFunction::StaticClassInfo(), msgFunctionRSI, msgGalleryFinancial, 1);
 }
 
 }  // namespace chart

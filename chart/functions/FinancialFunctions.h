@@ -61,4 +61,8 @@ class TRSIFunction : public TKivMovingFunction {
   TRSIStyle FStyle = rsiOpenClose;
 };
 
+// The ADX and RSI functions on the "Financial" page of the series gallery,
+// after the financial series kinds.
+void RegisterFinancialFunctions();
+
 }  // namespace chart

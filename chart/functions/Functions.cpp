@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
 #include "chart/core/KivConst.h"
 #include "chart/core/KivProcsDateTime.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/SeriesData.h"
 
 namespace chart {

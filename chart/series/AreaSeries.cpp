@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
 #include "chart/canvas/StyleDrawing.h"
 #include "chart/core/KivConst.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/SeriesMarks.h"
 
 namespace chart {

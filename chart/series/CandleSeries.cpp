@@ -9,11 +9,11 @@
 #include <typeinfo>
 #include <vector>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
 #include "chart/core/KivConst.h"
 #include "chart/core/KivProCo.h"
 #include "chart/core/KivProcsRoutines.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/SeriesLines.h"
 
 namespace chart {

@@ -3,8 +3,8 @@
 // Tested by: chart/tests/SeriesDataTest.cpp
 #include "chart/series/ChartElement.h"
 
-#include "chart/AxisPanel.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/AxisPanel.h"
 #include "platform/classlib/ComponentStream.h"
 
 namespace chart {

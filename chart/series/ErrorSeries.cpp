@@ -7,10 +7,10 @@
 #include <array>
 #include <cmath>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
 #include "chart/core/KivConst.h"
 #include "chart/core/KivProCo.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/SeriesLines.h"
 #include "chart/series/SeriesMarks.h"
 

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
 #include "chart/canvas/KivCanvasQt.h"
 #include "chart/core/ColumnReducer.h"
 #include "chart/core/KivConst.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/SeriesMarks.h"
 
 namespace chart {

@@ -11,9 +11,9 @@
 #include <span>
 #include <typeinfo>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
 #include "chart/canvas/StyleDrawing.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 
 namespace chart {
 

@@ -12,12 +12,12 @@
 #include <numbers>
 #include <numeric>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
-#include "chart/Legend.h"
 #include "chart/canvas/StyleDrawing.h"
 #include "chart/core/KivConst.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
+#include "chart/series/Legend.h"
 #include "chart/series/SeriesMarks.h"
 
 namespace chart {

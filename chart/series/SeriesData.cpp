@@ -9,11 +9,11 @@
 #include <cmath>
 #include <random>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
 #include "chart/core/KivConst.h"
 #include "chart/core/KivProcsRoutines.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/SeriesMarks.h"
 #include "platform/classlib/SysUtils.h"
 #include "platform/classlib/TextUtils.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "chart/AxisPanel.h"
 #include "chart/core/KivConst.h"
+#include "chart/panel/AxisPanel.h"
 #include "platform/classlib/SysUtils.h"
 
 namespace chart {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/KivPanel.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/KivPanel.h"
 #include "chart/series/SeriesPointer.h"
 
 namespace classlib {

@@ -3,10 +3,10 @@
 // Tested by: chart/tests/SeriesPointerTest.cpp
 #include "chart/series/SeriesPointer.h"
 
-#include "chart/AxisPanel.h"
 #include "chart/canvas/StyleDrawing.h"
 #include "chart/core/KivConst.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart/series/ChartElement.h"
 
 namespace chart {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "chart/KivPanel.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/KivPanel.h"
 
 namespace chart {
 

@@ -1,16 +1,14 @@
-// The series-type registry; series creation, replacement and legend symbols.
+// The series-type registry; series creation and replacement.
 //
 // Tested by: chart/tests/RegistriesTest.cpp
 #include "chart/series/SeriesRegistry.h"
 
 #include <algorithm>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartControl.h"
-#include "chart/canvas/KivCanvasQt.h"
 #include "chart/core/KivConst.h"
 #include "chart/core/KivProcsRoutines.h"
-#include "chart/functions/Functions.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/series/SeriesData.h"
 #include "platform/classlib/ClassRegistry.h"
 #include "platform/classlib/WarningSink.h"
 
@@ -105,11 +103,11 @@ TChartSeries* CreateChartSeries(classlib::TComponent* owner, TCustomAxisPanel& c
 }
 
 TKivFunction* CreateSeriesFunction(TChartSeries& series, const classlib::TClassInfo& functionClass) {
-  auto* f = dynamic_cast<TKivFunction*>(functionClass.Create(series.Owner()));
+  auto* f = dynamic_cast<ISeriesFunction*>(functionClass.Create(series.Owner()));
   if (f == nullptr) throw ChartException(KivMsg(msgInvalidSeriesType));
-  f->SetName(UniqueComponentName(series.Owner(), "KivFunction"));
+  f->Component().SetName(UniqueComponentName(series.Owner(), "KivFunction"));
   series.SetFunction(f);
-  return f;
+  return &f->Function();
 }
 
 void ChangeSeriesType(TChartSeries*& series, TChartSeries* newSeries) {
@@ -127,8 +125,7 @@ void ChangeSeriesType(TChartSeries*& series, TChartSeries* newSeries) {
   for (TChartSeries* fed : std::vector<TChartSeries*>(old->LinkedSeries())) fed->ReplaceDataSource(*old, *newSeries);
   TCustomAxisPanel* chart = old->ParentChart();
   if (chart != nullptr) {
-    for (TKivCustomTool* t : chart->Tools())
-      if (auto* st = dynamic_cast<TKivCustomToolSeries*>(t); st != nullptr && st->Series() == old) st->SetSeries(newSeries);
+    chart->SeriesReplaced(*old, *newSeries);
     if (newSeries->ParentChart() != chart) newSeries->SetParentChart(chart);
     const auto& list = chart->SeriesList();
     const auto at = [&](const TChartSeries* s) { return static_cast<int>(std::find(list.begin(), list.end(), s) - list.begin()); };
@@ -147,37 +144,6 @@ void ShowChartMessage(const std::string& text) { classlib::ReportWarning(text); 
 void FillSeriesItems(std::vector<std::pair<std::string, TChartSeries*>>& items, const TCustomAxisPanel& chart) {
   for (TChartSeries* s : chart.SeriesList())
     if (!s->DontStore()) items.emplace_back(SeriesTitleOrName(*s), s);
-}
-
-void DrawSeriesLegendSymbol(TChartSeries& series, TCanvas& canvas, const TRect& rect) {
-  std::unique_ptr<TChart> borrowed;
-  TCustomAxisPanel* chart = series.ParentChart();
-  if (chart == nullptr) {
-    borrowed = std::make_unique<TChart>();
-    borrowed->SetAutoRepaint(false);
-    series.SetParentChart(borrowed.get());
-    chart = borrowed.get();
-  }
-  canvas.Brush.SetStyle(bsSolid);
-  canvas.Brush.SetColor(chart->LegendColor);
-  if (auto* full = dynamic_cast<TCustomChart*>(chart)) {
-    const TLegendSymbol& symbol = *full->Legend()->Symbol();
-    chart->LegendPen = symbol.DefaultPen() ? nullptr : symbol.Pen();
-  }
-  auto* surface = dynamic_cast<TKivCanvas3D*>(&chart->Canvas());
-  if (surface != nullptr && !surface->GetSupportsFullRotation()) {
-    TCanvas* previous = surface->ReferenceCanvas();
-    surface->SetReferenceCanvas(&canvas);
-    try {
-      series.DrawLegend(-1, rect);
-    } catch (...) {
-      surface->SetReferenceCanvas(previous);
-      throw;
-    }
-    surface->SetReferenceCanvas(previous);
-  }
-  chart->LegendPen = nullptr;
-  if (borrowed) series.SetParentChart(nullptr);
 }
 
 }  // namespace chart

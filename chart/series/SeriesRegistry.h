@@ -15,9 +15,7 @@
 
 namespace chart {
 
-class TCanvas;
 class TChartSeries;
-struct TRect;
 class TCustomAxisPanel;
 class TKivFunction;
 
@@ -83,8 +81,5 @@ void ChangeSeriesType(TChartSeries*& series, TChartSeries* newSeries);
 void ShowChartMessage(const std::string& text);
 // Adds every streamed series of the chart with its title or name.
 void FillSeriesItems(std::vector<std::pair<std::string, TChartSeries*>>& items, const TCustomAxisPanel& chart);
-// Draws the series' legend symbol into rect of a foreign canvas (an editor's
-// button face); a series without a chart borrows a hidden one meanwhile.
-void DrawSeriesLegendSymbol(TChartSeries& series, TCanvas& canvas, const TRect& rect);
 
 }  // namespace chart

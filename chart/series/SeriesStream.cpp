@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
 #include "chart/core/KivProcsRoutines.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/SeriesMarks.h"
 #include "platform/classlib/ComponentStream.h"
 #include "platform/classlib/Streams.h"

@@ -1,10 +1,9 @@
-// Registration of the series kinds and functions.
+// Registration of the series kinds.
 //
 // Tested by: chart/tests/ErrorSeriesTest.cpp
 #include "chart/series/StandardSeries.h"
 
 #include "chart/core/KivProCo.h"
-#include "chart/functions/FinancialFunctions.h"
 #include "chart/series/AreaSeries.h"
 #include "chart/series/BarSeries.h"
 #include "chart/series/CandleSeries.h"
@@ -45,8 +44,6 @@ void UnregisterStandardSeries() {
 void RegisterFinancialSeries() {
   RegisterSeriesType(TCandleSeries::StaticClassInfo(), msgGalleryCandle, msgGalleryFinancial, 1);
   RegisterSeriesType(TVolumeSeries::StaticClassInfo(), msgGalleryVolume, msgGalleryFinancial, 1);
-  RegisterFunction(TADXFunction::StaticClassInfo(), msgFunctionADX, msgGalleryFinancial, 1);
-  RegisterFunction(TRSIFunction::StaticClassInfo(), msgFunctionRSI, msgGalleryFinancial, 1);
 }
 
 void RegisterStatsSeries() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/KivPanel.h"
+#include "chart/panel/KivPanel.h"
 #include "chart/tools/HintService.h"
 
 namespace chart::testing {

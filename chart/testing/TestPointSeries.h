@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "chart/AxisPanel.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart/series/SeriesData.h"
 #include "chart/series/SeriesPointer.h"
 

@@ -1,5 +1,5 @@
 // Covers the whole drawing pass (chart/ChartPass.cpp, chart/AxisLabels.cpp,
-// chart/Walls.cpp, chart/Titles.cpp, chart/Legend.cpp, chart/series/SeriesPointer.cpp):
+// chart/panel/Walls.cpp, chart/panel/Titles.cpp, chart/series/Legend.cpp, chart/series/SeriesPointer.cpp):
 // pictures written into the build folder and checked by pixel probes.
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Covers what the chart adds to the class library's component stream
 // (chart/series/SeriesStream.cpp, chart/series/SeriesMarks.cpp, chart/series/ChartElement.cpp,
-// chart/tools/ToolBases.cpp, chart/KivPanel.cpp, chart/ChartControl.cpp,
+// chart/tools/ToolBases.cpp, chart/panel/KivPanel.cpp, chart/ChartControl.cpp,
 // chart/core/ValueList.cpp, chart/core/KivStream.cpp): the "Items" bytes from a
 // hand-built fixture, a whole chart through the binary stream and the text
 // form, the obsolete names of older streams, and streams refused whole.

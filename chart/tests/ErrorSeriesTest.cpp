@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "chart/ChartEngine.h"
 #include "chart/core/KivConst.h"
 #include "chart/functions/FinancialFunctions.h"
 #include "chart/series/CandleSeries.h"
@@ -17,7 +19,6 @@
 #include "chart/series/SeriesRegistry.h"
 #include "chart/series/StandardSeries.h"
 #include "chart/testing/RecordedChart.h"
-#include "chart/tools/ChartEngine.h"
 #include "chart/tools/KivTools.h"
 #include "testing/TestSupport.h"
 
@@ -264,6 +265,22 @@ TEST(Registrations, StandardKindsKeepTheirGalleryOrder) {
     EXPECT_GT(s->Count(), 0) << types.Get(i).SeriesClass->ClassName();
   }
   rc.Draw();
+  DoneChartEngine();
+}
+
+TEST(Registrations, TheFinancialPageListsItsKindsThenItsFunctions) {
+  // The series kinds and the functions register from their own folders; the
+  // engine's start-up keeps the page's order.
+  InitChartEngine();
+  std::vector<const classlib::TClassInfo*> page;
+  const TKivSeriesTypes& types = KivSeriesTypesList();
+  for (int i = 0; i < types.Count(); ++i)
+    if (types.Get(i).GalleryPage == "Financial")
+      page.push_back(types.Get(i).SeriesClass != nullptr ? types.Get(i).SeriesClass : types.Get(i).FunctionClass);
+  const std::vector<const classlib::TClassInfo*> expected = {
+      &TCandleSeries::StaticClassInfo(), &TVolumeSeries::StaticClassInfo(), &TADXFunction::StaticClassInfo(),
+      &TRSIFunction::StaticClassInfo()};
+  EXPECT_EQ(page, expected);
   DoneChartEngine();
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/KivPanel.h"
 #include "chart/canvas/KivCanvasQt.h"
+#include "chart/panel/KivPanel.h"
 
 namespace chart {
 namespace {

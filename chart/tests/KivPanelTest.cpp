@@ -1,12 +1,12 @@
-// Covers chart/KivPanel.cpp: the panel's drawing pass, checks, listeners,
+// Covers chart/panel/KivPanel.cpp: the panel's drawing pass, checks, listeners,
 // buffer reuse, bevels, the zoom rectangle and the framed shapes.
 #include <gtest/gtest.h>
 
 #include <QImage>
 
-#include "chart/KivPanel.h"
 #include "chart/canvas/KivCanvasQt.h"
 #include "chart/core/KivConst.h"
+#include "chart/panel/KivPanel.h"
 #include "chart/testing/RecordingCanvas.h"
 #include "testing/TestSupport.h"
 

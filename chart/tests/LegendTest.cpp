@@ -1,4 +1,4 @@
-// Covers chart/Legend.cpp and the legend texts of chart/ChartControl.cpp:
+// Covers chart/series/Legend.cpp and the legend texts of chart/ChartControl.cpp:
 // what the legend lists, its layouts beside, above and below the chart, its
 // hit test and check boxes, paging, and the texts handlers may change.
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "chart/ChartControl.h"
+#include "chart/SeriesLegendSymbol.h"
 #include "chart/canvas/KivGraphics.h"
 #include "chart/core/KivConst.h"
 #include "chart/functions/Functions.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "chart/tools/ChartEngine.h"
+#include "chart/ChartEngine.h"
 #include "chart/tools/KivTools.h"
 #include "chart/tools/ToolBases.h"
 #include "platform/classlib/ClassRegistry.h"

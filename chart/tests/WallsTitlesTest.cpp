@@ -1,4 +1,4 @@
-// Covers chart/Walls.cpp, chart/Titles.cpp and the wall side test of
+// Covers chart/panel/Walls.cpp, chart/panel/Titles.cpp and the wall side test of
 // chart/ChartControl.cpp: default walls, which side of the 3D box is drawn
 // after the series, the room titles take, and their stored font defaults.
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include <QFont>
 #include <cstdlib>
 
+#include "chart/ChartEngine.h"
 #include "chart/series/StandardSeries.h"
-#include "chart/tools/ChartEngine.h"
 #include "chart/tools/KivTools.h"
 
 int main(int argc, char** argv) {

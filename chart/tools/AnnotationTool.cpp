@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
 #include "chart/core/KivProcsRoutines.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/tools/ToolSupport.h"
 
 namespace chart {

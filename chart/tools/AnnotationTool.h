@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "chart/Titles.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/Titles.h"
 #include "chart/series/SeriesPointer.h"
 #include "chart/tools/ToolBases.h"
 

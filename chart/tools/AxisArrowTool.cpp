@@ -5,7 +5,8 @@
 
 #include <cstdlib>
 
-#include "chart/ChartControl.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/tools/ToolSupport.h"
 
 namespace chart {
@@ -57,11 +58,10 @@ int TAxisArrowTool::ClickedArrow(std::int32_t x, std::int32_t y) const {
 void TAxisArrowTool::ScrollBy(double delta) {
   TChartAxis& a = *Axis();
   TCustomAxisPanel& chart = *ParentChart();
-  auto* full = dynamic_cast<TCustomChart*>(&chart);
   bool allow = true;
-  if (full != nullptr && full->OnAllowScroll) {
+  if (chart.OnAllowScroll) {
     double mn = a.Minimum() + delta, mx = a.Maximum() + delta;
-    full->OnAllowScroll(a, mn, mx, allow);
+    chart.OnAllowScroll(a, mn, mx, allow);
   }
   if (!allow) return;
   a.Scroll(delta, false);

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "chart/ChartControl.h"
 #include "chart/canvas/StyleDrawing.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 
 namespace chart {
 
@@ -164,8 +165,7 @@ void TGridBandTool::DrawStripe(TChartAxis& axis, const TGridBandBrush& band, std
   TCustomAxisPanel& chart = *ParentChart();
   TCanvas3D& c = chart.Canvas();
   TColor back = band.BackColor();
-  if (back == clNone)
-    if (auto* full = dynamic_cast<TCustomChart*>(&chart)) back = full->BackWall()->Color();
+  if (back == clNone) back = chart.BackWallColor();
   c.AssignBrushColor(band, band.Color(), back);
   c.Pen().SetStyle(psClear);
   if (pos0 > pos1) std::swap(pos0, pos1);

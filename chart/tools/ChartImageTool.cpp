@@ -3,8 +3,8 @@
 // Tested by: chart/tests/ChartImageToolTest.cpp
 #include "chart/tools/ChartImageTool.h"
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/SeriesData.h"
 
 namespace chart {

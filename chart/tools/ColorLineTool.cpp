@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/tools/ToolSupport.h"
 
 namespace chart {

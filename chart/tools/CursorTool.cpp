@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
 #include "chart/canvas/KivGraphics.h"
 #include "chart/core/KivProcsRoutines.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/tools/ToolSupport.h"
 
 namespace chart {

@@ -3,7 +3,7 @@
 // Tested by: chart/tests/DragMarksToolTest.cpp
 #include "chart/tools/DragMarksTool.h"
 
-#include "chart/AxisPanel.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart/series/SeriesMarks.h"
 #include "chart/tools/ToolSupport.h"
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/SeriesData.h"
 
 namespace chart {

@@ -3,11 +3,11 @@
 // Tested by: chart/tests/DrawLineToolTest.cpp
 #include "chart/tools/DrawLineTool.h"
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
 #include "chart/canvas/KivGraphics.h"
 #include "chart/core/KivProcsRoutines.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/tools/ToolSupport.h"
 
 namespace chart {

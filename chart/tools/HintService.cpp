@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 
-#include "chart/KivPanel.h"
+#include "chart/panel/KivPanel.h"
 
 namespace chart {
 

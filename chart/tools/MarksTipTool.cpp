@@ -3,7 +3,7 @@
 // Tested by: chart/tests/MarksTipToolTest.cpp
 #include "chart/tools/MarksTipTool.h"
 
-#include "chart/AxisPanel.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart/series/SeriesMarks.h"
 #include "chart/tools/HintService.h"
 

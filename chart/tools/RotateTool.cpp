@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/AxisPanel.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart/tools/ToolSupport.h"
 
 namespace chart {

@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-#include "chart/AxisPanel.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart/series/SeriesData.h"
 
 namespace chart {

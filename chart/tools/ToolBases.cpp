@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "chart/AxisPanel.h"
-#include "chart/ChartAxis.h"
+#include "chart/panel/AxisPanel.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/SeriesData.h"
 #include "platform/classlib/ClassRegistry.h"
 #include "platform/classlib/ComponentStream.h"

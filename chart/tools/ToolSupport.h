@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "chart/AxisPanel.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart/series/SeriesData.h"
 
 namespace chart {

@@ -15,7 +15,7 @@
 #include <string>
 #include <QWidget>
 
-#include "chart/KivPanel.h"
+#include "chart/panel/KivPanel.h"
 #include "chart/tools/HintService.h"
 #include "chart/widgets/KivProcsWidgets.h"
 

@@ -14,13 +14,13 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include "chart/KivPanel.h"
+#include "chart/panel/KivPanel.h"
 #include "chart/widgets/KivCanvasWidgets.h"
-#include "chart_editors/forms/EditorForm.h"
 #include "chart_editors/elements/KivEdiFont.h"
 #include "chart_editors/elements/KivEdiGrad.h"
-#include "chart_editors/forms/KivPenDlg.h"
 #include "chart_editors/elements/KivShadowEditor.h"
+#include "chart_editors/forms/EditorForm.h"
+#include "chart_editors/forms/KivPenDlg.h"
 
 namespace chart_editors {
 

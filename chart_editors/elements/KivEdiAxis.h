@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-#include "chart/AxisPanel.h"
+#include "chart/panel/AxisPanel.h"
 
 namespace chart_editors {
 

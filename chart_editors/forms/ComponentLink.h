@@ -9,7 +9,7 @@
 #include <functional>
 #include <utility>
 
-#include "chart/KivPanel.h"
+#include "chart/panel/KivPanel.h"
 #include "platform/classlib/Component.h"
 
 namespace chart_editors {

@@ -5,8 +5,8 @@
 
 #include <QPainter>
 
+#include "chart/SeriesLegendSymbol.h"
 #include "chart/canvas/KivGraphics.h"
-#include "chart/series/SeriesRegistry.h"
 #include "chart_editors/grid/ChartGridModel.h"
 #include "platform/ui/Guarded.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/AxisPanel.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart/series/SeriesData.h"
 
 namespace chart_editors {

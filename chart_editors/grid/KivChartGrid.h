@@ -24,10 +24,10 @@
 #include <functional>
 #include <string>
 
-#include "chart/AxisPanel.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart/series/SeriesData.h"
-#include "chart_editors/grid/ChartGridModel.h"
 #include "chart_editors/forms/ComponentLink.h"
+#include "chart_editors/grid/ChartGridModel.h"
 #include "chart_editors/grid/KivNavigator.h"
 
 class QLineEdit;

@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "chart/KivPanel.h"
 #include "chart/core/KivTypes.h"
+#include "chart/panel/KivPanel.h"
 #include "chart_editors/forms/ComponentLink.h"
 
 class QTimer;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "chart/SeriesLegendSymbol.h"
 #include "chart/canvas/KivCanvasQt.h"
 #include "chart/canvas/KivGraphics.h"
 #include "chart/canvas/KivProcsGraphics.h"

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 
-#include "chart/ChartAxis.h"
 #include "chart/core/KivConst.h"
 #include "chart/core/KivProcsRoutines.h"
+#include "chart/panel/ChartAxis.h"
 #include "chart/series/SeriesMarks.h"
 #include "chart_editors/forms/EditorTexts.h"
-#include "chart_editors/series/KivEdiSeri.h"
 #include "chart_editors/forms/KivLisB.h"
+#include "chart_editors/series/KivEdiSeri.h"
 #include "chart_editors/series/KivPoEdi.h"
 #include "platform/classlib/Exception.h"
 #include "platform/ui/Guarded.h"

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "chart/AxisPanel.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart_editors/series/KivSelectList.h"
 #include "chart_editors/series/KivSourceEdit.h"
 

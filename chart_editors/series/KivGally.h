@@ -13,7 +13,7 @@
 #include <QTabBar>
 #include <QWidget>
 
-#include "chart/AxisPanel.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart/series/SeriesData.h"
 #include "chart_editors/series/KivGalleryPanel.h"
 

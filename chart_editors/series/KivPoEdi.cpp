@@ -10,12 +10,12 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "chart/AxisPanel.h"
 #include "chart/canvas/KivCanvasQt.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart/widgets/KivProcsWidgets.h"
-#include "chart_editors/forms/EditorSamples.h"
 #include "chart_editors/elements/KivBrushDlg.h"
 #include "chart_editors/elements/KivEdiGrad.h"
+#include "chart_editors/forms/EditorSamples.h"
 #include "chart_editors/series/KivEdiSeri.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/UserDialogs.h"

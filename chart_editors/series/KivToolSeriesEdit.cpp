@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "chart/AxisPanel.h"
 #include "chart/core/KivConst.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart/series/SeriesRegistry.h"
 #include "chart_editors/forms/EditorTexts.h"
 #include "chart_editors/forms/KivLisB.h"

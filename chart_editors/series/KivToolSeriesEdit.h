@@ -9,7 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "chart/AxisPanel.h"
+#include "chart/panel/AxisPanel.h"
 #include "chart/tools/ToolBases.h"
 #include "chart/widgets/KivCanvasWidgets.h"
 #include "chart_editors/forms/ComponentLink.h"

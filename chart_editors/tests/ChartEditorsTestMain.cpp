@@ -1,6 +1,6 @@
 // The chart editors' tests run under the main every window layer uses, with
 // the chart engine and the editors started as the program starts them.
-#include "chart/tools/ChartEngine.h"
+#include "chart/ChartEngine.h"
 #include "chart_editors/ChartEditors.h"
 #include "platform/ui/testing/WindowTestMain.h"
 

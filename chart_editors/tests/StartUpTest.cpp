@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "chart/ChartEngine.h"
 #include "chart/series/AreaSeries.h"
 #include "chart/series/BarSeries.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/series/LineSeries.h"
 #include "chart/series/PieSeries.h"
 #include "chart/series/SeriesRegistry.h"
-#include "chart/tools/ChartEngine.h"
 #include "chart/tools/DragPointTool.h"
 #include "chart/tools/ToolBases.h"
 #include "chart_editors/ChartEditors.h"

@@ -17,6 +17,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/ui/Beep.h"
 #include "platform/ui/RegistryStore.h"

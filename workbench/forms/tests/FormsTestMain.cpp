@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "analysis_ui/AnalysisUiInit.h"
-#include "chart/tools/ChartEngine.h"
+#include "chart/ChartEngine.h"
 #include "chart_editors/ChartEditors.h"
 #include "platform/classlib/Threads.h"
 #include "platform/ui/testing/WindowTestMain.h"

@@ -21,25 +21,25 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "analysis_ui/windows/SignalToolsDialogs.h"
+#include "CursorSpy.h"
+#include "SpectrumFixture.h"
 #include "analysis_ui/charts/SignalToolsKiv.h"
+#include "analysis_ui/windows/SignalToolsDialogs.h"
 #include "analysis_ui/windows/SpectrumAna.h"
 #include "chart/ChartControl.h"
-#include "chart/Titles.h"
+#include "chart/panel/Titles.h"
 #include "chart/series/CandleSeries.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/widgets/KivPanelWidget.h"
-#include "signal/generators/SignalGenerator.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/analyzers/SpectrumCZT.h"
 #include "signal/analyzers/SpectrumStats.h"
+#include "signal/generators/SignalGenerator.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/formCompare.h"
 #include "workbench/forms/formRemez.h"
-#include "workbench/logic/formRemezPreview.h"
 #include "workbench/logic/SettingsFile.h"
-#include "CursorSpy.h"
-#include "SpectrumFixture.h"
+#include "workbench/logic/formRemezPreview.h"
 
 namespace workbench {
 namespace {

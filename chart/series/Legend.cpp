@@ -1,13 +1,13 @@
 // The legend: items, layout, drawing, hit test and check boxes.
 //
 // Tested by: chart/tests/LegendTest.cpp
-#include "chart/Legend.h"
+#include "chart/series/Legend.h"
 
 #include <algorithm>
 
-#include "chart/AxisPanel.h"
 #include "chart/core/KivConst.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/AxisPanel.h"
 
 namespace chart {
 

@@ -1,9 +1,10 @@
 // The engine's start-up and shut-down.
 //
 // Tested by: chart/tests/ToolRegistryTest.cpp, chart/tests/ErrorSeriesTest.cpp
-#include "chart/tools/ChartEngine.h"
+#include "chart/ChartEngine.h"
 
 #include "chart/ChartControl.h"
+#include "chart/functions/FinancialFunctions.h"
 #include "chart/functions/Functions.h"
 #include "chart/series/SeriesMarks.h"
 #include "chart/series/SeriesRegistry.h"
@@ -33,6 +34,7 @@ void InitChartEngine() {
   // show them (the series gallery, the drag point tool's editor): their
   // start-up registers them.
   RegisterFinancialSeries();
+  RegisterFinancialFunctions();
   RegisterStatsSeries();
   RegisterKivTools();
 }

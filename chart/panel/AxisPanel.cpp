@@ -1,7 +1,7 @@
 // The axis panel's own settings: paging and the switches of the drawing pass.
 //
 // Tested by: chart/tests/AxisPanelTest.cpp
-#include "chart/AxisPanel.h"
+#include "chart/panel/AxisPanel.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "chart/KivPanel.h"
+#include "chart/panel/KivPanel.h"
 
 namespace chart {
 

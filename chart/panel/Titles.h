@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/KivPanel.h"
+#include "chart/panel/KivPanel.h"
 
 namespace chart {
 

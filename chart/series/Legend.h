@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/Titles.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/Titles.h"
 #include "chart/series/SeriesData.h"
 
 namespace chart {

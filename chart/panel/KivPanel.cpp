@@ -6,12 +6,12 @@
 #include <cmath>
 #include <iterator>
 
-#include "chart/KivPanel.h"
 #include "chart/canvas/KivCanvasQt.h"
 #include "chart/canvas/StyleDrawing.h"
 #include "chart/core/KivConst.h"
 #include "chart/core/KivStream.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/KivPanel.h"
 #include "platform/classlib/ComponentStream.h"
 
 namespace chart {

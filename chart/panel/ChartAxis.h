@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "chart/KivPanel.h"
 #include "chart/core/AxisScale.h"
 #include "chart/core/KivStyles.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/KivPanel.h"
 #include "platform/classlib/Collections.h"
 
 namespace chart {

@@ -1,11 +1,11 @@
 // The walls of the chart's 3D box and their drawing.
 //
 // Tested by: chart/tests/WallsTitlesTest.cpp
-#include "chart/Walls.h"
+#include "chart/panel/Walls.h"
 
-#include "chart/AxisPanel.h"
 #include "chart/canvas/StyleDrawing.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/AxisPanel.h"
 
 namespace chart {
 

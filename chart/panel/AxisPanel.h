@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/KivPanel.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/KivPanel.h"
 
 namespace chart {
 
@@ -51,6 +51,8 @@ using TOnGetLegendPos =
 using TOnGetLegendRect = std::function<void(TCustomAxisPanel& sender, TRect& rect)>;
 using TOnGetLegendText =
     std::function<void(TCustomAxisPanel& sender, TLegendStyle legendStyle, int index, std::string& legendText)>;
+using TChartAllowScrollEvent =
+    std::function<void(TChartAxis& sender, double& aMin, double& aMax, bool& allowScroll)>;
 
 // Something that hears of every change of a series' title, colour or switch.
 class ISeriesObserver {
@@ -165,6 +167,7 @@ class TCustomAxisPanel : public TCustomKivPanelExtended {
   TOnGetLegendPos OnGetLegendPos;
   TOnGetLegendRect OnGetLegendRect;
   TOnGetLegendText OnGetLegendText;
+  TChartAllowScrollEvent OnAllowScroll;
 
   // operations
   int SeriesCount() const { return static_cast<int>(FSeriesList.size()); }
@@ -198,6 +201,10 @@ class TCustomAxisPanel : public TCustomKivPanelExtended {
   virtual std::string SeriesTitleAtDepth(int z) const = 0;
   // An axis that goes away: the series and tools holding it let go.
   virtual void AxisFreed(const TChartAxis& axis) = 0;
+  // A series put in the place of another: the tools holding the old one take it.
+  virtual void SeriesReplaced(const TChartSeries& old, TChartSeries& replacement) = 0;
+  // The back wall's colour (what a band without a colour of its own lets through).
+  virtual TColor BackWallColor() const = 0;
   virtual std::int32_t WallSizeBeside(const TChartAxis& axis) const = 0;
   virtual std::int32_t MaxMarkWidth() = 0;
   virtual std::int32_t MaxLabelTextWidth() = 0;

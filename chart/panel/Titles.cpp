@@ -1,12 +1,12 @@
 // Positioned shapes and chart titles.
 //
 // Tested by: chart/tests/WallsTitlesTest.cpp
-#include "chart/Titles.h"
+#include "chart/panel/Titles.h"
 
 #include <algorithm>
 
-#include "chart/AxisPanel.h"
 #include "chart/core/StoreAndInvalidate.h"
+#include "chart/panel/AxisPanel.h"
 
 namespace chart {
 
