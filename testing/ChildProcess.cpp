@@ -129,8 +129,8 @@ std::string CurrentTestName() {
 
 bool RunThisTestAlone(const std::vector<std::pair<std::string, std::string>>& environment) {
   const std::string name = CurrentTestName();
-  const TChildRun run =
-      RunChild({std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + name}, {.Environment = environment});
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+  const TChildRun run = RunChild({program, "--gtest_filter=" + name}, {.Environment = environment});
   // A filter that matched nothing would pass too: the test must have run and passed.
   const bool passed = run.ExitCode == 0 && run.Output.find("[       OK ] " + name) != std::string::npos;
   if (!passed) ADD_FAILURE() << name << " in a process of its own (exit code " << run.ExitCode << "):\n" << run.Output;

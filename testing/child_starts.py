@@ -31,8 +31,8 @@ def main(root):
     root = os.path.abspath(root)
     wrong = []
     for directory, subdirs, names in os.walk(root):
-        subdirs[:] = sorted(d for d in subdirs
-                            if not d.startswith('.') and not os.path.exists(os.path.join(directory, d, 'CMakeCache.txt')))
+        subdirs[:] = sorted(d for d in subdirs if not d.startswith('.')
+                            and not os.path.exists(os.path.join(directory, d, 'CMakeCache.txt')))
         rel = os.path.relpath(directory, root)
         if not any(part in TEST_FOLDERS for part in rel.split(os.sep)):
             continue
