@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "testing/ChildProcess.h"
 
 namespace orvel::testing {
 
@@ -52,49 +53,18 @@ std::uint64_t TestSeed(std::uint64_t fallback) {
   return seed;
 }
 
-namespace {
-
-// Runs a shell command into out; its exit status as pclose gives it, -1 when
-// it cannot be started.
-int RunCommand(const std::string& command, std::string& out) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  return ::pclose(pipe);
-}
-
-}  // namespace
-
 std::string CommandOutput(const std::string& command) {
-  std::string out;
-  const int status = RunCommand(command, out);
-  if (status == -1) throw std::runtime_error("cannot run: " + command);
-  if (status != 0) throw std::runtime_error("command failed: " + command);
-  return out;
+  const TChildRun run = RunChild({"/bin/sh", "-c", command}, {.ErrorsInOutput = false});
+  if (run.ExitCode == -1) throw std::runtime_error("cannot run: " + command);
+  if (run.ExitCode != 0) throw std::runtime_error("command failed: " + command);
+  return run.Output;
 }
 
 bool InFreshProcess() {
   constexpr const char* kMark = "ORVEL_FRESH_PROCESS_TEST";
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  const std::string name = CurrentTestName();
   if (const char* running = std::getenv(kMark); running != nullptr && name == running) return true;
-  const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-  // What the runner handed this process is not the child's: under sharding
-  // the one test may fall into another shard and the child runs nothing, and
-  // the report and exit-marker files are this process's to write.
-  std::string command = "env";
-  for (const char* variable : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT",
-                               "XML_OUTPUT_FILE", "TEST_PREMATURE_EXIT_FILE"})
-    command += std::string(" -u ") + variable;
-  command += std::string(" ") + kMark + "='" + name + "' '" + program + "' --gtest_filter='" + name +
-             "' --gtest_repeat=1 --gtest_brief=0 2>&1";
-  std::string out;
-  const int status = RunCommand(command, out);
-  // A filter that matched nothing would pass too: the test must have run and passed.
-  if (status != 0 || out.find("[       OK ] " + name) == std::string::npos)
-    ADD_FAILURE() << name << " in a process of its own:\n" << out;
+  RunThisTestAlone({{kMark, name}});
   return false;
 }
 

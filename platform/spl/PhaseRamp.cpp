@@ -6,6 +6,7 @@
 #include "platform/spl/PhaseRamp.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -109,6 +110,17 @@ TTwoDoubles DegreesOfProduct(double step, std::uint64_t s) {
   return {LessTurns(sum.Hi), sum.Lo + (high.Lo + low.Lo)};
 }
 
+// yes ? a : b, both worked out and one kept by a mask of bits, the same
+// bits as the choice. Written as a choice of doubles, the compiler works out
+// only the arm chosen, behind a branch (under the default trapping floating
+// point it may not work out an arm the source does not), and the loop stays
+// scalar. With the mask the AVX2 build of a loop vectorises; the baseline
+// build, without compares into 64-bit lanes, stays scalar.
+double Choose(bool yes, double a, double b) {
+  const std::uint64_t mask = 0 - static_cast<std::uint64_t>(yes);
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & mask) | (std::bit_cast<std::uint64_t>(b) & ~mask));
+}
+
 // Samples from..to - 1 of one stretch, base (Hi + Lo, Hi in [-180, 180])
 // being the degrees of the stretch's start with the offset: step i = lead
 // i + rest i, lead i exact and stripped of whole turns exactly, rest i
@@ -122,10 +134,10 @@ ORVEL_WIDE_LOOP void DegreeStretch(double lead, double rest, double baseHi, doub
     const double degrees = lead * index;
     const double turns = (degrees * (1.0 / 360.0) + kRounder) - kRounder;
     double a = ((degrees - 360.0 * turns) + baseHi) + (rest * index + baseLo);
-    a = a >= 360.0 ? a - 360.0 : a;
-    a = a < 0.0 ? a + 360.0 : a;
+    a = Choose(a >= 360.0, a - 360.0, a);
+    a = Choose(a < 0.0, a + 360.0, a);
     // A tiny negative angle rounds to 360 itself, which stands for the turn's end.
-    x[i - from] = a < 0.0 ? a + 360.0 : a;
+    x[i - from] = Choose(a < 0.0, a + 360.0, a);
   }
 }
 

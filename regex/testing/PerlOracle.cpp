@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
 
 namespace regex::testlib {
@@ -30,7 +30,7 @@ std::string TempPath(const char* stem) {
 
 }  // namespace
 
-bool PerlAvailable() { return std::system("perl -MEncode -e 1 >/dev/null 2>&1") == 0; }
+bool PerlAvailable() { return orvel::testing::RunChild({"perl", "-MEncode", "-e", "1"}).ExitCode == 0; }
 
 std::string RunPerlScript(const std::string& program) {
   const std::string path = TempPath("orvel-regex-perl-");

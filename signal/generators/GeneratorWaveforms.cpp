@@ -171,9 +171,9 @@ void TSignalGenerator::FillImpulse(TLineSlot& Slot) const {
   numeric::TVec& v = *Slot.Vector;
   double* x = v.Values();
   // A piece at a time, the phases and then the pulse over them while they
-  // are in the first-level cache. Every branch is worked out and one
-  // chosen, so that the loop vectorises; a side of no width (a division by
-  // 0) is never the one chosen.
+  // are in the first-level cache. A side of no width (a division by 0) is
+  // never the one chosen. The compiler keeps this loop's branches (it stays
+  // scalar); they follow the pulse's long runs and are well predicted.
   for (std::int32_t done = 0; done < v.Length(); done += kPiece) {
     const std::int32_t count = std::min(kPiece, v.Length() - done);
     double* a = x + done;

@@ -1,14 +1,11 @@
 #include "testing/TestSupport.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/classlib/Exception.h"
 
@@ -28,11 +25,6 @@ TEST(TestSupport, RaisesComparesTheWholeMessage) {
   EXPECT_THROW(RaisedMessage([] { throw std::runtime_error("other"); }), std::runtime_error);
 }
 
-TEST(TestSupport, CommandOutputIsTheWholeStandardOutput) {
-  EXPECT_EQ(CommandOutput("printf 'one\\ntwo'"), "one\ntwo");
-  EXPECT_THROW(CommandOutput("exit 3"), std::runtime_error);
-}
-
 TEST(TestSupport, NearRelAndNearScaled) {
   struct Case {
     double actual, expected, tol;
@@ -45,65 +37,6 @@ TEST(TestSupport, NearRelAndNearScaled) {
   for (const Case& c : cases) EXPECT_EQ(bool(NearRel(c.actual, c.expected, c.tol)), c.near) << c.actual << " " << c.expected;
   EXPECT_TRUE(NearScaled(1e-15, 0.0, 1e-12, 1.0));
   EXPECT_FALSE(NearScaled(1e-11, 0.0, 1e-12, 1.0));
-}
-
-int& FreshProcessRuns() {
-  static int runs = 0;
-  return runs;
-}
-
-// However often and in whatever order this program runs its tests, the body
-// runs in a process where it is the first.
-TEST(TestSupport, InFreshProcessRunsTheTestFirstInItsProcess) {
-  ++FreshProcessRuns();
-  if (!InFreshProcess()) return;
-  EXPECT_EQ(FreshProcessRuns(), 1);
-}
-
-// Environment variables set for a scope, restored (or removed) after it.
-class TScopedEnvironment {
- public:
-  explicit TScopedEnvironment(const std::vector<std::pair<std::string, std::string>>& values) {
-    for (const auto& [name, value] : values) {
-      const char* old = std::getenv(name.c_str());
-      FSaved.push_back({name, old != nullptr, old != nullptr ? old : ""});
-      ::setenv(name.c_str(), value.c_str(), 1);
-    }
-  }
-  ~TScopedEnvironment() {
-    for (const auto& saved : FSaved) {
-      if (saved.Had) ::setenv(saved.Name.c_str(), saved.Value.c_str(), 1);
-      else ::unsetenv(saved.Name.c_str());
-    }
-  }
-  TScopedEnvironment(const TScopedEnvironment&) = delete;
-  TScopedEnvironment& operator=(const TScopedEnvironment&) = delete;
-
- private:
-  struct TSaved {
-    std::string Name;
-    bool Had;
-    std::string Value;
-  };
-  std::vector<TSaved> FSaved;
-};
-
-// A runner that shards this program and asks for a report: the one test
-// falls into shard 0 of the child's filtered list, so a child that took
-// shard 1 of 2 would run nothing, and the report and status files are the
-// runner's, not the child's to write.
-TEST(TestSupport, InFreshProcessKeepsTheRunnersShardsAndReportToItself) {
-  TTempDir dir;
-  const std::string report = dir.File("report.xml");
-  const std::string bazelReport = dir.File("bazel.xml");
-  const std::string status = dir.File("shard-status");
-  TScopedEnvironment runner({{"GTEST_TOTAL_SHARDS", "2"},
-                             {"GTEST_SHARD_INDEX", "1"},
-                             {"GTEST_SHARD_STATUS_FILE", status},
-                             {"GTEST_OUTPUT", "xml:" + report},
-                             {"XML_OUTPUT_FILE", bazelReport}});
-  if (InFreshProcess()) return;
-  EXPECT_EQ(dir.Listing(), "");
 }
 
 TEST(TestSupport, TempDirIsRemovedWithItsContent) {

@@ -4,13 +4,11 @@
 // plans replaced by measured ones while threads use them, measuring with and
 // without the helper, the helper's idle priority, the wisdom file (written
 // whole, unusable ones passed over, where the environment puts it) and a
-// second start that plans nothing.
-#include <fcntl.h>
+// second start that plans nothing, under a runner that shards this program
+// too.
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,9 +32,8 @@
 #include "platform/spl/FftPlanning.h"
 #include "platform/spl/FftwPlannerProcess.h"
 #include "platform/spl/FftwProblem.h"
+#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
-
-extern char** environ;
 
 namespace spl {
 namespace {
@@ -350,15 +347,28 @@ constexpr int kStartProblems = 4 * 3 + 1;
 // Runs this test in a new process as a start with the given wisdom file, and
 // returns its planning counts.
 std::optional<TFftPlanningStats> RunAStart(const fs::path& wisdom, const fs::path& report) {
-  const std::string command = "ORVEL_FFT_PLANNING_START='" + report.string() + "' ORVEL_FFTW_WISDOM='" +
-                              wisdom.string() + "' '" + fs::read_symlink("/proc/self/exe").string() +
-                              "' --gtest_filter=FftPlanning.SecondStartPlansNothing >/dev/null";
-  if (std::system(command.c_str()) != 0) return std::nullopt;
+  if (!orvel::testing::RunThisTestAlone(
+          {{"ORVEL_FFT_PLANNING_START", report.string()}, {"ORVEL_FFTW_WISDOM", wisdom.string()}}))
+    return std::nullopt;
   std::istringstream in(FileBytes(report.string()));
   TFftPlanningStats stats;
   if (!(in >> stats.QuickPlans >> stats.WisdomPlans >> stats.ReplacedPlans >> stats.HelperRuns >> stats.MeasuredHere))
     return std::nullopt;
   return stats;
+}
+
+// A runner that shards this program in two gives shard 1 to the second of
+// these two tests, in the order they are declared: SecondStartPlansNothing.
+// Its starts, each a run of that test alone, are shard 0 of their own list
+// and would run nothing if they took the runner's shards.
+TEST(FftPlanning, StartsTakeNoneOfTheRunnersShards) {
+  const orvel::testing::TChildRun runner = orvel::testing::RunChild(
+      {fs::read_symlink("/proc/self/exe").string(),
+       "--gtest_filter=FftPlanning.StartsTakeNoneOfTheRunnersShards:FftPlanning.SecondStartPlansNothing"},
+      {.Environment = {{"GTEST_TOTAL_SHARDS", "2"}, {"GTEST_SHARD_INDEX", "1"}}});
+  EXPECT_EQ(runner.ExitCode, 0) << runner.Output;
+  EXPECT_NE(runner.Output.find("[       OK ] FftPlanning.SecondStartPlansNothing"), std::string::npos)
+      << runner.Output;
 }
 
 TEST(FftPlanning, SecondStartPlansNothing) {
@@ -436,24 +446,16 @@ TEST(FftwProblem, TextRoundTripsAndRefusesAnythingElse) {
 TEST(FftwPlanner, TakesOnlySpareTime) {
   const std::string helper = FftwPlannerProgram();
   ASSERT_FALSE(helper.empty());
-  std::string name = "orvel_fftw_planner", parent = std::to_string(::getpid()), problem = "not a problem";
-  char* argv[] = {name.data(), parent.data(), problem.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  ASSERT_EQ(posix_spawn_file_actions_init(&actions), 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, helper.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ASSERT_EQ(spawned, 0);
-  siginfo_t ended{};
-  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT), 0);
-  const int policy = ::sched_getscheduler(child);
-  errno = 0;
-  const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(child));
-  const int niceError = errno;
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+  int policy = -1, nice = 0, niceError = 0;
+  const orvel::testing::TChildRun run =
+      orvel::testing::RunChild({helper, std::to_string(::getpid()), "not a problem"},
+                               {.WhenEnded = [&](pid_t child) {
+                                 policy = ::sched_getscheduler(child);
+                                 errno = 0;
+                                 nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(child));
+                                 niceError = errno;
+                               }});
+  EXPECT_EQ(run.ExitCode, 2) << run.Output;
   // Idle where the system has that policy, else the lowest priority.
   EXPECT_TRUE(policy == SCHED_IDLE || (policy == SCHED_OTHER && niceError == 0 && nice == 19))
       << "policy " << policy << ", nice " << nice;
@@ -462,13 +464,9 @@ TEST(FftwPlanner, TakesOnlySpareTime) {
 TEST(FftwPlanner, RefusesWhatItIsNotMeantFor) {
   const std::string helper = FftwPlannerProgram();
   ASSERT_FALSE(helper.empty());
-  const auto exitCode = [&](const std::string& arguments) {
-    const int status = std::system(("'" + helper + "' " + arguments + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
   // Told of a parent it does not have: it does not start measuring.
-  EXPECT_EQ(exitCode("0 0:8:0:0:0"), 1);
-  EXPECT_EQ(exitCode(""), 2);
+  EXPECT_EQ(orvel::testing::RunChild({helper, "0", "0:8:0:0:0"}).ExitCode, 1);
+  EXPECT_EQ(orvel::testing::RunChild({helper}).ExitCode, 2);
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // Covers: SAMPLE60.hst, make_sample_history.cpp.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStringList>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -12,6 +10,7 @@
 
 #include "workbench/logic/HistoryFile.h"
 #include "workbench/logic/tests/ScriptedMessages.h"
+#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
 
 namespace workbench {
@@ -49,7 +48,8 @@ TEST(SampleHistory, LoadsAsAnHourlySeries) {
 TEST(SampleHistory, IsWhatTheGeneratorWrites) {
   orvel::testing::TTempDir dir;
   const std::string path = dir.File("SAMPLE60.hst");
-  ASSERT_EQ(QProcess::execute(ORVEL_MAKE_SAMPLE_HISTORY, QStringList{QString::fromStdString(path)}), 0);
+  const orvel::testing::TChildRun run = orvel::testing::RunChild({ORVEL_MAKE_SAMPLE_HISTORY, path});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_TRUE(FileBytes(path) == FileBytes(ORVEL_SAMPLE_HISTORY))
       << "the committed sample differs from what make_sample_history writes";
 }

@@ -1,0 +1,182 @@
+// Covers testing/ChildProcess.cpp and the children of TestSupport.cpp
+// (CommandOutput, InFreshProcess): exit codes and output, a child that reads
+// nothing, the runner's settings kept from every child, the child's state
+// read before it is reaped, and a test run again alone reporting its
+// failures.
+#include "testing/ChildProcess.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "testing/TestSupport.h"
+
+namespace orvel::testing {
+namespace {
+
+// Environment variables set for a scope, restored (or removed) after it.
+class TScopedEnvironment {
+ public:
+  explicit TScopedEnvironment(const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [name, value] : values) {
+      const char* old = std::getenv(name.c_str());
+      FSaved.push_back({name, old != nullptr, old != nullptr ? old : ""});
+      ::setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
+  ~TScopedEnvironment() {
+    for (const auto& saved : FSaved) {
+      if (saved.Had) ::setenv(saved.Name.c_str(), saved.Value.c_str(), 1);
+      else ::unsetenv(saved.Name.c_str());
+    }
+  }
+  TScopedEnvironment(const TScopedEnvironment&) = delete;
+  TScopedEnvironment& operator=(const TScopedEnvironment&) = delete;
+
+ private:
+  struct TSaved {
+    std::string Name;
+    bool Had;
+    std::string Value;
+  };
+  std::vector<TSaved> FSaved;
+};
+
+TEST(ChildProcess, CommandOutputIsTheWholeStandardOutput) {
+  EXPECT_EQ(CommandOutput("printf 'one\\ntwo'"), "one\ntwo");
+  EXPECT_THROW(CommandOutput("exit 3"), std::runtime_error);
+}
+
+TEST(ChildProcess, RunChildGivesTheExitCodeAndTheOutput) {
+  struct TCase {
+    std::vector<std::string> Arguments;
+    bool ErrorsInOutput;
+    int ExitCode;
+    std::string Output;
+  };
+  const TCase cases[] = {
+      {{"/bin/sh", "-c", "echo out; echo err >&2; exit 3"}, true, 3, "out\nerr\n"},
+      {{"/bin/sh", "-c", "printf out; echo 'a line the child writes to the test run' >&2"}, false, 0, "out"},
+      // Looked up in PATH.
+      {{"sh", "-c", "echo found"}, true, 0, "found\n"},
+      // Ended by a signal, not started at all, nothing to start.
+      {{"/bin/sh", "-c", "echo before; kill -9 $$"}, true, -1, "before\n"},
+      {{"/nonexistent/program"}, true, -1, ""},
+      {{}, true, -1, ""},
+  };
+  for (const TCase& c : cases) {
+    const TChildRun run = RunChild(c.Arguments, {.ErrorsInOutput = c.ErrorsInOutput});
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << (c.Arguments.empty() ? "" : c.Arguments.back());
+    EXPECT_EQ(run.Output, c.Output) << (c.Arguments.empty() ? "" : c.Arguments.back());
+  }
+}
+
+// Its standard input is not the test's: a child that reads waits for no
+// terminal.
+TEST(ChildProcess, TheChildReadsNothing) {
+  const TChildRun run = RunChild({"/bin/sh", "-c", "cat; echo end"});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Output, "end\n");
+}
+
+// A runner that shards this program, filters and repeats it through the
+// environment and asks for reports: none of that reaches a child, while
+// the rest of the environment does, with the child's own variables over it.
+TEST(ChildProcess, TheChildTakesNoneOfTheRunnersSettings) {
+  TScopedEnvironment runner({{"GTEST_TOTAL_SHARDS", "3"},
+                             {"GTEST_SHARD_INDEX", "2"},
+                             {"GTEST_SHARD_STATUS_FILE", "/tmp/shard-status"},
+                             {"GTEST_OUTPUT", "xml:/tmp/report.xml"},
+                             {"GTEST_FILTER", "Nothing.*"},
+                             {"GTEST_REPEAT", "3"},
+                             {"XML_OUTPUT_FILE", "/tmp/bazel.xml"},
+                             {"TEST_PREMATURE_EXIT_FILE", "/tmp/exit-marker"},
+                             {"ORVEL_CHILD_KEPT", "kept"},
+                             {"ORVEL_CHILD_REPLACED", "old"}});
+  const TChildRun run =
+      RunChild({"env"}, {.Environment = {{"ORVEL_CHILD_REPLACED", "new"}, {"ORVEL_CHILD_ADDED", "added"}}});
+  ASSERT_EQ(run.ExitCode, 0);
+  std::vector<std::string> ours, runners;
+  std::istringstream lines(run.Output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("ORVEL_CHILD_")) ours.push_back(line);
+    if (line.starts_with("GTEST_") || line.starts_with("XML_OUTPUT_FILE=") ||
+        line.starts_with("TEST_PREMATURE_EXIT_FILE="))
+      runners.push_back(line);
+  }
+  std::sort(ours.begin(), ours.end());
+  EXPECT_EQ(ours, (std::vector<std::string>{"ORVEL_CHILD_ADDED=added", "ORVEL_CHILD_KEPT=kept",
+                                            "ORVEL_CHILD_REPLACED=new"}));
+  EXPECT_EQ(runners, std::vector<std::string>{});
+}
+
+// Between its end and its reaping the child is a zombie ("Z" in its
+// /proc stat), whose scheduling and priority can still be read.
+TEST(ChildProcess, WhenEndedSeesTheChildBeforeItIsReaped) {
+  std::string state;
+  const TChildRun run = RunChild({"/bin/sh", "-c", "exit 7"}, {.WhenEnded = [&](pid_t child) {
+                                   std::istringstream stat(FileBytes("/proc/" + std::to_string(child) + "/stat"));
+                                   std::string pid, name;
+                                   stat >> pid >> name >> state;
+                                 }});
+  EXPECT_EQ(run.ExitCode, 7);
+  EXPECT_EQ(state, "Z");
+}
+
+// The test run again alone fails: the test that ran it fails with its
+// output, and RunThisTestAlone says so.
+bool& AloneRunPassed() {
+  static bool passed = true;
+  return passed;
+}
+
+TEST(ChildProcess, RunThisTestAloneReportsTheRunsFailure) {
+  if (std::getenv("ORVEL_CHILD_FAILS") != nullptr) {
+    ADD_FAILURE() << "the failure of the run alone";
+    return;
+  }
+  EXPECT_NONFATAL_FAILURE(AloneRunPassed() = RunThisTestAlone({{"ORVEL_CHILD_FAILS", "1"}}),
+                          "the failure of the run alone");
+  EXPECT_FALSE(AloneRunPassed());
+}
+
+int& FreshProcessRuns() {
+  static int runs = 0;
+  return runs;
+}
+
+// However often and in whatever order this program runs its tests, the body
+// runs in a process where it is the first.
+TEST(ChildProcess, InFreshProcessRunsTheTestFirstInItsProcess) {
+  ++FreshProcessRuns();
+  if (!InFreshProcess()) return;
+  EXPECT_EQ(FreshProcessRuns(), 1);
+}
+
+// A runner that shards this program and asks for a report: the one test
+// falls into shard 0 of the child's filtered list, so a child that took
+// shard 1 of 2 would run nothing, and the report and status files are the
+// runner's, not the child's to write.
+TEST(ChildProcess, InFreshProcessKeepsTheRunnersShardsAndReportToItself) {
+  TTempDir dir;
+  const std::string report = dir.File("report.xml");
+  const std::string bazelReport = dir.File("bazel.xml");
+  const std::string status = dir.File("shard-status");
+  TScopedEnvironment runner({{"GTEST_TOTAL_SHARDS", "2"},
+                             {"GTEST_SHARD_INDEX", "1"},
+                             {"GTEST_SHARD_STATUS_FILE", status},
+                             {"GTEST_OUTPUT", "xml:" + report},
+                             {"XML_OUTPUT_FILE", bazelReport}});
+  if (InFreshProcess()) return;
+  EXPECT_EQ(dir.Listing(), "");
+}
+
+}  // namespace
+}  // namespace orvel::testing
