@@ -277,9 +277,10 @@ class TChartAxis : public classlib::TCollectionItem {
 
  private:
   bool ChartLoading() const;
-  // Whether the labels of the number format would be wider than the room a
-  // label has (a quarter of the chart in the text's direction) while the
-  // exponent form is narrower: then every label takes the exponent form.
+  // Whether the labels of the number format would need more than 15 digits
+  // before the point, or be wider than the room a label has (a quarter of the
+  // chart in the text's direction) while the exponent form is narrower: then
+  // every label takes the exponent form.
   bool LabelsInExponentForm() const;
   std::string ExponentLabel(double value) const;
   void RecordTick(std::int32_t pixel) { FTicks_.push_back(pixel); }
