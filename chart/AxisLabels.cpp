@@ -90,7 +90,7 @@ std::string TChartAxis::LabelValue(double value) const {
     const std::string format =
         !FDateTimeFormat.empty() ? FDateTimeFormat : DateTimeDefaultFormat(std::fabs(FScale.IRange));
     text = classlib::FormatDateTime(format, value);
-  } else if (LabelsInExponentForm()) {
+  } else if (FPassFormKnown ? FPassExponentForm : LabelsInExponentForm()) {
     text = ExponentLabel(value);
   } else {
     text = classlib::FormatFloat(FAxisValuesFormat, value);

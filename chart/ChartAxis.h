@@ -322,6 +322,9 @@ class TChartAxis : public classlib::TCollectionItem {
   TAxisLabelAlign FLabelsAlign = alDefault;
   std::int32_t FLabelsAngle = 0;
   bool FLabelsExponent = false, FLabelsMultiLine = false;
+  // LabelsInExponentForm while the value labels of a pass are drawn: the
+  // range ends decide once for all of them.
+  bool FPassFormKnown = false, FPassExponentForm = false;
   std::unique_ptr<TKivFont> FLabelsFont;
   bool FLabelsOnAxis = true;
   std::int32_t FLabelsSeparation = 10;
