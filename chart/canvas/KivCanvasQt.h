@@ -152,6 +152,20 @@ class TKivCanvas3D : public TCanvas3D {
   // The width of a text in the current font, kept per text while the font
   // stays the same (axis labels are measured, then drawn, on every pass).
   std::int32_t TextAdvance(const QString& text);
+  // What the painter's drawText lights for a level text in the current font
+  // and a colour, made at the text's second drawing and kept per text as its
+  // width is; nothing where a copy of those pixels would not be the same
+  // picture (see RawTextOut). Laying out a label's text and lighting its
+  // glyphs one by one cost more than copying the pixels once they are known.
+  struct TTextStamp {
+    int Uses = 0;
+    QRgb Color = 0;
+    bool Refused = false;
+    QImage Pixels;
+    // From the text's baseline start to the pixels' top left.
+    QPoint Offset;
+  };
+  const TTextStamp* TextStamp(const QString& text, QRgb color, const QPainter& p);
   void ClipRegion(const QRegion& region);
   // The writer of straight lines for the painter as Prepare left it (with
   // its brush for a shape), or nothing where the painter must draw itself.
@@ -226,7 +240,12 @@ class TKivCanvas3D : public TCanvas3D {
   std::optional<TFontKey> FFontKey;
   QFont FFont;
   std::optional<QFontMetrics> FFontMetrics;
+  // The metrics' figures that every text asks for, read once for the font.
+  int FFontAscent = 0, FFontDescent = 0, FFontHeight = 0;
   std::unordered_map<QString, std::int32_t> FTextAdvances;
+  std::unordered_map<QString, TTextStamp> FTextStamps;
+  // What the kept stamps were made for beside the font.
+  Qt::LayoutDirection FStampDirection = Qt::LeftToRight;
 };
 
 }  // namespace chart
