@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -286,6 +287,18 @@ TEST(ChartAxis, HugeValuesAreLabelledInTheExponentForm) {
   }
 }
 
+// A chart of the given size, drawn once, whose left axis spans low..high
+// through eleven evenly spaced points.
+std::unique_ptr<TChart> ChartOfLeftRange(int width, int height, double low, double high) {
+  auto chart = std::make_unique<TChart>();
+  chart->SetBounds(width, height);
+  chart->Legend()->SetVisible(false);
+  auto* s = AddPointSeries(*chart);
+  for (int i = 0; i <= 10; ++i) s->AddXY(i, low + (high - low) * i / 10);
+  chart->RenderToBitmap();
+  return chart;
+}
+
 // Past 15 digits before the point the number format only pads the 15
 // significant digits with zeros: from about 1e15 on a label takes the
 // exponent form even where the fixed text would fit a quarter of a wide
@@ -310,12 +323,8 @@ TEST(ChartAxis, LabelsPastFifteenDigitsTakeTheExponentForm) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TChart chart;
-    chart.SetBounds(2000, 400);
-    chart.Legend()->SetVisible(false);
-    auto* s = AddPointSeries(chart);
-    for (int i = 0; i <= 10; ++i) s->AddXY(i, c.low + (c.high - c.low) * i / 10);
-    chart.RenderToBitmap();
+    const std::unique_ptr<TChart> drawn = ChartOfLeftRange(2000, 400, c.low, c.high);
+    TChart& chart = *drawn;
     TChartAxis& a = *chart.LeftAxis();
     // The fixed texts of the ends fit the room a label has: only their
     // digits can decide the form.
@@ -382,13 +391,8 @@ TEST(ChartAxis, LabelsOfLargeValuesAreMultiplesOfTheIncrementWithItsDigits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.high);
-    TChart chart;
-    chart.SetBounds(500, 300);
-    chart.Legend()->SetVisible(false);
-    auto* s = AddPointSeries(chart);
-    for (int i = 0; i <= 10; ++i) s->AddXY(i, c.low + (c.high - c.low) * i / 10);
-    chart.RenderToBitmap();
-    TChartAxis& a = *chart.LeftAxis();
+    const std::unique_ptr<TChart> chart = ChartOfLeftRange(500, 300, c.low, c.high);
+    TChartAxis& a = *chart->LeftAxis();
     const double inc = a.CalcIncrement();
     // The increment's own digits: the 15 significant digits a label shows.
     char text[32];
