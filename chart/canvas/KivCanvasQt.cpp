@@ -647,7 +647,12 @@ const QFont& TKivCanvas3D::CurrentQFont() {
   const TFont& f = Font();
   const std::int32_t size = FTextSize > 0 ? FTextSize : f.Size();
   TFontKey key{f.Name(), std::max(1, MulDiv(size, f.PixelsPerInch(), 72)), f.Style(), CharacterExtra(), FTextAngle != 0};
-  if (FFontKey && *FFontKey == key) return FFont;
+  if (FFontTexts != nullptr && FFontTexts->Key == key) return FFontTexts->Font;
+  for (const std::unique_ptr<TFontTexts>& kept : FFonts)
+    if (kept->Key == key) {
+      FFontTexts = kept.get();
+      return FFontTexts->Font;
+    }
   QFont q(QString::fromStdString(key.Name));
   q.setPixelSize(key.PixelSize);
   const TFontStyles s = key.Style;
@@ -659,30 +664,31 @@ const QFont& TKivCanvas3D::CurrentQFont() {
   // Turned text is smoothed; level text keeps crisp pixels.
   q.setStyleStrategy(key.Turned ? QFont::PreferAntialias : QFont::NoAntialias);
   q.setHintingPreference(QFont::PreferFullHinting);
-  FFont = q;
-  FFontMetrics.emplace(FFont);
-  FFontAscent = FFontMetrics->ascent();
-  FFontDescent = FFontMetrics->descent();
-  FFontHeight = FFontMetrics->height();
-  FTextAdvances.clear();
-  FTextStamps.clear();
-  FFontKey = std::move(key);
-  return FFont;
+  // The fonts of a pass are a few; the one made longest ago makes room.
+  constexpr std::size_t kKeptFonts = 8;
+  if (FFonts.size() >= kKeptFonts) FFonts.erase(FFonts.begin());
+  const QFontMetrics metrics(q);
+  auto made = std::make_unique<TFontTexts>(
+      TFontTexts{std::move(key), q, metrics, metrics.ascent(), metrics.descent(), metrics.height(), {}, {}});
+  FFontTexts = made.get();
+  FFonts.push_back(std::move(made));
+  return FFontTexts->Font;
 }
 
 const QFontMetrics& TKivCanvas3D::CurrentFontMetrics() {
   CurrentQFont();
-  return *FFontMetrics;
+  return FFontTexts->Metrics;
 }
 
 std::int32_t TKivCanvas3D::TextAdvance(const QString& text) {
   const QFontMetrics& fm = CurrentFontMetrics();
+  std::unordered_map<QString, std::int32_t>& advances = FFontTexts->Advances;
   // A bound on what is kept: the labels of a chart are a few hundred texts.
   constexpr std::size_t kKeptTexts = 4096;
-  if (const auto it = FTextAdvances.find(text); it != FTextAdvances.end()) return it->second;
-  if (FTextAdvances.size() >= kKeptTexts) FTextAdvances.clear();
+  if (const auto it = advances.find(text); it != advances.end()) return it->second;
+  if (advances.size() >= kKeptTexts) advances.clear();
   const std::int32_t width = fm.horizontalAdvance(text);
-  FTextAdvances.emplace(text, width);
+  advances.emplace(text, width);
   return width;
 }
 
@@ -700,16 +706,18 @@ const TKivCanvas3D::TTextStamp* TKivCanvas3D::TextStamp(const QString& text, QRg
   if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) ||
       p.opacity() != 1 || p.compositionMode() != QPainter::CompositionMode_SourceOver)
     return nullptr;
+  const QFont& font = CurrentQFont();
   if (FStampDirection != p.layoutDirection()) {
-    FTextStamps.clear();
+    for (const std::unique_ptr<TFontTexts>& kept : FFonts) kept->Stamps.clear();
     FStampDirection = p.layoutDirection();
   }
+  std::unordered_map<QString, TTextStamp>& stamps = FFontTexts->Stamps;
   // A bound on what is kept, as for the widths.
   constexpr std::size_t kKeptStamps = 1024;
-  auto it = FTextStamps.find(text);
-  if (it == FTextStamps.end()) {
-    if (FTextStamps.size() >= kKeptStamps) FTextStamps.clear();
-    it = FTextStamps.emplace(text, TTextStamp{}).first;
+  auto it = stamps.find(text);
+  if (it == stamps.end()) {
+    if (stamps.size() >= kKeptStamps) stamps.clear();
+    it = stamps.emplace(text, TTextStamp{}).first;
   }
   TTextStamp& stamp = it->second;
   if (stamp.Refused) return nullptr;
@@ -719,8 +727,7 @@ const TKivCanvas3D::TTextStamp* TKivCanvas3D::TextStamp(const QString& text, QRg
     stamp.Color = color;
     // The text drawn on clear pixels, with room for whatever its glyphs
     // reach beyond their advance (slant, bearings, underline).
-    const QFont& font = CurrentQFont();
-    const QFontMetrics& fm = CurrentFontMetrics();
+    const QFontMetrics& fm = FFontTexts->Metrics;
     const int margin = fm.height() + fm.maxWidth();
     QImage scratch(TextAdvance(text) + 2 * margin, fm.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
     scratch.setDotsPerMeterX(image->dotsPerMeterX());
@@ -785,12 +792,12 @@ void TKivCanvas3D::RawTextOut(std::int32_t x, std::int32_t y, const std::string&
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const int width = TextAdvance(s);
   const QFont& font = CurrentQFont();
-  const QPoint origin = TextOrigin(GetTextAlign(), FFontAscent, FFontDescent, width);
+  const QPoint origin = TextOrigin(GetTextAlign(), FFontTexts->Ascent, FFontTexts->Descent, width);
   const QColor ink = ToQColor(FMonochrome ? clBlack : color);
   // A clear brush draws text without a box, as turned labels and the axis
   // labels (which clear the brush just before their text) rely on.
   const bool box = GetBackMode() == OPAQUE && Brush().Style() != bsClear;
-  const QRect boxRect(origin.x(), origin.y() - FFontAscent, width, FFontHeight);
+  const QRect boxRect(origin.x(), origin.y() - FFontTexts->Ascent, width, FFontTexts->Height);
   if (!ReusesPainterState()) {
     p->save();
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -841,7 +848,7 @@ void TKivCanvas3D::PathTextOut(std::int32_t x, std::int32_t y, const std::string
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const int width = TextAdvance(s);
   const QFont font = CurrentQFont();
-  const QPoint origin = TextOrigin(GetTextAlign(), FFontAscent, FFontDescent, width);
+  const QPoint origin = TextOrigin(GetTextAlign(), FFontTexts->Ascent, FFontTexts->Descent, width);
   QTransform transform;
   transform.translate(x, y);
   if (FTextAngle != 0) transform.rotate(-FTextAngle);
@@ -884,7 +891,7 @@ std::int32_t TKivCanvas3D::RawTextWidth(const std::string& text) {
 
 std::int32_t TKivCanvas3D::RawTextHeight(const std::string&) {
   CurrentQFont();
-  return FFontHeight;
+  return FFontTexts->Height;
 }
 
 const TStraightLines* TKivCanvas3D::StraightLinesFor(QPainter& p, TDrawing drawing) {

@@ -345,7 +345,7 @@ TEST(KeptPainterState, TextsDrawThePlainPixels) {
   for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
     for (const auto& f : fonts) {
       SCOPED_TRACE(std::string(f.Name) + (direction == Qt::RightToLeft ? ", right to left" : ""));
-      TTwoSurfaces s(640, 520);
+      TTwoSurfaces s(700, 520);
       s.Both([&](TKivCanvas3D& c, TCanvas& device) {
         device.Painter().setLayoutDirection(direction);
         TKivFont font;
@@ -354,6 +354,11 @@ TEST(KeptPainterState, TextsDrawThePlainPixels) {
         font.SetStyle(f.Style);
         font.SetInterCharSize(f.Extra);
         font.SetColor(clNavy);
+        TKivFont other;
+        other.SetName("DejaVu Sans");
+        other.SetSize(9);
+        other.SetStyle(FontStyleBit(fsBold));
+        other.SetColor(clNavy);  // as the first font: only the font tells their pixels apart
         int y = 4;
         for (const unsigned align : aligns) {
           for (const bool boxed : {false, true}) {
@@ -366,10 +371,14 @@ TEST(KeptPainterState, TextsDrawThePlainPixels) {
               c.TextOut(x, y, t);
               x += 55;
             }
+            // Another font between the rows: each font's texts keep their own pixels.
+            c.AssignFont(other);
+            c.TextOut(600, y, "1,234.568");
+            c.TextOut(600, y + 8, "Расчет");
             // A dashed line and a filled box after the texts keep their own styles.
             c.Pen().SetStyle(psDot);
             c.Pen().SetColor(clRed);
-            c.Line(0, y + 2, 640, y + 2);
+            c.Line(0, y + 2, 700, y + 2);
             c.Pen().SetStyle(psSolid);
             c.Brush().SetColor(clGreen);
             c.Rectangle(2, y, 12, y + 8);
