@@ -6,9 +6,10 @@
 //   in the loop and drawn by one drawLines call;
 //   candles, 1e4 bars, beside the same wicks and bodies mapped from the
 //   values in the loop, a line and a rectangle each.
-// A chart pass includes its axes, labels, grid and frame (the empty chart
-// times them alone); a bare pass fills its picture white first, as the chart
-// fills its background.
+// A chart pass includes its axes, labels, grid and frame (the empty chart,
+// with the zoomed line's ranges and so its labels and grid, times them
+// alone); a bare pass fills its picture white first, as the chart fills its
+// background.
 //
 // Before timing, each pair is drawn once without the grid, and the chart's
 // pixels inside its frame must equal the bare picture's there. Then the two
@@ -27,6 +28,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SideTurns.h"
@@ -268,16 +270,37 @@ int main(int argc, char** argv) {
     auto pair = MakePair(c.Kind, true);
     orvel_bench::PrintTurns(c.Label, orvel_bench::TakeTurns([&] { pair->DrawChart(); }, [&] { pair->DrawBare(); }, options));
   }
-  // The axes, labels, grid and frame alone, in turns with the candles' chart.
-  if (!chosen(Cases[ckCandles])) return 0;
-  auto empty = NewChart();
-  empty->BottomAxis()->SetMinMax(0, 10000);
-  empty->LeftAxis()->SetMinMax(-100, 100);
-  auto candles = MakePair(ckCandles, true);
+  // The axes, labels, grid and frame alone, in turns with the zoomed line's
+  // chart: the same chart with its line switched off and its axes held at
+  // their ranges, so with the same labels and grid lines (checked by their
+  // tick positions).
+  if (!chosen(Cases[ckFastLineZoomed])) return 0;
+  auto zoomed = MakePair(ckFastLineZoomed, true);
+  auto emptyPair = MakePair(ckFastLineZoomed, true);
+  TChart* empty = emptyPair->Chart.get();
+  for (TChartAxis* a : {empty->BottomAxis(), empty->LeftAxis()}) {
+    // Without an active series an axis would choose no labels.
+    a->SetLabelStyle(talValue);
+    a->SetMinMax(a->IMinimum(), a->IMaximum());
+  }
+  empty->Series(0)->SetActive(false);
+  // The top and right axes, which no series uses, stay hidden as in the line's chart.
+  empty->TopAxis()->SetVisible(false);
+  empty->RightAxis()->SetVisible(false);
+  empty->Draw(nullptr, empty->GetRectangle());
+  zoomed->DrawChart();
+  for (auto [from, to] : {std::pair{zoomed->Chart->BottomAxis(), empty->BottomAxis()},
+                          std::pair{zoomed->Chart->LeftAxis(), empty->LeftAxis()}})
+    if (from->Tick() != to->Tick()) {
+      std::fprintf(stderr, "the empty chart's ticks differ from the zoomed line's: %zu and %zu\n",
+                   to->Tick().size(), from->Tick().size());
+      return 1;
+    }
   const orvel_bench::TTurns t = orvel_bench::TakeTurns([&] { empty->Draw(nullptr, empty->GetRectangle()); },
-                                                       [&] { candles->DrawChart(); }, options);
-  std::printf("%-30s %s ms, of the candles' chart: %s\n", "empty chart (axes, labels)",
+                                                       [&] { zoomed->DrawChart(); }, options);
+  std::printf("%-30s %s ms (%zu labels), of the zoomed line's chart: %s\n", "empty chart (axes, labels, grid)",
               orvel_bench::SpreadText(orvel_bench::SpreadOf(t.Ours), 1e3, "%.3f").c_str(),
+              zoomed->Chart->BottomAxis()->Tick().size() + zoomed->Chart->LeftAxis()->Tick().size(),
               orvel_bench::SpreadText(orvel_bench::SpreadOf(t.Ratios()), 1, "%.3f").c_str());
   return 0;
 }

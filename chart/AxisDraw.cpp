@@ -128,6 +128,13 @@ void TChartAxis::Draw(bool calcPosition) {
   }
   if (FItems->Count() == 0) {
     c.AssignFont(*FLabelsFont);
+    // Measuring the range ends' texts for every label cost more than the label.
+    struct TPassForm {
+      bool& Known;
+      ~TPassForm() { Known = false; }
+    } passForm{FPassFormKnown};
+    FPassExponentForm = !FIsDateTime && LabelsInExponentForm();
+    FPassFormKnown = true;
     const double inc = CalcIncrement();
     int stepIndex = dtNone;
     if (FIsDateTime && FExactDateTime && FIncrement != 0) {

@@ -28,6 +28,25 @@ namespace {
 // rounds to 0 stays "0".
 constexpr const char* ExponentLabelFormat = "0.##############E-0;;0";
 
+// Numbers carry 15 significant digits: a fixed text with more digits before
+// the point pads them with zeros that say nothing ("13" and 54 zeros).
+constexpr std::size_t MaxFixedIntegerDigits = 15;
+
+// The digits before the point of the first number in a label text, its
+// thousand separators skipped.
+std::size_t IntegerDigits(std::string_view text) {
+  const char point = classlib::DecimalSeparator(), group = classlib::ThousandSeparator();
+  std::size_t digits = 0;
+  for (std::size_t i = text.find_first_of("0123456789"); i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9')
+      ++digits;
+    else if (c != group || c == '\0' || c == point)
+      break;
+  }
+  return digits;
+}
+
 }  // namespace
 
 std::string TChartAxis::ExponentLabel(double value) const {
@@ -44,17 +63,21 @@ std::string TChartAxis::ExponentLabel(double value) const {
 
 bool TChartAxis::LabelsInExponentForm() const {
   if (FChart == nullptr) return false;
+  // One form for every label of the axis: the range ends decide, as they
+  // decide the room the labels take.
+  const double ends[] = {FScale.IMinimum, FScale.IMaximum};
+  const std::string fixedTexts[] = {classlib::FormatFloat(FAxisValuesFormat, ends[0]),
+                                    classlib::FormatFloat(FAxisValuesFormat, ends[1])};
+  for (const std::string& t : fixedTexts)
+    if (IntegerDigits(t) > MaxFixedIntegerDigits) return true;
   // A label may run over a quarter of the chart in its own direction at most,
   // so that labels on both sides still leave the plot half the chart.
   const bool upright = FLabelsAngle == 90 || FLabelsAngle == 270;
   const std::int32_t room = (upright ? FChart->Height() : FChart->Width()) / 4;
   if (room <= 0) return false;
-  // One form for every label of the axis: the range ends decide, as they
-  // decide the room the labels take.
   TCanvas3D& c = FChart->Canvas();
-  const double ends[] = {FScale.IMinimum, FScale.IMaximum};
   std::int32_t fixed = 0, exponent = 0;
-  for (double v : ends) fixed = std::max(fixed, c.TextWidth(classlib::FormatFloat(FAxisValuesFormat, v)));
+  for (const std::string& t : fixedTexts) fixed = std::max(fixed, c.TextWidth(t));
   if (fixed <= room) return false;
   for (double v : ends) exponent = std::max(exponent, c.TextWidth(ExponentLabel(v)));
   return exponent < fixed;
@@ -67,7 +90,7 @@ std::string TChartAxis::LabelValue(double value) const {
     const std::string format =
         !FDateTimeFormat.empty() ? FDateTimeFormat : DateTimeDefaultFormat(std::fabs(FScale.IRange));
     text = classlib::FormatDateTime(format, value);
-  } else if (LabelsInExponentForm()) {
+  } else if (FPassFormKnown ? FPassExponentForm : LabelsInExponentForm()) {
     text = ExponentLabel(value);
   } else {
     text = classlib::FormatFloat(FAxisValuesFormat, value);

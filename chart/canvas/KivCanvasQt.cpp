@@ -647,7 +647,12 @@ const QFont& TKivCanvas3D::CurrentQFont() {
   const TFont& f = Font();
   const std::int32_t size = FTextSize > 0 ? FTextSize : f.Size();
   TFontKey key{f.Name(), std::max(1, MulDiv(size, f.PixelsPerInch(), 72)), f.Style(), CharacterExtra(), FTextAngle != 0};
-  if (FFontKey && *FFontKey == key) return FFont;
+  if (FFontTexts != nullptr && FFontTexts->Key == key) return FFontTexts->Font;
+  for (const std::unique_ptr<TFontTexts>& kept : FFonts)
+    if (kept->Key == key) {
+      FFontTexts = kept.get();
+      return FFontTexts->Font;
+    }
   QFont q(QString::fromStdString(key.Name));
   q.setPixelSize(key.PixelSize);
   const TFontStyles s = key.Style;
@@ -659,43 +664,123 @@ const QFont& TKivCanvas3D::CurrentQFont() {
   // Turned text is smoothed; level text keeps crisp pixels.
   q.setStyleStrategy(key.Turned ? QFont::PreferAntialias : QFont::NoAntialias);
   q.setHintingPreference(QFont::PreferFullHinting);
-  FFont = q;
-  FFontMetrics.emplace(FFont);
-  FTextAdvances.clear();
-  FFontKey = std::move(key);
-  return FFont;
+  // The fonts of a pass are a few; the one made longest ago makes room.
+  constexpr std::size_t kKeptFonts = 8;
+  if (FFonts.size() >= kKeptFonts) FFonts.erase(FFonts.begin());
+  const QFontMetrics metrics(q);
+  auto made = std::make_unique<TFontTexts>(
+      TFontTexts{std::move(key), q, metrics, metrics.ascent(), metrics.descent(), metrics.height(), {}, {}});
+  FFontTexts = made.get();
+  FFonts.push_back(std::move(made));
+  return FFontTexts->Font;
 }
 
 const QFontMetrics& TKivCanvas3D::CurrentFontMetrics() {
   CurrentQFont();
-  return *FFontMetrics;
+  return FFontTexts->Metrics;
 }
 
 std::int32_t TKivCanvas3D::TextAdvance(const QString& text) {
   const QFontMetrics& fm = CurrentFontMetrics();
+  std::unordered_map<QString, std::int32_t>& advances = FFontTexts->Advances;
   // A bound on what is kept: the labels of a chart are a few hundred texts.
   constexpr std::size_t kKeptTexts = 4096;
-  if (const auto it = FTextAdvances.find(text); it != FTextAdvances.end()) return it->second;
-  if (FTextAdvances.size() >= kKeptTexts) FTextAdvances.clear();
+  if (const auto it = advances.find(text); it != advances.end()) return it->second;
+  if (advances.size() >= kKeptTexts) advances.clear();
   const std::int32_t width = fm.horizontalAdvance(text);
-  FTextAdvances.emplace(text, width);
+  advances.emplace(text, width);
   return width;
+}
+
+const TKivCanvas3D::TTextStamp* TKivCanvas3D::TextStamp(const QString& text, QRgb color, const QPainter& p) {
+  // The copy lights what the text lights only where the painter puts the
+  // pixels down as they are: into an image of plain pixels, moved by whole
+  // pixels, in full strength (the glyphs' own pixels are checked below).
+  const QImage* image = FReference != nullptr ? FReference->Image() : nullptr;
+  if (image == nullptr || p.device() != image || text.isEmpty() || qAlpha(color) != 255) return nullptr;
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied)
+    return nullptr;
+  const QTransform& t = p.deviceTransform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) ||
+      p.opacity() != 1 || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+    return nullptr;
+  const QFont& font = CurrentQFont();
+  if (FStampDirection != p.layoutDirection()) {
+    for (const std::unique_ptr<TFontTexts>& kept : FFonts) kept->Stamps.clear();
+    FStampDirection = p.layoutDirection();
+  }
+  std::unordered_map<QString, TTextStamp>& stamps = FFontTexts->Stamps;
+  // A bound on what is kept, as for the widths.
+  constexpr std::size_t kKeptStamps = 1024;
+  auto it = stamps.find(text);
+  if (it == stamps.end()) {
+    if (stamps.size() >= kKeptStamps) stamps.clear();
+    it = stamps.emplace(text, TTextStamp{}).first;
+  }
+  TTextStamp& stamp = it->second;
+  if (stamp.Refused) return nullptr;
+  if (stamp.Uses < 2 || stamp.Color != color) {
+    // A text drawn once is drawn straight; one drawn again gets its stamp.
+    if (++stamp.Uses < 2) return nullptr;
+    stamp.Color = color;
+    // The text drawn on clear pixels, with room for whatever its glyphs
+    // reach beyond their advance (slant, bearings, underline).
+    const QFontMetrics& fm = FFontTexts->Metrics;
+    const int margin = fm.height() + fm.maxWidth();
+    QImage scratch(TextAdvance(text) + 2 * margin, fm.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDotsPerMeterX(image->dotsPerMeterX());
+    scratch.setDotsPerMeterY(image->dotsPerMeterY());
+    scratch.fill(Qt::transparent);
+    const QPoint baseline(margin, margin + fm.ascent());
+    {
+      QPainter q(&scratch);
+      q.setRenderHints(p.renderHints());
+      q.setLayoutDirection(p.layoutDirection());
+      q.setFont(font);
+      q.setPen(QColor::fromRgba(color));
+      q.drawText(baseline, text);
+    }
+    // Each pixel lit in full or left alone, as one-bit glyphs are; a smoothed
+    // glyph blends with what lies beneath and is drawn straight.
+    int left = scratch.width(), right = -1, top = scratch.height(), bottom = -1;
+    for (int y = 0; y < scratch.height(); ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+      for (int x = 0; x < scratch.width(); ++x) {
+        const int alpha = qAlpha(row[x]);
+        if (alpha == 0) continue;
+        if (alpha != 255 || row[x] != color) {
+          stamp.Refused = true;
+          stamp.Pixels = QImage();
+          return nullptr;
+        }
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    stamp.Pixels = right < 0 ? QImage() : scratch.copy(left, top, right - left + 1, bottom - top + 1);
+    stamp.Offset = QPoint(left, top) - baseline;
+  }
+  return &stamp;
 }
 
 namespace {
 
 // The offset from the reference point to the text's baseline start.
-QPoint TextOrigin(unsigned align, const QFontMetrics& fm, int width) {
+QPoint TextOrigin(unsigned align, int ascent, int descent, int width) {
   int dx = 0;
   if ((align & TA_CENTER) == TA_CENTER)
     dx = -width / 2;
   else if ((align & TA_RIGHT) == TA_RIGHT)
     dx = -width;
-  int dy = fm.ascent();
+  int dy = ascent;
   if ((align & TA_BASELINE) == TA_BASELINE)
     dy = 0;
   else if ((align & TA_BOTTOM) == TA_BOTTOM)
-    dy = -fm.descent();
+    dy = -descent;
   return {dx, dy};
 }
 
@@ -707,23 +792,53 @@ void TKivCanvas3D::RawTextOut(std::int32_t x, std::int32_t y, const std::string&
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const int width = TextAdvance(s);
   const QFont& font = CurrentQFont();
-  const QFontMetrics& fm = CurrentFontMetrics();
-  const QPoint origin = TextOrigin(GetTextAlign(), fm, width);
-  p->save();
-  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  // The box behind the text is painted here from the surface's own state; the
-  // painter's background mode is whatever the last shape left there.
-  p->setBackgroundMode(Qt::TransparentMode);
-  p->translate(x, y);
-  if (FTextAngle != 0) p->rotate(-FTextAngle);
+  const QPoint origin = TextOrigin(GetTextAlign(), FFontTexts->Ascent, FFontTexts->Descent, width);
+  const QColor ink = ToQColor(FMonochrome ? clBlack : color);
   // A clear brush draws text without a box, as turned labels and the axis
   // labels (which clear the brush just before their text) rely on.
-  if (GetBackMode() == OPAQUE && Brush().Style() != bsClear)
-    p->fillRect(QRect(origin.x(), origin.y() - fm.ascent(), width, fm.height()), ToQColor(GetBackColor()));
-  p->setFont(font);
-  p->setPen(ToQColor(FMonochrome ? clBlack : color));
-  p->drawText(origin, s);
-  p->restore();
+  const bool box = GetBackMode() == OPAQUE && Brush().Style() != bsClear;
+  const QRect boxRect(origin.x(), origin.y() - FFontTexts->Ascent, width, FFontTexts->Height);
+  if (!ReusesPainterState()) {
+    p->save();
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The box behind the text is painted here from the surface's own state; the
+    // painter's background mode is whatever the last shape left there.
+    p->setBackgroundMode(Qt::TransparentMode);
+    p->translate(x, y);
+    if (FTextAngle != 0) p->rotate(-FTextAngle);
+    if (box) p->fillRect(boxRect, ToQColor(GetBackColor()));
+    p->setFont(font);
+    p->setPen(ink);
+    p->drawText(origin, s);
+    p->restore();
+    return;
+  }
+  // The same pixels for less: level text is placed by its offset, copied
+  // from its stamp where it has one, and leaves the painter with its pen,
+  // mode and background mode, which the next shape's Prepare sets back where
+  // it needs others; saving and restoring the painter cost more than an axis
+  // label. Turned text turns the painter and puts it back.
+  const bool turned = FTextAngle != 0;
+  QPoint shift(x, y);
+  if (turned) {
+    p->save();
+    p->translate(x, y);
+    p->rotate(-FTextAngle);
+    shift = {};
+  }
+  if (p->compositionMode() != QPainter::CompositionMode_SourceOver)
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (p->backgroundMode() != Qt::TransparentMode) p->setBackgroundMode(Qt::TransparentMode);
+  if (box) p->fillRect(boxRect.translated(shift), ToQColor(GetBackColor()));
+  if (!(p->pen() == QPen(ink))) p->setPen(ink);
+  const QPoint at = origin + shift;
+  if (const TTextStamp* stamp = turned ? nullptr : TextStamp(s, ink.rgba(), *p)) {
+    if (!stamp->Pixels.isNull()) p->drawImage(at + stamp->Offset, stamp->Pixels);
+  } else {
+    if (!(p->font() == font)) p->setFont(font);
+    p->drawText(at, s);
+  }
+  if (turned) p->restore();
 }
 
 void TKivCanvas3D::PathTextOut(std::int32_t x, std::int32_t y, const std::string& text,
@@ -733,7 +848,7 @@ void TKivCanvas3D::PathTextOut(std::int32_t x, std::int32_t y, const std::string
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const int width = TextAdvance(s);
   const QFont font = CurrentQFont();
-  const QPoint origin = TextOrigin(GetTextAlign(), CurrentFontMetrics(), width);
+  const QPoint origin = TextOrigin(GetTextAlign(), FFontTexts->Ascent, FFontTexts->Descent, width);
   QTransform transform;
   transform.translate(x, y);
   if (FTextAngle != 0) transform.rotate(-FTextAngle);
@@ -774,7 +889,10 @@ std::int32_t TKivCanvas3D::RawTextWidth(const std::string& text) {
   return TextAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-std::int32_t TKivCanvas3D::RawTextHeight(const std::string&) { return CurrentFontMetrics().height(); }
+std::int32_t TKivCanvas3D::RawTextHeight(const std::string&) {
+  CurrentQFont();
+  return FFontTexts->Height;
+}
 
 const TStraightLines* TKivCanvas3D::StraightLinesFor(QPainter& p, TDrawing drawing) {
   const QImage* image = FReference != nullptr ? FReference->Image() : nullptr;

@@ -145,13 +145,27 @@ class TKivCanvas3D : public TCanvas3D {
   // as it paints it once: a one-pixel solid opaque pen in plain copy.
   bool PaintsEachPixelOnce(const QPainter& p) const;
   // The painter's font for the canvas's font, size and angle, with its
-  // metrics: made again only when one of them changed, as a font made for
+  // metrics: kept for the few fonts last asked for, as a font made for
   // every label costs more than the label's text.
   const QFont& CurrentQFont();
   const QFontMetrics& CurrentFontMetrics();
-  // The width of a text in the current font, kept per text while the font
-  // stays the same (axis labels are measured, then drawn, on every pass).
+  // The width of a text in the current font, kept per text with the font
+  // (axis labels are measured, then drawn, on every pass).
   std::int32_t TextAdvance(const QString& text);
+  // What the painter's drawText lights for a level text in the current font
+  // and a colour, made at the text's second drawing and kept per text as its
+  // width is; nothing where a copy of those pixels would not be the same
+  // picture (see RawTextOut). Laying out a label's text and lighting its
+  // glyphs one by one cost more than copying the pixels once they are known.
+  struct TTextStamp {
+    int Uses = 0;
+    QRgb Color = 0;
+    bool Refused = false;
+    QImage Pixels;
+    // From the text's baseline start to the pixels' top left.
+    QPoint Offset;
+  };
+  const TTextStamp* TextStamp(const QString& text, QRgb color, const QPainter& p);
   void ClipRegion(const QRegion& region);
   // The writer of straight lines for the painter as Prepare left it (with
   // its brush for a shape), or nothing where the painter must draw itself.
@@ -223,10 +237,21 @@ class TKivCanvas3D : public TCanvas3D {
     bool Turned = false;
     bool operator==(const TFontKey&) const = default;
   };
-  std::optional<TFontKey> FFontKey;
-  QFont FFont;
-  std::optional<QFontMetrics> FFontMetrics;
-  std::unordered_map<QString, std::int32_t> FTextAdvances;
+  // A font made for a key, with its metrics, the figures every text asks
+  // for, and the widths and stamps of its texts. A few are kept, as a pass
+  // turns from the labels' font to the title's and the legend's and back.
+  struct TFontTexts {
+    TFontKey Key;
+    QFont Font;
+    QFontMetrics Metrics;
+    int Ascent = 0, Descent = 0, Height = 0;
+    std::unordered_map<QString, std::int32_t> Advances;
+    std::unordered_map<QString, TTextStamp> Stamps;
+  };
+  std::vector<std::unique_ptr<TFontTexts>> FFonts;
+  TFontTexts* FFontTexts = nullptr;
+  // What the kept stamps were made for beside the font.
+  Qt::LayoutDirection FStampDirection = Qt::LeftToRight;
 };
 
 }  // namespace chart

@@ -35,9 +35,10 @@ std::optional<TStraightLines> TStraightLines::For(const QPainter& p, const QImag
     for (qsizetype i = 0; i < dashes.size(); ++i) {
       const qreal length = dashes[i];
       if (!(length >= 1 && length <= 64) || length != std::floor(length)) return std::nullopt;
-      w.FLit.insert(w.FLit.end(), static_cast<std::size_t>(length), i % 2 == 0 ? 1 : 0);
+      if (i % 2 == 0) w.FDashes.push_back({w.FPeriod, static_cast<std::int32_t>(length)});
+      w.FPeriod += static_cast<std::int32_t>(length);
     }
-    if (w.FLit.empty()) return std::nullopt;
+    if (w.FDashes.empty()) return std::nullopt;
   } else if (pen.style() != Qt::SolidLine) {
     return std::nullopt;
   }
@@ -45,7 +46,7 @@ std::optional<TStraightLines> TStraightLines::For(const QPainter& p, const QImag
   // the writer leaves alone anyway; yet the painter's opaque mode takes its
   // own road for lines, so only rectangles are written then.
   w.FOpaque = p.backgroundMode() != Qt::TransparentMode;
-  if (w.FOpaque && !w.FLit.empty()) return std::nullopt;
+  if (w.FOpaque && !w.FDashes.empty()) return std::nullopt;
   w.FPicture = image->rect();
   w.FClip = w.FPicture;
   if (p.hasClipping()) {
@@ -82,7 +83,7 @@ bool TStraightLines::Rectangle(const QRect& r) const {
   // one pixel further right and down; an empty or turned rectangle it draws
   // otherwise, and a dashed outline runs its dashes round the corners.
   const std::int32_t left = r.x(), top = r.y(), right = r.x() + r.width(), bottom = r.y() + r.height();
-  if (!FFills || !FLit.empty() || r.width() < 0 || r.height() < 0 || (r.width() == 0 && r.height() == 0)) return false;
+  if (!FFills || !FDashes.empty() || r.width() < 0 || r.height() < 0 || (r.width() == 0 && r.height() == 0)) return false;
   if (!FPicture.contains(left, top) || !FPicture.contains(right, bottom)) return false;
   if (FFill) {
     const QRect inside = QRect(left, top, r.width(), r.height()) & FClip;
@@ -122,23 +123,24 @@ void TStraightLines::Write(TPoint from, TPoint to) const {
   const std::int32_t x = upright ? across : first, y = upright ? first : across;
   QRgb* pixel = reinterpret_cast<QRgb*>(FBits + y * FBytesPerLine) + x;
   const qsizetype step = upright ? FBytesPerLine / qsizetype(sizeof(QRgb)) : 1;
-  const std::int32_t count = last - first + 1;
-  if (FLit.empty()) {
-    for (std::int32_t n = 0; n < count; ++n, pixel += step) *pixel = FColor;
+  if (FDashes.empty()) {
+    for (std::int32_t n = first; n <= last; ++n, pixel += step) *pixel = FColor;
     return;
   }
-  const std::size_t period = FLit.size();
-  if (a < b) {
-    std::size_t at = static_cast<std::size_t>(first - a) % period;
-    for (std::int32_t n = 0; n < count; ++n, pixel += step) {
-      if (FLit[at]) *pixel = FColor;
-      if (++at == period) at = 0;
-    }
-  } else {
-    std::size_t at = static_cast<std::size_t>(a - 1 - first) % period;
-    for (std::int32_t n = 0; n < count; ++n, pixel += step) {
-      if (FLit[at]) *pixel = FColor;
-      at = at == 0 ? period - 1 : at - 1;
+  // Pixel c of a line running up from a lies at c - a in the turn; of one
+  // running down from a, at a - 1 - c, which is the mirrored turn's place
+  // c - a counted from its end. The dashes are written as runs, turn by turn
+  // from the one that holds the first pixel.
+  const bool up = a < b;
+  const std::int32_t period = FPeriod;
+  const std::int32_t offset = ((first - a) % period + period) % period;
+  for (std::int32_t turn = first - offset; turn <= last; turn += period) {
+    for (const TDash& d : FDashes) {
+      const std::int32_t start = turn + (up ? d.First : period - d.First - d.Length);
+      const std::int32_t lo = std::max(start, first), hi = std::min(start + d.Length - 1, last);
+      if (lo > hi) continue;
+      QRgb* run = pixel + (lo - first) * step;
+      for (std::int32_t n = lo; n <= hi; ++n, run += step) *run = FColor;
     }
   }
 }

@@ -52,8 +52,13 @@ class TStraightLines {
   // the writer cannot paint (a pattern, a picture, a see-through colour).
   std::optional<QRgb> FFill;
   bool FFills = true;
-  // Whether each pixel of one turn of the dashes is lit; empty for a solid pen.
-  std::vector<std::uint8_t> FLit;
+  // The dashes of one turn of the pattern, each as its first pixel and its
+  // length, and the turn's length; none (and 0) for a solid pen.
+  struct TDash {
+    std::int32_t First = 0, Length = 0;
+  };
+  std::vector<TDash> FDashes;
+  std::int32_t FPeriod = 0;
 };
 
 }  // namespace chart

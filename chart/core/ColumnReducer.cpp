@@ -120,10 +120,49 @@ int FirstNear(std::span<const double> ys, int a, int b, double sign, double cut,
   return b;
 }
 
+// The first point of a..b at the lowest pixel and the first at the highest,
+// looking at every point's pixel.
+void ScanColumn(std::span<const double> ys, int a, int b, const TLinearPixelMap& yMap, std::int32_t& low,
+                int& lowAt, std::int32_t& high, int& highAt) {
+  low = high = yMap(ys[a]);
+  lowAt = highAt = a;
+  for (int k = a + 1; k <= b; ++k) {
+    const std::int32_t p = yMap(ys[k]);
+    if (p < low) {
+      low = p;
+      lowAt = k;
+    } else if (p > high) {
+      high = p;
+      highAt = k;
+    }
+  }
+}
+
 // Appends the column's first, lowest, highest and last point of a..b.
 void ReduceColumn(std::span<const double> ys, int a, int b, std::int32_t column, const TLinearPixelMap& yMap,
                   std::vector<TPoint>& out) {
   const TPoint firstPoint{column, yMap(ys[a])}, lastPoint{column, yMap(ys[b])};
+  const auto put = [&](std::int32_t low, int lowAt, std::int32_t high, int highAt) {
+    Put(out, firstPoint);
+    if (lowAt < highAt) {
+      Put(out, {column, low});
+      Put(out, {column, high});
+    } else {
+      Put(out, {column, high});
+      Put(out, {column, low});
+    }
+    Put(out, lastPoint);
+  };
+  // A short column (a zoomed line's few points a pixel) costs less read once
+  // pixel by pixel than for its extreme values and then for their points.
+  constexpr int ShortColumn = 16;
+  if (b - a < ShortColumn) {
+    std::int32_t low = 0, high = 0;
+    int lowAt = a, highAt = a;
+    ScanColumn(ys, a, b, yMap, low, lowAt, high, highAt);
+    put(low, lowAt, high, highAt);
+    return;
+  }
   // The extremes of the values in four independent lanes, so that no lane
   // waits for the one before; NaN, which maps to the pixel limit, is left to
   // the plain scan below.
@@ -180,18 +219,7 @@ void ReduceColumn(std::span<const double> ys, int a, int b, std::int32_t column,
   int lowAt = -1, highAt = -1;
   const double window = 2 / std::fabs(yMap.Scale);
   if (nan || low <= -AxisPixelLimit || high >= AxisPixelLimit || !std::isfinite(window)) {
-    low = high = firstPoint.Y;
-    lowAt = highAt = a;
-    for (k = a + 1; k <= b; ++k) {
-      const std::int32_t p = yMap(ys[k]);
-      if (p < low) {
-        low = p;
-        lowAt = k;
-      } else if (p > high) {
-        high = p;
-        highAt = k;
-      }
-    }
+    ScanColumn(ys, a, b, yMap, low, lowAt, high, highAt);
   } else {
     // In the map's own direction the low pixel lies at the small values.
     const double sign = (yMap.Scale < 0) != yMap.Negate ? -1.0 : 1.0;
@@ -200,15 +228,7 @@ void ReduceColumn(std::span<const double> ys, int a, int b, std::int32_t column,
     lowAt = FirstNear(ys, a, b, sign, lowCut, yMap, low);
     highAt = FirstNear(ys, a, b, -sign, -highCut, yMap, high);
   }
-  Put(out, firstPoint);
-  if (lowAt < highAt) {
-    Put(out, {column, low});
-    Put(out, {column, high});
-  } else {
-    Put(out, {column, high});
-    Put(out, {column, low});
-  }
-  Put(out, lastPoint);
+  put(low, lowAt, high, highAt);
 }
 
 }  // namespace

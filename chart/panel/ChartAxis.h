@@ -277,9 +277,10 @@ class TChartAxis : public classlib::TCollectionItem {
 
  private:
   bool ChartLoading() const;
-  // Whether the labels of the number format would be wider than the room a
-  // label has (a quarter of the chart in the text's direction) while the
-  // exponent form is narrower: then every label takes the exponent form.
+  // Whether the labels of the number format would need more than 15 digits
+  // before the point, or be wider than the room a label has (a quarter of the
+  // chart in the text's direction) while the exponent form is narrower: then
+  // every label takes the exponent form.
   bool LabelsInExponentForm() const;
   std::string ExponentLabel(double value) const;
   void RecordTick(std::int32_t pixel) { FTicks_.push_back(pixel); }
@@ -321,6 +322,9 @@ class TChartAxis : public classlib::TCollectionItem {
   TAxisLabelAlign FLabelsAlign = alDefault;
   std::int32_t FLabelsAngle = 0;
   bool FLabelsExponent = false, FLabelsMultiLine = false;
+  // LabelsInExponentForm while the value labels of a pass are drawn: the
+  // range ends decide once for all of them.
+  bool FPassFormKnown = false, FPassExponentForm = false;
   std::unique_ptr<TKivFont> FLabelsFont;
   bool FLabelsOnAxis = true;
   std::int32_t FLabelsSeparation = 10;

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -286,6 +287,65 @@ TEST(ChartAxis, HugeValuesAreLabelledInTheExponentForm) {
   }
 }
 
+// A chart of the given size, drawn once, whose left axis spans low..high
+// through eleven evenly spaced points.
+std::unique_ptr<TChart> ChartOfLeftRange(int width, int height, double low, double high) {
+  auto chart = std::make_unique<TChart>();
+  chart->SetBounds(width, height);
+  chart->Legend()->SetVisible(false);
+  auto* s = AddPointSeries(*chart);
+  for (int i = 0; i <= 10; ++i) s->AddXY(i, low + (high - low) * i / 10);
+  chart->RenderToBitmap();
+  return chart;
+}
+
+// Past 15 digits before the point the number format only pads the 15
+// significant digits with zeros: from about 1e15 on a label takes the
+// exponent form even where the fixed text would fit a quarter of a wide
+// chart, on either side of 0; smaller values keep the number format, and 0
+// reads "0" in either form.
+TEST(ChartAxis, LabelsPastFifteenDigitsTakeTheExponentForm) {
+  const struct {
+    const char* name;
+    double low, high;
+    bool exponent;
+  } cases[] = {
+      {"a top of 9E14: 15 digits", 0, 9e14, false},
+      {"a top of 1E15: 16 digits", 0, 1e15, true},
+      {"a top of 2E15", 0, 2e15, true},
+      {"a bottom of -9E14", -9e14, 0, false},
+      {"a bottom of -1E15", -1e15, 0, true},
+      {"from -3E15 to 2E15", -3e15, 2e15, true},
+      {"a spectrum scaled by 1E30", 0, 1.3e55, true},
+      {"prices of 1E15 to 1.0001E15", 1e15, 1.0001e15, true},
+      {"ordinary bars", 0, 5000, false},
+      {"small values", -0.5, 0.25, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<TChart> drawn = ChartOfLeftRange(2000, 400, c.low, c.high);
+    TChart& chart = *drawn;
+    TChartAxis& a = *chart.LeftAxis();
+    // The fixed texts of the ends fit the room a label has: only their
+    // digits can decide the form.
+    chart.Canvas().AssignFont(*a.LabelsFont());
+    for (double v : {a.IMinimum(), a.IMaximum()})
+      ASSERT_LE(a.LabelWidth(classlib::FormatFloat("#,##0.###", v)), chart.Width() / 4);
+    const std::vector<double> values = a.ValueLabelValues(a.CalcIncrement(), dtNone);
+    ASSERT_GE(values.size(), 3u);
+    for (double v : values) {
+      const std::string text = a.LabelValue(v);
+      if (v == 0) {
+        EXPECT_EQ(text, "0");
+      } else if (c.exponent) {
+        EXPECT_EQ(text, classlib::FormatFloat("0.##############E-0;;0", v));
+      } else {
+        EXPECT_EQ(text, classlib::FormatFloat("#,##0.###", v));
+      }
+    }
+  }
+}
+
 // A label's text as a whole number of units of 10^Power, when it is one:
 // "5,000,000" in units of 10^6 is 5, "2.5E-7" in units of 10^-8 is 25.
 std::optional<long long> UnitsOf(const std::string& text, int Power) {
@@ -331,13 +391,8 @@ TEST(ChartAxis, LabelsOfLargeValuesAreMultiplesOfTheIncrementWithItsDigits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.high);
-    TChart chart;
-    chart.SetBounds(500, 300);
-    chart.Legend()->SetVisible(false);
-    auto* s = AddPointSeries(chart);
-    for (int i = 0; i <= 10; ++i) s->AddXY(i, c.low + (c.high - c.low) * i / 10);
-    chart.RenderToBitmap();
-    TChartAxis& a = *chart.LeftAxis();
+    const std::unique_ptr<TChart> chart = ChartOfLeftRange(500, 300, c.low, c.high);
+    TChartAxis& a = *chart->LeftAxis();
     const double inc = a.CalcIncrement();
     // The increment's own digits: the 15 significant digits a label shows.
     char text[32];

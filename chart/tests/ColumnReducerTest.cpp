@@ -54,6 +54,9 @@ const TLineShape Shapes[] = {
     {"many pixels per unit", 20000, 1e6, false, 1e5, true, true, 0, 0, 1},
     {"uneven gaps between sorted x", 100000, 0.3, false, 0.5, true, true, 0, 0, 0},
     {"uneven gaps, inverted axis", 100000, 0.3, true, 0.5, true, true, 0, 0, 0},
+    {"a zoomed walk: a few points a column", 20000, 0.18, false, 0.5, true, true, 0, 0, 1},
+    {"NaN values, a few points a column", 20000, 0.18, false, 0.5, true, true, 7, 0, 1},
+    {"values beyond the pixel limit, a few points a column", 20000, 0.18, false, 0.5, true, true, 0, 9, 1},
 };
 
 class ColumnReduction : public ::testing::TestWithParam<TLineShape> {};

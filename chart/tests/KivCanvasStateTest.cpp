@@ -323,6 +323,78 @@ TEST(KeptPainterState, ShapesDrawnAfterOthersChangedThePainterKeepTheirStyles) {
   EXPECT_EQ(FromQRgb(s.KeptImage.pixel(60, 20)), clRed);
 }
 
+// Texts drawn from kept layouts, without saving the painter, light the
+// pixels the painter's own drawText lights, in every alignment, font and
+// direction, level and turned, with and without their box; and the shapes
+// drawn after them keep their styles.
+TEST(KeptPainterState, TextsDrawThePlainPixels) {
+  const char* const texts[] = {"1,234.568", "-2.5E38", "0", "Wage", "Расчет параметров", "a\tb", "x\x01y", ""};
+  const struct {
+    const char* Name;
+    const char* Family;
+    std::int32_t Size;
+    TFontStyles Style;
+    std::int32_t Extra;
+  } fonts[] = {
+      {"the default font", nullptr, 8, 0, 0},
+      {"large bold", "DejaVu Sans", 17, FontStyleBit(fsBold), 0},
+      {"italic, underlined", "Liberation Serif", 11, FontStyleBit(fsItalic) | FontStyleBit(fsUnderline), 0},
+      {"spaced out", "Liberation Sans", 10, 0, 2},
+  };
+  const unsigned aligns[] = {0, TA_RIGHT, TA_CENTER, TA_CENTER | TA_BOTTOM, TA_BASELINE};
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    for (const auto& f : fonts) {
+      SCOPED_TRACE(std::string(f.Name) + (direction == Qt::RightToLeft ? ", right to left" : ""));
+      TTwoSurfaces s(700, 520);
+      s.Both([&](TKivCanvas3D& c, TCanvas& device) {
+        device.Painter().setLayoutDirection(direction);
+        TKivFont font;
+        if (f.Family != nullptr) font.SetName(f.Family);
+        font.SetSize(f.Size);
+        font.SetStyle(f.Style);
+        font.SetInterCharSize(f.Extra);
+        font.SetColor(clNavy);
+        TKivFont other;
+        other.SetName("DejaVu Sans");
+        other.SetSize(9);
+        other.SetStyle(FontStyleBit(fsBold));
+        other.SetColor(clNavy);  // as the first font: only the font tells their pixels apart
+        int y = 4;
+        for (const unsigned align : aligns) {
+          for (const bool boxed : {false, true}) {
+            c.AssignFont(font);
+            c.SetTextAlign(align);
+            TChartBrush brush;
+            c.AssignBrushColor(brush, clWhite, boxed ? clYellow : clNone);
+            int x = 150;
+            for (const char* t : texts) {
+              c.TextOut(x, y, t);
+              x += 55;
+            }
+            // Another font between the rows: each font's texts keep their own pixels.
+            c.AssignFont(other);
+            c.TextOut(600, y, "1,234.568");
+            c.TextOut(600, y + 8, "Расчет");
+            // A dashed line and a filled box after the texts keep their own styles.
+            c.Pen().SetStyle(psDot);
+            c.Pen().SetColor(clRed);
+            c.Line(0, y + 2, 700, y + 2);
+            c.Pen().SetStyle(psSolid);
+            c.Brush().SetColor(clGreen);
+            c.Rectangle(2, y, 12, y + 8);
+            y += 22;
+          }
+        }
+        c.SetTextAlign(0);
+        c.RotateLabel(40, 500, "1,234.568", 90);
+        c.RotateLabel(80, 500, "Расчет", 45);
+        c.TextOut(120, 480, "after the turned ones");
+      });
+      EXPECT_TRUE(s.KeptImage == s.PlainImage) << FirstDifference(s.KeptImage, s.PlainImage);
+    }
+  }
+}
+
 TEST(KeptPainterState, MonochromeAndSystemColoursTakeTheirPaintedColours) {
   TTwoSurfaces s(120, 60);
   s.Both([](TKivCanvas3D& c, TCanvas&) {
