@@ -364,8 +364,8 @@ void TfrmSpectrum::TrackBarChange() {
 void TfrmSpectrum::btnCalcClick() {
   if (!HasHistory()) return;
   const int from = tbFrom->value(), to = tbTo->value();
-  ClearSpectrum();
   if (const std::string refusal = RangeRefusal(FPriceChart, from, to); !refusal.empty()) {
+    ClearSpectrum();
     FDialogs.MessageBox(refusal, "Orvel", mbOK, miNone);
     return;
   }
@@ -382,29 +382,36 @@ void TfrmSpectrum::btnCalcClick() {
     const sig::TNotifyEvent& Display;
     ~TRestoreDisplay() { Analyzer.SetOnDisplayUpdate(Display); }
   } restoreDisplay{analyzer, display};
-  RunStep(
-      *this, FDialogs,
-      [&](TUserMessages&) {
-        numeric::TVec& closes = generator.Data();
-        closes.Size(to - from + 1, false);
-        RangeCloses(chart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
-        {
-          const numeric::TCachedVec spectrum;
-          analyzer.CalcComplexSpectrum(*spectrum);
-        }
-        // The analyser's lines too; the charts hear of them on the window's
-        // thread, below, and so does an open parameter window.
-        const bool suspended = analyzer.SuspendNotify();
-        analyzer.SetSuspendNotify(true);
-        try {
-          analyzer.Update();
-        } catch (...) {
+  // The spectrum on show stays until the new one replaces it; a step that
+  // fails leaves none.
+  try {
+    RunStep(
+        *this, FDialogs,
+        [&](TUserMessages&) {
+          numeric::TVec& closes = generator.Data();
+          closes.Size(to - from + 1, false);
+          RangeCloses(chart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
+          {
+            const numeric::TCachedVec spectrum;
+            analyzer.CalcComplexSpectrum(*spectrum);
+          }
+          // The analyser's lines too; the charts hear of them on the window's
+          // thread, below, and so does an open parameter window.
+          const bool suspended = analyzer.SuspendNotify();
+          analyzer.SetSuspendNotify(true);
+          try {
+            analyzer.Update();
+          } catch (...) {
+            analyzer.SetSuspendNotify(suspended);
+            throw;
+          }
           analyzer.SetSuspendNotify(suspended);
-          throw;
-        }
-        analyzer.SetSuspendNotify(suspended);
-      },
-      IsLongStep(static_cast<std::size_t>(to - from + 1)));
+        },
+        IsLongStep(static_cast<std::size_t>(to - from + 1)));
+  } catch (...) {
+    ClearSpectrum();
+    throw;
+  }
   FComputed = true;
   if (!analyzer.SuspendNotify()) analyzer.NotifyListener();
   if (display && analyzer.EditorOpen()) display(&analyzer);
@@ -412,8 +419,11 @@ void TfrmSpectrum::btnCalcClick() {
 }
 
 void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
-  if (!FComputed) return;
-  ShowSpectrum();
+  // A change made while a step runs (a parameter window's arrow held down
+  // over a long history) waits for it: the spectrum of the last change shows.
+  RunAfterSteps(*this, "parameters", Guarded(FDialogs, [this] {
+                  if (FComputed) ShowSpectrum();
+                }));
 }
 
 void TfrmSpectrum::ShowSpectrum() {
