@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -72,9 +73,12 @@ class THeldInput final : public QObject {
     app->installEventFilter(this);
     FTaking = true;
     // The window system hands its queue over a part at a time: rounds until
-    // one takes nothing more.
+    // one takes nothing more. Each wakes the event loop as new input would:
+    // a queue that a loop leaving input passed over does not wake it again
+    // by itself (under X).
     for (int round = 0; round < 10; ++round) {
       const std::size_t before = FAside.size();
+      if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
       QEventLoop loop;
       QTimer::singleShot(0, &loop, &QEventLoop::quit);
       loop.exec();

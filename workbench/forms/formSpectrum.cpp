@@ -3,6 +3,7 @@
 // Tested by: tests/SpectrumWindowTest.cpp, tests/SpectrumWindowOracleTest.cpp
 #include "workbench/forms/formSpectrum.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -370,9 +371,31 @@ void TfrmSpectrum::btnCalcClick() {
     return;
   }
   // Over a long range the closes and the spectrum are computed on a worker;
-  // the window reads neither the generator nor the analyser meanwhile.
+  // the window reads neither the generator nor the analyser meanwhile. The
+  // spectrum on show stays until the new one replaces it; a step that fails
+  // leaves none.
   const TPriceChart chart = FPriceChart;
   sig::TSignalGenerator& generator = *FSignalGenerator;
+  sig::TSpectrumAnalyzer& analyzer = *FSpectrumAnalyzer;
+  try {
+    UpdateAnalyser(
+        [&] {
+          numeric::TVec& closes = generator.Data();
+          closes.Size(to - from + 1, false);
+          RangeCloses(chart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
+          const numeric::TCachedVec spectrum;
+          analyzer.CalcComplexSpectrum(*spectrum);
+        },
+        IsLongStep(static_cast<std::size_t>(to - from + 1)));
+  } catch (...) {
+    ClearSpectrum();
+    throw;
+  }
+  FComputed = true;
+  ShowSpectrumLines();
+}
+
+void TfrmSpectrum::UpdateAnalyser(const std::function<void()>& prepare, bool onWorker) {
   sig::TSpectrumAnalyzer& analyzer = *FSpectrumAnalyzer;
   // An open parameter window shows the update on this thread, after it.
   const sig::TNotifyEvent display = analyzer.OnDisplayUpdate();
@@ -382,40 +405,25 @@ void TfrmSpectrum::btnCalcClick() {
     const sig::TNotifyEvent& Display;
     ~TRestoreDisplay() { Analyzer.SetOnDisplayUpdate(Display); }
   } restoreDisplay{analyzer, display};
-  // The spectrum on show stays until the new one replaces it; a step that
-  // fails leaves none.
-  try {
-    RunStep(
-        *this, FDialogs,
-        [&](TUserMessages&) {
-          numeric::TVec& closes = generator.Data();
-          closes.Size(to - from + 1, false);
-          RangeCloses(chart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
-          {
-            const numeric::TCachedVec spectrum;
-            analyzer.CalcComplexSpectrum(*spectrum);
-          }
-          // The analyser's lines too; the charts hear of them on the window's
-          // thread, below, and so does an open parameter window.
-          const bool suspended = analyzer.SuspendNotify();
-          analyzer.SetSuspendNotify(true);
-          try {
-            analyzer.Update();
-          } catch (...) {
-            analyzer.SetSuspendNotify(suspended);
-            throw;
-          }
+  RunStep(
+      *this, FDialogs,
+      [&](TUserMessages&) {
+        if (prepare) prepare();
+        // The charts hear of the analyser's lines on the window's thread,
+        // below, and so does an open parameter window.
+        const bool suspended = analyzer.SuspendNotify();
+        analyzer.SetSuspendNotify(true);
+        try {
+          analyzer.Update();
+        } catch (...) {
           analyzer.SetSuspendNotify(suspended);
-        },
-        IsLongStep(static_cast<std::size_t>(to - from + 1)));
-  } catch (...) {
-    ClearSpectrum();
-    throw;
-  }
-  FComputed = true;
+          throw;
+        }
+        analyzer.SetSuspendNotify(suspended);
+      },
+      onWorker);
   if (!analyzer.SuspendNotify()) analyzer.NotifyListener();
   if (display && analyzer.EditorOpen()) display(&analyzer);
-  ShowSpectrumLines();
 }
 
 void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
@@ -427,7 +435,7 @@ void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
 }
 
 void TfrmSpectrum::ShowSpectrum() {
-  FSpectrumAnalyzer->Update();
+  UpdateAnalyser(nullptr, IsLongStep(static_cast<std::size_t>(FSignalGenerator->Data().Length())));
   ShowSpectrumLines();
 }
 

@@ -47,19 +47,20 @@ TEST_F(SpectrumLongSteps, AHeldArrowOfTheParameterWindowEndsWithBothChartsOfItsL
   QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
   ASSERT_GE(static_cast<std::size_t>(spectrum.Series3->Count()), LongStepBars);
 
-  // Each update a step longer than the arrow's repeat; an update of the
-  // window's thread that starts while a step runs is one inside another
-  // (and the updates are no longer slowed: steps that nest, each slowed,
-  // would nest without end).
+  // Each update a step longer than the arrow's repeat. An update that
+  // starts while another runs, or on the window's thread while a step runs,
+  // is one inside another (and the updates are no longer slowed then: steps
+  // that nest, each slowed, would nest without end).
   sig::TSpectrumAnalyzer& analyzer = spectrum.SpectrumAnalyzer();
   const QThread* gui = QThread::currentThread();
-  std::atomic<int> updates{0}, nested{0};
+  std::atomic<int> updates{0}, running{0}, nested{0};
   analyzer.SetOnBeforeUpdate([&](classlib::TPersistent*) {
     ++updates;
-    if (QThread::currentThread() == gui && StepRunning()) ++nested;
+    if (running.fetch_add(1) > 0 || (QThread::currentThread() == gui && StepRunning())) ++nested;
   });
   analyzer.SetOnAfterUpdate([&](classlib::TPersistent*) {
     if (nested.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    --running;
   });
 
   FMain->actSpectrumParameters->trigger();
