@@ -47,7 +47,8 @@ bool StepRunning();
 // thread's report or a window that changes something a worker reads), it
 // waits for the steps to end and runs from the event loop after them, once
 // owner still lives; asked again for the same owner and key meanwhile, only
-// the last one runs. A failure of the action goes to the failure handler.
+// the last one runs. A failure of an action that waited goes to the failure
+// handler; one that ran at once reaches the caller.
 void RunAfterSteps(QObject& owner, const std::string& key, std::function<void()> action);
 
 // Reads a history file into the process-wide History as LoadHistoryFile does,
