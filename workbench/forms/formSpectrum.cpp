@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -25,6 +26,7 @@
 
 #include "analysis_ui/windows/SignalToolsDialogs.h"
 #include "analysis_ui/charts/SignalToolsKiv.h"
+#include "analysis_ui/matrices/NumoraKiv.h"
 #include "chart/ChartControl.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/series/SeriesMarks.h"
@@ -405,6 +407,16 @@ void TfrmSpectrum::UpdateAnalyser(const std::function<void()>& prepare, bool onW
     const sig::TNotifyEvent& Display;
     ~TRestoreDisplay() { Analyzer.SetOnDisplayUpdate(Display); }
   } restoreDisplay{analyzer, display};
+  // Over a long range the worker also writes the frequency chart's points,
+  // as the chart would on being told (millions of them), for the chart to
+  // read in place.
+  const analysis_ui::TSpectrumChart& byFrequency = *FSpectrumChart1;
+  const bool pointsOnWorker = onWorker && byFrequency.AutoAnalysisUpdate() && !byFrequency.PixelDownSample() &&
+                              byFrequency.SpectrumPart() == analysis_ui::sppAmplt;
+  struct TPoints {
+    std::vector<double> X, Y;
+  };
+  std::shared_ptr<TPoints> points;
   RunStep(
       *this, FDialogs,
       [&](TUserMessages&) {
@@ -420,9 +432,25 @@ void TfrmSpectrum::UpdateAnalyser(const std::function<void()>& prepare, bool onW
           throw;
         }
         analyzer.SetSuspendNotify(suspended);
+        const numeric::TVec& lines = analyzer.Amplt();
+        if (!pointsOnWorker || lines.Complex()) return;
+        points = std::make_shared<TPoints>();
+        points->X.resize(static_cast<std::size_t>(lines.Length()));
+        points->Y.resize(points->X.size());
+        const auto kept = static_cast<std::size_t>(analysis_ui::WriteSeriesPoints(
+            lines, points->X.data(), points->Y.data(), analyzer.StartFrequency(), analyzer.HzRes()));
+        points->X.resize(kept);
+        points->Y.resize(kept);
       },
       onWorker);
-  if (!analyzer.SuspendNotify()) analyzer.NotifyListener();
+  if (!analyzer.SuspendNotify()) {
+    if (points) {
+      const TChartUpdate update(*FSpectrumChart1);
+      SharePoints(*Series3, points, points->X, points, points->Y);
+    } else {
+      analyzer.NotifyListener();
+    }
+  }
   if (display && analyzer.EditorOpen()) display(&analyzer);
 }
 

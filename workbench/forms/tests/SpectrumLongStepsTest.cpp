@@ -152,6 +152,13 @@ TEST_F(SpectrumLongSteps, ComputeKeepsTheSpectrumOnShowUntilTheNewOneReplacesIt)
   EXPECT_GT(spectrum.Series3->Count(), 0);
   EXPECT_NE(spectrum.Series3->Count(), lines);
   EXPECT_GT(spectrum.Series2->Count(), 0);
+  // The worker wrote the frequency chart's points: those the chart writes
+  // when the analyser tells it.
+  const TSeriesPoints written = PointsOf(*spectrum.Series3);
+  analyzer.NotifyListener();
+  const TSeriesPoints told = PointsOf(*spectrum.Series3);
+  EXPECT_EQ(written.X, told.X);
+  EXPECT_EQ(written.Y, told.Y);
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
