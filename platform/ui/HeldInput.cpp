@@ -143,7 +143,7 @@ TInputHold::~TInputHold() {
   // What was typed after the input set aside goes after it: it joins it
   // while the input is still held.
   if (held.Holds == 1 && !held.Empty()) held.TakeQueued();
-  if (--held.Holds == 0 && !held.Empty()) QTimer::singleShot(0, qApp, [] { Held().HandBack(); });
+  if (--held.Holds == 0 && !held.Empty() && qApp != nullptr) QTimer::singleShot(0, qApp, [] { Held().HandBack(); });
 }
 
 bool InputHeld() { return Held().Holds > 0; }
