@@ -2,11 +2,13 @@
 // (the generator's File > Open, a design, the first and second
 // "Сравнить >>", the comparison's File > Open of the history and an MQL
 // import, the spectrum window's Open and "Расчет", a search with its
-// Cancel), and for each step the longest time the GUI thread did not answer:
-// a timer of the window's own thread, every 5 ms, notes the longest gap
-// between two of its ticks while the step runs, up to the step's end and the
-// repaint after it. With the resident memory the windows add per bar of the
-// history, and the peak of the process.
+// Cancel), and for each step two figures: its wall time, from the command to
+// its result in place (checked every 5 ms), which is what the user waits for;
+// and its stall, the longest time the GUI thread did not answer meanwhile: a
+// timer of the window's own thread, every 5 ms, notes the longest gap between
+// two of its ticks while the step runs, up to the step's end and the repaint
+// after it. With the resident memory the windows add per bar of the history,
+// and the peak of the process.
 //
 // Each run is a process of its own on one pinned core (ORVEL_BENCH_CPU, else
 // the last core this process may use), so that every Open is a first one;
@@ -158,9 +160,9 @@ bool WaitUntil(Done done, int limitMs = 600000) {
   return held;
 }
 
-// One step as the user waits for it: from the command to its result on the
-// screen (the repaints it left, 50 ms of an idle event loop after done holds).
-// Prints "step <index> <longest unanswered ms> <start> <end>".
+// One step as the user waits for it: from the command to its result in place
+// (its wall time), then the repaints it left (50 ms of an idle event loop).
+// Prints "step <index> <longest unanswered ms> <wall ms> <start> <end>".
 template <class Trigger, class Done>
 void Step(int index, TAnswerProbe& probe, Trigger trigger, Done done) {
   probe.Reset();
@@ -170,9 +172,10 @@ void Step(int index, TAnswerProbe& probe, Trigger trigger, Done done) {
     std::fprintf(stderr, "step %d did not end\n", index);
     std::exit(3);
   }
+  const double wall = MonotonicMs() - start;
   QTest::qWait(50);
   const double end = MonotonicMs();
-  std::printf("step %d %.1f %.3f %.3f\n", index, probe.MaxGap(), start, end);
+  std::printf("step %d %.1f %.1f %.3f %.3f\n", index, probe.MaxGap(), wall, start, end);
   std::fflush(stdout);
 }
 
@@ -305,23 +308,26 @@ std::vector<int> ParseList(const std::string& list) {
 }
 
 struct TRunResult {
-  std::vector<double> Gap;                   // per step
+  std::vector<double> Gap;                   // per step: the stall
+  std::vector<double> Wall;                  // per step: the wall time
   std::vector<std::pair<double, double>> At;  // per step: start, end
   double RssStart = 0, RssWindows = 0, Peak = 0;
 };
 
 bool ParseRun(const std::string& out, TRunResult& run) {
   run.Gap.assign(StepCount, -1);
+  run.Wall.assign(StepCount, -1);
   run.At.assign(StepCount, {0, 0});
   std::istringstream in(out);
   std::string word;
   while (in >> word) {
     if (word == "step") {
       int i = 0;
-      double gap = 0, start = 0, end = 0;
-      in >> i >> gap >> start >> end;
+      double gap = 0, wall = 0, start = 0, end = 0;
+      in >> i >> gap >> wall >> start >> end;
       if (i >= 0 && i < StepCount) {
         run.Gap[std::size_t(i)] = gap;
+        run.Wall[std::size_t(i)] = wall;
         run.At[std::size_t(i)] = {start, end};
       }
     } else if (word == "memory") {
@@ -394,8 +400,9 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
   const int cpu = cpuText != nullptr ? std::atoi(cpuText) : orvel_bench::LastAllowedCpu();
   if (!orvel_bench::PinTo(cpu)) std::fprintf(stderr, "could not pin to core %d\n", cpu);
   const orvel_bench::TBenchFolder folder("orvel-history-bench-");
-  std::printf("core %d, %d runs a size and way; the longest time (ms) the GUI thread left the windows\n"
-              "unanswered in a step, median and maximum over the runs; a search of %d s\n",
+  std::printf("core %d, %d runs a size and way; a search of %d s. For each step, median and maximum over\n"
+              "the runs: its stall, the longest time (ms) the GUI thread left the windows unanswered, and\n"
+              "its wall time (ms), from the command to its result, which the user waits for\n",
               cpu, runs, searchSeconds);
   for (const int bars : sizes) {
     const std::string fileName = folder.Path("SYNTH" + std::to_string(bars) + ".hst");
@@ -414,12 +421,17 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
         }
         results.push_back(run);
       }
-      std::printf("\n%d bars, %s huge pages, offscreen:\n", bars, noHugePages ? "without" : "with");
+      std::printf("\n%d bars, %s huge pages, offscreen (ms):\n  %-34s %8s %8s %12s %8s\n", bars,
+                  noHugePages ? "without" : "with", "", "stall", "max", "wall", "max");
       for (int i = 0; i < StepCount; ++i) {
-        std::vector<double> gaps;
-        for (const TRunResult& run : results) gaps.push_back(run.Gap[std::size_t(i)]);
-        const TMedianMax s = MedianMaxOf(gaps);
-        std::printf("  %s %8.0f %8.0f\n", Padded(StepNames[i], 34).c_str(), s.Median, s.Max);
+        std::vector<double> gaps, walls;
+        for (const TRunResult& run : results) {
+          gaps.push_back(run.Gap[std::size_t(i)]);
+          walls.push_back(run.Wall[std::size_t(i)]);
+        }
+        const TMedianMax s = MedianMaxOf(gaps), w = MedianMaxOf(walls);
+        std::printf("  %s %8.0f %8.0f %12.0f %8.0f\n", Padded(StepNames[i], 34).c_str(), s.Median, s.Max, w.Median,
+                    w.Max);
       }
       std::vector<double> perBar, peak;
       for (const TRunResult& run : results) {
@@ -436,11 +448,12 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
       TRunResult run;
       std::vector<double> waits;
       if (RunOnDisplay(self, fileName, bars, searchSeconds, noHugePages, logName, run, waits) != 0) return 1;
-      std::printf("%d bars, %s huge pages, on Xvfb 1600 x 1000: own timer / outside probe's longest wait\n", bars,
-                  noHugePages ? "without" : "with");
+      std::printf("%d bars, %s huge pages, on Xvfb 1600 x 1000 (ms): stall by the own timer and by the outside\n"
+                  "probe's longest wait, wall time\n  %-34s %8s %8s %12s\n",
+                  bars, noHugePages ? "without" : "with", "", "stall", "probe", "wall");
       for (int i = 0; i < StepCount; ++i)
-        std::printf("  %s %8.0f %8.0f\n", Padded(StepNames[i], 34).c_str(), run.Gap[std::size_t(i)],
-                    waits[std::size_t(i)]);
+        std::printf("  %s %8.0f %8.0f %12.0f\n", Padded(StepNames[i], 34).c_str(), run.Gap[std::size_t(i)],
+                    waits[std::size_t(i)], run.Wall[std::size_t(i)]);
       std::printf("  resident memory the three windows add: %.0f B/bar; peak %.0f MiB; probe log %s\n",
                   (run.RssWindows - run.RssStart) * 1024 / bars, run.Peak / 1024, logName.c_str());
       std::fflush(stdout);

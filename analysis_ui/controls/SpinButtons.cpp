@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldInput.h"
 
 namespace analysis_ui {
 
@@ -73,6 +74,9 @@ void TTimerSpeedButton::TimerExpired() {
   if (FRepeatTimer != nullptr) FRepeatTimer->setInterval(100);
   // Dragged off the button, it is no longer down: no step until it is back.
   if (!isDown() || !FHeldByMouse || !OnClick) return;
+  // The repeat is the user's input: while a long step holds the input, the
+  // next tick after it steps.
+  if (ui::InputHeld()) return;
   try {
     OnClick();
   } catch (...) {

@@ -41,8 +41,8 @@ class TTimerSpeedButton : public QAbstractButton {
 
   // operations
   // One tick of the repeat timer: from now on every 100 ms; clicks while the
-  // mouse holds the button down. A failure of the click stops the repeat and
-  // goes to the failure handler.
+  // mouse holds the button down and no long step holds the input. A failure
+  // of the click stops the repeat and goes to the failure handler.
   void TimerExpired();
 
   // overrides

@@ -63,32 +63,35 @@ bool NeedsPixelDownSample(std::int32_t length, std::int32_t width) {
   return width > 0 && static_cast<std::int64_t>(length) > 3 * static_cast<std::int64_t>(width);
 }
 
-void FillSeriesValues(const numeric::TVec& Values, chart::TChartSeries& Series, double X0, double Dx) {
+std::int32_t WriteSeriesPoints(const numeric::TVec& Values, double* x, double* y, double X0, double Dx) {
   const std::int32_t n = Values.Length();
-  chart::TChartValueList& xs = *Series.NotMandatoryValueList();
-  chart::TChartValueList& ys = *Series.MandatoryValueList();
-  xs.SetCount(n);
-  ys.SetCount(n);
-  const std::span<double> x = xs.WritableValues();
-  const std::span<double> y = ys.WritableValues();
   const double* v = Values.Values();
   // The position of every sample comes from its own index, so a long vector
   // gathers no rounding along its length and a left-out sample leaves its
   // gap. It is k Dx + X0 rounded twice in doubles (the build contracts
   // nothing): the same bits on every processor, and the same as the
   // frequency of line k that the spectra compute.
-  std::int32_t kept = n;
-  if (CopyAllFinite(y.data(), v, n)) {
-    FillPositions(x.data(), n, X0, Dx);
-  } else {
-    kept = 0;
-    for (std::int32_t k = 0; k < n; ++k) {
-      const double value = v[k];
-      x[static_cast<std::size_t>(kept)] = k * Dx + X0;
-      y[static_cast<std::size_t>(kept)] = value;
-      kept += std::isfinite(value) ? 1 : 0;
-    }
+  if (CopyAllFinite(y, v, n)) {
+    FillPositions(x, n, X0, Dx);
+    return n;
   }
+  std::int32_t kept = 0;
+  for (std::int32_t k = 0; k < n; ++k) {
+    const double value = v[k];
+    x[kept] = k * Dx + X0;
+    y[kept] = value;
+    kept += std::isfinite(value) ? 1 : 0;
+  }
+  return kept;
+}
+
+void FillSeriesValues(const numeric::TVec& Values, chart::TChartSeries& Series, double X0, double Dx) {
+  const std::int32_t n = Values.Length();
+  chart::TChartValueList& xs = *Series.NotMandatoryValueList();
+  chart::TChartValueList& ys = *Series.MandatoryValueList();
+  xs.SetCount(n);
+  ys.SetCount(n);
+  const std::int32_t kept = WriteSeriesPoints(Values, xs.WritableValues().data(), ys.WritableValues().data(), X0, Dx);
   if (kept < n) {
     xs.SetCount(kept);
     ys.SetCount(kept);

@@ -23,8 +23,8 @@ class QWidget;
 namespace analysis_ui {
 
 // Writes the real vector Values into the X and Y lists of Series, sample k at
-// X = k Dx + X0 (computed from k, never summed along); samples that are NaN or infinite are left out (their X stays
-// a gap). With PixelDownSample a vector longer than three times the width of
+// X = k Dx + X0 (computed from k, never summed along); samples that are NaN
+// or infinite are left out (their X stays a gap). With PixelDownSample a vector longer than three times the width of
 // the series' chart is first reduced to the smallest and largest values of
 // bins of about a third of a pixel. The lists are sized once and written
 // directly (no per-point adds, no add events); labels and colours are not
@@ -33,6 +33,10 @@ void DrawValues(const numeric::TVec& Values, chart::TChartSeries& Series, bool P
                 double Dx);
 // The write of DrawValues without the reduction.
 void FillSeriesValues(const numeric::TVec& Values, chart::TChartSeries& Series, double X0, double Dx);
+// The points FillSeriesValues writes, into x and y (room for Values.Length()
+// each); returns how many. For a caller that makes them off the window's
+// thread and hands them to the series afterwards.
+std::int32_t WriteSeriesPoints(const numeric::TVec& Values, double* x, double* y, double X0, double Dx);
 // Whether DrawValues reduces a vector of length samples for a chart width
 // pixels wide: only when it is longer than three samples a pixel.
 bool NeedsPixelDownSample(std::int32_t length, std::int32_t width);

@@ -20,6 +20,7 @@
 #include "analysis_ui/controls/MtxComCtrls.h"
 #include "analysis_ui/controls/MtxStepEditForm.h"
 #include "platform/classlib/WarningSink.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/RegistryStore.h"
 #include "platform/ui/testing/WindowTest.h"
 
@@ -435,6 +436,26 @@ TEST_F(MtxFloatEdit, AButtonHeldDownRepeatsFirstAfter400ThenEvery100Ms) {
   EXPECT_TRUE(edit.hasFocus());
   // The down button steps down.
   QTest::mouseClick(edit.Buttons()->DownButton(), Qt::LeftButton);
+  EXPECT_EQ(edit.Value(), "2.00");
+}
+
+// A long step holds the user's input, the repeat of a held button with it:
+// the first tick after the step steps.
+TEST_F(MtxFloatEdit, AHeldButtonWaitsWhileALongStepHoldsTheInput) {
+  TMtxFloatEdit& edit = ShownEdit();
+  edit.SetIncrement("1");
+  TTimerSpeedButton* up = edit.Buttons()->UpButton();
+  QTest::mousePress(up, Qt::LeftButton);
+  {
+    const ui::TInputHold step;
+    up->TimerExpired();
+    up->TimerExpired();
+    EXPECT_EQ(edit.Value(), "0.00");
+    EXPECT_TRUE(up->RepeatTimer()->isActive());
+  }
+  up->TimerExpired();
+  EXPECT_EQ(edit.Value(), "1.00");
+  QTest::mouseRelease(up, Qt::LeftButton);
   EXPECT_EQ(edit.Value(), "2.00");
 }
 

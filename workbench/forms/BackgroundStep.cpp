@@ -2,11 +2,16 @@
 // Tested by: tests/BackgroundStepTest.cpp
 #include "workbench/forms/BackgroundStep.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProgressBar>
@@ -14,6 +19,8 @@
 #include <QWidget>
 
 #include "platform/classlib/Threads.h"
+#include "platform/ui/HeldInput.h"
+#include "platform/ui/UserDialogs.h"
 #include "workbench/forms/WaitCursor.h"
 #include "workbench/logic/HistoryFile.h"
 
@@ -28,6 +35,41 @@ constexpr int BusyBarDelayMs = 1000;
 int& RunningSteps() {
   static int count = 0;
   return count;
+}
+
+// The step whose worker runs now, and the loops of the steps asked for
+// meanwhile, which wait for its work to end.
+struct TWorkerStep {
+  std::vector<QEventLoop*> Waiting;
+};
+TWorkerStep*& WorkerStep() {
+  static TWorkerStep* step = nullptr;
+  return step;
+}
+
+// What waits for the steps to end, in the order asked.
+struct TAfterSteps {
+  QPointer<QObject> Owner;
+  std::string Key;
+  std::function<void()> Action;
+};
+std::vector<TAfterSteps>& AfterSteps() {
+  static std::vector<TAfterSteps> actions;
+  return actions;
+}
+
+void RunAfterStepsNow() {
+  if (StepRunning()) return;  // the end of that step calls again
+  std::vector<TAfterSteps> actions = std::move(AfterSteps());
+  AfterSteps().clear();
+  for (TAfterSteps& a : actions) {
+    if (a.Owner.isNull()) continue;
+    try {
+      a.Action();
+    } catch (...) {
+      ui::ShowException(std::current_exception());
+    }
+  }
 }
 
 // The messages of a worker, each asked on the GUI thread. While the user
@@ -46,6 +88,9 @@ class TGuiThreadMessages final : public TUserMessages {
         const std::function<void(bool)>& Asking;
         ~TAnswered() { Asking(false); }
       } answered{FAsking};
+      // The question's loop would hand the input typed so far to the
+      // windows it blocks, or answer itself with it.
+      ui::SetAsideHeldInput();
       result = FTarget.MessageBox(text, caption, buttons, icon);
     });
     return result;
@@ -72,6 +117,16 @@ void ShowBusyBar(QWidget& window, QPointer<QProgressBar>& bar) {
 
 bool StepRunning() { return RunningSteps() > 0; }
 
+void RunAfterSteps(QObject& owner, const std::string& key, std::function<void()> action) {
+  if (!StepRunning()) {
+    action();
+    return;
+  }
+  std::vector<TAfterSteps>& actions = AfterSteps();
+  std::erase_if(actions, [&](const TAfterSteps& a) { return a.Owner == &owner && a.Key == key; });
+  actions.push_back({&owner, key, std::move(action)});
+}
+
 void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(TUserMessages& messages)>& work,
              bool onWorker) {
   TWaitCursor wait(messages);
@@ -79,12 +134,31 @@ void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(
     work(wait);
     return;
   }
-  QEventLoop loop;
-  std::exception_ptr failure;
+  const ui::TInputHold hold;
   ++RunningSteps();
   struct TCount {
-    ~TCount() { --RunningSteps(); }
+    ~TCount() {
+      if (--RunningSteps() == 0 && !AfterSteps().empty()) QTimer::singleShot(0, qApp, RunAfterStepsNow);
+    }
   } count;
+  // Asked for while another step's worker runs (by something that did not
+  // wait for the steps to end): this one waits for that work first, so that
+  // no two workers ever run at once.
+  while (TWorkerStep* running = WorkerStep()) {
+    QEventLoop waiting;
+    running->Waiting.push_back(&waiting);
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  QEventLoop loop;
+  std::exception_ptr failure;
+  TWorkerStep step;
+  WorkerStep() = &step;
+  struct TWorkerEnded {
+    TWorkerStep& Step;
+    ~TWorkerEnded() {
+      if (WorkerStep() == &Step) WorkerStep() = nullptr;
+    }
+  } ended{step};
 
   QPointer<QProgressBar> bar;
   QTimer busy;
@@ -105,7 +179,14 @@ void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(
     } catch (...) {
       failure = std::current_exception();
     }
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &loop,
+        [&] {
+          WorkerStep() = nullptr;
+          for (QEventLoop* waiting : step.Waiting) waiting->quit();
+          loop.quit();
+        },
+        Qt::QueuedConnection);
   });
   // The user's input waits in the queue: the window answers everything else.
   loop.exec(QEventLoop::ExcludeUserInputEvents);

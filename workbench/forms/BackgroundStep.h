@@ -9,6 +9,7 @@
 
 #include "workbench/logic/UserMessages.h"
 
+class QObject;
 class QWidget;
 
 namespace workbench {
@@ -17,10 +18,16 @@ namespace workbench {
 // GUI thread goes on with everything but the user's input (painting, timers,
 // what the system asks of the windows, such as the clipboard they own): the
 // input waits until the step has ended, so a second command runs after it,
-// never beside it. The wait cursor shows for the whole step and a busy bar
-// over `window` once the step has run for a second. A question or message of
-// the step goes through `messages` on the GUI thread, with the normal cursor,
-// and the worker waits for the answer; an exception of work is raised here.
+// never beside it (platform/ui/HeldInput.h: a held spin arrow waits too). The
+// wait cursor shows for the whole step and a busy bar over `window` once the
+// step has run for a second. A question or message of the step goes through
+// `messages` on the GUI thread, with the normal cursor, and the worker waits
+// for the answer; the input typed before it waits on, and neither reaches
+// nor answers the question. An exception of work is raised here.
+// What the GUI thread runs during a step and would start another one (a
+// thread's report, a parameter window's change) waits for it through
+// RunAfterSteps; a step asked for all the same waits for the running step's
+// work before its own starts, so no two workers run at once.
 // work reads nothing that the GUI thread changes while it runs and touches no
 // widget: the caller hands it copies and takes its results after it.
 // With onWorker false (a step over few bars), work runs at once on the GUI
@@ -35,6 +42,14 @@ inline bool IsLongStep(std::size_t bars) { return bars >= LongStepBars; }
 
 // Whether a step runs now (on the GUI thread: one of this thread's steps).
 bool StepRunning();
+
+// Runs action now when no step runs. Asked while one runs (by a timer, a
+// thread's report or a window that changes something a worker reads), it
+// waits for the steps to end and runs from the event loop after them, once
+// owner still lives; asked again for the same owner and key meanwhile, only
+// the last one runs. A failure of an action that waited goes to the failure
+// handler; one that ran at once reaches the caller.
+void RunAfterSteps(QObject& owner, const std::string& key, std::function<void()> action);
 
 // Reads a history file into the process-wide History as LoadHistoryFile does,
 // a long file on a worker. History changes on the GUI thread only, once the

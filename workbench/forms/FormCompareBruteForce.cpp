@@ -463,7 +463,7 @@ void TfrmCmpBruteForce::SyncShowResults(int run, const std::string& failure) {
   Timer1->stop();
   const std::shared_ptr<TBruteForceSearch> search = std::move(FSearch);
   FSearchFinished = search->Finished();
-  FResults = search->Results();
+  FResults = search->TakeResults();
   ShowProgress(*search);
   btnStart->setEnabled(true);
   ShowBruteForceResults();

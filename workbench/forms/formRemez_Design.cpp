@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/RemezThread.h"
 #include "workbench/forms/UserDialogs.h"
@@ -120,6 +121,12 @@ void TfrmRemez::SyncShowStatus(int runNumber, const std::string& status, bool it
 void TfrmRemez::SyncDesignDone(TDesignRun& run) {
   std::feclearexcept(FE_ALL_EXCEPT);
   if (!FRun || FRun.get() != &run) return;  // stopped or superseded
+  // The results show over the bars in a step of their own: while another
+  // window's step runs they wait for it (the run stays with the window).
+  if (StepRunning()) {
+    RunAfterSteps(*this, "design", [this, kept = FRun] { SyncDesignDone(*kept); });
+    return;
+  }
   {
     // The worker has written its last before it called; the lock says so to
     // every reader of its memory.

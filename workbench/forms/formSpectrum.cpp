@@ -3,8 +3,10 @@
 // Tested by: tests/SpectrumWindowTest.cpp, tests/SpectrumWindowOracleTest.cpp
 #include "workbench/forms/formSpectrum.h"
 
+#include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,6 +26,7 @@
 
 #include "analysis_ui/windows/SignalToolsDialogs.h"
 #include "analysis_ui/charts/SignalToolsKiv.h"
+#include "analysis_ui/matrices/NumoraKiv.h"
 #include "chart/ChartControl.h"
 #include "chart/series/FastLineSeries.h"
 #include "chart/series/SeriesMarks.h"
@@ -364,15 +367,37 @@ void TfrmSpectrum::TrackBarChange() {
 void TfrmSpectrum::btnCalcClick() {
   if (!HasHistory()) return;
   const int from = tbFrom->value(), to = tbTo->value();
-  ClearSpectrum();
   if (const std::string refusal = RangeRefusal(FPriceChart, from, to); !refusal.empty()) {
+    ClearSpectrum();
     FDialogs.MessageBox(refusal, "Orvel", mbOK, miNone);
     return;
   }
   // Over a long range the closes and the spectrum are computed on a worker;
-  // the window reads neither the generator nor the analyser meanwhile.
+  // the window reads neither the generator nor the analyser meanwhile. The
+  // spectrum on show stays until the new one replaces it; a step that fails
+  // leaves none.
   const TPriceChart chart = FPriceChart;
   sig::TSignalGenerator& generator = *FSignalGenerator;
+  sig::TSpectrumAnalyzer& analyzer = *FSpectrumAnalyzer;
+  try {
+    UpdateAnalyser(
+        [&] {
+          numeric::TVec& closes = generator.Data();
+          closes.Size(to - from + 1, false);
+          RangeCloses(chart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
+          const numeric::TCachedVec spectrum;
+          analyzer.CalcComplexSpectrum(*spectrum);
+        },
+        IsLongStep(static_cast<std::size_t>(to - from + 1)));
+  } catch (...) {
+    ClearSpectrum();
+    throw;
+  }
+  FComputed = true;
+  ShowSpectrumLines();
+}
+
+void TfrmSpectrum::UpdateAnalyser(const std::function<void()>& prepare, bool onWorker) {
   sig::TSpectrumAnalyzer& analyzer = *FSpectrumAnalyzer;
   // An open parameter window shows the update on this thread, after it.
   const sig::TNotifyEvent display = analyzer.OnDisplayUpdate();
@@ -382,18 +407,22 @@ void TfrmSpectrum::btnCalcClick() {
     const sig::TNotifyEvent& Display;
     ~TRestoreDisplay() { Analyzer.SetOnDisplayUpdate(Display); }
   } restoreDisplay{analyzer, display};
+  // Over a long range the worker also writes the frequency chart's points,
+  // as the chart would on being told (millions of them), for the chart to
+  // read in place.
+  const analysis_ui::TSpectrumChart& byFrequency = *FSpectrumChart1;
+  const bool pointsOnWorker = onWorker && byFrequency.AutoAnalysisUpdate() && !byFrequency.PixelDownSample() &&
+                              byFrequency.SpectrumPart() == analysis_ui::sppAmplt;
+  struct TPoints {
+    std::vector<double> X, Y;
+  };
+  std::shared_ptr<TPoints> points;
   RunStep(
       *this, FDialogs,
       [&](TUserMessages&) {
-        numeric::TVec& closes = generator.Data();
-        closes.Size(to - from + 1, false);
-        RangeCloses(chart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
-        {
-          const numeric::TCachedVec spectrum;
-          analyzer.CalcComplexSpectrum(*spectrum);
-        }
-        // The analyser's lines too; the charts hear of them on the window's
-        // thread, below, and so does an open parameter window.
+        if (prepare) prepare();
+        // The charts hear of the analyser's lines on the window's thread,
+        // below, and so does an open parameter window.
         const bool suspended = analyzer.SuspendNotify();
         analyzer.SetSuspendNotify(true);
         try {
@@ -403,21 +432,38 @@ void TfrmSpectrum::btnCalcClick() {
           throw;
         }
         analyzer.SetSuspendNotify(suspended);
+        const numeric::TVec& lines = analyzer.Amplt();
+        if (!pointsOnWorker || lines.Complex()) return;
+        points = std::make_shared<TPoints>();
+        points->X.resize(static_cast<std::size_t>(lines.Length()));
+        points->Y.resize(points->X.size());
+        const auto kept = static_cast<std::size_t>(analysis_ui::WriteSeriesPoints(
+            lines, points->X.data(), points->Y.data(), analyzer.StartFrequency(), analyzer.HzRes()));
+        points->X.resize(kept);
+        points->Y.resize(kept);
       },
-      IsLongStep(static_cast<std::size_t>(to - from + 1)));
-  FComputed = true;
-  if (!analyzer.SuspendNotify()) analyzer.NotifyListener();
+      onWorker);
+  if (!analyzer.SuspendNotify()) {
+    if (points) {
+      const TChartUpdate update(*FSpectrumChart1);
+      SharePoints(*Series3, points, points->X, points, points->Y);
+    } else {
+      analyzer.NotifyListener();
+    }
+  }
   if (display && analyzer.EditorOpen()) display(&analyzer);
-  ShowSpectrumLines();
 }
 
 void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
-  if (!FComputed) return;
-  ShowSpectrum();
+  // A change made while a step runs (a parameter window's arrow held down
+  // over a long history) waits for it: the spectrum of the last change shows.
+  RunAfterSteps(*this, "parameters", Guarded(FDialogs, [this] {
+                  if (FComputed) ShowSpectrum();
+                }));
 }
 
 void TfrmSpectrum::ShowSpectrum() {
-  FSpectrumAnalyzer->Update();
+  UpdateAnalyser(nullptr, IsLongStep(static_cast<std::size_t>(FSignalGenerator->Data().Length())));
   ShowSpectrumLines();
 }
 

@@ -11,6 +11,7 @@
 // and the spectrum), formSpectrum_Chart.cpp (candles, zoom and dragging).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -142,6 +143,10 @@ class TfrmSpectrum : public QMdiSubWindow {
   // Runs the analyser's update and shows its lines on both charts, or, when
   // they are no finite numbers, says why and leaves both charts empty.
   void ShowSpectrum();
+  // Runs prepare, when given, and the analyser's update as one step, on a
+  // worker when onWorker; then tells the frequency chart and an open
+  // parameter window, on this thread.
+  void UpdateAnalyser(const std::function<void()>& prepare, bool onWorker);
   // The analyser's lines as they stand, drawn against the period.
   void ShowSpectrumLines();
   // Empties both spectrum charts and forgets the closes they were computed

@@ -286,6 +286,13 @@ std::vector<TBruteForceResult> TBruteForceSearch::Results() const {
   return FResults;
 }
 
+std::vector<TBruteForceResult> TBruteForceSearch::TakeResults() {
+  std::lock_guard lock(FLock);
+  std::vector<TBruteForceResult> results = std::move(FResults);
+  FResults.clear();
+  return results;
+}
+
 std::vector<std::string> BruteForceResultRow(int k, const TBruteForceResult& result) {
   return {std::to_string(k), FloatToStrPoint(result.Correlation), FilterDescription(result.Filter),
           classlib::FloatToStrF(static_cast<double>(result.Error), classlib::ffFixed, 15, 2)};

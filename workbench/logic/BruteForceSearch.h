@@ -145,6 +145,9 @@ class TBruteForceSearch {
   void Cancel() { FCancelled.store(true); }
   // The combinations kept, sorted; complete once Search has returned.
   std::vector<TBruteForceResult> Results() const;
+  // The same, taken: the search keeps none (hundreds of thousands of them
+  // after a long search go to the window without a copy).
+  std::vector<TBruteForceResult> TakeResults();
 
   // The candidate record of a combination.
   TFilterRecord Candidate(std::int32_t p1, std::int32_t d1, std::int32_t a1, double ripple, std::int32_t delay) const;

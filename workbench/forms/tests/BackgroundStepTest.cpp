@@ -1,12 +1,19 @@
 // The long steps of the windows on a worker thread: the window answers while
-// they run, the user's input waits for their end, their messages reach the
-// user on the GUI thread, their failures reach the caller.
-// Covers: BackgroundStep.cpp.
+// they run, the user's input waits for their end (a question of the step
+// neither takes it nor drops it), a step asked for meanwhile waits for the
+// running one, their messages reach the user on the GUI thread, their
+// failures reach the caller.
+// Covers: BackgroundStep.cpp, platform/ui/HeldInput.cpp.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -16,8 +23,11 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/classlib/Exception.h"
+#include "platform/ui/UserDialogs.h"
+#include "platform/ui/testing/QueuedInput.h"
 #include "workbench/forms/BackgroundStep.h"
 #include "CursorSpy.h"
 
@@ -32,6 +42,14 @@ bool WorkerWaitsFor(const std::atomic<bool>& done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
+}
+
+// Processes events until done holds, at most 5 s; whether it held.
+template <class Done>
+bool WaitUntilDone(Done done) {
+  QDeadlineTimer deadline(5000);
+  while (!done() && !deadline.hasExpired()) QTest::qWait(5);
+  return done();
 }
 
 // Answers every message with OK, noting its thread and the cursor over it.
@@ -136,6 +154,136 @@ TEST(BackgroundStep, AStepOfMoreThanASecondShowsABusyBarThatGoesWithIt) {
   RunStep(window, messages, [&](TUserMessages&) { seen = WorkerWaitsFor(barShown); });
   EXPECT_TRUE(seen);
   EXPECT_EQ(window.findChild<QProgressBar*>("StepBusyBar"), nullptr);
+}
+
+// A window whose button has the focus, with a line edit beside it and a
+// shortcut, Ctrl+K; each counts what reached it.
+struct TInputWindow : QWidget {
+  QPushButton* Button = new QPushButton("Кнопка", this);
+  QLineEdit* Edit = new QLineEdit(this);
+  int Clicks = 0, Shortcuts = 0;
+  TInputWindow() {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Button);
+    layout->addWidget(Edit);
+    auto* shortcut = new QAction(this);
+    shortcut->setShortcut(QKeySequence("Ctrl+K"));
+    addAction(shortcut);
+    connect(Button, &QPushButton::clicked, [this] { ++Clicks; });
+    connect(shortcut, &QAction::triggered, [this] { ++Shortcuts; });
+    resize(400, 300);
+    show();
+    QApplication::setActiveWindow(this);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(this));
+    Button->setFocus();
+  }
+};
+
+TEST(BackgroundStep, InputTypedDuringAStepGoesWhereItWasAimedAfterIt) {
+  for (const bool question : {false, true}) {
+    SCOPED_TRACE(question ? "a step that asks a question" : "a step without a question");
+    TInputWindow window;
+    QWindow* handle = window.windowHandle();
+    ui::TQtUserDialogs dialogs;
+    std::atomic<bool> typed{false}, pastQuestion{false}, typedAfter{false};
+    TMessageResult answer = mrCancel;
+    QStringList questions;
+    // The user types into the step: a Space for the button with the focus, a
+    // click into the edit, "a" and a Return for the window with the focus (a
+    // Return would answer a question with its default button), Ctrl+K; and
+    // "b" once the question has been answered. A question is answered No by
+    // a click of its own, after which the window is active again, as the
+    // window manager leaves it.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (!typed) {
+        ui::QueueKey(handle, Qt::Key_Space, Qt::NoModifier, " ");
+        ui::QueueClick(handle, window.Edit->mapTo(&window, QPoint(5, 5)));
+        ui::QueueKey(nullptr, Qt::Key_A, Qt::NoModifier, "a");
+        ui::QueueKey(nullptr, Qt::Key_Return, Qt::NoModifier, "\r");
+        ui::QueueKey(handle, Qt::Key_K, Qt::ControlModifier);
+        typed = true;
+      } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        questions << box->text();
+        box->button(QMessageBox::No)->click();
+        QApplication::setActiveWindow(&window);
+      } else if (pastQuestion && !typedAfter) {
+        ui::QueueKey(nullptr, Qt::Key_B, Qt::NoModifier, "b");
+        typedAfter = true;
+      }
+    });
+    user.start(100);
+    RunStep(window, dialogs, [&](TUserMessages& m) {
+      WorkerWaitsFor(typed);
+      if (question) answer = m.MessageBox("Продолжить?", "Orvel", mbYesNo, miQuestion);
+      pastQuestion = true;
+      WorkerWaitsFor(typedAfter);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    user.stop();
+    // Nothing reached the window during the step...
+    EXPECT_EQ(window.Clicks, 0);
+    EXPECT_EQ(window.Shortcuts, 0);
+    EXPECT_EQ(window.Edit->text(), "");
+    if (question) {
+      EXPECT_EQ(answer, mrNo);
+      EXPECT_EQ(questions, QStringList{"Продолжить?"});
+    }
+    // ... and all of it after the step, in the order typed.
+    EXPECT_TRUE(WaitUntilDone([&] { return window.Edit->text() == "ab"; }));
+    EXPECT_EQ(window.Clicks, 1);
+    EXPECT_EQ(window.Shortcuts, 1);
+    EXPECT_EQ(window.Edit->text(), "ab");
+    EXPECT_TRUE(window.Edit->hasFocus());
+  }
+}
+
+TEST(BackgroundStep, AStepAskedForDuringAnotherWaitsForItsWork) {
+  TShownWindow window;
+  TNotedMessages messages;
+  std::atomic<bool> asked{false}, outerEnded{false};
+  bool innerRan = false, outerHadEnded = false;
+  QTimer::singleShot(20, &window, [&] {
+    asked = true;
+    RunStep(window, messages, [&](TUserMessages&) {
+      innerRan = true;
+      outerHadEnded = outerEnded.load();
+    });
+  });
+  RunStep(window, messages, [&](TUserMessages&) {
+    WorkerWaitsFor(asked);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    outerEnded = true;
+  });
+  EXPECT_TRUE(innerRan);
+  EXPECT_TRUE(outerHadEnded);
+  EXPECT_FALSE(StepRunning());
+}
+
+TEST(BackgroundStep, WhatWaitsForTheStepsRunsAfterThemOnceAKey) {
+  TShownWindow window;
+  TNotedMessages messages;
+  QObject owner;
+  std::vector<int> ran;
+  // With no step it runs at once.
+  RunAfterSteps(owner, "redraw", [&] { ran.push_back(0); });
+  EXPECT_EQ(ran, std::vector<int>{0});
+  std::atomic<bool> asked{false};
+  QTimer::singleShot(0, &window, [&] {
+    RunAfterSteps(owner, "redraw", [&] { ran.push_back(1); });
+    RunAfterSteps(owner, "status", [&] { ran.push_back(2); });
+    RunAfterSteps(owner, "redraw", [&] { ran.push_back(3); });
+    {
+      QObject gone;
+      RunAfterSteps(gone, "redraw", [&] { ran.push_back(4); });
+    }
+    asked = true;
+  });
+  RunStep(window, messages, [&](TUserMessages&) { WorkerWaitsFor(asked); });
+  // After the handler that ran the step, from the event loop.
+  EXPECT_EQ(ran, std::vector<int>{0});
+  EXPECT_TRUE(WaitUntilDone([&] { return ran.size() > 1; }));
+  EXPECT_EQ(ran, (std::vector<int>{0, 2, 3}));
 }
 
 }  // namespace

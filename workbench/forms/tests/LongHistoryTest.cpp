@@ -1,15 +1,18 @@
 // A history long enough that its steps run on a worker: File > Open in the
 // generator with a design in place, the first "Сравнить >>", and the spectrum
 // window's Open and "Расчет" give what the same steps give on the window's
-// own thread, and the window goes on answering while each runs.
+// own thread, and the window goes on answering while each runs; a design that
+// ends during another step shows after it.
 // Covers: BackgroundStep.cpp, formRemez_Files.cpp, formRemez_Preview.cpp,
-// formCompare_Grid.cpp, formSpectrum.cpp.
+// formCompare_Grid.cpp, formSpectrum.cpp, formRemez_Design.cpp.
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "chart/series/CandleSeries.h"
@@ -18,6 +21,7 @@
 #include "numeric/MathCore.h"
 #include "signal/generators/SignalGenerator.h"
 #include "workbench/forms/BackgroundStep.h"
+#include "workbench/forms/RemezThread.h"
 #include "workbench/forms/formCompare.h"
 #include "workbench/logic/FilterBars.h"
 #include "workbench/logic/HistoryFile.h"
@@ -95,6 +99,31 @@ TEST_F(LongHistory, ItsStepsRunOnAWorkerAndGiveWhatTheWindowsThreadGives) {
   EXPECT_GT(spectrum.Series3->Count(), 0);
   EXPECT_GT(spectrum.Series2->Count(), 0);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+// The design's end runs a step over the generator's bars: when it comes
+// during another window's step, it waits for that one to end.
+TEST_F(LongHistory, ADesignThatEndsDuringAnotherStepShowsAfterIt) {
+  StartProgram(OwnMethodSettings);
+  TfrmRemez& g = Generator();
+  QTest::mouseClick(g.ButtonStart, Qt::LeftButton);
+  ASSERT_TRUE(g.DesignRunning());
+  bool threadEnded = false;
+  RunStep(*FMain, FDialogs, [&](TUserMessages&) {
+    // The thread ends once the window has taken its report.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (RunningDesignThreads() > 0 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    threadEnded = RunningDesignThreads() == 0;
+  });
+  ASSERT_TRUE(threadEnded);
+  EXPECT_TRUE(g.DesignRunning());
+  EXPECT_EQ(g.Design().DesignCoefCount, 0);
+  WaitForDesign(g);
+  EXPECT_GT(g.Design().DesignCoefCount, 1);
+  EXPECT_EQ(g.Series2->Count(), static_cast<int>(g.PriceChart().Bars.size()));
+  EXPECT_FALSE(g.IndicatorText().empty());
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <thread>
 
 #include "platform/classlib/Exception.h"
+#include "platform/ui/testing/QueuedInput.h"
 #include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/Icons.h"
@@ -164,6 +166,30 @@ TEST_F(MainWindow, AWindowManagersCloseWaitsForAStepToEnd) {
   EXPECT_FALSE(closed);
   EXPECT_TRUE(main.isVisible());
   EXPECT_NE(main.FindChildWindow("frmremez"), nullptr);
+}
+
+// The window manager's close, asked before the step asks a question: the
+// question's loop neither drops it nor carries it out; the step's end does.
+TEST_F(MainWindow, AWindowManagersCloseBeforeAStepsQuestionIsCarriedOutAfterTheStep) {
+  TfrmMain& main = StartWorkbench();
+  std::atomic<bool> asked{false};
+  QTimer::singleShot(0, &main, [&] {
+    ui::QueueClose(main.windowHandle());
+    asked = true;
+  });
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(QMessageBox::Ok)->click();
+  });
+  answer.start(50);
+  ui::TQtUserDialogs dialogs;
+  RunStep(main, dialogs, [&](TUserMessages& m) {
+    while (!asked.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m.MessageBox("Продолжить?", "Orvel", mbOKCancel, miQuestion);
+  });
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_TRUE(WaitUntil([&] { return !main.isVisible(); }, 5000));
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
 TEST_F(MainWindow, WithoutAChildTheCommandsDoNothing) {

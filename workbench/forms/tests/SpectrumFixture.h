@@ -1,6 +1,7 @@
 // What the spectrum window's tests share: the program started as it starts,
-// the spectrum window brought forward, history files of any length, and the
-// error bound of a power spectrum computed twice.
+// the spectrum window brought forward, history files of any length, the
+// error bound of a power spectrum computed twice and the pixel probes of its
+// screenshots.
 #pragma once
 
 #include <cmath>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include <QAction>
+#include <QColor>
+#include <QImage>
+#include <QWidget>
 
 #include "chart/ChartControl.h"
 #include "chart/series/FastLineSeries.h"
@@ -73,25 +77,50 @@ inline TSeriesPoints PointsOf(const chart::TChartSeries& series) {
   return points;
 }
 
+// Pixels of a widget's area in a screenshot of the window that match.
+template <class Match>
+int CountPixels(const QImage& shot, QWidget& window, QWidget& area, Match match) {
+  const QRect r(area.mapTo(&window, QPoint(0, 0)), area.size());
+  int count = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (match(shot.pixelColor(x, y))) ++count;
+  return count;
+}
+
+inline bool StrongRed(const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+inline bool StrongLime(const QColor& c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; }
+
 // How far two computations of the power (2 |X_k| / N)^2 of N closes over an
 // FFT of n points may differ at a line of power `power`, each by its own
 // rounding: the transform's error (at most margin log2(n) u sqrt(n) |x|_2 on
 // any line, x the closes less their mean) and the error of the mean (at most
 // (N - 1) u mean|x| on each sample, which reaches a line at most N times),
 // both counted twice.
-inline double PowerTolerance(std::span<const double> closes, int n, double power) {
-  const double N = static_cast<double>(closes.size());
-  const double u = std::ldexp(1.0, -53), margin = 5;
-  double mean = 0, absMean = 0;
-  for (const double c : closes) {
-    mean += c / N;
-    absMean += std::fabs(c) / N;
+class TPowerTolerance {
+ public:
+  TPowerTolerance(std::span<const double> closes, int n) : FN(static_cast<double>(closes.size())) {
+    const double u = std::ldexp(1.0, -53), margin = 5;
+    double mean = 0, absMean = 0;
+    for (const double c : closes) {
+      mean += c / FN;
+      absMean += std::fabs(c) / FN;
+    }
+    double norm = 0;
+    for (const double c : closes) norm += (c - mean) * (c - mean);
+    FLineError = 2 * (margin * std::log2(n) * u * std::sqrt(n) * std::sqrt(norm) + FN * (FN - 1) * u * absMean);
   }
-  double norm = 0;
-  for (const double c : closes) norm += (c - mean) * (c - mean);
-  const double lineError = 2 * (margin * std::log2(n) * u * std::sqrt(n) * std::sqrt(norm) + N * (N - 1) * u * absMean);
-  const double line = N / 2 * std::sqrt(std::max(power, 0.0));
-  return (2 / N) * (2 / N) * (2 * line * lineError + lineError * lineError);
+  double operator()(double power) const {
+    const double line = FN / 2 * std::sqrt(std::max(power, 0.0));
+    return (2 / FN) * (2 / FN) * (2 * line * FLineError + FLineError * FLineError);
+  }
+
+ private:
+  double FN, FLineError = 0;
+};
+
+inline double PowerTolerance(std::span<const double> closes, int n, double power) {
+  return TPowerTolerance(closes, n)(power);
 }
 
 }  // namespace workbench

@@ -743,20 +743,6 @@ TEST_F(SpectrumWindow, ExitPutsItAsideAndStillCloses) {
 namespace workbench {
 namespace {
 
-// Pixels of a widget's area in a screenshot of the window that match.
-template <class Match>
-int CountPixels(const QImage& shot, QWidget& window, QWidget& area, Match match) {
-  const QRect r(area.mapTo(&window, QPoint(0, 0)), area.size());
-  int count = 0;
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x)
-      if (match(shot.pixelColor(x, y))) ++count;
-  return count;
-}
-
-bool StrongRed(const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
-bool StrongLime(const QColor& c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; }
-
 TEST_F(SpectrumWindow, OnTheSampleHistoryItShowsCandlesAndTheSpectrumOnBothPages) {
   TfrmSpectrum& spectrum = OpenSpectrumWindow();
   Open(ORVEL_SAMPLE_HISTORY);

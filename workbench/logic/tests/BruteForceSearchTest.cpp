@@ -167,6 +167,14 @@ TEST(BruteForceSearch, AFilterFindsItselfFirst) {
     EXPECT_GT(results[i].Correlation, 0.5);
     EXPECT_LE(results[i].Correlation, results[i - 1].Correlation);
   }
+  // Taken, they are the same ones, and the search keeps none.
+  const std::vector<TBruteForceResult> taken = search.TakeResults();
+  ASSERT_EQ(taken.size(), results.size());
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    EXPECT_EQ(taken[i].Filter, results[i].Filter);
+    EXPECT_EQ(taken[i].Combination, results[i].Combination);
+  }
+  EXPECT_TRUE(search.Results().empty());
 }
 
 TEST(BruteForceSearch, EachDelayIsCutAsTheRecordDesignCutsIt) {

@@ -1,0 +1,36 @@
+// Input as the window system hands it over: queued for the event loop (QTest
+// delivers its input at once), so that a loop that leaves the user's input
+// queued, as a long step's does, leaves this input queued too. Needs Qt's
+// platform interface (Qt6::GuiPrivate).
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace ui {
+
+using TQueued = QWindowSystemInterface::AsynchronousDelivery;
+
+// A key pressed and let go in window (nullptr: the window with the focus
+// when the key is taken from the queue).
+inline void QueueKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                     const QString& text = {}) {
+  QWindowSystemInterface::handleKeyEvent<TQueued>(window, QEvent::KeyPress, key, modifiers, text);
+  QWindowSystemInterface::handleKeyEvent<TQueued>(window, QEvent::KeyRelease, key, modifiers, text);
+}
+
+// The left button pressed and let go at `at`, in window's coordinates.
+inline void QueueClick(QWindow* window, QPoint at) {
+  const QPointF global = window->mapToGlobal(at);
+  QWindowSystemInterface::handleMouseEvent<TQueued>(window, at, global, Qt::LeftButton, Qt::LeftButton,
+                                                    QEvent::MouseButtonPress);
+  QWindowSystemInterface::handleMouseEvent<TQueued>(window, at, global, Qt::NoButton, Qt::LeftButton,
+                                                    QEvent::MouseButtonRelease);
+}
+
+// The window manager's close of window.
+inline void QueueClose(QWindow* window) { QWindowSystemInterface::handleCloseEvent<TQueued>(window); }
+
+}  // namespace ui
