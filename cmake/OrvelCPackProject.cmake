@@ -34,6 +34,8 @@ else()
   endif()
   _orvel_read_version(${source_version_file})
   set(CPACK_PACKAGE_FILE_NAME orvel-${version})
+  # Staged before the source folder: the version file at the package's top.
+  set(CPACK_INSTALL_SCRIPTS ${CPACK_ORVEL_SOURCE_VERSION_SCRIPT})
 endif()
 if(build EQUAL 0)
   message(FATAL_ERROR "Orvel ${version} is unnumbered, so it is not packed: ${reason}")

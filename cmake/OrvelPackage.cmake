@@ -92,6 +92,6 @@ set(CPACK_SOURCE_IGNORE_FILES
   "^${source_pattern}/compile_commands\\.json$"
   "/__pycache__/"
   "\\.swp$")
-set(CPACK_SOURCE_INSTALLED_DIRECTORIES "${PROJECT_SOURCE_DIR};/;${ORVEL_VERSION_DIR}/source;/")
-file(MAKE_DIRECTORY ${ORVEL_VERSION_DIR}/source)
+set(CPACK_SOURCE_INSTALLED_DIRECTORIES "${PROJECT_SOURCE_DIR};/")
+set(CPACK_ORVEL_SOURCE_VERSION_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/OrvelSourceVersion.cmake)
 include(CPack)
