@@ -230,6 +230,14 @@ endfunction()
 # nothing that no test runs (the program, the benchmarks, the header checks).
 add_custom_target(orvel_tests)
 
+# orvel_add_tests(): adds the folder's tests/ folder, when the build has tests
+# (ORVEL_BUILD_TESTS).
+macro(orvel_add_tests)
+  if(ORVEL_BUILD_TESTS)
+    add_subdirectory(tests)
+  endif()
+endmacro()
+
 # Debian's python3, never the first one on PATH: the oracle scripts need scipy.
 set(ORVEL_PYTHON /usr/bin/python3 CACHE FILEPATH "Python interpreter with numpy and scipy")
 

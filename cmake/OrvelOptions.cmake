@@ -38,6 +38,62 @@ elseif(NOT ORVEL_SANITIZE STREQUAL "")
   message(FATAL_ERROR "ORVEL_SANITIZE must be empty, address or thread")
 endif()
 
+# What the build makes besides the program. The tests need GoogleTest and their
+# peers (PCRE2, numpy, scipy, Perl), the benchmarks Google Benchmark and the
+# tests' support libraries; without them only the program and its tools build,
+# and configuring asks for no test package (scripts/package on a fresh machine).
+option(ORVEL_BUILD_TESTS "Build the tests (needs GoogleTest and the tests' peers)" ON)
+include(CMakeDependentOption)
+cmake_dependent_option(ORVEL_BUILD_BENCH "Build the benchmarks in bench/ (needs Google Benchmark)" ON
+  "ORVEL_BUILD_TESTS" OFF)
+
+# The optimised builds compile and link as Debian builds its programs, with the
+# flags `DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags` gives (Debian
+# 12: the strong stack protector, _FORTIFY_SOURCE=2, format-string checks, full
+# RELRO and immediate binding; a later Debian adds what it adds). The tests and
+# benchmarks take them too: the tests then check, and the benchmarks time, the
+# code the package ships, and scripts/package reuses the build scripts/test
+# made instead of compiling everything again. Only the hardening flags are
+# taken: the build type keeps its own optimisation and debug information, and
+# the path remapping stays out, so that ccache shares objects between
+# checkouts. Sanitizer builds take none (AddressSanitizer makes the checks of
+# _FORTIFY_SOURCE its own way), nor does a Debug build (_FORTIFY_SOURCE needs
+# optimisation).
+option(ORVEL_HARDENING "Build with Debian's hardening flags (dpkg-buildflags)" ON)
+if(ORVEL_HARDENING AND ORVEL_SANITIZE STREQUAL "")
+  find_program(ORVEL_DPKG_BUILDFLAGS dpkg-buildflags)
+  if(NOT ORVEL_DPKG_BUILDFLAGS)
+    message(FATAL_ERROR "dpkg-buildflags is not installed: install dpkg-dev (scripts/install-deps does), "
+      "or configure with -DORVEL_HARDENING=OFF")
+  endif()
+  function(_orvel_buildflags out name)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all ${ORVEL_DPKG_BUILDFLAGS} --get ${name}
+      OUTPUT_VARIABLE flags RESULT_VARIABLE result OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "dpkg-buildflags --get ${name} failed")
+    endif()
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    list(FILTER flags EXCLUDE REGEX "^(-g.*|-O.*|-ffile-prefix-map=.*|-fdebug-prefix-map=.*)$")
+    set(${out} ${flags} PARENT_SCOPE)
+  endfunction()
+  _orvel_buildflags(ORVEL_HARDENING_CPPFLAGS CPPFLAGS)
+  _orvel_buildflags(ORVEL_HARDENING_CFLAGS CFLAGS)
+  _orvel_buildflags(ORVEL_HARDENING_CXXFLAGS CXXFLAGS)
+  _orvel_buildflags(ORVEL_HARDENING_LDFLAGS LDFLAGS)
+  set(optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+  add_compile_options(
+    "$<$<AND:${optimised},$<COMPILE_LANGUAGE:C>>:${ORVEL_HARDENING_CPPFLAGS};${ORVEL_HARDENING_CFLAGS}>"
+    "$<$<AND:${optimised},$<COMPILE_LANGUAGE:CXX>>:${ORVEL_HARDENING_CPPFLAGS};${ORVEL_HARDENING_CXXFLAGS}>")
+  add_link_options("$<${optimised}:${ORVEL_HARDENING_LDFLAGS}>")
+  list(JOIN ORVEL_HARDENING_CPPFLAGS " " shown)
+  foreach(list ORVEL_HARDENING_CXXFLAGS ORVEL_HARDENING_LDFLAGS)
+    list(JOIN ${list} " " more)
+    string(APPEND shown " " ${more})
+  endforeach()
+  message(STATUS "Hardening flags of optimised builds: ${shown}")
+endif()
+
 # CI builds with warnings as errors (scripts/test turns this on), so a warning
 # cannot land unnoticed.
 option(ORVEL_WERROR "Treat compiler warnings as errors" OFF)

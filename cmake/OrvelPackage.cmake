@@ -16,12 +16,30 @@ include(GNUInstallDirs)
 # can move to any prefix.
 file(RELATIVE_PATH ORVEL_DATA_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/orvel)
 
-# The version as the About box shows it (GetFileVersionString): major.minor,
-# the patch level only when it is not 0.
-set(ORVEL_VERSION_TEXT ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
-if(NOT PROJECT_VERSION_PATCH EQUAL 0)
-  string(APPEND ORVEL_VERSION_TEXT .${PROJECT_VERSION_PATCH})
+# The version, major.minor.release.build (cmake/OrvelVersion.cmake): numbered
+# once here, to show it and to start the package's fields with, and again at
+# every build by the target orvel_version, which rewrites the version file and
+# the header the program compiles in only when the number changed. So a new
+# commit or checkout renumbers the next build without a configure, and the
+# package takes the number of the program it packs (cmake/OrvelCPackProject.cmake).
+set(ORVEL_VERSION_DIR ${CMAKE_BINARY_DIR}/version)
+set(ORVEL_VERSION_FILE ${ORVEL_VERSION_DIR}/orvel-version.txt)
+set(ORVEL_VERSION_HEADER ${ORVEL_VERSION_DIR}/OrvelVersion.h)
+set(orvel_version_command ${CMAKE_COMMAND} -DORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+  -DORVEL_VERSION_FILE=${ORVEL_VERSION_FILE} -DORVEL_VERSION_HEADER=${ORVEL_VERSION_HEADER}
+  -P ${PROJECT_SOURCE_DIR}/cmake/OrvelVersion.cmake)
+file(MAKE_DIRECTORY ${ORVEL_VERSION_DIR})
+execute_process(COMMAND ${orvel_version_command} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cannot number the build (cmake/OrvelVersion.cmake)")
 endif()
+file(STRINGS ${ORVEL_VERSION_FILE} ORVEL_VERSION_TEXT REGEX "^version=")
+string(REPLACE "version=" "" ORVEL_VERSION_TEXT "${ORVEL_VERSION_TEXT}")
+message(STATUS "Orvel ${ORVEL_VERSION_TEXT}")
+add_custom_target(orvel_version
+  COMMAND ${orvel_version_command}
+  BYPRODUCTS ${ORVEL_VERSION_FILE} ${ORVEL_VERSION_HEADER}
+  VERBATIM)
 
 # Installing builds nothing: `cmake --install` and cpack take what the build
 # made, so packing after `cmake --build build --target orvel` (or after the
@@ -30,6 +48,14 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(CPACK_PACKAGE_NAME orvel)
 set(CPACK_PACKAGE_VERSION ${ORVEL_VERSION_TEXT})
+# At packing time: the version of what is packed, and no package of an
+# unnumbered build, which could never be told from its successors.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/OrvelCPackProject.cmake)
+set(CPACK_ORVEL_VERSION_FILE ${ORVEL_VERSION_FILE})
+set(CPACK_ORVEL_VERSION_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/OrvelVersion.cmake)
+set(CPACK_ORVEL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_ORVEL_SOURCE_VERSION_DIR ${ORVEL_VERSION_DIR}/source)
+set(CPACK_ORVEL_CMAKE_COMMAND ${CMAKE_COMMAND})
 set(CPACK_PACKAGE_VENDOR "Orvel")
 set(CPACK_PACKAGE_CONTACT "Orvel maintainers <orvel@orvel.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "workbench for equiripple FIR filters used as trading indicators")
@@ -50,4 +76,22 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # SLEEF, libsndfile, ALSA, zlib, the C++ runtime), as dpkg-shlibdeps names
 # them. Qt's X11 and offscreen platform plugins come with libqt6gui6.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# The source package, `cpack --config build/CPackSourceConfig.cmake`:
+# orvel-<version>.tar.xz of the source folder without git's data and the
+# build folders, with orvel-version.txt at its top, which numbers a build of
+# the unpacked source as its clone numbered it.
+set(CPACK_SOURCE_GENERATOR TXZ)
+# The values reach cpack as written here (the patterns below are escaped once).
+set(CPACK_VERBATIM_VARIABLES ON)
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" source_pattern "${PROJECT_SOURCE_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES
+  "^${source_pattern}/\\.git(/|$)"
+  "^${source_pattern}/build[^/]*/"
+  "^${source_pattern}/\\.cache/"
+  "^${source_pattern}/compile_commands\\.json$"
+  "/__pycache__/"
+  "\\.swp$")
+set(CPACK_SOURCE_INSTALLED_DIRECTORIES "${PROJECT_SOURCE_DIR};/")
+set(CPACK_ORVEL_SOURCE_VERSION_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/OrvelSourceVersion.cmake)
 include(CPack)

@@ -4,12 +4,16 @@
 //   orvel --check-design   starts it as usual, designs the generator's filter
 //                          (the inputs of the settings file), writes the
 //                          program's version and the indicator text to standard
-//                          output, and closes; exit status 0 when the design
-//                          gave coefficients. The install test and CI run the
-//                          installed program so (QT_QPA_PLATFORM=offscreen).
+//                          output, and closes without writing the settings;
+//                          exit status 0 when the design gave coefficients. The
+//                          install test and CI run the installed program so
+//                          (QT_QPA_PLATFORM=offscreen).
+//   orvel --help           prints the usage, orvel --version the version: both
+//                          before Qt starts, so without a display
+// Any other argument is named on standard error, with exit status 2
+// (workbench/logic/CommandLine.h).
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,7 +37,9 @@
 #include "workbench/forms/formMain.h"
 #include "workbench/forms/formRemez.h"
 #include "workbench/logic/Classes_Remez.h"
+#include "workbench/logic/CommandLine.h"
 #include "workbench/logic/ProgramFolders.h"
+#include "workbench/logic/ProgramVersion.h"
 #include "workbench/logic/SettingsFile.h"
 
 namespace {
@@ -95,14 +101,17 @@ class TDesignCheck {
     if (FGenerator->Design().DesignCoefCount <= 0 || FGenerator->IndicatorText().empty())
       return Finish("the design gave no coefficients");
     std::printf("Orvel %s\n", workbench::GetFileVersionString().c_str());
-    std::fwrite(FGenerator->IndicatorText().data(), 1, FGenerator->IndicatorText().size(), stdout);
+    const std::string& text = FGenerator->IndicatorText();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    // A text file's last line ends with a line break, whatever the text's own lines end with.
+    if (text.back() != '\n') std::fputc('\n', stdout);
     std::fflush(stdout);
     FResult = 0;
     Finish(nullptr);
   }
   void Finish(const char* failure) {
     if (failure != nullptr) std::fprintf(stderr, "orvel --check-design: %s\n", failure);
-    // Closes as the user does, writing the settings file.
+    // Closes as the user does; the settings file stays as it was (read-only).
     FMain.close();
     qApp->quit();
   }
@@ -112,14 +121,37 @@ class TDesignCheck {
   int FResult = 1;
 };
 
+// The answers of the command line that open no window, given before Qt starts
+// (so without a display): the exit status, or -1 when the workbench starts.
+int AnswerWithoutWindow(const workbench::TProgramCommand& command) {
+  switch (command.Action) {
+    case workbench::TProgramAction::Help:
+      std::fputs(workbench::ProgramUsage().c_str(), stdout);
+      break;
+    case workbench::TProgramAction::Version:
+      std::printf("Orvel %s\n", workbench::ProgramVersionText().c_str());
+      break;
+    case workbench::TProgramAction::Unknown:
+      std::fprintf(stderr, "orvel: unknown argument \"%s\": the program takes no file (orvel --help lists its options)\n",
+                   command.Unknown.c_str());
+      return 2;
+    case workbench::TProgramAction::Start:
+    case workbench::TProgramAction::CheckDesign:
+      return -1;
+  }
+  // An answer that could not be written (a full disk, a closed output) fails.
+  return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const workbench::TProgramCommand command = workbench::ParseProgramArguments(argc, argv);
+  if (const int status = AnswerWithoutWindow(command); status >= 0) return status;
+  const bool checkDesign = command.Action == workbench::TProgramAction::CheckDesign;
   workbench::TOrvelApplication app(argc, argv);
   // Its menu entry (orvel.desktop), for the desktops that match windows to entries by it.
   QGuiApplication::setDesktopFileName("orvel");
-  bool checkDesign = false;
-  for (int i = 1; i < argc; ++i) checkDesign = checkDesign || std::strcmp(argv[i], "--check-design") == 0;
   classlib::InstallQtSyncDispatcher();
   // The sound components' device reports run in this event loop.
   audio::InstallQtAudioEvents();
@@ -143,6 +175,7 @@ int main(int argc, char** argv) {
     const bool firstRun = !std::filesystem::exists(settingsFile);
     workbench::TfrmMain frmMain(dialogs, settingsFile);
     if (firstRun) frmMain.SetSampleFolder(workbench::SampleHistoryFolder(workbench::ExecutableDir()));
+    frmMain.SetSettingsReadOnly(checkDesign);
     // The search dialog (hidden until the comparison shows it) and the
     // spectrum window live from the start; the generator opens when the main
     // window first shows.

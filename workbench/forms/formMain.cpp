@@ -357,6 +357,7 @@ bool TfrmMain::FormCloseQuery() {
     QPointer<QMdiSubWindow> guard(child);
     if (guard) guard->close();
   }
+  if (FSettingsReadOnly) return true;
   try {
     WriteWorkbenchSettings(FSettingsFileName, WorkbenchSettings);
   } catch (...) {

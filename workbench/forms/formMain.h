@@ -40,6 +40,10 @@ class TfrmMain : public QMainWindow, public IMainCommands {
   // Open dialog for a price history starts in; empty: none. The program sets
   // it on a user's first run.
   void SetSampleFolder(std::string folder) { FSampleFolder = std::move(folder); }
+  // Read-only: the settings file is read as usual but not written when the
+  // window closes (the program's --check-design leaves a user's settings, and
+  // the first run's offer of the sample, as they were).
+  void SetSettingsReadOnly(bool readOnly) { FSettingsReadOnly = readOnly; }
 
   // controls
   QMdiArea* MDIClient = nullptr;
@@ -61,7 +65,8 @@ class TfrmMain : public QMainWindow, public IMainCommands {
   // events
   void FormCreate();
   void FormShow();
-  // Closes every child, writes the settings file; closing is always allowed.
+  // Closes every child, writes the settings file (unless read-only); closing
+  // is always allowed.
   bool FormCloseQuery();
   void mnuMainAboutClick();
   void mnuMainCloseClick();
@@ -118,6 +123,7 @@ class TfrmMain : public QMainWindow, public IMainCommands {
   TUserDialogs& FDialogs;
   std::string FSettingsFileName;
   std::string FSampleFolder;
+  bool FSettingsReadOnly = false;
   std::unique_ptr<TfrmCmpBruteForce> FSearchDialog;
   bool FShown = false;
 };

@@ -240,7 +240,8 @@ std::string PeriodName(std::int32_t minutes);
 std::string FilterDescription(const TFilterRecord& filter);
 // Removes element index; an index outside the array changes nothing.
 void DeleteFilterRecord(std::vector<TFilterRecord>& filters, int index);
-// The program's version and the date of its executable, e.g. "0.1 at 01.02.2025".
+// The program's version (ProgramVersion.h) and the date of its executable,
+// e.g. "0.1.0.631 at 01.02.2025".
 std::string GetFileVersionString();
 
 // A float in the general format with the point as decimal separator, as the

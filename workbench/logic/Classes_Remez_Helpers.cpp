@@ -13,13 +13,7 @@
 #include "platform/classlib/SysUtils.h"
 #include "workbench/logic/Classes_Remez.h"
 #include "workbench/logic/Classes_Remez_Math.h"
-
-#ifndef ORVEL_VERSION_MAJOR
-#define ORVEL_VERSION_MAJOR 0
-#define ORVEL_VERSION_MINOR 0
-#define ORVEL_VERSION_RELEASE 0
-#define ORVEL_VERSION_BUILD 0
-#endif
+#include "workbench/logic/ProgramVersion.h"
 
 namespace workbench {
 
@@ -134,9 +128,7 @@ void DeleteFilterRecord(std::vector<TFilterRecord>& filters, int index) {
 
 std::string GetFileVersionString() {
   // The version is compiled in; there is no version block to miss.
-  std::string text = std::to_string(ORVEL_VERSION_MAJOR) + "." + std::to_string(ORVEL_VERSION_MINOR);
-  if (ORVEL_VERSION_RELEASE != 0) text += "." + std::to_string(ORVEL_VERSION_RELEASE);
-  if (ORVEL_VERSION_BUILD != 0) text += "." + std::to_string(ORVEL_VERSION_BUILD);
+  std::string text = ProgramVersionText();
   std::error_code error;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return text;

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks it as a user meets it:
-#   install_test.sh <build folder> <the build's orvel> <version> "<icon sizes>"
-# - exactly the program, its sample, its menu entry (desktop-file-validate)
-#   and its icons install;
+#   install_test.sh <build folder> <the build's orvel> <version file> "<icon sizes>"
+# - exactly the program, its sample, its menu entry (desktop-file-validate),
+#   its icons, its manual page and its changelog install;
+# - the manual page and the changelog carry the build's version;
 # - the installed program designs a filter offscreen (orvel --check-design)
 #   and shows the version the package carries;
-# - its settings (orvel.ini) go to each user's configuration folder
-#   ($XDG_CONFIG_HOME/Orvel, else ~/.config/Orvel), never next to it, even for
-#   a user who may write its folder; a program outside an installed layout
-#   keeps them next to itself only in a folder of the user's own. Run by root,
-#   the test also runs the programs as a second user (nobody).
+# - it reads its settings (orvel.ini) from each user's configuration folder
+#   ($XDG_CONFIG_HOME/Orvel, else ~/.config/Orvel), never from next to it,
+#   even for a user who may write its folder; a program outside an installed
+#   layout reads them from next to itself only in a folder of the user's own.
+#   Each place holds a settings file of its own first period, and the period
+#   designed tells which one the program read; --check-design writes none of
+#   them. Run by root, the test also runs the programs as a second user
+#   (nobody).
 # CTest runs it with QT_QPA_PLATFORM=offscreen.
 set -euo pipefail
 build_dir=$1
 build_program=$2
-version=$3
+version=$(sed -n 's/^version=//p' "$3")
 read -r -a sizes <<< "$4"
 source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
 
@@ -37,7 +41,8 @@ prefix=$tmp/prefix
 cmake --install "$build_dir" --prefix "$prefix" > "$tmp/install.log"
 
 echo "== the installed files"
-expected=(bin/orvel share/applications/orvel.desktop share/orvel/SAMPLE60.hst)
+expected=(bin/orvel share/applications/orvel.desktop share/orvel/SAMPLE60.hst share/man/man1/orvel.1.gz
+  share/doc/orvel/changelog.gz)
 for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/orvel.png"); done
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
@@ -50,20 +55,42 @@ check "desktop-file-validate" desktop-file-validate "$prefix/share/applications/
 for key in 'Exec=orvel' 'Icon=orvel' 'Type=Application'; do
   check "the entry holds $key" grep -qx "$key" "$prefix/share/applications/orvel.desktop"
 done
+man_title=$(zcat "$prefix/share/man/man1/orvel.1.gz" | grep '^\.TH' || true)
+case "$man_title" in
+  ".TH ORVEL \"1\" "*"\"Orvel $version\""*) ;;
+  *) fail "the manual page is not Orvel $version's: $man_title" ;;
+esac
+check "the changelog is Orvel $version's: $(zcat "$prefix/share/doc/orvel/changelog.gz" | head -1)" \
+  test "$(zcat "$prefix/share/doc/orvel/changelog.gz" | head -1)" = "orvel ($version) unstable; urgency=medium"
 for size in "${sizes[@]}"; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/orvel.png
   check "icon ${size}: $(file -b "$icon")" bash -c "file -b '$icon' | grep -q '^PNG image data, $size x $size, 8-bit/color RGBA'"
 done
 
-# run <label> <user: self or nobody> <home> <xdg config home or -> <program>
-# runs `program --check-design` offscreen as that user and checks its report.
+# The settings files anywhere under the test's folder, with their checksums.
+settings_files() { find "$tmp" -name orvel.ini -exec md5sum {} + | sort; }
+
+# settings <file> <first period>: a settings file of that first period, which
+# the user who runs the program may read.
+settings() {
+  mkdir -p "$(dirname "$1")"
+  printf '[OrvelParameters]\nP1=%s\n' "$2" > "$1"
+  chmod 644 "$1"
+}
+
+# run <label> <user: self or nobody> <home> <xdg config home or -> <program> <period>
+# runs `program --check-design` offscreen as that user, checks its report and
+# that the design's first period is <period> (which tells the settings file it
+# read), and that it wrote no settings file.
 run() {
-  local label=$1 user=$2 home=$3 xdg=$4 program=$5
+  local label=$1 user=$2 home=$3 xdg=$4 program=$5 period=$6
   local env_args=(env -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR "HOME=$home")
   [ "$xdg" != - ] && env_args+=("XDG_CONFIG_HOME=$xdg")
   local as=()
   [ "$user" = nobody ] && as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   local out=$tmp/$label.out
+  local before
+  before=$(settings_files)
   if ! "${as[@]}" "${env_args[@]}" QT_QPA_PLATFORM=offscreen "$program" --check-design > "$out" 2> "$tmp/$label.err"; then
     fail "$label: orvel --check-design failed: $(cat "$tmp/$label.err")"
     return
@@ -71,65 +98,50 @@ run() {
   check "$label: the version line \"$(head -1 "$out")\" shows $version" \
     grep -q "^Orvel $version at " <(head -1 "$out")
   check "$label: the indicator text holds coefficients" grep -q '^#property' "$out"
+  check "$label: designed from the settings of period $period, not $(grep -o 'P1=[0-9]*' "$out" | head -1)" \
+    grep -q "P1=$period," "$out"
+  check "$label: no settings file written: $(diff <(echo "$before") <(settings_files) | tr '\n' ' ')" \
+    test "$before" = "$(settings_files)"
 }
 
-# The designed filter's first period, as the settings file the run left gives it.
-period() { sed -n 's/^P1=\([0-9]*\).*/\1/p' "$1"; }
-
-echo "== the installed program designs, its settings in each user's own folder"
+echo "== the installed program reads each user's own settings, and writes none"
 mkdir -p "$tmp/alice" "$tmp/bob"
-run alice self "$tmp/alice" - "$prefix/bin/orvel"
-check "alice's settings in ~/.config/Orvel" test -f "$tmp/alice/.config/Orvel/orvel.ini"
-check "no settings next to the installed program" test ! -e "$prefix/bin/orvel.ini"
-# Alice's own inputs stay hers: Bob starts from the defaults.
-sed -i 's/^P1=[0-9]*/P1=30/' "$tmp/alice/.config/Orvel/orvel.ini"
-run alice-again self "$tmp/alice" - "$prefix/bin/orvel"
-check "alice's next run designs from her settings" grep -q 'P1=30,' "$tmp/alice-again.out"
-check "alice's next run keeps her settings" test "$(period "$tmp/alice/.config/Orvel/orvel.ini")" = 30
-run bob self "$tmp/bob" - "$prefix/bin/orvel"
-check "bob starts from the defaults" grep -q 'P1=24,' "$tmp/bob.out"
-check "bob's settings are his own" test "$(period "$tmp/bob/.config/Orvel/orvel.ini")" = 24
-run xdg self "$tmp/bob" "$tmp/xdg" "$prefix/bin/orvel"
-check "XDG_CONFIG_HOME holds the settings" test -f "$tmp/xdg/Orvel/orvel.ini"
-check "no settings next to the installed program" test ! -e "$prefix/bin/orvel.ini"
+# A file next to the installed program is never read.
+settings "$prefix/bin/orvel.ini" 33
+settings "$tmp/alice/.config/Orvel/orvel.ini" 30
+run alice self "$tmp/alice" - "$prefix/bin/orvel" 30
+# Bob has none: the defaults, and still none after the run.
+run bob self "$tmp/bob" - "$prefix/bin/orvel" 24
+check "bob still has no settings" test ! -e "$tmp/bob/.config/Orvel/orvel.ini"
+settings "$tmp/bob/.config/Orvel/orvel.ini" 31
+settings "$tmp/xdg/Orvel/orvel.ini" 32
+run xdg self "$tmp/bob" "$tmp/xdg" "$prefix/bin/orvel" 32
+rm "$prefix/bin/orvel.ini"
 
 echo "== a program outside an installed layout: next to itself only in a folder of the user's own"
 portable=$tmp/portable
 mkdir -p "$portable" "$tmp/carol"
 cp "$build_program" "$portable/orvel"
-run portable self "$tmp/carol" - "$portable/orvel"
-check "settings next to a program in the user's own folder" test -f "$portable/orvel.ini"
-check "and not in the configuration folder" test ! -e "$tmp/carol/.config/Orvel/orvel.ini"
-rm -f "$portable/orvel.ini"
+settings "$portable/orvel.ini" 35
+settings "$tmp/carol/.config/Orvel/orvel.ini" 36
+run portable self "$tmp/carol" - "$portable/orvel" 35
 if [ "$(id -u)" -ne 0 ]; then
   chmod 555 "$portable"
-  run portable-read-only self "$tmp/carol" - "$portable/orvel"
+  run portable-read-only self "$tmp/carol" - "$portable/orvel" 36
   chmod 755 "$portable"
-  check "a folder that cannot be written: the configuration folder" test -f "$tmp/carol/.config/Orvel/orvel.ini"
-  check "a folder that cannot be written: nothing next to the program" test ! -e "$portable/orvel.ini"
 else
   echo "== the same programs run by a second user (nobody)"
   mkdir -p "$tmp/nobody"
-  chown 65534:65534 "$tmp/nobody"
-  run nobody-installed nobody "$tmp/nobody" - "$prefix/bin/orvel"
-  check "nobody's settings in nobody's ~/.config/Orvel" test -f "$tmp/nobody/.config/Orvel/orvel.ini"
-  check "nobody starts from the defaults" test "$(period "$tmp/nobody/.config/Orvel/orvel.ini")" = 24
-  rm -rf "$tmp/nobody/.config"
+  settings "$tmp/nobody/.config/Orvel/orvel.ini" 37
+  chown -R 65534:65534 "$tmp/nobody"
+  run nobody-installed nobody "$tmp/nobody" - "$prefix/bin/orvel" 37
   # root's folder, which nobody cannot write.
-  run nobody-portable nobody "$tmp/nobody" - "$portable/orvel"
-  check "a folder nobody cannot write: nobody's configuration folder" test -f "$tmp/nobody/.config/Orvel/orvel.ini"
-  check "a folder nobody cannot write: nothing next to the program" test ! -e "$portable/orvel.ini"
+  run nobody-portable nobody "$tmp/nobody" - "$portable/orvel" 37
   # nobody's own folder, and root running the program there: root does not
-  # write into another user's folder.
-  chown 65534:65534 "$portable"
-  rm -rf "$tmp/nobody/.config"
-  run nobody-own nobody "$tmp/nobody" - "$portable/orvel"
-  check "nobody's own folder: settings next to the program" test -f "$portable/orvel.ini"
-  sed -i 's/^P1=[0-9]*/P1=33/' "$portable/orvel.ini"
-  run root-in-nobodys-folder self "$tmp/carol" - "$portable/orvel"
-  check "root in another user's folder: root's configuration folder" \
-    test -f "$tmp/carol/.config/Orvel/orvel.ini"
-  check "root leaves the other user's settings alone" test "$(period "$portable/orvel.ini")" = 33
+  # take another user's folder for its own.
+  chown 65534:65534 "$portable" "$portable/orvel.ini"
+  run nobody-own nobody "$tmp/nobody" - "$portable/orvel" 35
+  run root-in-nobodys-folder self "$tmp/carol" - "$portable/orvel" 36
 fi
 
 if [ "$failures" -ne 0 ]; then

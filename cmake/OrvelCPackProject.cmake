@@ -1,0 +1,43 @@
+# Read by cpack as it packs (CPACK_PROJECT_CONFIG_FILE, set in
+# cmake/OrvelPackage.cmake): numbers the package.
+#   the Debian package    with the version the build compiled into the program
+#                         (its version file), not the one of the configure;
+#   the source package    with the version of the source as it is now, which
+#                         it also carries as orvel-version.txt at its top.
+# An unnumbered build (a shallow clone, say) is not packed: its version would
+# not grow with history, and an update could never be told from it.
+
+function(_orvel_read_version file)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "${file} is missing: build the program first (scripts/package does)")
+  endif()
+  file(STRINGS ${file} lines)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^(version|build|reason)=(.*)$")
+      set(${CMAKE_MATCH_1} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+
+set(build 0)
+set(reason "")
+if(CPACK_GENERATOR STREQUAL "DEB")
+  _orvel_read_version(${CPACK_ORVEL_VERSION_FILE})
+else()
+  set(source_version_file ${CPACK_ORVEL_SOURCE_VERSION_DIR}/orvel-version.txt)
+  execute_process(
+    COMMAND ${CPACK_ORVEL_CMAKE_COMMAND} -DORVEL_SOURCE_DIR=${CPACK_ORVEL_SOURCE_DIR}
+            -DORVEL_VERSION_FILE=${source_version_file} -P ${CPACK_ORVEL_VERSION_SCRIPT}
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cannot number the source")
+  endif()
+  _orvel_read_version(${source_version_file})
+  set(CPACK_PACKAGE_FILE_NAME orvel-${version})
+  # Staged before the source folder: the version file at the package's top.
+  set(CPACK_INSTALL_SCRIPTS ${CPACK_ORVEL_SOURCE_VERSION_SCRIPT})
+endif()
+if(build EQUAL 0)
+  message(FATAL_ERROR "Orvel ${version} is unnumbered, so it is not packed: ${reason}")
+endif()
+set(CPACK_PACKAGE_VERSION ${version})

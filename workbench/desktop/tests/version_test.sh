@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Checks how builds are numbered (cmake/OrvelVersion.cmake) on small clones
+# made for the test, and that an unnumbered build is never packed
+# (cmake/OrvelCPackProject.cmake):
+#   version_test.sh <source folder>
+# - a clone: major.minor.release from project(), the build from the number of
+#   commits; each later commit compares greater by dpkg's rules, a release
+#   or minor bump too;
+# - the files are rewritten only when the version changes, and a new commit
+#   renumbers without a configure;
+# - a shallow clone, a folder that is no clone, and a source package unpacked
+#   inside someone else's clone: the first two are unnumbered, the third reads
+#   the version it carries, not the outer clone's count;
+# - the texts: a release and build both 0, or a build 0, are left out; a
+#   release of 0 before a build is kept.
+set -euo pipefail
+source_dir=$1
+script=$source_dir/cmake/OrvelVersion.cmake
+
+failures=0
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+expect() {
+  local what=$1 wanted=$2 got=$3
+  [ "$got" = "$wanted" ] || fail "$what: \"$got\", expected \"$wanted\""
+}
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export GIT_AUTHOR_NAME=Orvel GIT_AUTHOR_EMAIL=orvel@orvel.invalid
+export GIT_COMMITTER_NAME=Orvel GIT_COMMITTER_EMAIL=orvel@orvel.invalid
+export GIT_CONFIG_NOSYSTEM=1 HOME=$tmp
+
+# project <folder> <version>: a CMakeLists.txt with that project() version.
+project() { printf 'cmake_minimum_required(VERSION 3.25)\nproject(Orvel LANGUAGES C CXX VERSION %s)\n' "$2" > "$1/CMakeLists.txt"; }
+commit() { git -C "$1" add -A && git -C "$1" commit -q --allow-empty -m "$2"; }
+# write <source> <file>: numbers the source into a version file; prints its warning.
+write() { cmake -DORVEL_SOURCE_DIR="$1" -DORVEL_VERSION_FILE="$2" -DORVEL_VERSION_HEADER="$2.h" -P "$script" 2>&1; }
+key() { sed -n "s/^$2=//p" "$1"; }
+of_commit() { cmake -DORVEL_SOURCE_DIR="$1" -DORVEL_COMMIT="$2" -P "$script"; }
+
+echo "== a clone"
+repo=$tmp/repo
+mkdir "$repo"
+git -C "$repo" init -q
+project "$repo" 0.1.0
+commit "$repo" one
+commit "$repo" two
+commit "$repo" three
+write "$repo" "$tmp/v.txt" > /dev/null
+expect "three commits" 0.1.0.3 "$(key "$tmp/v.txt" version)"
+expect "its build" 3 "$(key "$tmp/v.txt" build)"
+expect "its commit" "$(git -C "$repo" rev-parse HEAD)" "$(key "$tmp/v.txt" commit)"
+expect "its time" "$(git -C "$repo" log -1 --format=%ct)" "$(key "$tmp/v.txt" time)"
+expect "the header" '#define ORVEL_VERSION_TEXT "0.1.0.3"' "$(grep '^#define' "$tmp/v.txt.h")"
+expect "HEAD" 0.1.0.3 "$(of_commit "$repo" HEAD)"
+expect "HEAD~1" 0.1.0.2 "$(of_commit "$repo" HEAD~1)"
+dpkg --compare-versions 0.1.0.3 gt 0.1.0.2 || fail "0.1.0.3 is not greater than 0.1.0.2"
+
+echo "== unchanged files stay as they were; a commit renumbers"
+touch -d '2001-01-01' "$tmp/v.txt" "$tmp/v.txt.h"
+write "$repo" "$tmp/v.txt" > /dev/null
+expect "the file's time after a second run" 2001-01-01 "$(date -r "$tmp/v.txt" +%F)"
+expect "the header's time after a second run" 2001-01-01 "$(date -r "$tmp/v.txt.h" +%F)"
+commit "$repo" four
+write "$repo" "$tmp/v.txt" > /dev/null
+expect "after a fourth commit" 0.1.0.4 "$(key "$tmp/v.txt" version)"
+expect "its header" '#define ORVEL_VERSION_TEXT "0.1.0.4"' "$(grep '^#define' "$tmp/v.txt.h")"
+
+echo "== a merge counts the commits of both lines"
+git -C "$repo" checkout -q -b side HEAD~2
+commit "$repo" side-one
+commit "$repo" side-two
+git -C "$repo" checkout -q -
+git -C "$repo" merge -q --no-edit side
+expect "a merge of 2 side commits into 4" 0.1.0.7 "$(of_commit "$repo" HEAD)"
+dpkg --compare-versions "$(of_commit "$repo" HEAD)" gt "$(of_commit "$repo" HEAD~1)" ||
+  fail "the merge does not compare greater than its first parent"
+
+echo "== a release or minor bump"
+project "$repo" 0.1.1
+commit "$repo" release
+expect "release 1" 0.1.1.8 "$(of_commit "$repo" HEAD)"
+project "$repo" 0.2.0
+commit "$repo" minor
+expect "minor 2" 0.2.0.9 "$(of_commit "$repo" HEAD)"
+dpkg --compare-versions 0.1.1.8 gt 0.1.0.7 || fail "the release bump is not greater"
+dpkg --compare-versions 0.2.0.9 gt 0.1.1.8 || fail "the minor bump is not greater"
+
+echo "== a shallow clone is unnumbered"
+git clone -q --depth 2 "file://$repo" "$tmp/shallow"
+warning=$(write "$tmp/shallow" "$tmp/shallow.txt")
+expect "a shallow clone's version" 0.2 "$(key "$tmp/shallow.txt" version)"
+expect "a shallow clone's build" 0 "$(key "$tmp/shallow.txt" build)"
+grep -q 'shallow' <<< "$(key "$tmp/shallow.txt" reason)" || fail "the reason does not name the shallow clone"
+grep -q 'Orvel 0.2 is unnumbered' <<< "$warning" || fail "no warning: $warning"
+if of_commit "$tmp/shallow" HEAD > /dev/null 2>&1; then fail "a shallow clone's commit was numbered"; fi
+git -C "$tmp/shallow" fetch -q --unshallow
+write "$tmp/shallow" "$tmp/shallow.txt" > /dev/null
+expect "the same clone unshallowed" 0.2.0.9 "$(key "$tmp/shallow.txt" version)"
+
+echo "== a source package, unpacked inside another clone, numbers itself by the file it carries"
+unpacked=$repo/unpacked/orvel-0.2.0.9
+mkdir -p "$unpacked"
+project "$unpacked" 0.2.0
+printf 'version=0.2.0.9\nbuild=9\ncommit=%s\ntime=%s\n' "$(git -C "$repo" rev-parse HEAD)" \
+  "$(git -C "$repo" log -1 --format=%ct)" > "$unpacked/orvel-version.txt"
+write "$unpacked" "$tmp/unpacked.txt" > /dev/null
+expect "the carried version" 0.2.0.9 "$(key "$tmp/unpacked.txt" version)"
+expect "the carried commit" "$(git -C "$repo" rev-parse HEAD)" "$(key "$tmp/unpacked.txt" commit)"
+rm "$unpacked/orvel-version.txt"
+write "$unpacked" "$tmp/unpacked.txt" > /dev/null
+expect "without the file, inside another clone" 0 "$(key "$tmp/unpacked.txt" build)"
+
+echo "== the texts of unnumbered builds"
+plain=$tmp/plain
+mkdir "$plain"
+for case in 0.1.0:0.1 0.1.2:0.1.2 1.0.0:1.0; do
+  project "$plain" "${case%%:*}"
+  write "$plain" "$tmp/plain.txt" > /dev/null
+  expect "project ${case%%:*} unnumbered" "${case##*:}" "$(key "$tmp/plain.txt" version)"
+done
+
+echo "== an unnumbered build is not packed; a numbered one is"
+pack() { cmake -DCPACK_GENERATOR=DEB -DCPACK_ORVEL_VERSION_FILE="$1" -P "$source_dir/cmake/OrvelCPackProject.cmake" 2>&1; }
+if out=$(pack "$tmp/plain.txt"); then fail "an unnumbered build was packed"; fi
+grep -q 'is unnumbered, so it is not packed' <<< "$out" || fail "no reason given: $out"
+pack "$tmp/v.txt" > /dev/null || fail "a numbered build was not packed"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures checks failed" >&2
+  exit 1
+fi
+echo "all checks passed"
