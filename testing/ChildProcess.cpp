@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -26,12 +30,13 @@ bool RunnersOwn(std::string_view name) {
   return name.starts_with("GTEST_") || name == "XML_OUTPUT_FILE" || name == "TEST_PREMATURE_EXIT_FILE";
 }
 
-std::vector<std::string> ChildEnvironment(const std::vector<std::pair<std::string, std::string>>& added) {
+std::vector<std::string> ChildEnvironment(const std::vector<std::pair<std::string, std::string>>& added,
+                                          const std::vector<std::string>& removed) {
   std::vector<std::string> entries;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
     const std::string_view name = text.substr(0, text.find('='));
-    bool replaced = false;
+    bool replaced = std::find(removed.begin(), removed.end(), name) != removed.end();
     for (const auto& [addedName, value] : added) replaced = replaced || name == addedName;
     if (!RunnersOwn(name) && !replaced) entries.emplace_back(text);
   }
@@ -83,32 +88,67 @@ class TSpawnActions {
   posix_spawn_file_actions_t FActions;
 };
 
+// Reads both pipes as the child writes them (one read at a time would stall
+// a child that fills the other), until both are closed or the time limit
+// passes; then the child is killed and what it wrote is still read to the end.
+void ReadUntilClosed(TPipe& output, TPipe* errors, TChildRun& run, pid_t child, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  pollfd ends[2] = {{output.ReadEnd(), POLLIN, 0}, {errors ? errors->ReadEnd() : -1, POLLIN, 0}};
+  std::string* texts[2] = {&run.Output, &run.Errors};
+  char buffer[65536];
+  while (ends[0].fd >= 0 || ends[1].fd >= 0) {
+    int wait = -1;
+    if (limit.count() > 0 && !run.TimedOut) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        ::kill(child, SIGKILL);
+        run.TimedOut = true;
+      } else {
+        wait = static_cast<int>(left.count());
+      }
+    }
+    const int ready = ::poll(ends, 2, wait);
+    if (ready < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (ends[i].fd < 0 || ends[i].revents == 0) continue;
+      const ssize_t n = ::read(ends[i].fd, buffer, sizeof buffer);
+      if (n > 0) texts[i]->append(buffer, static_cast<std::size_t>(n));
+      else if (n == 0 || errno != EINTR) ends[i].fd = -1;
+    }
+  }
+}
+
 }  // namespace
 
 TChildRun RunChild(const std::vector<std::string>& arguments, const TChildOptions& options) {
   TChildRun run;
   if (arguments.empty()) return run;
   std::vector<std::string> argv = arguments;
-  std::vector<std::string> environment = ChildEnvironment(options.Environment);
+  std::vector<std::string> environment = ChildEnvironment(options.Environment, options.Removed);
   const std::vector<char*> argvPointers = Pointers(argv), environmentPointers = Pointers(environment);
   TPipe output;
+  std::optional<TPipe> errors;
+  if (options.Errors == TChildErrors::Apart) errors.emplace();
   TSpawnActions actions;
-  // The pipe's ends close in the child on exec (O_CLOEXEC); the copies made
+  // The pipes' ends close in the child on exec (O_CLOEXEC); the copies made
   // onto its standard output and error stay open.
   ::posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  ::posix_spawn_file_actions_adddup2(actions.Get(), output.WriteEnd(), STDOUT_FILENO);
-  if (options.ErrorsInOutput) ::posix_spawn_file_actions_adddup2(actions.Get(), output.WriteEnd(), STDERR_FILENO);
+  if (options.OutputFile.empty())
+    ::posix_spawn_file_actions_adddup2(actions.Get(), output.WriteEnd(), STDOUT_FILENO);
+  else
+    ::posix_spawn_file_actions_addopen(actions.Get(), STDOUT_FILENO, options.OutputFile.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (options.Errors == TChildErrors::InOutput)
+    ::posix_spawn_file_actions_adddup2(actions.Get(), output.WriteEnd(), STDERR_FILENO);
+  else if (errors)
+    ::posix_spawn_file_actions_adddup2(actions.Get(), errors->WriteEnd(), STDERR_FILENO);
   pid_t child = 0;
   if (::posix_spawnp(&child, argv[0].c_str(), actions.Get(), nullptr, argvPointers.data(),
                      environmentPointers.data()) != 0)
     return run;
   output.CloseWriteEnd();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(output.ReadEnd(), buffer, sizeof buffer);
-    if (n > 0) run.Output.append(buffer, static_cast<std::size_t>(n));
-    else if (n == 0 || errno != EINTR) break;
-  }
+  if (errors) errors->CloseWriteEnd();
+  ReadUntilClosed(output, errors ? &*errors : nullptr, run, child, options.TimeLimit);
   if (options.WhenEnded) {
     siginfo_t ended{};
     while (::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT) != 0 && errno == EINTR) {

@@ -14,6 +14,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -21,12 +22,25 @@
 
 namespace orvel::testing {
 
+// Where a child's standard error goes.
+enum class TChildErrors {
+  InOutput,  // into TChildRun::Output, beside standard output
+  Apart,     // into TChildRun::Errors
+  Inherited  // where the test's own goes
+};
+
 struct TChildOptions {
   // Set in the child over the test's own environment.
   std::vector<std::pair<std::string, std::string>> Environment = {};
-  // Standard error into the output beside standard output; else it goes
-  // where the test's own goes.
-  bool ErrorsInOutput = true;
+  // Left out of the child's environment (a display, say, that a test must
+  // not lend to the program it runs).
+  std::vector<std::string> Removed = {};
+  TChildErrors Errors = TChildErrors::InOutput;
+  // Standard output into this file instead of TChildRun::Output.
+  std::string OutputFile = {};
+  // A child still running after this long is killed (its exit code is then
+  // -1 and TimedOut is set); zero waits for ever.
+  std::chrono::milliseconds TimeLimit{0};
   // Called with the child's id once it has ended and before it is reaped,
   // while what the system keeps of it can still be read.
   std::function<void(pid_t)> WhenEnded = {};
@@ -37,13 +51,16 @@ struct TChildRun {
   // ended it.
   int ExitCode = -1;
   std::string Output;
+  std::string Errors;
+  bool TimedOut = false;
 };
 
 // Runs a program to its end: arguments[0] is a path, or a name looked up in
 // PATH; no shell comes between. The child reads nothing (its standard input
 // is /dev/null) and gets the test's environment without any GTEST_ setting
 // and without the runner's report and exit-marker files (XML_OUTPUT_FILE,
-// TEST_PREMATURE_EXIT_FILE), with options.Environment over it.
+// TEST_PREMATURE_EXIT_FILE) nor options.Removed, with options.Environment
+// over it.
 TChildRun RunChild(const std::vector<std::string>& arguments, const TChildOptions& options = {});
 
 // "Suite.Name" of the test now running.

@@ -54,7 +54,7 @@ std::uint64_t TestSeed(std::uint64_t fallback) {
 }
 
 std::string CommandOutput(const std::string& command) {
-  const TChildRun run = RunChild({"/bin/sh", "-c", command}, {.ErrorsInOutput = false});
+  const TChildRun run = RunChild({"/bin/sh", "-c", command}, {.Errors = TChildErrors::Inherited});
   if (run.ExitCode == -1) throw std::runtime_error("cannot run: " + command);
   if (run.ExitCode != 0) throw std::runtime_error("command failed: " + command);
   return run.Output;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -57,25 +58,62 @@ TEST(ChildProcess, CommandOutputIsTheWholeStandardOutput) {
 TEST(ChildProcess, RunChildGivesTheExitCodeAndTheOutput) {
   struct TCase {
     std::vector<std::string> Arguments;
-    bool ErrorsInOutput;
+    TChildErrors Errors;
     int ExitCode;
     std::string Output;
+    std::string ErrorText;
   };
   const TCase cases[] = {
-      {{"/bin/sh", "-c", "echo out; echo err >&2; exit 3"}, true, 3, "out\nerr\n"},
-      {{"/bin/sh", "-c", "printf out; echo 'a line the child writes to the test run' >&2"}, false, 0, "out"},
+      {{"/bin/sh", "-c", "echo out; echo err >&2; exit 3"}, TChildErrors::InOutput, 3, "out\nerr\n", ""},
+      {{"/bin/sh", "-c", "echo out; echo err >&2; exit 3"}, TChildErrors::Apart, 3, "out\n", "err\n"},
+      {{"/bin/sh", "-c", "printf out; echo 'a line the child writes to the test run' >&2"}, TChildErrors::Inherited, 0,
+       "out", ""},
+      // More than a pipe holds on each side, written in turns: neither side
+      // may wait for the other to be read.
+      {{"/bin/sh", "-c", "i=0; while [ $i -lt 3 ]; do head -c 100000 /dev/zero; head -c 100000 /dev/zero >&2; i=$((i+1)); done"},
+       TChildErrors::Apart, 0, std::string(300000, '\0'), std::string(300000, '\0')},
       // Looked up in PATH.
-      {{"sh", "-c", "echo found"}, true, 0, "found\n"},
+      {{"sh", "-c", "echo found"}, TChildErrors::InOutput, 0, "found\n", ""},
       // Ended by a signal, not started at all, nothing to start.
-      {{"/bin/sh", "-c", "echo before; kill -9 $$"}, true, -1, "before\n"},
-      {{"/nonexistent/program"}, true, -1, ""},
-      {{}, true, -1, ""},
+      {{"/bin/sh", "-c", "echo before; kill -9 $$"}, TChildErrors::InOutput, -1, "before\n", ""},
+      {{"/nonexistent/program"}, TChildErrors::InOutput, -1, "", ""},
+      {{}, TChildErrors::InOutput, -1, "", ""},
   };
   for (const TCase& c : cases) {
-    const TChildRun run = RunChild(c.Arguments, {.ErrorsInOutput = c.ErrorsInOutput});
-    EXPECT_EQ(run.ExitCode, c.ExitCode) << (c.Arguments.empty() ? "" : c.Arguments.back());
-    EXPECT_EQ(run.Output, c.Output) << (c.Arguments.empty() ? "" : c.Arguments.back());
+    const TChildRun run = RunChild(c.Arguments, {.Errors = c.Errors});
+    const std::string name = c.Arguments.empty() ? "" : c.Arguments.back().substr(0, 60);
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << name;
+    EXPECT_EQ(run.Output, c.Output) << name;
+    EXPECT_EQ(run.Errors, c.ErrorText) << name;
+    EXPECT_FALSE(run.TimedOut) << name;
   }
+}
+
+TEST(ChildProcess, RunChildWritesTheOutputToAFileWhenAskedTo) {
+  TTempDir dir;
+  const std::string file = dir.File("out");
+  const TChildRun run = RunChild({"/bin/sh", "-c", "echo into the file; echo err >&2"},
+                                 {.Errors = TChildErrors::Apart, .OutputFile = file});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Output, "");
+  EXPECT_EQ(run.Errors, "err\n");
+  EXPECT_EQ(FileBytes(file), "into the file\n");
+  // A file that takes nothing: the child's write fails, as the child sees it.
+  EXPECT_EQ(RunChild({"/bin/sh", "-c", "echo x || exit 9"}, {.OutputFile = "/dev/full"}).ExitCode, 9);
+}
+
+TEST(ChildProcess, RunChildKillsAChildPastItsTimeLimit) {
+  const auto start = std::chrono::steady_clock::now();
+  const TChildRun run = RunChild({"/bin/sh", "-c", "echo started; exec sleep 60"},
+                                 {.TimeLimit = std::chrono::milliseconds(300)});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_TRUE(run.TimedOut);
+  EXPECT_EQ(run.ExitCode, -1);
+  EXPECT_EQ(run.Output, "started\n");
+  // A child that ends in time is not marked.
+  const TChildRun quick = RunChild({"/bin/sh", "-c", "exit 4"}, {.TimeLimit = std::chrono::seconds(60)});
+  EXPECT_FALSE(quick.TimedOut);
+  EXPECT_EQ(quick.ExitCode, 4);
 }
 
 // Its standard input is not the test's: a child that reads waits for no
@@ -99,9 +137,11 @@ TEST(ChildProcess, TheChildTakesNoneOfTheRunnersSettings) {
                              {"XML_OUTPUT_FILE", "/tmp/bazel.xml"},
                              {"TEST_PREMATURE_EXIT_FILE", "/tmp/exit-marker"},
                              {"ORVEL_CHILD_KEPT", "kept"},
+                             {"ORVEL_CHILD_REMOVED", "gone"},
                              {"ORVEL_CHILD_REPLACED", "old"}});
   const TChildRun run =
-      RunChild({"env"}, {.Environment = {{"ORVEL_CHILD_REPLACED", "new"}, {"ORVEL_CHILD_ADDED", "added"}}});
+      RunChild({"env"}, {.Environment = {{"ORVEL_CHILD_REPLACED", "new"}, {"ORVEL_CHILD_ADDED", "added"}},
+                         .Removed = {"ORVEL_CHILD_REMOVED", "ORVEL_CHILD_NEVER_SET"}});
   ASSERT_EQ(run.ExitCode, 0);
   std::vector<std::string> ours, runners;
   std::istringstream lines(run.Output);

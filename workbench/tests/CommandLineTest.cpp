@@ -3,12 +3,6 @@
 // --help and --version answer without a display, any other argument is refused
 // with status 2, and --check-design designs without writing the settings file.
 // Covers: workbench/main.cpp, workbench/logic/CommandLine.cpp, ProgramVersion.cpp.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -16,14 +10,12 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
 #include "workbench/logic/CommandLine.h"
 #include "workbench/logic/ProgramVersion.h"
-
-extern char** environ;
 
 namespace workbench {
 namespace {
@@ -38,70 +30,26 @@ struct TRun {
   std::string Err;
 };
 
-// The environment of a child: this process's, without the variables the test
-// runner hands this process alone (sharding, reports) and without a display,
-// with `set` added (a value of nullopt removes the variable).
-std::vector<std::string> ChildEnvironment(const std::map<std::string, std::optional<std::string>>& set) {
-  std::map<std::string, std::optional<std::string>> changes = {
-      {"GTEST_TOTAL_SHARDS", std::nullopt}, {"GTEST_SHARD_INDEX", std::nullopt},
-      {"GTEST_SHARD_STATUS_FILE", std::nullopt}, {"GTEST_OUTPUT", std::nullopt},
-      {"XML_OUTPUT_FILE", std::nullopt}, {"TEST_PREMATURE_EXIT_FILE", std::nullopt},
-      {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}};
-  for (const auto& [name, value] : set) changes[name] = value;
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    if (!changes.contains(text.substr(0, text.find('=')))) environment.push_back(text);
+// Runs program with args and waits for it to end (a program that opened its
+// windows instead of answering would never end: it is killed after 90 s).
+// The child has no display, and none of the runner's settings; `set` is put
+// over its environment (a value of nullopt removes the variable). Standard
+// output goes into `outPath` when given.
+TRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                const std::map<std::string, std::optional<std::string>>& set = {}, const std::string& outPath = {}) {
+  orvel::testing::TChildOptions options{.Removed = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+                                        .Errors = orvel::testing::TChildErrors::Apart,
+                                        .OutputFile = outPath,
+                                        .TimeLimit = std::chrono::seconds(90)};
+  for (const auto& [name, value] : set) {
+    if (value) options.Environment.emplace_back(name, *value);
+    else options.Removed.push_back(name);
   }
-  for (const auto& [name, value] : changes)
-    if (value) environment.push_back(name + "=" + *value);
-  return environment;
-}
-
-// Runs program with args, its output into files of dir (or into `outPath`
-// when given), and waits for it to end.
-TRun RunProgram(const std::string& program, const std::vector<std::string>& args, const TTempDir& dir,
-         const std::map<std::string, std::optional<std::string>>& environmentChanges = {},
-         const std::string& outPath = {}) {
-  const std::string out = outPath.empty() ? dir.File("stdout") : outPath;
-  const std::string err = dir.File("stderr");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> argStrings = {program};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argStrings) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment = ChildEnvironment(environmentChanges);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  TRun run;
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << program;
-    return run;
-  }
-  // A program that opened its windows instead of answering would never end.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      ADD_FAILURE() << program << " did not end within 90 s";
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (WIFEXITED(status)) run.Status = WEXITSTATUS(status);
-  if (outPath.empty()) run.Out = FileBytes(out);
-  run.Err = FileBytes(err);
-  return run;
+  std::vector<std::string> arguments = {program};
+  arguments.insert(arguments.end(), args.begin(), args.end());
+  const orvel::testing::TChildRun child = orvel::testing::RunChild(arguments, options);
+  if (child.TimedOut) ADD_FAILURE() << program << " did not end within 90 s";
+  return TRun{child.ExitCode, child.Output, child.Errors};
 }
 
 // The version the build wrote for the package (orvel-version.txt, version=).
@@ -114,10 +62,9 @@ std::string BuildVersionFileText() {
 }
 
 TEST(CommandLine, HelpPrintsTheUsageWithoutADisplay) {
-  TTempDir dir;
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--help"}, {"--version", "--help"}, {"--help", "--check-design"}}) {
-    const TRun run = RunProgram(ORVEL_PROGRAM, args, dir);
+    const TRun run = RunProgram(ORVEL_PROGRAM, args);
     EXPECT_EQ(run.Status, 0) << args[0] << "\n" << run.Err;
     EXPECT_EQ(run.Out, ProgramUsage()) << args[0];
     EXPECT_EQ(run.Err, "") << args[0];
@@ -131,10 +78,9 @@ TEST(CommandLine, HelpPrintsTheUsageWithoutADisplay) {
 }
 
 TEST(CommandLine, VersionPrintsTheBuildsVersionWithoutADisplay) {
-  TTempDir dir;
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"--version"}, {"--check-design", "--version"}}) {
-    const TRun run = RunProgram(ORVEL_PROGRAM, args, dir);
+    const TRun run = RunProgram(ORVEL_PROGRAM, args);
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "Orvel " + ProgramVersionText() + "\n");
     EXPECT_EQ(run.Err, "");
@@ -158,9 +104,8 @@ TEST(CommandLine, AnyOtherArgumentIsNamedWithStatus2) {
       {{"--help", "--verbose"}, "--verbose"},
       {{"--check-design", "SAMPLE60.hst"}, "SAMPLE60.hst"},
   };
-  TTempDir dir;
   for (const TCase& c : cases) {
-    const TRun run = RunProgram(ORVEL_PROGRAM, c.Args, dir);
+    const TRun run = RunProgram(ORVEL_PROGRAM, c.Args);
     EXPECT_EQ(run.Status, 2) << c.Named;
     EXPECT_EQ(run.Out, "") << c.Named;
     EXPECT_NE(run.Err.find("unknown argument \"" + c.Named + "\""), std::string::npos) << run.Err;
@@ -169,9 +114,8 @@ TEST(CommandLine, AnyOtherArgumentIsNamedWithStatus2) {
 }
 
 TEST(CommandLine, AnAnswerThatCannotBeWrittenFails) {
-  TTempDir dir;
   for (const char* option : {"--help", "--version"})
-    EXPECT_EQ(RunProgram(ORVEL_PROGRAM, {option}, dir, {}, "/dev/full").Status, 1) << option;
+    EXPECT_EQ(RunProgram(ORVEL_PROGRAM, {option}, {}, "/dev/full").Status, 1) << option;
 }
 
 // The entries under folder, relative to it, sorted; ";" after each.
@@ -196,8 +140,8 @@ class CheckDesign : public ::testing::Test {
     std::filesystem::copy_file(ORVEL_PROGRAM, FProgram);
   }
   TRun CheckDesignRun() {
-    return RunProgram(FProgram, {"--check-design"}, FDir,
-               {{"HOME", FDir.File("home")}, {"XDG_CONFIG_HOME", std::nullopt}, {"QT_QPA_PLATFORM", "offscreen"}});
+    return RunProgram(FProgram, {"--check-design"},
+                      {{"HOME", FDir.File("home")}, {"XDG_CONFIG_HOME", std::nullopt}, {"QT_QPA_PLATFORM", "offscreen"}});
   }
   // What a user's settings folders hold: the configuration folder and the
   // program's own folder (a program outside an installed layout, in a folder
