@@ -1,4 +1,4 @@
-// Covers the drawing of chart/AxisLabels.cpp through the recording surface:
+// Covers the drawing of chart/panel/AxisLabels.cpp through the recording surface:
 // the tick positions of a known axis in the order recorded, ticks, grid and
 // minor marks where they belong, the grid hook, labels at the axis ends and
 // the exponent form of label texts.

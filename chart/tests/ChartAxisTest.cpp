@@ -1,4 +1,4 @@
-// Covers chart/AxisRange.cpp and the label texts of chart/AxisLabels.cpp: an
+// Covers chart/panel/AxisRange.cpp and the label texts of chart/panel/AxisLabels.cpp: an
 // axis' range checks and their texts, its conversions inside a chart, pixel
 // spans far beyond the screen, scrolling, label texts through the number and
 // date formats, and the label loop's ends.

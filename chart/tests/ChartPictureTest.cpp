@@ -1,4 +1,4 @@
-// Covers the whole drawing pass (chart/ChartPass.cpp, chart/AxisLabels.cpp,
+// Covers the whole drawing pass (chart/ChartPass.cpp, chart/panel/AxisLabels.cpp,
 // chart/panel/Walls.cpp, chart/panel/Titles.cpp, chart/series/Legend.cpp, chart/series/SeriesPointer.cpp):
 // pictures written into the build folder and checked by pixel probes.
 #include <gtest/gtest.h>
