@@ -24,11 +24,11 @@ namespace analysis_ui {
 
 // Writes the real vector Values into the X and Y lists of Series, sample k at
 // X = k Dx + X0 (computed from k, never summed along); samples that are NaN
-// or infinite are left out (their X stays a gap). With PixelDownSample a vector longer than three times the width of
-// the series' chart is first reduced to the smallest and largest values of
-// bins of about a third of a pixel. The lists are sized once and written
-// directly (no per-point adds, no add events); labels and colours are not
-// touched. A complex vector raises "Y.Complex" before the series changes.
+// or infinite are left out (their X stays a gap). With PixelDownSample a
+// vector longer than three times the width of the series' chart is first
+// reduced to the smallest and largest values of bins of about a third of a
+// pixel. The lists are sized once and written directly (no per-point adds,
+// no add events); labels and colours are not touched. A complex vector raises "Y.Complex" before the series changes.
 void DrawValues(const numeric::TVec& Values, chart::TChartSeries& Series, bool PixelDownSample, double X0,
                 double Dx);
 // The write of DrawValues without the reduction.
