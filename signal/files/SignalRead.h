@@ -162,6 +162,9 @@ class TSignalRead : public TFileStorage {
   void ReadBinaryFrame(std::int32_t P);
   void ReadValueFrame(std::int32_t P);
   void ReadWaveFrame(std::int32_t P, bool Sequential);
+  // A linear WAV's block from the data frame nearest P into the converter;
+  // Start is that frame's sample of the record; the sample after the block.
+  std::int64_t ReadLinearWaveBlock(std::int32_t P, std::int64_t& Start);
 
   bool FLastFrameCheck = false;
   std::int32_t FFinalRecordPosition = -1;
@@ -196,9 +199,9 @@ class TSignalRead : public TFileStorage {
   // The values of a text record (a whole record).
   std::unique_ptr<numeric::TVec> FValues;
   TWaveLayout FWave;
-  // WAV: the frames a block of the data holds, when the record is counted
-  // by blocks; 0 when by the byte rate.
-  std::int64_t FBlockFrames = 0;
+  // WAV: the last frame read lay inside the record but its bytes decoded
+  // nothing (the data ends before the length its header gives).
+  bool FDataEnded = false;
   std::unique_ptr<TACMConverter> FConverter;
 };
 
