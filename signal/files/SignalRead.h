@@ -16,14 +16,18 @@
 // .dbn files are indexed when the file opens, so moving between records does
 // not walk the file again. WAV files are decoded by the compressed-audio
 // converter (signal/files/AcmConverter.h); their samples stay in integer units of
-// the sample width (floats as stored). A compressed WAV whose format states
-// the samples of its blocks (IMA and Microsoft ADPCM, GSM 6.10) holds the
-// frames of its blocks, a last block cut short as far as its bytes reach,
-// and its frames step from block to block; any other WAV holds what its
-// byte rate gives.
+// the sample width (floats as stored). A compressed WAV whose blocks hold a
+// fixed number of frames (IMA and Microsoft ADPCM, GSM 6.10) holds the
+// frames of its blocks, a last block cut short as far as its bytes reach;
+// any other WAV holds what its byte rate gives. Compressed data is decoded
+// as one stream: the frame at P holds the data's frames from P on, as a
+// decoder that read the data from its start gives them, and a frame read in
+// sequence moves on by the frames it holds. A pull whose frame decodes
+// nothing (data shorter than the length its header gives) ends the record.
 //
 // Tested by: signal/tests/SignalReadTest.cpp, signal/tests/SignalFileOracleTest.cpp,
-// signal/tests/CompressedWaveOracleTest.cpp, signal/tests/SignalFileFuzzTest.cpp.
+// signal/tests/CompressedWaveOracleTest.cpp, signal/tests/CompressedStreamOracleTest.cpp,
+// signal/tests/SignalFileFuzzTest.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // TSignalRead's formats: opening and checking each kind of file, selecting a
 // record, and reading a frame of it.
 // Tested by: signal/tests/SignalReadTest.cpp, signal/tests/CompressedWaveOracleTest.cpp,
-// signal/tests/SignalFileFuzzTest.cpp.
+// signal/tests/CompressedStreamOracleTest.cpp, signal/tests/SignalFileFuzzTest.cpp.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

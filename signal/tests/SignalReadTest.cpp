@@ -429,14 +429,16 @@ TEST_F(Reader, BlockFormatsHoldTheFramesOfTheirBlocksWhateverTheByteRate) {
       EXPECT_EQ(all.size(), static_cast<std::size_t>(c.RecordLength * c.Channels));
       if (first.empty()) first = all;
       EXPECT_EQ(all, first);
-      // A frame asked at a block's start starts with that block (ADPCM blocks
-      // decode alone; GSM's decoder carries its state from block to block).
-      if (c.Format[0] == 0x31) continue;
+      // A frame asked at a block's start holds the record's samples from that
+      // block on (GSM's too, whose decoder carries its state from block to block).
+      const auto at = static_cast<std::size_t>(3 * c.SamplesPerBlock * c.Channels);
       R.SetRecordPosition(3 * c.SamplesPerBlock);
       const std::vector<double> frame = ValuesOf(R);
-      ASSERT_LT(static_cast<std::size_t>(3 * c.SamplesPerBlock * c.Channels), first.size());
+      ASSERT_LT(at, first.size());
       ASSERT_FALSE(frame.empty());
-      EXPECT_EQ(frame[0], first[static_cast<std::size_t>(3 * c.SamplesPerBlock * c.Channels)]);
+      EXPECT_EQ(frame, std::vector<double>(first.begin() + static_cast<std::ptrdiff_t>(at),
+                                           first.begin() + static_cast<std::ptrdiff_t>(
+                                                               std::min(first.size(), at + frame.size()))));
     }
   }
 }
