@@ -284,8 +284,8 @@ void TSignalRead::OpenWave() {
   FRecord = TSignalRecord{};
   FRecord.Channels = destination.nChannels;
   FRecord.SamplingFrequency = destination.nSamplesPerSec;
-  // A format that states the samples of its blocks is counted by them: its
-  // byte rate is rounded by the coder (or wrong) and would cut or pad the
+  // A format whose blocks hold a fixed number of frames is counted by them:
+  // its byte rate is rounded by the coder (or wrong) and would cut or pad the
   // record by a few frames. Every other format by its byte rate.
   double frames = 0.0;
   if (FConverter->BlockFrames() > 0) {
