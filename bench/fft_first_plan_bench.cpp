@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -107,27 +108,33 @@ int Side(bool measuring, int cpu) {
   if (measuring) {
     // The 2^22 transform, and with it the planner's thread and the measuring
     // it starts, away from the pinned core.
-    std::thread([cpu] {
+    std::atomic<bool> asked{false};
+    std::thread([cpu, &asked] {
       if (!orvel_bench::AvoidCpu(cpu)) return;
       bool wrong = false;
       FirstTransform({"complex-2^22", kMeasuredOrder, TCase::Complex}, wrong);
+      asked = true;
       spl::WaitForFftPlans();  // starts the measuring at once
     }).detach();
-    // Past the measurer's start, which takes milliseconds.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    while (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Past the measuring's start, which takes milliseconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   if (!orvel_bench::PinTo(cpu)) {
     std::fprintf(stderr, "fft_first_plan_bench: cannot pin to CPU %d\n", cpu);
     return 1;
   }
+  // The warm-up's plan is measured within milliseconds, before these.
+  const auto replaced = spl::FftPlanningStats().ReplacedPlans;
   for (const TCase& c : kCases) {
     bool wrong = false;
     std::printf("first %s %.9e\n", c.Key, FirstTransform(c, wrong));
     if (wrong) std::printf("wrong %s\n", c.Key);
   }
   // Measuring 2^22 takes seconds: it must not have ended before the last of
-  // the first transforms did, else they were not timed while it ran.
-  if (measuring) std::printf("still measuring %d\n", spl::FftPlanningStats().ReplacedPlans == 0 ? 1 : 0);
+  // the first transforms did, else they were not timed while it ran (or they
+  // waited for it).
+  if (measuring) std::printf("still measuring %d\n", spl::FftPlanningStats().ReplacedPlans == replaced ? 1 : 0);
   std::fflush(stdout);
   // The measuring dies with the process.
   std::_Exit(0);
@@ -209,7 +216,8 @@ int Run(int cpu, int runs) {
   }
   for (const TSideSpec& s : sides) {
     if (notMeasuring[s.Name] > 0)
-      std::printf("%s: in %d runs the measuring ended before the first transforms did\n", s.Name, notMeasuring[s.Name]);
+      std::printf("%s: in %d runs the measuring of 2^%d ended before the first transforms did\n", s.Name,
+                  notMeasuring[s.Name], kMeasuredOrder);
     if (wrong[s.Name] > 0) std::printf("%s: %d spectra were WRONG\n", s.Name, wrong[s.Name]);
   }
   return 0;
