@@ -81,9 +81,10 @@ class TWarningBox : public classlib::TWarningSink {
 };
 
 // --check-design: presses the generator's "Расчет параметров" once the main
-// window shows, waits for the design, reports it and closes the main window.
-// A design that has not ended after a minute (a message box waiting for a
-// user, say) ends the process with status 3.
+// window shows, waits for the design, has the FFT plan of its coefficients
+// measured (workbench/logic/FftPlanCheck.h), reports both and closes the main
+// window. A check that has not ended after a minute (a message box waiting
+// for a user, say) ends the process with status 3.
 class TDesignCheck {
  public:
   explicit TDesignCheck(workbench::TfrmMain& main) : FMain(main) {
@@ -231,8 +232,9 @@ int main(int argc, char** argv) {
   const workbench::TProgramCommand command = workbench::ParseProgramArguments(argc, argv);
   if (const int status = AnswerWithoutWindow(command); status >= 0) return status;
   const bool checkDesign = command.Action == workbench::TProgramAction::CheckDesign;
-  // Qt gets its own options, and the check a platform that needs no display
-  // when none is named. Qt keeps the arguments for as long as it runs.
+  // Qt gets its own options; the check gets the offscreen platform, which
+  // needs no display, when none is named. Qt keeps the arguments for as long
+  // as it runs.
   std::vector<std::string> qtArguments{argv[0]};
   qtArguments.insert(qtArguments.end(), command.QtArguments.begin(), command.QtArguments.end());
   const char* platform = std::getenv("QT_QPA_PLATFORM");
