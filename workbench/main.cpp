@@ -21,8 +21,8 @@
 #include <filesystem>
 #include <future>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -189,10 +189,12 @@ class TStartMessages {
     }
     // Qt names the platform it could not start in the messages before.
     std::string platform;
-    std::smatch found;
+    constexpr std::string_view kNamed = "platform plugin \"";
     for (const auto& [heldType, heldContext, heldText] : Held()) {
       const std::string line = heldText.toStdString();
-      if (std::regex_search(line, found, std::regex("platform plugin \"([^\"]+)\""))) platform = found[1];
+      const std::size_t begin = line.find(kNamed);
+      const std::size_t end = begin == std::string::npos ? begin : line.find('"', begin + kNamed.size());
+      if (end != std::string::npos) platform = line.substr(begin + kNamed.size(), end - begin - kNamed.size());
     }
     std::fprintf(stderr,
                  "orvel: no display could be opened%s: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the display "
