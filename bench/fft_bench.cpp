@@ -167,7 +167,7 @@ int ApiSide(const std::string& wisdom, int cpu, bool firstCallsOnly) {
   const spl::TFftPlanningStats stats = spl::FftPlanningStats();
   std::printf("plans all - %lld %lld %lld %lld %lld\n", static_cast<long long>(stats.QuickPlans),
               static_cast<long long>(stats.WisdomPlans), static_cast<long long>(stats.ReplacedPlans),
-              static_cast<long long>(stats.HelperRuns), static_cast<long long>(stats.MeasuredHere));
+              static_cast<long long>(stats.HelperRuns), static_cast<long long>(stats.CopyRuns));
 
   std::vector<std::function<void()>> transforms;
   for (auto& d : data) transforms.push_back([p = d.get()] { p->Y.FFT(p->X); });
@@ -387,7 +387,7 @@ int Parent(int cpu, int runs) {
               longest[0] * 1e3, longest[1] * 1e3, longest[2] * 1e3);
 
   std::printf("\nPlans of the API: first calls quick/from wisdom; in all quick/from wisdom/replaced, helper runs, "
-              "measured in-process\n");
+              "copy runs\n");
   for (std::size_t run = 0; run < api.size(); ++run) {
     const TFigures& f = api[run];
     std::printf("  run %zu: %g/%g; %g/%g/%g, %g, %g\n", run + 1, Figure(f, "plans first -"),

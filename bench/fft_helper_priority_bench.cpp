@@ -130,7 +130,7 @@ int Run(int cpu, int points, double seconds) {
   std::thread measuring([&] {
     const std::vector<spl::TFftwProblem> problems(std::begin(kHelperProblems), std::end(kHelperProblems));
     state = 1;
-    started = spl::MeasureInHelper(problems, [](const std::string&) {});
+    started = spl::MeasureOutside(problems, [](const std::string&) {}) == spl::TPlanMeasurer::Helper;
     state = 2;
   });
   while (state.load() == 0) std::this_thread::yield();

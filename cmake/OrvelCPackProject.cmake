@@ -5,7 +5,10 @@
 #   the source package    with the version of the source as it is now, which
 #                         it also carries as orvel-version.txt at its top.
 # An unnumbered build (a shallow clone, say) is not packed: its version would
-# not grow with history, and an update could never be told from it.
+# not grow with history, and an update could never be told from it. Nor is a
+# build of a tree whose tracked files have uncommitted changes: its package
+# would carry the version and changelog of a commit whose tree it does not
+# hold, and apt would keep the program it takes for the same one.
 
 function(_orvel_read_version file)
   if(NOT EXISTS ${file})
@@ -13,7 +16,7 @@ function(_orvel_read_version file)
   endif()
   file(STRINGS ${file} lines)
   foreach(line IN LISTS lines)
-    if(line MATCHES "^(version|build|reason)=(.*)$")
+    if(line MATCHES "^(version|build|reason|commit|uncommitted)=(.*)$")
       set(${CMAKE_MATCH_1} "${CMAKE_MATCH_2}" PARENT_SCOPE)
     endif()
   endforeach()
@@ -21,6 +24,8 @@ endfunction()
 
 set(build 0)
 set(reason "")
+set(commit "")
+set(uncommitted 0)
 if(CPACK_GENERATOR STREQUAL "DEB")
   _orvel_read_version(${CPACK_ORVEL_VERSION_FILE})
 else()
@@ -39,5 +44,11 @@ else()
 endif()
 if(build EQUAL 0)
   message(FATAL_ERROR "Orvel ${version} is unnumbered, so it is not packed: ${reason}")
+endif()
+if(uncommitted GREATER 0)
+  string(SUBSTRING "${commit}" 0 12 short)
+  message(FATAL_ERROR "Orvel ${version} was built from a tree with uncommitted changes in ${uncommitted} tracked "
+    "file(s), so it is not packed: its package would carry the version of commit ${short} without holding its tree. "
+    "Commit the changes (or stash them), build and pack again.")
 endif()
 set(CPACK_PACKAGE_VERSION ${version})

@@ -15,6 +15,12 @@ include(GNUInstallDirs)
 # The program finds its data folder from its own folder, so an installed tree
 # can move to any prefix.
 file(RELATIVE_PATH ORVEL_DATA_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/orvel)
+# The FFT planning helper, a program no user starts, goes where FHS 3.0 and
+# Debian put such programs, <prefix>/libexec/<package> (GNUInstallDirs' own
+# default); the program finds it relative to itself, like its data.
+set(ORVEL_FFTW_PLANNER_INSTALL_DIR ${CMAKE_INSTALL_LIBEXECDIR}/orvel)
+file(RELATIVE_PATH ORVEL_FFTW_PLANNER_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_FULL_LIBEXECDIR}/orvel)
 
 # The version, major.minor.release.build (cmake/OrvelVersion.cmake): numbered
 # once here, to show it and to start the package's fields with, and again at

@@ -26,9 +26,16 @@
 # An unnumbered build is version major.minor[.release] with build 0, says why
 # in a warning, and is never packed (cmake/OrvelCPackProject.cmake).
 #
+# A version names a commit, and a package of it holds that commit's tree: a
+# clone whose tracked files have changes not committed builds as HEAD's version
+# (the program shows it, the tests run), but it is never packed, since its
+# package would carry HEAD's number and changelog over another tree, and apt
+# would take it for the package of HEAD.
+#
 # The version file holds lines key=value: version (the text), build, commit,
 # time (the commit's time in seconds since 1970, for the dates of the
-# package's manual page and changelog) and, for an unnumbered build, reason.
+# package's manual page and changelog), for an unnumbered build reason, and
+# for a tree with uncommitted changes uncommitted (the tracked files changed).
 # The text leaves out a release and build that are both 0 and a build that is
 # 0 (the About box's rule), but keeps a release of 0 before a build, so that
 # 0.1.0.57 never reads as release 57.
@@ -134,6 +141,7 @@ endif()
 _orvel_find_clone()
 set(commit "")
 set(time "")
+set(uncommitted 0)
 if(clone)
   # The working tree's project() (it is what builds), HEAD's commits.
   file(READ ${ORVEL_SOURCE_DIR}/CMakeLists.txt project_text)
@@ -146,6 +154,12 @@ if(clone)
     set(build 0)
   endif()
   _orvel_version_text(version ${base} ${build})
+  # Tracked files only: a build folder or any other file git does not track is
+  # no part of what a commit holds. git status refreshes what it knows of the
+  # files first, so a file only touched is not counted as changed.
+  _orvel_git(changes status --porcelain=v1 --untracked-files=no)
+  string(REGEX MATCHALL "[^\n]+" changed "${changes}")
+  list(LENGTH changed uncommitted)
 elseif(NOT reason AND EXISTS ${ORVEL_SOURCE_DIR}/orvel-version.txt)
   file(STRINGS ${ORVEL_SOURCE_DIR}/orvel-version.txt lines)
   foreach(line IN LISTS lines)
@@ -185,6 +199,9 @@ endfunction()
 set(text "version=${version}\nbuild=${build}\ncommit=${commit}\ntime=${time}\n")
 if(build EQUAL 0)
   string(APPEND text "reason=${reason}\n")
+endif()
+if(uncommitted GREATER 0)
+  string(APPEND text "uncommitted=${uncommitted}\n")
 endif()
 _orvel_write_if_changed(${ORVEL_VERSION_FILE} "${text}")
 if(ORVEL_VERSION_HEADER)

@@ -1,22 +1,30 @@
 // Orvel: the filter-design workbench.
 //
 //   orvel                  starts the workbench
-//   orvel --check-design   starts it as usual, designs the generator's filter
-//                          (the inputs of the settings file), writes the
-//                          program's version and the indicator text to standard
-//                          output, and closes without writing the settings;
-//                          exit status 0 when the design gave coefficients. The
-//                          install test and CI run the installed program so
-//                          (QT_QPA_PLATFORM=offscreen).
-//   orvel --help           prints the usage, orvel --version the version: both
+//   orvel --check-design   starts it as usual (offscreen, unless a platform is
+//                          given), designs the generator's filter (the inputs
+//                          of the settings file), writes the program's version,
+//                          where its FFT plans came from and the indicator text
+//                          to standard output, and closes without writing the
+//                          settings; exit status 0 when the design gave
+//                          coefficients and the transform its spectrum. The
+//                          install test and CI run the installed program so.
+//   orvel -h, --help       prints the usage, orvel --version the version: both
 //                          before Qt starts, so without a display
-// Any other argument is named on standard error, with exit status 2
-// (workbench/logic/CommandLine.h).
+// Qt's own options (-platform, -style, -session ...) go to Qt. Any other
+// argument is named on standard error, with exit status 2
+// (workbench/logic/CommandLine.h). Where no display can be opened, one line
+// on standard error says what to set, with exit status 1.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include <QMessageBox>
 #include <QPointer>
@@ -38,6 +46,7 @@
 #include "workbench/forms/formRemez.h"
 #include "workbench/logic/Classes_Remez.h"
 #include "workbench/logic/CommandLine.h"
+#include "workbench/logic/FftPlanCheck.h"
 #include "workbench/logic/ProgramFolders.h"
 #include "workbench/logic/ProgramVersion.h"
 #include "workbench/logic/SettingsFile.h"
@@ -72,9 +81,10 @@ class TWarningBox : public classlib::TWarningSink {
 };
 
 // --check-design: presses the generator's "Расчет параметров" once the main
-// window shows, waits for the design, reports it and closes the main window.
-// A design that has not ended after a minute (a message box waiting for a
-// user, say) ends the process with status 3.
+// window shows, waits for the design, has the FFT plan of its coefficients
+// measured (workbench/logic/FftPlanCheck.h), reports both and closes the main
+// window. A check that has not ended after a minute (a message box waiting
+// for a user, say) ends the process with status 3.
 class TDesignCheck {
  public:
   explicit TDesignCheck(workbench::TfrmMain& main) : FMain(main) {
@@ -100,7 +110,25 @@ class TDesignCheck {
     }
     if (FGenerator->Design().DesignCoefCount <= 0 || FGenerator->IndicatorText().empty())
       return Finish("the design gave no coefficients");
+    // The FFT plans' check waits for a measurement, off this thread.
+    const auto& design = FGenerator->Design();
+    FCoefficients.assign(design.DesignCoefficients.Coef.begin(),
+                         design.DesignCoefficients.Coef.begin() + design.DesignCoefCount);
+    FFft = std::async(std::launch::async, [this] { return workbench::CheckFftPlans(FCoefficients); });
+    WaitForFft();
+  }
+  void WaitForFft() {
+    if (FFft.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      QTimer::singleShot(10, qApp, [this] { WaitForFft(); });
+      return;
+    }
+    const workbench::TFftPlanCheck fft = FFft.get();
     std::printf("Orvel %s\n", workbench::GetFileVersionString().c_str());
+    std::printf("%s\n", fft.Line.c_str());
+    if (!fft.Right) {
+      std::fflush(stdout);
+      return Finish("the FFT of the coefficients gave a wrong spectrum");
+    }
     const std::string& text = FGenerator->IndicatorText();
     std::fwrite(text.data(), 1, text.size(), stdout);
     // A text file's last line ends with a line break, whatever the text's own lines end with.
@@ -118,7 +146,65 @@ class TDesignCheck {
 
   workbench::TfrmMain& FMain;
   QPointer<workbench::TfrmRemez> FGenerator;
+  std::vector<double> FCoefficients;
+  std::future<workbench::TFftPlanCheck> FFft;
   int FResult = 1;
+};
+
+// Qt's messages while the application starts. Where no platform can be
+// started (no display to connect to), Qt would print its reasons and abort
+// with advice to reinstall; instead one line says what to set, with exit
+// status 1. Once started, the messages held back are shown as Qt would have.
+class TStartMessages {
+ public:
+  TStartMessages() { FPrevious = qInstallMessageHandler(&Hold); }
+  ~TStartMessages() { Started(); }
+  TStartMessages(const TStartMessages&) = delete;
+  TStartMessages& operator=(const TStartMessages&) = delete;
+
+  void Started() {
+    if (!FHolding) return;
+    FHolding = false;
+    qInstallMessageHandler(FPrevious);
+    for (const auto& [type, context, text] : Held()) qt_message_output(type, context.Context(), text);
+    Held().clear();
+  }
+
+ private:
+  // A message's context, kept beyond the call that gave it.
+  struct TContext {
+    std::string Category;
+    QMessageLogContext Context() const { return QMessageLogContext(nullptr, 0, nullptr, Category.c_str()); }
+  };
+  using THeld = std::vector<std::tuple<QtMsgType, TContext, QString>>;
+  // Qt's handler is a plain function: what it holds lives here.
+  static THeld& Held() {
+    static THeld held;
+    return held;
+  }
+  static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+      Held().emplace_back(type, TContext{context.category != nullptr ? context.category : ""}, text);
+      return;
+    }
+    // Qt names the platform it could not start in the messages before.
+    std::string platform;
+    constexpr std::string_view kNamed = "platform plugin \"";
+    for (const auto& [heldType, heldContext, heldText] : Held()) {
+      const std::string line = heldText.toStdString();
+      const std::size_t begin = line.find(kNamed);
+      const std::size_t end = begin == std::string::npos ? begin : line.find('"', begin + kNamed.size());
+      if (end != std::string::npos) platform = line.substr(begin + kNamed.size(), end - begin - kNamed.size());
+    }
+    std::fprintf(stderr,
+                 "orvel: no display could be opened%s: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the display "
+                 "to use, or QT_QPA_PLATFORM=offscreen to run without one\n",
+                 platform.empty() ? "" : (" (Qt platform \"" + platform + "\")").c_str());
+    std::_Exit(1);
+  }
+
+  QtMessageHandler FPrevious = nullptr;
+  bool FHolding = true;
 };
 
 // The answers of the command line that open no window, given before Qt starts
@@ -131,9 +217,8 @@ int AnswerWithoutWindow(const workbench::TProgramCommand& command) {
     case workbench::TProgramAction::Version:
       std::printf("Orvel %s\n", workbench::ProgramVersionText().c_str());
       break;
-    case workbench::TProgramAction::Unknown:
-      std::fprintf(stderr, "orvel: unknown argument \"%s\": the program takes no file (orvel --help lists its options)\n",
-                   command.Unknown.c_str());
+    case workbench::TProgramAction::Refused:
+      std::fprintf(stderr, "orvel: %s\n", command.Refusal.c_str());
       return 2;
     case workbench::TProgramAction::Start:
     case workbench::TProgramAction::CheckDesign:
@@ -149,7 +234,21 @@ int main(int argc, char** argv) {
   const workbench::TProgramCommand command = workbench::ParseProgramArguments(argc, argv);
   if (const int status = AnswerWithoutWindow(command); status >= 0) return status;
   const bool checkDesign = command.Action == workbench::TProgramAction::CheckDesign;
-  workbench::TOrvelApplication app(argc, argv);
+  // Qt gets its own options; the check gets the offscreen platform, which
+  // needs no display, when none is named. Qt keeps the arguments for as long
+  // as it runs.
+  std::vector<std::string> qtArguments{argv[0]};
+  qtArguments.insert(qtArguments.end(), command.QtArguments.begin(), command.QtArguments.end());
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (checkDesign && !command.PlatformGiven && (platform == nullptr || *platform == '\0'))
+    qtArguments.insert(qtArguments.end(), {"-platform", "offscreen"});
+  std::vector<char*> qtArgv;
+  for (std::string& argument : qtArguments) qtArgv.push_back(argument.data());
+  qtArgv.push_back(nullptr);
+  int qtArgc = static_cast<int>(qtArguments.size());
+  std::optional<TStartMessages> startMessages(std::in_place);
+  workbench::TOrvelApplication app(qtArgc, qtArgv.data());
+  startMessages.reset();
   // Its menu entry (orvel.desktop), for the desktops that match windows to entries by it.
   QGuiApplication::setDesktopFileName("orvel");
   classlib::InstallQtSyncDispatcher();

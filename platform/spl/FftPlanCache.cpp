@@ -48,7 +48,6 @@ class TPlanner {
   void Run();
   void Improve(std::vector<TPlanSlot*>& batch);
   bool TryWisdomPlan(TPlanSlot& slot);
-  void MeasureHere(TPlanSlot& slot);
   void Install(TPlanSlot& slot, fftw_plan plan);
   void SaveWisdom();
 
@@ -193,20 +192,21 @@ void TPlanner::Improve(std::vector<TPlanSlot*>& batch) {
 
   std::vector<TFftwProblem> problems;
   for (const TPlanSlot* slot : missing) problems.push_back(slot->Problem);
-  const bool ran = MeasureInHelper(problems, [this, &missing](const std::string& wisdom) {
+  // Another process measures, with a planner of its own: this one's is held
+  // only to import what it hands back, so a first transform of another size
+  // gets its quick plan meanwhile. Where nothing could be started the quick
+  // plans stay: measuring here would hold them all.
+  const TPlanMeasurer measurer = MeasureOutside(problems, [this, &missing](const std::string& wisdom) {
     {
       std::lock_guard<std::mutex> fftw(FFftwLock);
       fftw_import_wisdom_from_string(wisdom.c_str());
     }
     std::erase_if(missing, [this](TPlanSlot* slot) { return TryWisdomPlan(*slot); });
   });
-  if (ran) {
+  {
     std::lock_guard<std::mutex> lock(FLock);
-    ++FStats.HelperRuns;
-  } else {
-    // A helper that dies or fails on a problem has no better chance here,
-    // so only a helper that cannot start is stood in for.
-    for (TPlanSlot* slot : missing) MeasureHere(*slot);
+    if (measurer == TPlanMeasurer::Helper) ++FStats.HelperRuns;
+    if (measurer == TPlanMeasurer::OwnCopy) ++FStats.CopyRuns;
   }
   SaveWisdom();
 }
@@ -224,22 +224,6 @@ bool TPlanner::TryWisdomPlan(TPlanSlot& slot) {
   if (plan == nullptr) return false;
   Install(slot, plan);
   return true;
-}
-
-// Holds FFTW's planner, and with it every other first transform of a new
-// size, for as long as measuring takes: the way without the helper.
-void TPlanner::MeasureHere(TPlanSlot& slot) {
-  TFftwScratch scratch(slot.Problem);
-  if (!scratch.Ok()) return;
-  fftw_plan plan = nullptr;
-  {
-    std::lock_guard<std::mutex> fftw(FFftwLock);
-    plan = MakeFftwPlan(slot.Problem, FFTW_MEASURE, scratch.In(), scratch.Out());
-  }
-  if (plan == nullptr) return;
-  Install(slot, plan);
-  std::lock_guard<std::mutex> lock(FLock);
-  ++FStats.MeasuredHere;
 }
 
 void TPlanner::Install(TPlanSlot& slot, fftw_plan plan) {

@@ -4,9 +4,12 @@
 // from FFTW's wisdom (plans measured before, kept in the wisdom file) when it
 // has some, else a quick FFTW_ESTIMATE plan, made in a millisecond or two.
 // Once a quick plan has been in use for a second, a background thread has it
-// measured by a helper process (FFTW_MEASURE with no time limit, three times,
-// keeping the fastest) and swaps the measured plan in; transforms running
-// meanwhile go on with the quick one.
+// measured by a helper process, else by a copy of the running program
+// (FFTW_MEASURE with no time limit, three times, keeping the fastest;
+// FftwPlannerProcess.h), and swaps the measured plan in; transforms running
+// meanwhile go on with the quick one. Nothing is measured in this process, so
+// no first plan ever waits for a measurement: FFTW's planner, which every
+// plan is made under, is held only for milliseconds at a time.
 // Measured plans are added to the wisdom file, so the next run plans nothing.
 //
 // Two plans for one problem may differ in the last bits of their results:
@@ -27,7 +30,7 @@ struct TFftPlanningStats {
   std::int64_t WisdomPlans = 0;    // first plans made from wisdom
   std::int64_t ReplacedPlans = 0;  // quick plans replaced by measured ones
   std::int64_t HelperRuns = 0;     // helper processes that measured plans
-  std::int64_t MeasuredHere = 0;   // plans measured in this process, for want of the helper
+  std::int64_t CopyRuns = 0;       // copies of this program that measured plans, for want of the helper
   double LongestWait = 0;          // the longest a transform waited for its plan, seconds
   double TotalWait = 0;            // all transforms' waits for their plans, seconds
 };

@@ -1,9 +1,9 @@
 // TACMConverter: linear sources copied, compressed ones decoded by
-// libsndfile through a virtual file; the tag names and format texts.
-// Tested by: signal/tests/AcmConverterTest.cpp, signal/tests/AdpcmBlocksTest.cpp.
+// libsndfile through a virtual file or as a stream over the data chunk; the
+// tag names and format texts.
+// Tested by: signal/tests/AcmConverterTest.cpp, signal/tests/AdpcmBlocksTest.cpp,
+// signal/tests/CompressedStreamOracleTest.cpp.
 #include "signal/files/AcmConverter.h"
-
-#include <sndfile.h>
 
 #include <algorithm>
 #include <array>
@@ -12,11 +12,9 @@
 #include <limits>
 
 #include "numeric/MathCore.h"
-#include "signal/files/SignalFileInternal.h"
+#include "signal/files/SndfileWave.h"
 
 namespace sig {
-
-using detail::PutLE32;
 
 namespace {
 
@@ -24,8 +22,9 @@ struct TTagRow {
   std::uint16_t Tag;
   const char* Name;
   bool Compressed;
-  // The format's extra bytes begin with the samples a block holds.
-  bool StatesBlockFrames;
+  // A block holds a fixed number of frames, which the block align and the
+  // channels fix (and the format's extra bytes may state).
+  bool FixedBlockFrames;
 };
 
 // The tags that the converter reads: the linear ones it copies and the
@@ -82,84 +81,26 @@ std::string WaveFormatDetails(const TWaveFormat& Format) {
 
 // --- the decoder ---------------------------------------------------------
 
-// A WAV file in memory for libsndfile: a header made of the source's "fmt "
-// bytes, then the "data" chunk whose bytes are the source block.
-struct TACMConverter::TDecoder {
-  std::vector<std::uint8_t> Header;
-  const std::uint8_t* Data = nullptr;
-  std::int64_t DataSize = 0;
-  std::int64_t Position = 0;
-  std::int64_t FramesPerBlock = 0;
-  std::int32_t Channels = 1;
+namespace {
 
-  explicit TDecoder(const std::vector<std::uint8_t>& FormatBytes, std::int32_t AChannels) : Channels(AChannels) {
-    const std::size_t fmt = FormatBytes.size();
-    Header.resize(12 + 8 + fmt + (fmt & 1) + 8);
-    std::uint8_t* h = Header.data();
-    std::memcpy(h, "RIFF", 4);
-    std::memcpy(h + 8, "WAVE", 4);
-    std::memcpy(h + 12, "fmt ", 4);
-    PutLE32(h + 16, static_cast<std::uint32_t>(fmt));
-    std::memcpy(h + 20, FormatBytes.data(), fmt);
-    std::memcpy(h + Header.size() - 8, "data", 4);
-  }
+// libsndfile's frames of Count bytes of a source's data in memory, decoded
+// from a fresh start, at most MaxFrames of them into Out; -1 when libsndfile
+// refuses the file.
+std::int64_t DecodeBytes(std::span<const std::uint8_t> FormatBytes, std::int32_t Channels, const std::uint8_t* Bytes,
+                         std::int64_t Count, std::int16_t* Out, std::int64_t MaxFrames) {
+  detail::TSndfileWave wave(
+      FormatBytes,
+      [Bytes, Count](std::int64_t Offset, std::uint8_t* Into, std::int64_t N) {
+        const std::int64_t n = std::clamp<std::int64_t>(Count - Offset, 0, N);
+        if (n > 0) std::memcpy(Into, Bytes + Offset, static_cast<std::size_t>(n));
+        return n;
+      },
+      Count);
+  if (!wave.Open(Channels)) return -1;
+  return wave.Read(Out, std::min(MaxFrames, wave.Frames()));
+}
 
-  std::int64_t Size() const { return static_cast<std::int64_t>(Header.size()) + DataSize; }
-
-  static sf_count_t GetLength(void* self) { return static_cast<TDecoder*>(self)->Size(); }
-
-  static sf_count_t Seek(sf_count_t offset, int whence, void* self) {
-    auto* d = static_cast<TDecoder*>(self);
-    std::int64_t to = offset;
-    if (whence == SEEK_CUR) to += d->Position;
-    if (whence == SEEK_END) to += d->Size();
-    if (to < 0 || to > d->Size()) return -1;
-    d->Position = to;
-    return to;
-  }
-
-  static sf_count_t Read(void* ptr, sf_count_t count, void* self) {
-    auto* d = static_cast<TDecoder*>(self);
-    auto* out = static_cast<std::uint8_t*>(ptr);
-    sf_count_t done = 0;
-    const auto header = static_cast<std::int64_t>(d->Header.size());
-    while (done < count && d->Position < d->Size()) {
-      std::int64_t n;
-      if (d->Position < header) {
-        n = std::min<std::int64_t>(count - done, header - d->Position);
-        std::memcpy(out + done, d->Header.data() + d->Position, static_cast<std::size_t>(n));
-      } else {
-        n = std::min<std::int64_t>(count - done, d->Size() - d->Position);
-        std::memcpy(out + done, d->Data + (d->Position - header), static_cast<std::size_t>(n));
-      }
-      d->Position += n;
-      done += n;
-    }
-    return done;
-  }
-
-  static sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
-
-  static sf_count_t Tell(void* self) { return static_cast<TDecoder*>(self)->Position; }
-
-  // Decodes the bytes into Out (room for MaxFrames frames); the frames
-  // decoded, or -1 when libsndfile refuses the file.
-  std::int64_t Decode(const std::uint8_t* Bytes, std::int64_t Count, std::int16_t* Out, std::int64_t MaxFrames) {
-    Data = Bytes;
-    DataSize = Count;
-    Position = 0;
-    PutLE32(Header.data() + 4, static_cast<std::uint32_t>(Size() - 8));
-    PutLE32(Header.data() + Header.size() - 4, static_cast<std::uint32_t>(Count));
-    SF_VIRTUAL_IO io{&GetLength, &Seek, &Read, &Write, &Tell};
-    SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, this);
-    if (file == nullptr) return -1;
-    std::int64_t frames = -1;
-    if (info.channels == Channels) frames = sf_readf_short(file, Out, std::min<std::int64_t>(MaxFrames, info.frames));
-    sf_close(file);
-    return frames;
-  }
-};
+}  // namespace
 
 // --- TACMConverter -------------------------------------------------------
 
@@ -198,27 +139,46 @@ void TACMConverter::SuggestFormat() {
 
 void TACMConverter::Open() {
   if (FCopies || FStreamOpen) return;
-  auto decoder = std::make_unique<TDecoder>(FSourceBytes, FSource.nChannels);
   // Blocks of silence tell how many frames a block holds, and whether
   // libsndfile reads this source at all. libsndfile counts some formats in
   // pairs of blocks (GSM: one block or two both give two blocks' frames), so
   // the count is the difference between four blocks and two.
   const std::int64_t align = FSource.nBlockAlign;
-  const std::int64_t channels = std::max<int>(FSource.nChannels, 1);
+  const std::int32_t channels = std::max<int>(FSource.nChannels, 1);
   // No codec of the table stores a sample in less than one bit.
   const std::int64_t room = 4 * (8 * align / channels + 8);
   std::vector<std::uint8_t> blocks(static_cast<std::size_t>(4 * std::max<std::int64_t>(align, 1)), 0);
   std::vector<std::int16_t> out(static_cast<std::size_t>(room * channels));
-  const std::int64_t two = align > 0 ? decoder->Decode(blocks.data(), 2 * align, out.data(), room) : -1;
-  const std::int64_t four = two > 0 ? decoder->Decode(blocks.data(), 4 * align, out.data(), room) : -1;
+  const auto decode = [&](std::int64_t Bytes) {
+    return DecodeBytes(FSourceBytes, FSource.nChannels, blocks.data(), Bytes, out.data(), room);
+  };
+  const std::int64_t two = align > 0 ? decode(2 * align) : -1;
+  const std::int64_t four = two > 0 ? decode(4 * align) : -1;
   if (four - two <= 0 || (four - two) % 2 != 0) numeric::RaiseError("Error opening acm stream!");
-  decoder->FramesPerBlock = (four - two) / 2;
+  FFramesPerBlock = (four - two) / 2;
   FDirect = detail::TAdpcmLayout{};
   detail::TAdpcmLayout direct;
-  if (detail::DirectAdpcmLayout(FSourceBytes, direct) && direct.FramesPerBlock == decoder->FramesPerBlock)
+  if (detail::DirectAdpcmLayout(FSourceBytes, direct) && direct.FramesPerBlock == FFramesPerBlock)
     FDirect = direct;
-  FDecoder = std::move(decoder);
   FStreamOpen = true;
+}
+
+void TACMConverter::SetData(detail::TDataReader Reader, std::int64_t DataSize) {
+  Open();
+  if (FCopies) return;
+  FStream = std::make_unique<detail::TCompressedStream>(FSourceBytes, FSource.nChannels, FDirect, std::move(Reader),
+                                                        DataSize);
+}
+
+std::int64_t TACMConverter::ReadFrames(std::int64_t First, std::int64_t Count) {
+  FConvertedBytes = 0;
+  if (FStream == nullptr) return 0;
+  const std::int64_t frameBytes = 2LL * std::max<int>(FSource.nChannels, 1);
+  const std::int64_t room =
+      std::min<std::int64_t>(FDstByteCount, static_cast<std::int64_t>(FDestinationBuffer.size()) * 2) / frameBytes;
+  const std::int64_t frames = FStream->Read(First, std::min(Count, room), FDestinationBuffer.data());
+  FConvertedBytes = static_cast<std::int32_t>(frames * frameBytes);
+  return frames;
 }
 
 void TACMConverter::Prepare() {
@@ -236,7 +196,8 @@ void TACMConverter::Unprepare() {
 
 void TACMConverter::Close() {
   Unprepare();
-  FDecoder.reset();
+  FStream.reset();
+  FFramesPerBlock = 0;
   FDirect = detail::TAdpcmLayout{};
   FStreamOpen = false;
 }
@@ -257,22 +218,21 @@ void TACMConverter::SetDestinationSize(std::int32_t Bytes) {
 
 std::int64_t TACMConverter::BlockFrames() const {
   const TTagRow* row = TagRow(FSource.wFormatTag);
-  if (FCopies || FDecoder == nullptr || row == nullptr || !row->StatesBlockFrames) return 0;
-  if (FSource.cbSize < 2 || FSourceBytes.size() < 20 || (FSourceBytes[18] | FSourceBytes[19]) == 0) return 0;
-  // What the decoder gives a block, which a reader counts and steps by; the
-  // layouts decoded directly give what they state.
-  return FDecoder->FramesPerBlock;
+  if (FCopies || !FStreamOpen || row == nullptr || !row->FixedBlockFrames) return 0;
+  // What the decoder gives a block, stated in the format or not: the block
+  // align and the channels fix it.
+  return FFramesPerBlock;
 }
 
 std::int64_t TACMConverter::FramesIn(std::int64_t Bytes) const {
-  if (FDecoder == nullptr || FSource.nBlockAlign == 0 || Bytes <= 0) return 0;
+  if (!FStreamOpen || FSource.nBlockAlign == 0 || Bytes <= 0) return 0;
   if (FDirect.Tag != 0) return detail::AdpcmFramesHeld(FDirect, Bytes);
-  return Bytes / FSource.nBlockAlign * FDecoder->FramesPerBlock;
+  return Bytes / FSource.nBlockAlign * FFramesPerBlock;
 }
 
 std::int64_t TACMConverter::StreamSize(std::int64_t Bytes) const {
-  if (FDecoder == nullptr || FSource.nBlockAlign == 0) return 0;
-  return Bytes / FSource.nBlockAlign * FDecoder->FramesPerBlock * FSource.nChannels * 2;
+  if (!FStreamOpen || FSource.nBlockAlign == 0) return 0;
+  return Bytes / FSource.nBlockAlign * FFramesPerBlock * FSource.nChannels * 2;
 }
 
 bool TACMConverter::PrepareForLength(std::int32_t N) {
@@ -330,7 +290,7 @@ void TACMConverter::Convert() {
   const std::int64_t frames =
       FDirect.Tag != 0
           ? detail::DecodeAdpcmBlocks(FDirect, FSourceBuffer.data(), bytes, FDestinationBuffer.data(), most)
-          : FDecoder->Decode(FSourceBuffer.data(), whole, FDestinationBuffer.data(), most);
+          : DecodeBytes(FSourceBytes, FSource.nChannels, FSourceBuffer.data(), whole, FDestinationBuffer.data(), most);
   if (frames < 0) numeric::RaiseError("Error converting with acm!");
   FConvertedBytes = static_cast<std::int32_t>(frames * frameBytes);
 }

@@ -10,6 +10,13 @@
 // reads the source.
 // A tag outside the table is refused when the format is suggested.
 //
+// Two ways in. Convert decodes the blocks put in the source buffer, each
+// call from a fresh start of the codec (as a conversion that starts a
+// stream). ReadFrames decodes frames of the file's data chunk (SetData) as
+// one stream, so that codecs whose state runs from block to block (GSM
+// 6.10, G.721) give every frame as a decoder reading the data from its start
+// does (CompressedStream.h); the reader takes compressed samples that way.
+//
 // Sizes: a source block is a whole number of the source's block alignment;
 // compressed formats decode each block to a fixed number of frames, found by
 // decoding blocks of silence when the stream opens. Only the last block of
@@ -17,7 +24,7 @@
 // its bytes hold, libsndfile's none.
 //
 // Tested by: signal/tests/AcmConverterTest.cpp, signal/tests/AdpcmBlocksTest.cpp,
-// signal/tests/CompressedWaveOracleTest.cpp.
+// signal/tests/CompressedWaveOracleTest.cpp, signal/tests/CompressedStreamOracleTest.cpp.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +35,8 @@
 
 #include "platform/classlib/Persistent.h"
 #include "signal/files/AdpcmBlocks.h"
+#include "signal/files/CompressedStream.h"
+#include "signal/files/SndfileWave.h"
 #include "signal/files/WaveFormat.h"
 
 namespace sig {
@@ -88,13 +97,22 @@ class TACMConverter : public classlib::TPersistent {
     FInitialByteCount = Bytes;
     FEndOfData = EndOfData;
   }
-  // For a source that states the samples a block holds (IMA and Microsoft
-  // ADPCM, GSM 6.10): the frames each block decodes to, once the stream is
-  // open; 0 for every other source, whose length only the byte rate tells.
+  // For a source whose blocks hold a fixed number of frames (IMA and
+  // Microsoft ADPCM, GSM 6.10, whether the format states it or not): the
+  // frames each block decodes to, once the stream is open; 0 for every other
+  // source, whose length only the byte rate tells.
   std::int64_t BlockFrames() const;
   // The frames that Bytes source bytes from the start of a block decode to,
   // the last block maybe cut short (for a source of BlockFrames).
   std::int64_t FramesIn(std::int64_t Bytes) const;
+
+  // The data chunk of a compressed source, DataSize bytes that Reader gives,
+  // for ReadFrames; opens the stream first. Nothing for a linear source.
+  void SetData(detail::TDataReader Reader, std::int64_t DataSize);
+  // Decodes Count frames of the data from frame First on (at most the frames
+  // that DestinationByteCount holds) into the converted bytes; the frames
+  // decoded, fewer (none) where the data ends. 0 before SetData.
+  std::int64_t ReadFrames(std::int64_t First, std::int64_t Count);
 
   // The buffer that the reader fills with SourceByteCount bytes at most.
   std::uint8_t* SourceBuffer() { return FSourceBuffer.data(); }
@@ -107,13 +125,13 @@ class TACMConverter : public classlib::TPersistent {
   const std::string& LastErrorText() const { return FLastErrorText; }
 
  private:
-  struct TDecoder;
-
   // Destination bytes of Bytes source bytes: whole blocks only.
   std::int64_t StreamSize(std::int64_t Bytes) const;
 
   std::int32_t FSavedSrcLength = 0;
-  std::unique_ptr<TDecoder> FDecoder;
+  // The frames a block decodes to, found by Open.
+  std::int64_t FFramesPerBlock = 0;
+  std::unique_ptr<detail::TCompressedStream> FStream;
   // The layout decoded directly; no tag when libsndfile decodes.
   detail::TAdpcmLayout FDirect;
   std::vector<std::uint8_t> FSourceBuffer;

@@ -152,8 +152,10 @@ bool DirectAdpcmLayout(std::span<const std::uint8_t> FormatBytes, TAdpcmLayout& 
   const std::int32_t channels = format.nChannels;
   const std::int32_t align = format.nBlockAlign;
   if ((format.wFormatTag != kImaAdpcm && format.wFormatTag != kMsAdpcm) || format.wBitsPerSample != 4 ||
-      channels < 1 || channels > 2 || format.cbSize < 2)
+      channels < 1 || channels > 2)
     return false;
+  // The samples a block states, where libsndfile reads them: in the chunk's
+  // bytes 18 and 19, whatever its extra size says.
   const std::int32_t stated = U16(FormatBytes, 18);
   std::int32_t frames = 0;
   if (format.wFormatTag == kImaAdpcm) {

@@ -3,7 +3,9 @@
 // block by block and without a file around them (twice as fast as decoding
 // through it). Only the layouts that both coders write are taken: one or two
 // channels of 4 bits, a block of at least one whole group of samples, and
-// the samples a block states in its format equal to those the block holds.
+// the samples a block states in its format (the two bytes after the extra
+// size, read as libsndfile reads them even where the extra size is 0 or 1)
+// equal to those the block holds.
 // Any other layout stays with libsndfile (AcmConverter.h). Damaged blocks
 // (step indices beyond the table, predictors beyond the seven coefficient
 // pairs, deltas that overflow) decode as libsndfile decodes them.

@@ -244,20 +244,25 @@ std::uint8_t TSignalRead::InternalUpdate() {
     return 0;
   }
   const bool sequential = FileFormat() == ffWav && FOverlappingSamples == 0;
-  if (FileOpen() && AtEnd()) {
-    if (!FLoop) {
-      CloseFile();
-      return 2;
+  if (!FileOpen() || !AtEnd()) {
+    if (!FileOpen()) OpenFile();
+    const std::int32_t p = FRecordPosition;
+    FDataEnded = false;
+    ReadFrameAt(p, sequential);
+    if (!FDataEnded) {
+      if (!sequential) FRecordPosition = ToInt32(static_cast<std::int64_t>(p) + FrameStep());
+      ApplyFraming();
+      return 0;
     }
-    ReadFrameAt(0, sequential);
-    if (!sequential) FRecordPosition = FrameStep();
-    ApplyFraming();
-    return 0;
   }
-  if (!FileOpen()) OpenFile();
-  const std::int32_t p = FRecordPosition;
-  ReadFrameAt(p, sequential);
-  if (!sequential) FRecordPosition = ToInt32(static_cast<std::int64_t>(p) + FrameStep());
+  // The end of the record, or of a WAV's data before it (a frame whose
+  // bytes decoded nothing).
+  if (!FLoop) {
+    CloseFile();
+    return 2;
+  }
+  ReadFrameAt(0, sequential);
+  if (!sequential) FRecordPosition = FrameStep();
   ApplyFraming();
   return 0;
 }

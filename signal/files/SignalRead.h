@@ -16,14 +16,18 @@
 // .dbn files are indexed when the file opens, so moving between records does
 // not walk the file again. WAV files are decoded by the compressed-audio
 // converter (signal/files/AcmConverter.h); their samples stay in integer units of
-// the sample width (floats as stored). A compressed WAV whose format states
-// the samples of its blocks (IMA and Microsoft ADPCM, GSM 6.10) holds the
-// frames of its blocks, a last block cut short as far as its bytes reach,
-// and its frames step from block to block; any other WAV holds what its
-// byte rate gives.
+// the sample width (floats as stored). A compressed WAV whose blocks hold a
+// fixed number of frames (IMA and Microsoft ADPCM, GSM 6.10) holds the
+// frames of its blocks, a last block cut short as far as its bytes reach;
+// any other WAV holds what its byte rate gives. Compressed data is decoded
+// as one stream: the frame at P holds the data's frames from P on, as a
+// decoder that read the data from its start gives them, and a frame read in
+// sequence moves on by the frames it holds. A pull whose frame decodes
+// nothing (data shorter than the length its header gives) ends the record.
 //
 // Tested by: signal/tests/SignalReadTest.cpp, signal/tests/SignalFileOracleTest.cpp,
-// signal/tests/CompressedWaveOracleTest.cpp, signal/tests/SignalFileFuzzTest.cpp.
+// signal/tests/CompressedWaveOracleTest.cpp, signal/tests/CompressedStreamOracleTest.cpp,
+// signal/tests/SignalFileFuzzTest.cpp.
 #pragma once
 
 #include <cstdint>
@@ -162,6 +166,9 @@ class TSignalRead : public TFileStorage {
   void ReadBinaryFrame(std::int32_t P);
   void ReadValueFrame(std::int32_t P);
   void ReadWaveFrame(std::int32_t P, bool Sequential);
+  // A linear WAV's block from the data frame nearest P into the converter;
+  // Start is that frame's sample of the record; the sample after the block.
+  std::int64_t ReadLinearWaveBlock(std::int32_t P, std::int64_t& Start);
 
   bool FLastFrameCheck = false;
   std::int32_t FFinalRecordPosition = -1;
@@ -196,9 +203,9 @@ class TSignalRead : public TFileStorage {
   // The values of a text record (a whole record).
   std::unique_ptr<numeric::TVec> FValues;
   TWaveLayout FWave;
-  // WAV: the frames a block of the data holds, when the record is counted
-  // by blocks; 0 when by the byte rate.
-  std::int64_t FBlockFrames = 0;
+  // WAV: the last frame read lay inside the record but its bytes decoded
+  // nothing (the data ends before the length its header gives).
+  bool FDataEnded = false;
   std::unique_ptr<TACMConverter> FConverter;
 };
 

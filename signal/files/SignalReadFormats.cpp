@@ -1,7 +1,7 @@
 // TSignalRead's formats: opening and checking each kind of file, selecting a
 // record, and reading a frame of it.
 // Tested by: signal/tests/SignalReadTest.cpp, signal/tests/CompressedWaveOracleTest.cpp,
-// signal/tests/SignalFileFuzzTest.cpp.
+// signal/tests/CompressedStreamOracleTest.cpp, signal/tests/SignalFileFuzzTest.cpp.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -271,16 +271,24 @@ void TSignalRead::OpenWave() {
   FConverter->SetSourceFormat(FWave.FormatBytes);
   FConverter->SuggestFormat();
   FConverter->Open();
+  // Compressed samples are decoded as one stream over the data chunk.
+  FConverter->SetData(
+      [this](std::int64_t Offset, std::uint8_t* Into, std::int64_t Count) -> std::int64_t {
+        const std::int64_t n = std::clamp<std::int64_t>(FWave.DataSize - Offset, 0, Count);
+        if (n <= 0 || FStream->Seek(FWave.DataStart + Offset, classlib::soBeginning) != FWave.DataStart + Offset)
+          return 0;
+        return FStream->Read(Into, n);
+      },
+      FWave.DataSize);
   const TWaveFormat& destination = FConverter->DestinationFormat();
   FRecord = TSignalRecord{};
   FRecord.Channels = destination.nChannels;
   FRecord.SamplingFrequency = destination.nSamplesPerSec;
-  // A format that states the samples of its blocks is counted by them: its
-  // byte rate is rounded by the coder (or wrong) and would cut or pad the
+  // A format whose blocks hold a fixed number of frames is counted by them:
+  // its byte rate is rounded by the coder (or wrong) and would cut or pad the
   // record by a few frames. Every other format by its byte rate.
-  FBlockFrames = FConverter->BlockFrames();
   double frames = 0.0;
-  if (FBlockFrames > 0) {
+  if (FConverter->BlockFrames() > 0) {
     frames = static_cast<double>(FConverter->FramesIn(FWave.DataSize));
     FRecord.Duration = frames / source.nSamplesPerSec;
   } else {
@@ -369,54 +377,32 @@ void TSignalRead::ReadWaveFrame(std::int32_t P, bool Sequential) {
   const bool exact = converter.PrepareForLength(Length());
   if (FForceLength && !exact)
     numeric::RaiseError("The suggested Length of the data block can not be used with the current audio format!");
-  const std::int64_t dataSize = FWave.DataSize;
-  const std::int64_t align = converter.SourceBlockAlign();
-  const std::int64_t wholeData = dataSize / align * align;
-  // The frame starts at the block nearest P; start is that block's first
-  // sample of the record.
-  std::int64_t pos = 0;
-  std::int64_t start = 0;
-  std::int64_t n = 0;
-  bool endOfData = false;
-  if (FBlockFrames > 0) {
-    // Counted by blocks: the last block may be cut short, and P maps to
-    // blocks by the samples each holds, not by the byte rate.
-    const std::int64_t blocks = (dataSize + align - 1) / align;
-    const std::int64_t block =
-        std::clamp<std::int64_t>(detail::RoundIndex(static_cast<double>(P) / static_cast<double>(FBlockFrames)), 0, blocks);
-    pos = std::min(block * align, dataSize);
-    start = block * FBlockFrames;
-    n = std::min<std::int64_t>(converter.SourceByteCount(), dataSize - pos);
-    endOfData = pos + n == dataSize;
-    if (!endOfData) n -= n % align;
+  const std::int32_t channels = converter.DestinationFormat().nChannels;
+  // The frame's first sample of the record, and the frames decoded from there.
+  std::int64_t start = P;
+  std::int64_t frames = 0;
+  std::int64_t next = P;
+  if (converter.Copies()) {
+    next = ReadLinearWaveBlock(P, start);
+    frames = converter.ConvertedBytes() / (converter.DestinationFormat().wBitsPerSample / 8) / channels;
   } else {
-    if (FRecordLength > 0 && dataSize > 0)
-      pos = detail::RoundIndex(static_cast<double>(P) / FRecordLength * static_cast<double>(dataSize) / align) * align;
-    pos = std::clamp<std::int64_t>(pos, 0, wholeData);
-    n = std::min<std::int64_t>(converter.SourceByteCount(), wholeData - pos);
-    n -= n % align;
-    start = dataSize > 0 ? detail::RoundIndex(static_cast<double>(pos) / static_cast<double>(dataSize) * FRecordLength) : 0;
+    // The frames from P on, decoded as one stream: as many as Length holds,
+    // or the converter's block without ForceLength.
+    const std::int64_t block = (FForceLength ? Length() : converter.DestinationByteCount() / 2) / channels;
+    frames = converter.ReadFrames(P, std::min<std::int64_t>(block, std::max<std::int64_t>(FRecordLength - P, 0)));
+    next = P + frames;
   }
-  if (FStream->Seek(FWave.DataStart + pos, classlib::soBeginning) != FWave.DataStart + pos)
-    numeric::RaiseError("Seek Error");
-  if (n > 0 && FStream->Read(converter.SourceBuffer(), n) != n)
-    numeric::RaiseError("Unable to read the file: mmioRead error!");
-  converter.SetBytesRead(static_cast<std::int32_t>(n), endOfData);
-  converter.Convert();
-  const TWaveFormat& destination = converter.DestinationFormat();
-  const int bits = destination.wBitsPerSample;
-  const std::int32_t values = converter.ConvertedBytes() / (bits / 8);
+  // The record holds RecordLength samples: no frame carries what the data
+  // holds past them (a byte rate that disagrees with the data).
+  const std::int64_t left = std::max<std::int64_t>(FRecordLength - start, 0);
+  const std::int32_t values = static_cast<std::int32_t>(std::min(frames, left) * channels);
   const std::int32_t length = FForceLength ? Length() : values;
   numeric::TVec& data = Data();
   data.Size(length, false);
   double* dst = data.Values();
-  // The record holds RecordLength samples. Counted by the byte rate, a
-  // header whose byte rate disagrees with its blocks lets the decoder give
-  // more: those past the record are zeros.
-  const std::int64_t left = std::max<std::int64_t>(FRecordLength - start, 0) * destination.nChannels;
-  const auto m = static_cast<std::int32_t>(std::min<std::int64_t>(std::min(values, length), left));
+  const auto m = std::min(values, length);
   const std::uint8_t* src = converter.Converted();
-  switch (bits) {
+  switch (converter.DestinationFormat().wBitsPerSample) {
     case 8:
       spl::nspdbIntToFloat(src, dst, m, 8, spl::NSP_Unsigned);
       for (std::int32_t i = 0; i < m; ++i) dst[i] -= 128.0;
@@ -441,16 +427,36 @@ void TSignalRead::ReadWaveFrame(std::int32_t P, bool Sequential) {
       break;
   }
   std::fill(dst + m, dst + length, 0.0);
-  if (Sequential) {
-    std::int64_t next = 0;
-    if (FBlockFrames > 0)
-      next = start + converter.FramesIn(n);
-    else if (dataSize > 0)
-      next = detail::RoundIndex(static_cast<double>(pos + n) / static_cast<double>(dataSize) * FRecordLength);
-    // Each read moves on, also where the rounding would hold it back.
+  // A frame inside the record whose bytes decode nothing: the data ends there.
+  FDataEnded = m == 0 && left > 0;
+  // Each read moves on, also where the rounding would hold it back.
+  if (Sequential)
     FRecordPosition = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(std::max<std::int64_t>(next, static_cast<std::int64_t>(P) + 1), 0, kInt32Max));
-  }
+}
+
+std::int64_t TSignalRead::ReadLinearWaveBlock(std::int32_t P, std::int64_t& Start) {
+  TACMConverter& converter = *FConverter;
+  const std::int64_t dataSize = FWave.DataSize;
+  const std::int64_t align = converter.SourceBlockAlign();
+  const std::int64_t wholeData = dataSize / align * align;
+  // The block starts at the frame of the data nearest to where the byte rate
+  // puts P; Start is that frame's sample of the record.
+  std::int64_t pos = 0;
+  if (FRecordLength > 0 && dataSize > 0)
+    pos = detail::RoundIndex(static_cast<double>(P) / FRecordLength * static_cast<double>(dataSize) / align) * align;
+  pos = std::clamp<std::int64_t>(pos, 0, wholeData);
+  std::int64_t n = std::min<std::int64_t>(converter.SourceByteCount(), wholeData - pos);
+  n -= n % align;
+  Start = dataSize > 0 ? detail::RoundIndex(static_cast<double>(pos) / static_cast<double>(dataSize) * FRecordLength) : 0;
+  if (FStream->Seek(FWave.DataStart + pos, classlib::soBeginning) != FWave.DataStart + pos)
+    numeric::RaiseError("Seek Error");
+  if (n > 0 && FStream->Read(converter.SourceBuffer(), n) != n)
+    numeric::RaiseError("Unable to read the file: mmioRead error!");
+  converter.SetBytesRead(static_cast<std::int32_t>(n));
+  converter.Convert();
+  return dataSize > 0 ? detail::RoundIndex(static_cast<double>(pos + n) / static_cast<double>(dataSize) * FRecordLength)
+                      : P;
 }
 
 }  // namespace sig

@@ -7,7 +7,6 @@
 // to libsndfile; a last block cut short, decoded as far as its bytes reach.
 // Covers signal/files/AdpcmBlocks.cpp and the converter's use of it.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cstring>
 #include <fstream>
@@ -17,6 +16,7 @@
 
 #include "signal/files/AcmConverter.h"
 #include "signal/files/AdpcmBlocks.h"
+#include "signal/tests/LibsndfileFrames.h"
 #include "signal/tests/SignalFileBytes.h"
 #include "testing/TestSupport.h"
 
@@ -56,13 +56,7 @@ std::vector<std::int16_t> LibsndfileSamples(const orvel::testing::TTempDir& Dir,
                                             const std::string& Data) {
   const std::string path = Dir.File("blocks.wav");
   std::ofstream(path, std::ios::binary) << WaveFile(Format, Data);
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (file == nullptr) return {};
-  std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames * info.channels));
-  samples.resize(static_cast<std::size_t>(sf_readf_short(file, samples.data(), info.frames) * info.channels));
-  sf_close(file);
-  return samples;
+  return LibsndfileFrames(path);
 }
 
 const TLayoutCase kCases[] = {{kIma, 1, 8},    {kIma, 1, 256},  {kIma, 1, 1024}, {kIma, 2, 16},  {kIma, 2, 512},

@@ -3,11 +3,15 @@
 // read with the frames and samples libsndfile gives; the same files ending in
 // a block cut short; and data/ima_byte_rate_144x.wav, a header whose byte
 // rate is about 145 times what its blocks give (3 blocks of 113 samples and
-// 39 bytes), read with libsndfile's samples as far as its bytes hold them.
+// 39 bytes), read with libsndfile's samples as far as its bytes hold them;
+// formats whose extra size leaves out the samples a block holds
+// (data/ima_no_block_size_field.wav and sox's files so changed), counted by
+// their blocks; data that ends before the length its byte rate gives
+// (data/g721_one_data_byte.wav: one byte, a byte rate of 8 at 4 194 304 Hz),
+// which ends the record where it ends.
 // Covers signal/files/SignalReadFormats.cpp, signal/files/AcmConverter.cpp,
-// signal/files/AdpcmBlocks.cpp.
+// signal/files/AdpcmBlocks.cpp, signal/files/CompressedStream.cpp.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cmath>
 #include <string>
@@ -15,6 +19,7 @@
 
 #include "platform/classlib/Streams.h"
 #include "signal/SignalFiles.h"
+#include "signal/tests/LibsndfileFrames.h"
 #include "signal/tests/SignalFileBytes.h"
 #include "testing/TestSupport.h"
 
@@ -24,17 +29,6 @@ using orvel::testing::CommandOutput;
 using orvel::testing::FileBytes;
 using orvel::testing::TTempDir;
 using namespace signal_test;
-
-// libsndfile's frames of a file, as doubles in integer units.
-std::vector<double> LibsndfileSamples(const std::string& Path) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(Path.c_str(), SFM_READ, &info);
-  if (file == nullptr) return {};
-  std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames * info.channels));
-  samples.resize(static_cast<std::size_t>(sf_readf_short(file, samples.data(), info.frames) * info.channels));
-  sf_close(file);
-  return std::vector<double>(samples.begin(), samples.end());
-}
 
 struct TWaveHeader {
   sig::TWaveFormat Format;
@@ -57,6 +51,14 @@ std::string CutData(const std::string& Path, std::int64_t Bytes) {
   for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(h.Layout.DataStart - 4 + i)] = static_cast<char>(size >> (8 * i));
   const auto riff = static_cast<std::uint32_t>(b.size() - 8);
   for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(4 + i)] = static_cast<char>(riff >> (8 * i));
+  return b;
+}
+
+// The file's bytes with Bytes put at Offset of its "fmt " chunk's body.
+std::string PatchFormat(const std::string& Path, std::size_t Offset, const std::string& Bytes) {
+  std::string b = FileBytes(Path);
+  const std::size_t fmt = b.find("fmt ");
+  b.replace(fmt + 8 + Offset, Bytes.size(), Bytes);
   return b;
 }
 
@@ -101,7 +103,7 @@ TEST(CompressedWaveOracle, SoxAdpcmFilesHoldTheFramesAndSamplesOfLibsndfile) {
     const double byRate = std::nearbyint(static_cast<double>(h.Format.nSamplesPerSec) *
                                          static_cast<double>(h.Layout.DataSize) / h.Format.nAvgBytesPerSec);
     ASSERT_NE(byRate, static_cast<double>(blocks * c.SamplesPerBlock));
-    const std::vector<double> expected = LibsndfileSamples(path);
+    const std::vector<double> expected = LibsndfileValues(path);
     ASSERT_EQ(expected.size(), static_cast<std::size_t>(blocks * c.SamplesPerBlock * c.Channels));
     sig::TSignalRead r;
     r.SetFileName(path);
@@ -138,7 +140,7 @@ TEST(CompressedWaveOracle, ALastBlockCutShortHoldsTheFramesItsBytesReach) {
     const std::string cut = dir.Write(std::string("cut_") + c.Name,
                                       CutData(whole, (blocks - 1) * h.Format.nBlockAlign + c.Cut));
     const std::int64_t frames = (blocks - 1) * c.SamplesPerBlock + c.CutFrames;
-    std::vector<double> expected = LibsndfileSamples(whole);
+    std::vector<double> expected = LibsndfileValues(whole);
     ASSERT_GT(expected.size(), static_cast<std::size_t>(frames * c.Channels));
     expected.resize(static_cast<std::size_t>(frames * c.Channels));
     sig::TSignalRead r;
@@ -162,7 +164,7 @@ TEST(CompressedWaveOracle, AByteRateThatDisagreesWithTheBlocksChangesNothing) {
   ASSERT_EQ(h.Format.nAvgBytesPerSec, 614400u);
   ASSERT_EQ(h.Format.nBlockAlign, 60);
   ASSERT_EQ(h.Layout.DataSize, 3 * 60 + 39);
-  const std::vector<double> padded = LibsndfileSamples(path);
+  const std::vector<double> padded = LibsndfileValues(path);
   ASSERT_EQ(padded.size(), 452u);
   const std::vector<double> expected(padded.begin(), padded.begin() + 410);
   sig::TSignalRead r;
@@ -181,6 +183,89 @@ TEST(CompressedWaveOracle, AByteRateThatDisagreesWithTheBlocksChangesNothing) {
     const std::vector<double> frame = ValuesOf(r);
     ASSERT_EQ(frame.size(), static_cast<std::size_t>(410 - p)) << p;
     EXPECT_EQ(frame, std::vector<double>(expected.begin() + p, expected.end())) << p;
+  }
+}
+
+// A format whose extra size is 0 or 1 states no samples a block, though
+// the block align and the channels fix them (libsndfile takes them from the
+// two bytes where the field would be): the record is counted by its blocks,
+// not by its byte rate, here 2 147 483 647 (no sample at all by it).
+TEST(CompressedWaveOracle, AdpcmWithoutTheSamplesOfItsBlocksIsCountedByTheBlocks) {
+  TTempDir dir;
+  std::vector<std::string> paths = {std::string(ORVEL_TEST_SOURCE_DIR) + "/data/ima_no_block_size_field.wav"};
+  for (const TSoxCase& c : kSoxCases) {
+    const std::string made = SoxFile(dir, c);
+    for (const std::uint16_t extra : {0, 1}) {
+      std::string fields;
+      PutI32(fields, 0x7FFFFFFF);
+      std::string cbSize;
+      PutU16(cbSize, extra);
+      const std::string bytes = PatchFormat(made, 8, fields);
+      paths.push_back(dir.Write(std::to_string(extra) + "_" + c.Name,
+                                PatchFormat(dir.Write("rate.wav", bytes), 16, cbSize)));
+    }
+  }
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const TWaveHeader h = HeaderOf(path);
+    ASSERT_LT(h.Format.cbSize, 2);
+    ASSERT_EQ(h.Format.nAvgBytesPerSec, 0x7FFFFFFFu);
+    const std::vector<double> expected = LibsndfileValues(path);
+    ASSERT_FALSE(expected.empty());
+    sig::TSignalRead r;
+    r.SetFileName(path);
+    r.SetForceLength(false);
+    r.SetLength(4096);
+    r.OpenFile();
+    EXPECT_EQ(static_cast<std::size_t>(r.RecordLength() * r.ChannelCount()), expected.size());
+    r.CloseFile();
+    EXPECT_EQ(WholeRecord(r), expected);
+  }
+}
+
+// Data that holds less than the length its byte rate gives: the record
+// keeps that length, the frames hold libsndfile's samples, and the pull
+// whose frame decodes nothing ends the record instead of handing out empty
+// (or silent) frames up to its length.
+TEST(CompressedWaveOracle, ThePullPastTheDataEndsTheRecord) {
+  TTempDir dir;
+  // A-law and u-law that sox makes, 1000 frames, with half their byte rate: 2000 frames by it.
+  const auto halfRate = [&](const std::string& Name, const std::string& Options) {
+    const std::string made = dir.File("made_" + Name);
+    CommandOutput("sox -n " + Options + " '" + made + "' synth 0.125 sine 440 vol 0.8");
+    std::string rate;
+    PutI32(rate, static_cast<std::int32_t>(HeaderOf(made).Format.nAvgBytesPerSec / 2));
+    return dir.Write(Name, PatchFormat(made, 8, rate));
+  };
+  const struct {
+    std::string Path;
+    bool ForceLength;
+    std::int32_t Length, RecordLength;
+    const char* Starts;
+  } cases[] = {
+      // libsndfile's 120 frames (its G.721 block) in one frame, then the end: no 524 287 empty pulls.
+      {std::string(ORVEL_TEST_SOURCE_DIR) + "/data/g721_one_data_byte.wav", false, 1024, 524288, "0 "},
+      {halfRate("alaw.wav", "-r 8000 -c 1 -e a-law"), true, 256, 2000, "0 256 512 768 "},
+      {halfRate("ulaw.wav", "-r 8000 -c 2 -e u-law"), true, 512, 2000, "0 256 512 768 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path);
+    std::vector<double> expected = LibsndfileValues(c.Path);
+    ASSERT_FALSE(expected.empty());
+    sig::TSignalRead r;
+    r.SetFileName(c.Path);
+    r.SetForceLength(c.ForceLength);
+    r.SetLength(c.Length);
+    r.OpenFile();
+    EXPECT_EQ(r.RecordLength(), c.RecordLength);
+    ASSERT_LT(expected.size(), static_cast<std::size_t>(c.RecordLength * r.ChannelCount()));
+    r.CloseFile();
+    // With ForceLength the last frame ends in zeros.
+    if (c.ForceLength) expected.resize((expected.size() + c.Length - 1) / c.Length * c.Length, 0.0);
+    std::string starts;
+    EXPECT_EQ(WholeRecord(r, &starts), expected);
+    EXPECT_EQ(starts, c.Starts);
+    EXPECT_FALSE(r.FileOpen());
   }
 }
 

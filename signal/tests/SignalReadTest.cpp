@@ -364,6 +364,38 @@ TEST_F(Reader, CompressedWaveFramesEndWithTheRecordWhateverTheByteRate) {
   }
 }
 
+// Data that ends before the record its byte rate gives (1000 A-law samples,
+// a byte rate half their own: 2000 by it): the pull after the data's last
+// frame ends the record, or with Loop reads it again from its start; no
+// silent frame past the data comes as a success.
+TEST_F(Reader, ThePullPastACompressedWavesDataEndsOrRewindsTheRecord) {
+  std::string data(1000, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(0x10 + 37 * i % 0x60);
+  R.SetFileName(Dir.Write("short.wav", WaveFile(FormatChunk(6, 1, 8000, 4000, 1, 8), data)));
+  R.SetLength(256);
+  for (const bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "Loop" : "no Loop");
+    R.SetLoop(loop);
+    R.OpenFile();
+    EXPECT_EQ(R.RecordLength(), 2000);
+    const std::vector<double> first = ValuesOf(R);
+    R.CloseFile();
+    // Where each pull leaves the position; the frame after the rewind is the first again.
+    std::string after;
+    for (int pull = 0; pull < 7; ++pull) {
+      if (R.Pull() == 2) {
+        after += "end";
+        break;
+      }
+      after += std::to_string(R.RecordPosition()) + " ";
+      if (pull == 4) {
+        EXPECT_EQ(ValuesOf(R), first);
+      }
+    }
+    EXPECT_EQ(after, loop ? "256 512 768 1000 256 512 768 " : "256 512 768 1000 end");
+  }
+}
+
 // A compressed WAV whose format states the samples of its blocks holds the
 // frames of its blocks, a last block cut short counting the frames its
 // bytes reach (none for GSM, decoded by libsndfile): its byte rate, rounded
@@ -429,14 +461,16 @@ TEST_F(Reader, BlockFormatsHoldTheFramesOfTheirBlocksWhateverTheByteRate) {
       EXPECT_EQ(all.size(), static_cast<std::size_t>(c.RecordLength * c.Channels));
       if (first.empty()) first = all;
       EXPECT_EQ(all, first);
-      // A frame asked at a block's start starts with that block (ADPCM blocks
-      // decode alone; GSM's decoder carries its state from block to block).
-      if (c.Format[0] == 0x31) continue;
+      // A frame asked at a block's start holds the record's samples from that
+      // block on (GSM's too, whose decoder carries its state from block to block).
+      const auto at = static_cast<std::size_t>(3 * c.SamplesPerBlock * c.Channels);
       R.SetRecordPosition(3 * c.SamplesPerBlock);
       const std::vector<double> frame = ValuesOf(R);
-      ASSERT_LT(static_cast<std::size_t>(3 * c.SamplesPerBlock * c.Channels), first.size());
+      ASSERT_LT(at, first.size());
       ASSERT_FALSE(frame.empty());
-      EXPECT_EQ(frame[0], first[static_cast<std::size_t>(3 * c.SamplesPerBlock * c.Channels)]);
+      EXPECT_EQ(frame, std::vector<double>(first.begin() + static_cast<std::ptrdiff_t>(at),
+                                           first.begin() + static_cast<std::ptrdiff_t>(
+                                                               std::min(first.size(), at + frame.size()))));
     }
   }
 }

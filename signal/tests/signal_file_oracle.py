@@ -9,11 +9,14 @@
   signal_file_oracle.py records DIR numpy builds .dat, .bin and .dbn files in DIR; for
                                     each record it prints "file record count rate
                                     channels precision" and writes DIR/file.R.f64.
+  signal_file_oracle.py g721 FILE   python3-soundfile (libsndfile's writer) makes FILE, a
+                                    G.721 WAV (G721_32): 8 kHz mono, 2.5 s of a sweep and
+                                    noise.
   signal_file_oracle.py parse FILE  reads a file the writer made and prints what it
                                     holds: "record count duration|rate channels" lines
                                     and FILE.R.f64 (binary and text formats), or the
                                     soxi fields, the chunk list and FILE.f64 (WAV).
-Every binary number is little-endian.
+Every binary number is little-endian. soundfile is Debian's python3-soundfile.
 """
 import os
 import struct
@@ -89,6 +92,16 @@ def make_wav(folder):
         length = size // align * per_block if per_block else round(rate * (size / avg))
         samples.reshape(-1).astype("<f8").tofile(os.path.join(folder, name + ".f64"))
         print(name, ch, rate, out_bits, length)
+
+
+def make_g721(path):
+    import soundfile  # only this command needs it
+
+    rate = 8000
+    t = np.arange(int(2.5 * rate)) / rate
+    sweep = np.sin(2 * np.pi * (100 * t + 600 * t * t))
+    noise = np.random.default_rng(20261213).standard_normal(len(t))
+    soundfile.write(path, 0.6 * sweep + 0.05 * noise, rate, subtype="G721_32")
 
 
 def make_records(folder):
@@ -190,7 +203,7 @@ def main():
     if len(sys.argv) != 3:
         raise SystemExit(__doc__)
     command, target = sys.argv[1], sys.argv[2]
-    {"wav": make_wav, "records": make_records, "parse": parse}[command](target)
+    {"wav": make_wav, "records": make_records, "g721": make_g721, "parse": parse}[command](target)
 
 
 if __name__ == "__main__":

@@ -6,30 +6,80 @@
 
 namespace workbench {
 
+namespace {
+
+// Qt's own options, as QGuiApplication and QApplication document them (and the
+// X11 platform reads): each goes to Qt with its value. Qt takes them with one
+// dash or two.
+struct TQtOption {
+  std::string_view Name;  // without its dash
+  bool TakesValue;        // the next argument
+  bool TakesAttached;     // also as -name=value
+};
+constexpr TQtOption kQtOptions[] = {
+    {"platform", true, false},      {"platformpluginpath", true, false}, {"platformtheme", true, false},
+    {"plugin", true, false},        {"qwindowgeometry", true, false},    {"qwindowicon", true, false},
+    {"qwindowtitle", true, false},  {"session", true, false},            {"display", true, false},
+    {"geometry", true, false},      {"style", true, true},               {"stylesheet", true, true},
+    {"qmljsdebugger", true, true},  {"reverse", false, false},           {"widgetcount", false, false},
+    {"nograb", false, false},       {"dograb", false, false},
+};
+
+// The option the argument names, the dashes taken off; null for none. attached
+// is set when it carries its value after "=".
+const TQtOption* QtOptionOf(std::string_view argument, bool& attached) {
+  if (argument.size() < 2 || argument[0] != '-') return nullptr;
+  std::string_view name = argument.substr(argument[1] == '-' ? 2 : 1);
+  const std::size_t equals = name.find('=');
+  attached = equals != std::string_view::npos;
+  if (attached) name = name.substr(0, equals);
+  for (const TQtOption& option : kQtOptions)
+    if (option.Name == name && (!attached || option.TakesAttached)) return &option;
+  return nullptr;
+}
+
+}  // namespace
+
 TProgramCommand ParseProgramArguments(int argc, const char* const* argv) {
+  TProgramCommand command;
   bool help = false;
   bool version = false;
   bool checkDesign = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help") {
+    bool attached = false;
+    if (argument == "--help" || argument == "-h") {
       help = true;
     } else if (argument == "--version") {
       version = true;
     } else if (argument == "--check-design") {
       checkDesign = true;
+    } else if (const TQtOption* option = QtOptionOf(argument, attached)) {
+      command.QtArguments.emplace_back(argument);
+      if (option->TakesValue && !attached) {
+        if (i + 1 == argc) {
+          command.Action = TProgramAction::Refused;
+          command.Refusal = "option \"" + std::string(argument) + "\" needs a value (orvel --help lists the options)";
+          return command;
+        }
+        command.QtArguments.emplace_back(argv[++i]);
+      }
+      if (option->Name == "platform") command.PlatformGiven = true;
     } else {
-      return {TProgramAction::Unknown, std::string(argument)};
+      command.Action = TProgramAction::Refused;
+      command.Refusal = "unknown argument \"" + std::string(argument) +
+                        "\": the program takes no file (orvel --help lists its options)";
+      return command;
     }
   }
-  if (help) return {TProgramAction::Help, {}};
-  if (version) return {TProgramAction::Version, {}};
-  if (checkDesign) return {TProgramAction::CheckDesign, {}};
-  return {};
+  if (help) command.Action = TProgramAction::Help;
+  else if (version) command.Action = TProgramAction::Version;
+  else if (checkDesign) command.Action = TProgramAction::CheckDesign;
+  return command;
 }
 
 std::string ProgramUsage() {
-  return "Usage: orvel [OPTION]\n"
+  return "Usage: orvel [OPTION]... [QT OPTION]...\n"
          "Start the Orvel workbench, which designs equiripple FIR filters by the Remez\n"
          "exchange from periods in bars, ripple, attenuation and delay, shows their\n"
          "responses, runs them over price history and writes them out as indicator\n"
@@ -39,14 +89,22 @@ std::string ProgramUsage() {
          "\n"
          "Options:\n"
          "  --check-design  design the generator's filter from the settings, print the\n"
-         "                  version and the indicator text, and exit without writing\n"
-         "                  the settings (with QT_QPA_PLATFORM=offscreen it needs no\n"
-         "                  display)\n"
-         "  --help          print this help and exit\n"
+         "                  version, where the FFT plans came from and the indicator\n"
+         "                  text, and exit without writing the settings; it needs no\n"
+         "                  display: without -platform or QT_QPA_PLATFORM it draws\n"
+         "                  offscreen\n"
+         "  -h, --help      print this help and exit\n"
          "  --version       print the version and exit\n"
          "\n"
-         "Exit status: 0 on success, 2 for an unknown argument; --check-design gives 1\n"
-         "when the design gave no coefficients and 3 when it did not end in a minute.\n";
+         "Qt's own options go to Qt, as in every Qt program: -platform, -platformtheme,\n"
+         "-platformpluginpath, -plugin, -style, -stylesheet, -session, -display,\n"
+         "-geometry, -qwindowgeometry, -qwindowicon, -qwindowtitle, -qmljsdebugger,\n"
+         "-reverse, -widgetcount, -nograb and -dograb, each with its value where it\n"
+         "takes one (-style Fusion, -session <id>).\n"
+         "\n"
+         "Exit status: 0 on success, 1 when no display could be opened, 2 for an\n"
+         "unknown argument; --check-design gives 1 when the design gave no\n"
+         "coefficients and 3 when it did not end in a minute.\n";
 }
 
 }  // namespace workbench

@@ -2,27 +2,36 @@
 // quotes open from its File menu), only these options:
 //   orvel                  starts the workbench
 //   orvel --check-design   designs the generator's filter, prints the version
-//                          and the indicator text, and exits
-//   orvel --help           prints the usage and exits
+//                          and the indicator text, and exits; offscreen unless
+//                          a platform is given (-platform, QT_QPA_PLATFORM)
+//   orvel -h, --help       prints the usage and exits
 //   orvel --version        prints the version and exits
-// Any other argument is refused. The program reads its command line before Qt
-// starts, so the answers that open no window need no display.
+// and Qt's own options, which go to Qt as in every Qt program (a session
+// manager restarts the program with -session <id>). Any other argument is
+// refused. The program reads its command line before Qt starts, so the answers
+// that open no window need no display.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace workbench {
 
-enum class TProgramAction { Start, CheckDesign, Help, Version, Unknown };
+enum class TProgramAction { Start, CheckDesign, Help, Version, Refused };
 
 struct TProgramCommand {
   TProgramAction Action = TProgramAction::Start;
-  // The first argument that is none of the options (Action Unknown).
-  std::string Unknown;
+  // Why the command line was refused (Action Refused): one line, without the
+  // program's name.
+  std::string Refusal;
+  // Qt's options with their values, in the order given, as Qt reads them.
+  std::vector<std::string> QtArguments;
+  // A platform was named on the command line (-platform).
+  bool PlatformGiven = false;
 };
 
-// An unknown argument anywhere wins; else --help, then --version, then
-// --check-design, whatever their order.
+// A refusal anywhere wins; else --help, then --version, then --check-design,
+// whatever their order.
 TProgramCommand ParseProgramArguments(int argc, const char* const* argv);
 
 // The text `orvel --help` prints, in the form help2man reads.

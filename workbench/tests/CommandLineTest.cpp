@@ -1,8 +1,12 @@
 // The program's command line as a user meets it: the built program run as a
 // child process, with its exit status, standard output and standard error.
-// --help and --version answer without a display, any other argument is refused
-// with status 2, and --check-design designs without writing the settings file.
-// Covers: workbench/main.cpp, workbench/logic/CommandLine.cpp, ProgramVersion.cpp.
+// -h, --help and --version answer without a display, Qt's own options go to
+// Qt, any other argument is refused with status 2, a start without a display
+// says in one line what to set (status 1), and --check-design designs
+// offscreen without writing the settings file and tells where its FFT plans
+// came from.
+// Covers: workbench/main.cpp, workbench/logic/CommandLine.cpp, ProgramVersion.cpp,
+// FftPlanCheck.cpp.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -61,20 +65,28 @@ std::string BuildVersionFileText() {
   return "<no version line>";
 }
 
+// The arguments joined by spaces, to name a case.
+std::string Joined(const std::vector<std::string>& args) {
+  std::string text;
+  for (const std::string& arg : args) text += (text.empty() ? "" : " ") + arg;
+  return text;
+}
+
 TEST(CommandLine, HelpPrintsTheUsageWithoutADisplay) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--help"}, {"--version", "--help"}, {"--help", "--check-design"}}) {
+           {"--help"}, {"-h"}, {"--version", "--help"}, {"--help", "--check-design"}, {"-style", "Fusion", "-h"}}) {
     const TRun run = RunProgram(ORVEL_PROGRAM, args);
-    EXPECT_EQ(run.Status, 0) << args[0] << "\n" << run.Err;
-    EXPECT_EQ(run.Out, ProgramUsage()) << args[0];
-    EXPECT_EQ(run.Err, "") << args[0];
+    EXPECT_EQ(run.Status, 0) << Joined(args) << "\n" << run.Err;
+    EXPECT_EQ(run.Out, ProgramUsage()) << Joined(args);
+    EXPECT_EQ(run.Err, "") << Joined(args);
   }
-  // What the usage states: the options, and that the program takes no file.
+  // What the usage states: the options, Qt's, that the check needs no display
+  // and that the program takes no file.
   const std::string usage = ProgramUsage();
-  EXPECT_EQ(usage.rfind("Usage: orvel [OPTION]\n", 0), 0u) << usage;
-  for (const char* option : {"\n  --check-design ", "\n  --help ", "\n  --version "})
-    EXPECT_NE(usage.find(option), std::string::npos) << option;
-  EXPECT_NE(usage.find("takes no file"), std::string::npos);
+  EXPECT_EQ(usage.rfind("Usage: orvel [OPTION]... [QT OPTION]...\n", 0), 0u) << usage;
+  for (const char* text : {"\n  --check-design ", "\n  -h, --help ", "\n  --version ", "takes no file", "-platform",
+                           "-session", "-style", "offscreen", "QT_QPA_PLATFORM", "1 when no display"})
+    EXPECT_NE(usage.find(text), std::string::npos) << text;
 }
 
 TEST(CommandLine, VersionPrintsTheBuildsVersionWithoutADisplay) {
@@ -92,24 +104,83 @@ TEST(CommandLine, VersionPrintsTheBuildsVersionWithoutADisplay) {
 TEST(CommandLine, AnyOtherArgumentIsNamedWithStatus2) {
   struct TCase {
     std::vector<std::string> Args;
-    std::string Named;
+    std::string Said;  // in the one line on standard error
   };
   const std::vector<TCase> cases = {
-      {{"--bogus"}, "--bogus"},
-      {{"prices.hst"}, "prices.hst"},
-      {{"-platform", "offscreen"}, "-platform"},
-      {{"--version=2"}, "--version=2"},
-      {{"-h"}, "-h"},
-      {{""}, ""},
-      {{"--help", "--verbose"}, "--verbose"},
-      {{"--check-design", "SAMPLE60.hst"}, "SAMPLE60.hst"},
+      {{"--bogus"}, "unknown argument \"--bogus\""},
+      {{"prices.hst"}, "unknown argument \"prices.hst\""},
+      {{"--version=2"}, "unknown argument \"--version=2\""},
+      {{"-H"}, "unknown argument \"-H\""},
+      {{""}, "unknown argument \"\""},
+      {{"--help", "--verbose"}, "unknown argument \"--verbose\""},
+      {{"--check-design", "SAMPLE60.hst"}, "unknown argument \"SAMPLE60.hst\""},
+      // Qt takes no value after "=" for these, nor options it does not know.
+      {{"-platform=offscreen"}, "unknown argument \"-platform=offscreen\""},
+      {{"-platformx", "offscreen"}, "unknown argument \"-platformx\""},
+      // A Qt option's value is its own, what follows it is not.
+      {{"-style", "Fusion", "prices.hst"}, "unknown argument \"prices.hst\""},
+      {{"-platform"}, "option \"-platform\" needs a value"},
+      {{"--check-design", "-session"}, "option \"-session\" needs a value"},
   };
   for (const TCase& c : cases) {
     const TRun run = RunProgram(ORVEL_PROGRAM, c.Args);
-    EXPECT_EQ(run.Status, 2) << c.Named;
-    EXPECT_EQ(run.Out, "") << c.Named;
-    EXPECT_NE(run.Err.find("unknown argument \"" + c.Named + "\""), std::string::npos) << run.Err;
-    EXPECT_EQ(run.Err.find("Reinstalling"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Status, 2) << Joined(c.Args);
+    EXPECT_EQ(run.Out, "") << Joined(c.Args);
+    EXPECT_EQ(run.Err, "orvel: " + c.Said + (c.Said.find("needs") != std::string::npos
+                                                  ? " (orvel --help lists the options)\n"
+                                                  : ": the program takes no file (orvel --help lists its options)\n"))
+        << Joined(c.Args);
+  }
+}
+
+// Qt's own options reach Qt, with their values, one dash or two, anywhere on
+// the line; --check-design draws offscreen when no platform is named, so none
+// of these runs has a display.
+TEST(CommandLine, QtsOptionsGoToQt) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string QtSays;  // in Qt's messages on standard error; "" for nothing of the style
+  };
+  const std::vector<TCase> cases = {
+      {{"-style", "Fusion", "--check-design"}, ""},
+      {{"--check-design", "-style=Fusion"}, ""},
+      {{"--style", "NoSuchStyle", "--check-design"}, "invalid style override 'NoSuchStyle'"},
+      {{"--check-design", "-session", "1234567_abc"}, ""},
+      {{"-reverse", "-qwindowtitle", "A title", "-qwindowgeometry", "800x600+10+10", "--check-design"}, ""},
+      {{"--check-design", "-platform", "offscreen", "-platformtheme", "none"}, ""},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = RunProgram(ORVEL_PROGRAM, c.Args);
+    EXPECT_EQ(run.Status, 0) << Joined(c.Args) << "\n" << run.Err;
+    EXPECT_EQ(run.Out.rfind("Orvel " + ProgramVersionText() + " at ", 0), 0u) << Joined(c.Args);
+    if (c.QtSays.empty())
+      EXPECT_EQ(run.Err.find("style override"), std::string::npos) << Joined(c.Args) << "\n" << run.Err;
+    else
+      EXPECT_NE(run.Err.find(c.QtSays), std::string::npos) << Joined(c.Args) << "\n" << run.Err;
+  }
+}
+
+// Without a display: one line that says what to set, status 1, and no
+// advice to reinstall. A platform named for the check is the one it uses.
+TEST(CommandLine, NoDisplaySaysWhatToSetInOneLine) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::map<std::string, std::optional<std::string>> Set;
+  };
+  const std::vector<TCase> cases = {
+      {{}, {}},
+      {{}, {{"DISPLAY", ":4093"}}},  // a display no server answers
+      {{"-platform", "xcb", "--check-design"}, {}},
+      {{"--check-design"}, {{"QT_QPA_PLATFORM", "xcb"}}},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = RunProgram(ORVEL_PROGRAM, c.Args, c.Set);
+    EXPECT_EQ(run.Status, 1) << Joined(c.Args) << "\n" << run.Err;
+    EXPECT_EQ(run.Out, "") << Joined(c.Args);
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    EXPECT_EQ(run.Err.rfind("orvel: no display could be opened", 0), 0u) << run.Err;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=offscreen"})
+      EXPECT_NE(run.Err.find(variable), std::string::npos) << variable << ": " << run.Err;
   }
 }
 
@@ -155,6 +226,12 @@ class CheckDesign : public ::testing::Test {
   std::string FProgram;
 };
 
+// The line after the version: where the FFT plans came from.
+std::string FftLine(const std::string& out) {
+  const std::size_t begin = out.find('\n') + 1;
+  return out.substr(begin, out.find('\n', begin) - begin);
+}
+
 TEST_F(CheckDesign, PrintsTheVersionAndTheTextEndingWithALineBreak) {
   const TRun run = CheckDesignRun();
   ASSERT_EQ(run.Status, 0) << run.Err;
@@ -163,6 +240,30 @@ TEST_F(CheckDesign, PrintsTheVersionAndTheTextEndingWithALineBreak) {
   EXPECT_NE(run.Out.find("\n#property"), std::string::npos);
   ASSERT_FALSE(run.Out.empty());
   EXPECT_EQ(run.Out.back(), '\n');
+}
+
+// The built program measures through the helper beside it; a copy of it
+// alone, with no helper in reach, through a copy of itself; a second start
+// reads the plan from the wisdom file the first one wrote.
+TEST_F(CheckDesign, TellsWhereItsFftPlansCameFrom) {
+  const TTempDir cache;
+  const std::string wisdom = (cache.Path() / "Orvel" / "fftw-wisdom").string();
+  const auto run = [&](const std::string& program) {
+    return RunProgram(program, {"--check-design"},
+                      {{"HOME", FDir.File("home")}, {"XDG_CACHE_HOME", cache.Path().string()},
+                       {"ORVEL_FFTW_WISDOM", std::nullopt}, {"ORVEL_FFTW_PLANNER", std::nullopt}});
+  };
+  const TRun built = run(ORVEL_PROGRAM);
+  ASSERT_EQ(built.Status, 0) << built.Err;
+  const std::string helper = (std::filesystem::path(ORVEL_PROGRAM).parent_path() / "orvel_fftw_planner").string();
+  EXPECT_EQ(FftLine(built.Out), "FFT plans: measured by " + helper);
+  const TRun again = run(ORVEL_PROGRAM);
+  ASSERT_EQ(again.Status, 0) << again.Err;
+  EXPECT_EQ(FftLine(again.Out), "FFT plans: read from the wisdom file " + wisdom);
+  std::filesystem::remove(wisdom);
+  const TRun alone = run(FProgram);
+  ASSERT_EQ(alone.Status, 0) << alone.Err;
+  EXPECT_EQ(FftLine(alone.Out).rfind("FFT plans: measured by a copy of the program", 0), 0u) << FftLine(alone.Out);
 }
 
 TEST_F(CheckDesign, AFirstRunLeavesNoSettingsFile) {

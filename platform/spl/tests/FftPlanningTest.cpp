@@ -1,14 +1,18 @@
 // Covers platform/spl/FftPlanCache.cpp, FftwProblem.cpp, FftWisdomFile.cpp,
-// FftwPlannerProcess.cpp and planner/FftwPlannerMain.cpp through the
-// transforms of Fft.cpp: first plans made on many threads at once, quick
-// plans replaced by measured ones while threads use them, measuring with and
-// without the helper, the helper's idle priority, the wisdom file (written
-// whole, unusable ones passed over, where the environment puts it) and a
-// second start that plans nothing, under a runner that shards this program
-// too.
+// FftwPlannerProcess.cpp, FftwPlannerRun.cpp and planner/FftwPlannerMain.cpp
+// through the transforms of Fft.cpp: first plans made on many threads at once,
+// quick plans replaced by measured ones while threads use them, measuring by
+// the helper and by a copy of this program, first plans made while a
+// measurement is held, where the helper is found (from the running program
+// only), the helper's idle priority, the wisdom file (written whole, unusable
+// ones passed over, where the environment puts it) and a second start that
+// plans nothing, under a runner that shards this program too.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <optional>
 #include <random>
@@ -43,6 +48,11 @@ using orvel::testing::FileBytes;
 using orvel::testing::TTempDir;
 
 constexpr double kEps = std::numeric_limits<double>::epsilon();
+
+// This program lies in a tests folder, where no helper is beside it: its
+// tests measure through the helper the build made (ORVEL_FFTW_PLANNER_BUILT),
+// unless a test says otherwise, and so do the runs of it they start.
+const bool kBuiltHelper = ::setenv("ORVEL_FFTW_PLANNER", ORVEL_FFTW_PLANNER_BUILT, 0) == 0;
 
 // Rounding of an n-point transform, relative to the largest value.
 double FftTol(int n) { return 8.0 * std::max(1.0, std::log2(n)) * kEps; }
@@ -141,7 +151,7 @@ TFftPlanningStats operator-(const TFftPlanningStats& a, const TFftPlanningStats&
   d.WisdomPlans = a.WisdomPlans - b.WisdomPlans;
   d.ReplacedPlans = a.ReplacedPlans - b.ReplacedPlans;
   d.HelperRuns = a.HelperRuns - b.HelperRuns;
-  d.MeasuredHere = a.MeasuredHere - b.MeasuredHere;
+  d.CopyRuns = a.CopyRuns - b.CopyRuns;
   return d;
 }
 
@@ -260,11 +270,11 @@ TEST(FftPlanning, QuickPlansAreReplacedWhileThreadsUseThem) {
   // The unaligned ones too: the helper measured them on arrays offset alike.
   EXPECT_GE(done.ReplacedPlans, kWorkers);
   EXPECT_GE(done.HelperRuns, 1);
-  EXPECT_EQ(done.MeasuredHere, 0);
+  EXPECT_EQ(done.CopyRuns, 0);
   EXPECT_EQ(done.WisdomPlans, 0);
 }
 
-TEST(FftPlanning, MeasuresInThisProcessWhenTheHelperCannotStart) {
+TEST(FftPlanning, ACopyOfTheProgramMeasuresWhenTheHelperCannotStart) {
   // Its sizes must be new to the planner.
   if (!orvel::testing::InFreshProcess()) return;
   WaitForFftPlans();  // nothing may read the environment while it changes
@@ -274,9 +284,138 @@ TEST(FftPlanning, MeasuresInThisProcessWhenTheHelperCannotStart) {
   WaitForFftPlans();
   const TFftPlanningStats done = FftPlanningStats() - before;
   EXPECT_EQ(done.HelperRuns, 0);
-  EXPECT_EQ(done.MeasuredHere, 2);  // the forward and the inverse
-  EXPECT_EQ(done.ReplacedPlans, 2);
+  EXPECT_EQ(done.CopyRuns, 1);
+  EXPECT_EQ(done.ReplacedPlans, 2);  // the forward and the inverse
   EXPECT_TRUE(CosineTransformIsRight(777));  // now on the measured plan
+}
+
+// A file of /proc; empty when it cannot be read (its process has ended).
+std::string ProcFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return text;
+}
+
+// The process that measures for this one (the helper, or a copy of this
+// program: both go by the helper's name); 0 when there is none.
+pid_t MeasurerOfThisProcess() {
+  const std::string self = std::to_string(::getpid());
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+    const std::string stat = ProcFile(entry.path() / "stat");
+    // "pid (name) state ppid ...", where the name may hold anything.
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) continue;
+    std::istringstream rest(stat.substr(nameEnd + 1));
+    std::string state, parent;
+    if (!(rest >> state >> parent) || parent != self) continue;
+    const std::string command = ProcFile(entry.path() / "cmdline");
+    if (command.rfind(std::string("orvel_fftw_planner") + '\0', 0) == 0) return std::stoi(entry.path().filename());
+  }
+  return 0;
+}
+
+// While another process measures (held stopped here, so that its measurement
+// lasts as long as the test wants), a first transform of another size gets
+// its quick plan: nothing in this process waits for the measurement, whoever
+// makes it.
+TEST(FftPlanning, AFirstPlanWaitsForNoMeasurement) {
+  // Its sizes must be new to the planner.
+  if (!orvel::testing::InFreshProcess()) return;
+  struct TCase {
+    const char* What;
+    std::string Planner;
+    int Measured;  // the length being measured: long enough to be caught at it
+    int First;     // the length of the first transform meanwhile
+  };
+  const TCase cases[] = {
+      {"the helper", ORVEL_FFTW_PLANNER_BUILT, 1 << 18, 1001},
+      {"a copy of this program", "/nonexistent/orvel_fftw_planner", (1 << 18) + 2, 1003},
+  };
+  for (const TCase& c : cases) {
+    WaitForFftPlans();  // nothing may read the environment while it changes
+    const TEnvVar planner("ORVEL_FFTW_PLANNER", c.Planner);
+    const TFftPlanningStats before = FftPlanningStats();
+    EXPECT_TRUE(CosineTransformIsRight(c.Measured)) << c.What;
+    std::thread waiter(WaitForFftPlans);  // measuring starts at once
+    pid_t measurer = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         measurer == 0 && std::chrono::steady_clock::now() < end;)
+      if ((measurer = MeasurerOfThisProcess()) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (measurer != 0) ::kill(measurer, SIGSTOP);
+    std::future<bool> first = std::async(std::launch::async, [&c] { return CosineTransformIsRight(c.First); });
+    const bool made = first.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    // Ends the measurement; the measured length keeps its quick plan.
+    if (measurer != 0) ::kill(measurer, SIGKILL);
+    waiter.join();
+    EXPECT_NE(measurer, 0) << c.What << ": no process measured";
+    EXPECT_TRUE(made) << c.What << ": the first transform waited for the measurement";
+    EXPECT_TRUE(first.get()) << c.What;
+    const TFftPlanningStats done = FftPlanningStats() - before;
+    EXPECT_EQ(done.QuickPlans, 4) << c.What;  // forward and inverse of each length
+    EXPECT_EQ(done.HelperRuns + done.CopyRuns, 2) << c.What;  // the one killed, the one after it
+    EXPECT_EQ(c.Planner == ORVEL_FFTW_PLANNER_BUILT ? done.HelperRuns : done.CopyRuns, 2) << c.What;
+  }
+}
+
+// Where the helper is looked for: by a run of a copy of this program laid out
+// in a folder of its own, with the helper beside it, in the install's libexec
+// folder relative to it, both or neither. What the build's own folders hold
+// never counts.
+TEST(FftwPlanner, IsFoundFromTheRunningProgramOnly) {
+  if (const char* report = std::getenv("ORVEL_TEST_PLANNER_REPORT")) {
+    ::unsetenv("ORVEL_FFTW_PLANNER");  // set at this program's start
+    std::ofstream(report) << FftwPlannerProgram();
+    return;
+  }
+  const std::string installed = FftwPlannerDirFromProgram();
+  EXPECT_TRUE(fs::path(installed).is_relative()) << installed;
+  enum TKind { kNone, kProgram, kNotExecutable, kFolder };
+  struct TCase {
+    const char* What;
+    TKind Beside, Installed;
+    const char* Found;  // relative to the layout's top; "" for none
+  };
+  const std::string installedHelper = (fs::path("bin") / installed / "orvel_fftw_planner").lexically_normal();
+  const TCase cases[] = {
+      {"neither", kNone, kNone, ""},
+      {"beside it", kProgram, kNone, "bin/orvel_fftw_planner"},
+      {"installed", kNone, kProgram, installedHelper.c_str()},
+      {"both", kProgram, kProgram, "bin/orvel_fftw_planner"},
+      {"a file that is no program beside it", kNotExecutable, kProgram, installedHelper.c_str()},
+      {"a folder beside it", kFolder, kNone, ""},
+  };
+  const auto place = [](const fs::path& path, TKind kind) {
+    if (kind == kNone) return;
+    fs::create_directories(path.parent_path());
+    if (kind == kFolder) {
+      fs::create_directory(path);
+      return;
+    }
+    fs::copy_file(ORVEL_FFTW_PLANNER_BUILT, path);
+    if (kind == kNotExecutable) ::chmod(path.c_str(), 0644);
+  };
+  for (const TCase& c : cases) {
+    const TTempDir dir;
+    const fs::path top = fs::canonical(dir.Path());
+    fs::create_directories(top / "bin");
+    const fs::path program = top / "bin" / "spl_fft_planning_tests";
+    fs::copy_file(fs::read_symlink("/proc/self/exe"), program);
+    place(top / "bin" / "orvel_fftw_planner", c.Beside);
+    place((top / "bin" / installed / "orvel_fftw_planner").lexically_normal(), c.Installed);
+    const fs::path report = top / "found";
+    const orvel::testing::TChildRun run =
+        orvel::testing::RunChild({program.string(), "--gtest_filter=FftwPlanner.IsFoundFromTheRunningProgramOnly"},
+                                 {.Environment = {{"ORVEL_TEST_PLANNER_REPORT", report.string()}},
+                                  .Removed = {"ORVEL_FFTW_PLANNER"}});
+    ASSERT_EQ(run.ExitCode, 0) << c.What << "\n" << run.Output;
+    const std::string expected = *c.Found == '\0' ? "" : (top / c.Found).string();
+    EXPECT_EQ(FileBytes(report.string()), expected) << c.What;
+  }
 }
 
 TEST(FftPlanning, WisdomFileIsWrittenWholeIntoANewFolder) {
@@ -352,7 +491,7 @@ std::optional<TFftPlanningStats> RunAStart(const fs::path& wisdom, const fs::pat
     return std::nullopt;
   std::istringstream in(FileBytes(report.string()));
   TFftPlanningStats stats;
-  if (!(in >> stats.QuickPlans >> stats.WisdomPlans >> stats.ReplacedPlans >> stats.HelperRuns >> stats.MeasuredHere))
+  if (!(in >> stats.QuickPlans >> stats.WisdomPlans >> stats.ReplacedPlans >> stats.HelperRuns >> stats.CopyRuns))
     return std::nullopt;
   return stats;
 }
@@ -378,7 +517,7 @@ TEST(FftPlanning, SecondStartPlansNothing) {
     WaitForFftPlans();
     const TFftPlanningStats s = FftPlanningStats();
     std::ofstream(report) << s.QuickPlans << ' ' << s.WisdomPlans << ' ' << s.ReplacedPlans << ' ' << s.HelperRuns
-                          << ' ' << s.MeasuredHere << '\n';
+                          << ' ' << s.CopyRuns << '\n';
     return;
   }
   const TTempDir dir;
@@ -396,7 +535,7 @@ TEST(FftPlanning, SecondStartPlansNothing) {
   EXPECT_EQ(second->QuickPlans, 0);
   EXPECT_EQ(second->ReplacedPlans, 0);
   EXPECT_EQ(second->HelperRuns, 0);
-  EXPECT_EQ(second->MeasuredHere, 0);
+  EXPECT_EQ(second->CopyRuns, 0);
 }
 
 TEST(FftWisdomFile, DefaultFollowsTheEnvironment) {

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks it as a user meets it:
 #   install_test.sh <build folder> <the build's orvel> <version file> "<icon sizes>"
-# - exactly the program, its sample, its menu entry (desktop-file-validate),
-#   its icons, its manual page and its changelog install;
-# - the manual page and the changelog carry the build's version;
-# - the installed program designs a filter offscreen (orvel --check-design)
-#   and shows the version the package carries;
+# - exactly the program, its FFT planning helper, its sample, its menu entry
+#   (desktop-file-validate), its icons, its manual page and its changelog
+#   install, and none of them holds the path of the build or source folder;
+# - the manual page and the changelog carry the build's version; the page's
+#   NAME reads "orvel - ..." as whatis shows it, and it has its FILES and
+#   ENVIRONMENT;
+# - the installed program designs a filter offscreen (orvel --check-design,
+#   which takes the offscreen platform itself) and shows the version the
+#   package carries;
+# - its FFT plans are measured by the helper installed with it, for each user,
+#   and the next start reads them from the user's wisdom file; a program
+#   outside an installed layout, with no helper in reach, has a copy of itself
+#   measure them;
 # - it reads its settings (orvel.ini) from each user's configuration folder
 #   ($XDG_CONFIG_HOME/Orvel, else ~/.config/Orvel), never from next to it,
 #   even for a user who may write its folder; a program outside an installed
@@ -14,7 +22,8 @@
 #   designed tells which one the program read; --check-design writes none of
 #   them. Run by root, the test also runs the programs as a second user
 #   (nobody).
-# CTest runs it with QT_QPA_PLATFORM=offscreen.
+# The program runs with no display and no platform named: --check-design
+# takes the offscreen platform itself.
 set -euo pipefail
 build_dir=$1
 build_program=$2
@@ -41,14 +50,22 @@ prefix=$tmp/prefix
 cmake --install "$build_dir" --prefix "$prefix" > "$tmp/install.log"
 
 echo "== the installed files"
-expected=(bin/orvel share/applications/orvel.desktop share/orvel/SAMPLE60.hst share/man/man1/orvel.1.gz
-  share/doc/orvel/changelog.gz)
+helper=$prefix/libexec/orvel/orvel_fftw_planner
+expected=(bin/orvel libexec/orvel/orvel_fftw_planner share/applications/orvel.desktop share/orvel/SAMPLE60.hst
+  share/man/man1/orvel.1.gz share/doc/orvel/changelog.gz)
 for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/orvel.png"); done
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
 check "installed files: $(diff <(echo "$wanted") <(echo "$installed") | tr '\n' ' ')" \
   test "$installed" = "$wanted"
 check "the program is executable" test -x "$prefix/bin/orvel"
+check "the FFT planning helper is executable" test -x "$helper"
+# An installed file that names the build's folders would reach into them (or
+# into whatever another user put there) on the machine it was built on.
+for folder in "$(cd "$build_dir" && pwd -P)" "$source_dir"; do
+  check "no installed file holds $folder: $(grep -rlaF -- "$folder" "$prefix" | tr '\n' ' ')" \
+    bash -c "! grep -rqaF -- '$folder' '$prefix'"
+done
 check "the sample is the committed one" cmp -s "$prefix/share/orvel/SAMPLE60.hst" \
   "$source_dir/workbench/sample/SAMPLE60.hst"
 check "desktop-file-validate" desktop-file-validate "$prefix/share/applications/orvel.desktop"
@@ -60,6 +77,19 @@ case "$man_title" in
   ".TH ORVEL \"1\" "*"\"Orvel $version\""*) ;;
   *) fail "the manual page is not Orvel $version's: $man_title" ;;
 esac
+manual=$(zcat "$prefix/share/man/man1/orvel.1.gz")
+name_line=$(grep -A1 '^\.SH NAME' <<< "$manual" | tail -1)
+case "$name_line" in
+  'orvel \- '?*) ;;
+  *) fail "the manual page's NAME is not orvel's, as whatis reads it: $name_line" ;;
+esac
+for section in FILES ENVIRONMENT; do
+  check "the manual page has $section" grep -q "^\.SH $section" <<< "$manual"
+done
+for named in orvel.ini fftw-wisdom SAMPLE60.hst orvel_fftw_planner XDG_CONFIG_HOME XDG_CACHE_HOME QT_QPA_PLATFORM \
+  ORVEL_FFTW_WISDOM ORVEL_FFTW_PLANNER; do
+  check "the manual page names $named" grep -q "$named" <<< "$manual"
+done
 check "the changelog is Orvel $version's: $(zcat "$prefix/share/doc/orvel/changelog.gz" | head -1)" \
   test "$(zcat "$prefix/share/doc/orvel/changelog.gz" | head -1)" = "orvel ($version) unstable; urgency=medium"
 for size in "${sizes[@]}"; do
@@ -78,20 +108,24 @@ settings() {
   chmod 644 "$1"
 }
 
-# run <label> <user: self or nobody> <home> <xdg config home or -> <program> <period>
-# runs `program --check-design` offscreen as that user, checks its report and
-# that the design's first period is <period> (which tells the settings file it
-# read), and that it wrote no settings file.
+# run <label> <user: self or nobody> <home> <xdg config home or -> <program> <period> <plans>
+# runs `program --check-design` as that user with no display and no platform
+# named, checks its report and that the design's first period is <period>
+# (which tells the settings file it read), that it wrote no settings file, and
+# that its FFT plans came as <plans> says: helper (measured by the installed
+# helper), copy (by a copy of the program) or wisdom (from the user's wisdom
+# file).
 run() {
-  local label=$1 user=$2 home=$3 xdg=$4 program=$5 period=$6
-  local env_args=(env -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR "HOME=$home")
+  local label=$1 user=$2 home=$3 xdg=$4 program=$5 period=$6 plans=$7
+  local env_args=(env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY
+    -u QT_QPA_PLATFORM -u ORVEL_FFTW_WISDOM -u ORVEL_FFTW_PLANNER "HOME=$home")
   [ "$xdg" != - ] && env_args+=("XDG_CONFIG_HOME=$xdg")
   local as=()
   [ "$user" = nobody ] && as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   local out=$tmp/$label.out
   local before
   before=$(settings_files)
-  if ! "${as[@]}" "${env_args[@]}" QT_QPA_PLATFORM=offscreen "$program" --check-design > "$out" 2> "$tmp/$label.err"; then
+  if ! "${as[@]}" "${env_args[@]}" "$program" --check-design > "$out" 2> "$tmp/$label.err"; then
     fail "$label: orvel --check-design failed: $(cat "$tmp/$label.err")"
     return
   fi
@@ -102,6 +136,20 @@ run() {
     grep -q "P1=$period," "$out"
   check "$label: no settings file written: $(diff <(echo "$before") <(settings_files) | tr '\n' ' ')" \
     test "$before" = "$(settings_files)"
+  local wisdom=$home/.cache/Orvel/fftw-wisdom wanted
+  case "$plans" in
+    helper) wanted="FFT plans: measured by $helper" ;;
+    copy) wanted="FFT plans: measured by a copy of the program, *" ;;
+    wisdom) wanted="FFT plans: read from the wisdom file $wisdom" ;;
+  esac
+  local said
+  said=$(sed -n 2p "$out")
+  # shellcheck disable=SC2254 # a pattern
+  case "$said" in
+    $wanted) ;;
+    *) fail "$label: \"$said\", expected \"$wanted\"" ;;
+  esac
+  check "$label: the wisdom measured is in $wisdom" grep -q '^(fftw-3' "$wisdom"
 }
 
 echo "== the installed program reads each user's own settings, and writes none"
@@ -109,13 +157,13 @@ mkdir -p "$tmp/alice" "$tmp/bob"
 # A file next to the installed program is never read.
 settings "$prefix/bin/orvel.ini" 33
 settings "$tmp/alice/.config/Orvel/orvel.ini" 30
-run alice self "$tmp/alice" - "$prefix/bin/orvel" 30
+run alice self "$tmp/alice" - "$prefix/bin/orvel" 30 helper
 # Bob has none: the defaults, and still none after the run.
-run bob self "$tmp/bob" - "$prefix/bin/orvel" 24
+run bob self "$tmp/bob" - "$prefix/bin/orvel" 24 helper
 check "bob still has no settings" test ! -e "$tmp/bob/.config/Orvel/orvel.ini"
 settings "$tmp/bob/.config/Orvel/orvel.ini" 31
 settings "$tmp/xdg/Orvel/orvel.ini" 32
-run xdg self "$tmp/bob" "$tmp/xdg" "$prefix/bin/orvel" 32
+run xdg self "$tmp/bob" "$tmp/xdg" "$prefix/bin/orvel" 32 wisdom
 rm "$prefix/bin/orvel.ini"
 
 echo "== a program outside an installed layout: next to itself only in a folder of the user's own"
@@ -124,24 +172,24 @@ mkdir -p "$portable" "$tmp/carol"
 cp "$build_program" "$portable/orvel"
 settings "$portable/orvel.ini" 35
 settings "$tmp/carol/.config/Orvel/orvel.ini" 36
-run portable self "$tmp/carol" - "$portable/orvel" 35
+run portable self "$tmp/carol" - "$portable/orvel" 35 copy
 if [ "$(id -u)" -ne 0 ]; then
   chmod 555 "$portable"
-  run portable-read-only self "$tmp/carol" - "$portable/orvel" 36
+  run portable-read-only self "$tmp/carol" - "$portable/orvel" 36 wisdom
   chmod 755 "$portable"
 else
   echo "== the same programs run by a second user (nobody)"
   mkdir -p "$tmp/nobody"
   settings "$tmp/nobody/.config/Orvel/orvel.ini" 37
   chown -R 65534:65534 "$tmp/nobody"
-  run nobody-installed nobody "$tmp/nobody" - "$prefix/bin/orvel" 37
+  run nobody-installed nobody "$tmp/nobody" - "$prefix/bin/orvel" 37 helper
   # root's folder, which nobody cannot write.
-  run nobody-portable nobody "$tmp/nobody" - "$portable/orvel" 37
+  run nobody-portable nobody "$tmp/nobody" - "$portable/orvel" 37 wisdom
   # nobody's own folder, and root running the program there: root does not
   # take another user's folder for its own.
   chown 65534:65534 "$portable" "$portable/orvel.ini"
-  run nobody-own nobody "$tmp/nobody" - "$portable/orvel" 35
-  run root-in-nobodys-folder self "$tmp/carol" - "$portable/orvel" 36
+  run nobody-own nobody "$tmp/nobody" - "$portable/orvel" 35 wisdom
+  run root-in-nobodys-folder self "$tmp/carol" - "$portable/orvel" 36 wisdom
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -12,7 +12,12 @@
 #   inside someone else's clone: the first two are unnumbered, the third reads
 #   the version it carries, not the outer clone's count;
 # - the texts: a release and build both 0, or a build 0, are left out; a
-#   release of 0 before a build is kept.
+#   release of 0 before a build is kept;
+# - a tree with uncommitted changes in its tracked files builds as HEAD's
+#   version but is marked, and is not packed (a file git does not track, or
+#   one only touched, changes nothing);
+# - scripts/package refuses a shallow clone and a changed tree before it
+#   installs or builds anything, naming what mends it.
 set -euo pipefail
 source_dir=$1
 script=$source_dir/cmake/OrvelVersion.cmake
@@ -128,6 +133,64 @@ pack() { cmake -DCPACK_GENERATOR=DEB -DCPACK_ORVEL_VERSION_FILE="$1" -P "$source
 if out=$(pack "$tmp/plain.txt"); then fail "an unnumbered build was packed"; fi
 grep -q 'is unnumbered, so it is not packed' <<< "$out" || fail "no reason given: $out"
 pack "$tmp/v.txt" > /dev/null || fail "a numbered build was not packed"
+
+echo "== uncommitted changes: numbered as HEAD, marked, and not packed"
+write "$repo" "$tmp/clean.txt" > /dev/null
+expect "a clean tree is not marked" "" "$(key "$tmp/clean.txt" uncommitted)"
+echo scratch > "$repo/untracked.txt"
+touch -d '2001-01-01' "$repo/CMakeLists.txt"
+write "$repo" "$tmp/untracked.txt" > /dev/null
+expect "an untracked file and a touched one change nothing" "" "$(key "$tmp/untracked.txt" uncommitted)"
+echo '# a change' >> "$repo/CMakeLists.txt"
+write "$repo" "$tmp/dirty.txt" > /dev/null
+expect "the changed tree's version" "$(key "$tmp/clean.txt" version)" "$(key "$tmp/dirty.txt" version)"
+expect "one tracked file changed" 1 "$(key "$tmp/dirty.txt" uncommitted)"
+if out=$(pack "$tmp/dirty.txt"); then fail "a build of a changed tree was packed"; fi
+out=$(tr -s ' \n' '  ' <<< "$out")
+grep -q 'uncommitted changes in 1 tracked file(s), so it is not packed' <<< "$out" || fail "no reason given: $out"
+grep -q "commit $(git -C "$repo" rev-parse --short=12 HEAD)" <<< "$out" || fail "the commit is not named: $out"
+rm "$repo/untracked.txt"
+commit "$repo" committed
+write "$repo" "$tmp/committed.txt" > /dev/null
+expect "once committed, not marked" "" "$(key "$tmp/committed.txt" uncommitted)"
+pack "$tmp/committed.txt" > /dev/null || fail "the committed tree's build was not packed"
+
+echo "== scripts/package refuses a shallow clone and a changed tree before it installs or builds"
+# A clone holding scripts/package, whose scripts/install-deps only notes that
+# it ran and stops there.
+packer=$tmp/packer
+mkdir -p "$packer/scripts"
+git -C "$packer" init -q
+project "$packer" 0.1.0
+cp "$source_dir/scripts/package" "$packer/scripts/package"
+printf '#!/usr/bin/env bash\ntouch "$(dirname "$0")/../installed"\nexit 3\n' > "$packer/scripts/install-deps"
+chmod +x "$packer/scripts/install-deps"
+printf 'installed\n/build*/\n' > "$packer/.gitignore"
+commit "$packer" one
+commit "$packer" two
+# package <clone>: runs its scripts/package; prints its status, then its errors.
+package() {
+  local status=0
+  "$1/scripts/package" > "$tmp/package.out" 2> "$tmp/package.err" || status=$?
+  echo "$status"
+  cat "$tmp/package.err"
+}
+git clone -q --depth 1 "file://$packer" "$tmp/packer-shallow"
+out=$(package "$tmp/packer-shallow")
+expect "the shallow clone's status" 1 "$(head -1 <<< "$out")"
+grep -q 'git fetch --unshallow' <<< "$out" || fail "the shallow clone's refusal names no mend: $out"
+[ ! -e "$tmp/packer-shallow/installed" ] && [ ! -e "$tmp/packer-shallow/build" ] ||
+  fail "scripts/package installed or built in a shallow clone"
+echo '# a change' >> "$packer/CMakeLists.txt"
+out=$(package "$packer")
+expect "the changed tree's status" 1 "$(head -1 <<< "$out")"
+grep -q 'uncommitted changes' <<< "$out" && grep -q 'CMakeLists.txt' <<< "$out" ||
+  fail "the changed tree's refusal names neither the changes nor the file: $out"
+[ ! -e "$packer/installed" ] && [ ! -e "$packer/build" ] || fail "scripts/package installed or built a changed tree"
+git -C "$packer" checkout -q -- CMakeLists.txt
+out=$(package "$packer")
+expect "a clean full clone goes on to install (the stand-in stops there)" 3 "$(head -1 <<< "$out")"
+[ -e "$packer/installed" ] || fail "scripts/package did not go on to install for a clean clone"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed" >&2

@@ -1,0 +1,31 @@
+// Measuring FFTW plans for the process that asked: what the helper
+// orvel_fftw_planner does (planner/FftwPlannerMain.cpp), and what a copy of
+// any program of this layer does where the helper cannot be started
+// (FftwPlannerProcess.cpp).
+//
+// Each problem is a TFftwProblem in its text form. After measuring each one
+// the run writes all of its wisdom to standard output, ended by a NUL, so that
+// the parent can put the better plans to use one by one. It dies with its
+// parent.
+//
+// FFTW_MEASURE chooses among plans by timings taken once, and two runs on a
+// busy machine often choose plans 10 to 15 per cent apart. Measuring is off
+// the caller's path here, so each problem is measured a few times afresh and
+// the wisdom of the plan that runs fastest is kept.
+//
+// It measures at idle priority (SCHED_IDLE, else nice 19): it inherits its
+// caller's cores, and at the caller's own priority it would take half of a
+// core that a pinned caller transforms on, for as long as it measures.
+//
+// Tested by: platform/spl/tests/FftPlanningTest.cpp
+#pragma once
+
+namespace spl {
+
+// args: <parent pid> <problem>..., after the name in argv[0]. The exit
+// status: 0 when every problem was measured or passed over for want of
+// memory, 1 when the parent is not the one named or the output is closed, 2
+// for arguments it cannot read.
+int RunFftwPlanner(int argc, const char* const* argv);
+
+}  // namespace spl

@@ -1,0 +1,122 @@
+// libsndfile over a WAV file made of "fmt " bytes and a data chunk that a
+// reader function gives.
+// Tested by: signal/tests/AcmConverterTest.cpp, signal/tests/CompressedStreamOracleTest.cpp.
+#include "signal/files/SndfileWave.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "signal/files/SignalFileInternal.h"
+
+namespace sig::detail {
+
+namespace {
+
+// libsndfile reads a GSM 6.10 or G.721 file a block of tens of bytes at a
+// time: the data is read ahead in pieces of this size.
+constexpr std::int64_t kAheadBytes = 1 << 16;
+
+}  // namespace
+
+TSndfileWave::TSndfileWave(std::span<const std::uint8_t> FormatBytes, TDataReader Reader, std::int64_t DataSize)
+    : FReader(std::move(Reader)), FDataSize(std::max<std::int64_t>(DataSize, 0)) {
+  const std::size_t fmt = FormatBytes.size();
+  FHeader.resize(12 + 8 + fmt + (fmt & 1) + 8);
+  std::uint8_t* h = FHeader.data();
+  std::memcpy(h, "RIFF", 4);
+  PutLE32(h + 4, static_cast<std::uint32_t>(std::min<std::int64_t>(Size() - 8, 0xFFFFFFFF)));
+  std::memcpy(h + 8, "WAVE", 4);
+  std::memcpy(h + 12, "fmt ", 4);
+  PutLE32(h + 16, static_cast<std::uint32_t>(fmt));
+  if (fmt > 0) std::memcpy(h + 20, FormatBytes.data(), fmt);
+  std::memcpy(h + FHeader.size() - 8, "data", 4);
+  PutLE32(h + FHeader.size() - 4, static_cast<std::uint32_t>(std::min<std::int64_t>(FDataSize, 0xFFFFFFFF)));
+}
+
+TSndfileWave::~TSndfileWave() { Close(); }
+
+bool TSndfileWave::Open(std::int32_t Channels) {
+  Close();
+  FPosition = 0;
+  SF_VIRTUAL_IO io{&GetLength, &SeekTo, &ReadBytes, &WriteBytes, &Tell};
+  SF_INFO info{};
+  FFile = sf_open_virtual(&io, SFM_READ, &info, this);
+  if (FFile == nullptr) return false;
+  if (info.channels != Channels) {
+    Close();
+    return false;
+  }
+  FFrames = info.frames;
+  FSeekable = info.seekable != 0;
+  return true;
+}
+
+void TSndfileWave::Close() {
+  if (FFile != nullptr) sf_close(FFile);
+  FFile = nullptr;
+  FFrames = 0;
+  FSeekable = false;
+}
+
+std::int64_t TSndfileWave::Read(std::int16_t* Out, std::int64_t Count) {
+  if (FFile == nullptr || Count <= 0) return 0;
+  return std::max<sf_count_t>(sf_readf_short(FFile, Out, Count), 0);
+}
+
+bool TSndfileWave::Seek(std::int64_t Frame) {
+  return FFile != nullptr && FSeekable && sf_seek(FFile, Frame, SEEK_SET) == Frame;
+}
+
+std::int64_t TSndfileWave::GetLength(void* Self) { return static_cast<TSndfileWave*>(Self)->Size(); }
+
+std::int64_t TSndfileWave::SeekTo(std::int64_t Offset, int Whence, void* Self) {
+  auto* w = static_cast<TSndfileWave*>(Self);
+  std::int64_t to = Offset;
+  if (Whence == SEEK_CUR) to += w->FPosition;
+  if (Whence == SEEK_END) to += w->Size();
+  if (to < 0 || to > w->Size()) return -1;
+  w->FPosition = to;
+  return to;
+}
+
+std::int64_t TSndfileWave::ReadBytes(void* Into, std::int64_t Count, void* Self) {
+  auto* w = static_cast<TSndfileWave*>(Self);
+  auto* out = static_cast<std::uint8_t*>(Into);
+  const auto header = static_cast<std::int64_t>(w->FHeader.size());
+  std::int64_t done = 0;
+  if (w->FPosition < header && Count > 0) {
+    const std::int64_t n = std::min(Count, header - w->FPosition);
+    std::memcpy(out, w->FHeader.data() + w->FPosition, static_cast<std::size_t>(n));
+    w->FPosition += n;
+    done = n;
+  }
+  if (done < Count && w->FPosition < w->Size()) {
+    const std::int64_t want = std::min(Count - done, w->Size() - w->FPosition);
+    const std::int64_t n = w->ReadData(w->FPosition - header, out + done, want);
+    w->FPosition += n;
+    done += n;
+  }
+  return done;
+}
+
+std::int64_t TSndfileWave::WriteBytes(const void*, std::int64_t, void*) { return 0; }
+
+std::int64_t TSndfileWave::Tell(void* Self) { return static_cast<TSndfileWave*>(Self)->FPosition; }
+
+std::int64_t TSndfileWave::ReadData(std::int64_t Offset, std::uint8_t* Into, std::int64_t Count) {
+  if (Count >= kAheadBytes) return std::max<std::int64_t>(FReader(Offset, Into, Count), 0);
+  if (Offset < FAheadOffset || Offset + Count > FAheadOffset + FAheadBytes) {
+    FAhead.resize(static_cast<std::size_t>(kAheadBytes));
+    FAheadOffset = Offset;
+    FAheadBytes = std::max<std::int64_t>(
+        FReader(Offset, FAhead.data(), std::min(kAheadBytes, FDataSize - Offset)), 0);
+  }
+  const std::int64_t n = std::clamp<std::int64_t>(FAheadOffset + FAheadBytes - Offset, 0, Count);
+  if (n > 0) std::memcpy(Into, FAhead.data() + (Offset - FAheadOffset), static_cast<std::size_t>(n));
+  return n;
+}
+
+}  // namespace sig::detail

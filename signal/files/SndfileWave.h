@@ -1,0 +1,72 @@
+// libsndfile reading a WAV file that exists only as parts: a source's stored
+// "fmt " bytes, from which the file's header is made, and a "data" chunk
+// whose bytes a reader function gives (from memory, or from the data chunk of
+// the file being read). The compressed-audio converter decodes through it the
+// formats that are not the system's own (AcmConverter.h).
+//
+// The data chunk is the file's last: libsndfile takes the data's length from
+// the size of the whole file for some codecs (GSM 6.10), so nothing follows it.
+//
+// Tested by: signal/tests/AcmConverterTest.cpp, signal/tests/CompressedStreamOracleTest.cpp.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+struct sf_private_tag;
+
+namespace sig::detail {
+
+// Reads Count bytes from byte Offset of a data chunk into Into; the bytes read.
+using TDataReader = std::function<std::int64_t(std::int64_t Offset, std::uint8_t* Into, std::int64_t Count)>;
+
+class TSndfileWave {
+ public:
+  TSndfileWave(std::span<const std::uint8_t> FormatBytes, TDataReader Reader, std::int64_t DataSize);
+  ~TSndfileWave();
+  TSndfileWave(const TSndfileWave&) = delete;
+  TSndfileWave& operator=(const TSndfileWave&) = delete;
+
+  // Opens libsndfile on the file from its start (closing it first when it is
+  // open); false when libsndfile refuses the file or finds other channels
+  // than Channels.
+  bool Open(std::int32_t Channels);
+  void Close();
+  bool IsOpen() const { return FFile != nullptr; }
+  // libsndfile's count of the data's frames, and whether it can seek in
+  // them (it cannot in GSM 6.10 or G.721, whose decoders carry their state
+  // from sample to sample).
+  std::int64_t Frames() const { return FFrames; }
+  bool Seekable() const { return FSeekable; }
+  // The next Count frames into Out (channels interleaved); the frames read,
+  // fewer at the end of the data.
+  std::int64_t Read(std::int16_t* Out, std::int64_t Count);
+  // Moves to frame Frame; false when libsndfile cannot.
+  bool Seek(std::int64_t Frame);
+
+ private:
+  static std::int64_t GetLength(void* Self);
+  static std::int64_t SeekTo(std::int64_t Offset, int Whence, void* Self);
+  static std::int64_t ReadBytes(void* Into, std::int64_t Count, void* Self);
+  static std::int64_t WriteBytes(const void* From, std::int64_t Count, void* Self);
+  static std::int64_t Tell(void* Self);
+  std::int64_t Size() const { return static_cast<std::int64_t>(FHeader.size()) + FDataSize; }
+  // Count bytes of the data from Offset into Into, through the read-ahead.
+  std::int64_t ReadData(std::int64_t Offset, std::uint8_t* Into, std::int64_t Count);
+
+  std::vector<std::uint8_t> FHeader;
+  TDataReader FReader;
+  std::int64_t FDataSize = 0;
+  std::int64_t FPosition = 0;
+  // Data bytes read ahead: those from FAheadOffset on.
+  std::vector<std::uint8_t> FAhead;
+  std::int64_t FAheadOffset = 0;
+  std::int64_t FAheadBytes = 0;
+  sf_private_tag* FFile = nullptr;
+  std::int64_t FFrames = 0;
+  bool FSeekable = false;
+};
+
+}  // namespace sig::detail

@@ -1,0 +1,48 @@
+// libsndfile's frames of a WAV file: the oracle of the compressed formats,
+// read from the file's start, or from a frame it was asked to seek to.
+#pragma once
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace signal_test {
+
+// Count frames (all when Count is -1) from frame First of the file at Path,
+// as 16-bit samples, channels interleaved; empty when libsndfile refuses the
+// file. libsndfile seeks to First with sf_seek; in a codec where it refuses
+// to seek (GSM 6.10 and G.721, whose state runs through the whole data), it
+// reads from the start and the frames before First are dropped, which is
+// what a seek means there.
+inline std::vector<std::int16_t> LibsndfileFrames(const std::string& Path, std::int64_t First = 0,
+                                                  std::int64_t Count = -1) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(Path.c_str(), SFM_READ, &info);
+  if (file == nullptr) return {};
+  if (Count < 0) Count = info.frames;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(std::max<std::int64_t>(Count, 0) * info.channels));
+  if (First > 0 && sf_seek(file, First, SEEK_SET) != First) {
+    sf_close(file);
+    file = sf_open(Path.c_str(), SFM_READ, &info);
+    std::vector<std::int16_t> dropped(static_cast<std::size_t>(First * info.channels));
+    if (file == nullptr || sf_readf_short(file, dropped.data(), First) != First) {
+      if (file != nullptr) sf_close(file);
+      return {};
+    }
+  }
+  const sf_count_t read = Count > 0 ? sf_readf_short(file, samples.data(), Count) : 0;
+  samples.resize(static_cast<std::size_t>(read * info.channels));
+  sf_close(file);
+  return samples;
+}
+
+// The same samples as doubles, as the reader gives them in integer units.
+inline std::vector<double> LibsndfileValues(const std::string& Path, std::int64_t First = 0, std::int64_t Count = -1) {
+  const std::vector<std::int16_t> s = LibsndfileFrames(Path, First, Count);
+  return std::vector<double>(s.begin(), s.end());
+}
+
+}  // namespace signal_test

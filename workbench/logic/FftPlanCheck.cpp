@@ -1,0 +1,77 @@
+// Tested by: workbench/tests/CommandLineTest.cpp (--check-design of the built
+// program) and workbench/desktop/tests/install_test.sh (of the installed one).
+#include "workbench/logic/FftPlanCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "platform/spl/Fft.h"
+#include "platform/spl/FftPlanning.h"
+#include "platform/spl/FftwPlannerProcess.h"
+
+namespace workbench {
+
+namespace {
+
+// Doubles at a 64-byte boundary, so that the problem, and with it the plan the
+// wisdom file keeps, is the same at every start.
+class TAlignedDoubles {
+ public:
+  explicit TAlignedDoubles(std::size_t count) : FStore(count + 8) {
+    const auto address = reinterpret_cast<std::uintptr_t>(FStore.data());
+    FData = FStore.data() + ((64 - address % 64) % 64) / sizeof(double);
+  }
+  double* Data() { return FData; }
+
+ private:
+  std::vector<double> FStore;
+  double* FData;
+};
+
+// The spectrum's first value against the sum of the samples, within the
+// transform's rounding; after the measured plan as after the quick one.
+bool TransformIsRight(std::span<const double> coefficients, int order) {
+  const std::size_t n = std::size_t{1} << order;
+  TAlignedDoubles in(n), out(n + 2);
+  std::fill(in.Data(), in.Data() + n, 0.0);
+  std::copy(coefficients.begin(), coefficients.end(), in.Data());
+  spl::nspdRealFftNip(in.Data(), reinterpret_cast<spl::DCplx*>(out.Data()), order, spl::NSP_Forw);
+  double sum = 0, scale = 0;
+  for (const double c : coefficients) {
+    sum += c;
+    scale += std::fabs(c);
+  }
+  return std::fabs(out.Data()[0] - sum) <= 8.0 * order * std::numeric_limits<double>::epsilon() * scale &&
+         out.Data()[1] == 0.0;
+}
+
+}  // namespace
+
+TFftPlanCheck CheckFftPlans(std::span<const double> coefficients) {
+  int order = 6;
+  while ((std::size_t{1} << order) < 2 * coefficients.size()) ++order;
+  const spl::TFftPlanningStats before = spl::FftPlanningStats();
+  bool right = TransformIsRight(coefficients, order);
+  spl::WaitForFftPlans();
+  right = TransformIsRight(coefficients, order) && right;
+  const spl::TFftPlanningStats after = spl::FftPlanningStats();
+
+  TFftPlanCheck check;
+  check.Right = right;
+  if (after.WisdomPlans > before.WisdomPlans)
+    check.Line = "FFT plans: read from the wisdom file " + spl::FftWisdomFile();
+  else if (after.ReplacedPlans == before.ReplacedPlans)
+    check.Line = "FFT plans: quick plans only, none could be measured";
+  else if (after.HelperRuns > before.HelperRuns)
+    check.Line = "FFT plans: measured by " + spl::FftwPlannerProgram();
+  else
+    check.Line = "FFT plans: measured by a copy of the program, for want of orvel_fftw_planner beside it or in " +
+                 spl::FftwPlannerDirFromProgram();
+  if (!right) check.Line += "; the transform gave a WRONG spectrum";
+  return check;
+}
+
+}  // namespace workbench
