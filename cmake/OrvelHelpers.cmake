@@ -18,6 +18,12 @@
 #       names its test. On: one CTest test per program and label set, that
 #       runs the program once with the label's gtest filter (CI's ASan+UBSan
 #       phase, where starting a process costs more than most tests).
+#   ORVEL_TEST_PER_SUITE  on (and ORVEL_TEST_PER_PROGRAM off): one CTest test
+#       per gtest suite and label set, named "<Suite>.*", that runs the
+#       program once with that suite's tests of the label, so a failure names
+#       its suite (and the output its test) and no suite leans on another's
+#       state. A process start costs more than most tests: the release phase
+#       of CI starts 545 processes this way instead of 2 929.
 #   ORVEL_THREADS_TESTS_ONLY  on: only the tests labelled "threads" are
 #       registered, and their programs are built from the sources that hold
 #       them (and the sources without tests: mains, fixtures, resources).
@@ -33,6 +39,7 @@ else()
   set(ORVEL_TEST_OPTIMIZE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
 endif()
 option(ORVEL_TEST_PER_PROGRAM "One CTest test per test program and label set instead of one per test" OFF)
+option(ORVEL_TEST_PER_SUITE "One CTest test per gtest suite and label set instead of one per test" OFF)
 option(ORVEL_THREADS_TESTS_ONLY "Register and build only the tests labelled threads" OFF)
 # Unity builds: the sources of a target compile in batches, so that the
 # precompiled header is loaded, and the headers, inline code and templates the
@@ -116,9 +123,40 @@ function(_orvel_register target kind filter labels cores)
     if(cores)
       set_tests_properties(${test_name} PROPERTIES PROCESSORS ${cores})
     endif()
+  elseif(ORVEL_TEST_PER_SUITE)
+    _orvel_discover_suites(${target} "${kind}" "${filter}" "${labels}" "${cores}")
   else()
     _orvel_discover(${target} "${filter}" "${labels}" "${cores}")
   endif()
+endfunction()
+
+# Registers, when CTest starts, one test per gtest suite that <filter> selects
+# from <target> (cmake/OrvelSuiteTests.cmake lists the program's tests again
+# whenever the program is newer than its list, as gtest_discover_tests does).
+function(_orvel_discover_suites target kind filter labels cores)
+  get_property(count TARGET ${target} PROPERTY ORVEL_DISCOVER_COUNT)
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR count "${count} + 1")
+  set_property(TARGET ${target} PROPERTY ORVEL_DISCOVER_COUNT ${count})
+  set(suffix "")
+  if(kind)
+    set(suffix " (${kind})")
+  endif()
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_${count}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(ORVEL_SUITE_PROGRAM \"$<TARGET_FILE:${target}>\")
+set(ORVEL_SUITE_TARGET \"${target}\")
+set(ORVEL_SUITE_FILTER \"${filter}\")
+set(ORVEL_SUITE_SUFFIX \"${suffix}\")
+set(ORVEL_SUITE_LIST \"${CMAKE_CURRENT_BINARY_DIR}/${target}_${count}_suites.txt\")
+set(ORVEL_SUITE_DIR \"${CMAKE_CURRENT_BINARY_DIR}\")
+set(ORVEL_SUITE_LABELS \"${labels}\")
+set(ORVEL_SUITE_CORES \"${cores}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/OrvelSuiteTests.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # Discovery writes each property value as one word, so a test can carry only one

@@ -94,6 +94,15 @@ if(ORVEL_HARDENING AND ORVEL_SANITIZE STREQUAL "")
   message(STATUS "Hardening flags of optimised builds: ${shown}")
 endif()
 
+# lld links the hundred-odd test programs and benchmarks in about a third of
+# the processor time of the default linker (a quarter of CI's linking); where
+# it is not installed the default linker stays.
+option(ORVEL_LLD "Link with lld when it is installed" ON)
+find_program(ORVEL_LLD_PROGRAM ld.lld)
+if(ORVEL_LLD AND ORVEL_LLD_PROGRAM)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # CI builds with warnings as errors (scripts/test turns this on), so a warning
 # cannot land unnoticed.
 option(ORVEL_WERROR "Treat compiler warnings as errors" OFF)
