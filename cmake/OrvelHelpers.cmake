@@ -130,16 +130,23 @@ function(_orvel_register target kind filter labels cores)
   endif()
 endfunction()
 
-# Registers, when CTest starts, one test per gtest suite that <filter> selects
-# from <target> (cmake/OrvelSuiteTests.cmake lists the program's tests again
-# whenever the program is newer than its list, as gtest_discover_tests does).
-function(_orvel_discover_suites target kind filter labels cores)
+# The number of this registration of <target>'s tests (1, 2, ...), which keeps
+# the files each registration writes apart.
+function(_orvel_next_registration out target)
   get_property(count TARGET ${target} PROPERTY ORVEL_DISCOVER_COUNT)
   if(NOT count)
     set(count 0)
   endif()
   math(EXPR count "${count} + 1")
   set_property(TARGET ${target} PROPERTY ORVEL_DISCOVER_COUNT ${count})
+  set(${out} ${count} PARENT_SCOPE)
+endfunction()
+
+# Registers, when CTest starts, one test per gtest suite that <filter> selects
+# from <target> (cmake/OrvelSuiteTests.cmake lists the program's tests again
+# whenever the program is newer than its list, as gtest_discover_tests does).
+function(_orvel_discover_suites target kind filter labels cores)
+  _orvel_next_registration(count ${target})
   set(suffix "")
   if(kind)
     set(suffix " (${kind})")
@@ -163,12 +170,7 @@ endfunction()
 # label through it; a small include file run after discovery sets the full list
 # on the tests that this call found.
 function(_orvel_discover target filter labels cores)
-  get_property(count TARGET ${target} PROPERTY ORVEL_DISCOVER_COUNT)
-  if(NOT count)
-    set(count 0)
-  endif()
-  math(EXPR count "${count} + 1")
-  set_property(TARGET ${target} PROPERTY ORVEL_DISCOVER_COUNT ${count})
+  _orvel_next_registration(count ${target})
   set(list_var ${target}_${count}_TESTS)
   gtest_discover_tests(${target}
     TEST_FILTER "${filter}"
