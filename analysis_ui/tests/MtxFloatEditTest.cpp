@@ -440,7 +440,8 @@ TEST_F(MtxFloatEdit, AButtonHeldDownRepeatsFirstAfter400ThenEvery100Ms) {
 }
 
 // A long step holds the user's input, the repeat of a held button with it:
-// the first tick after the step steps.
+// it stops, and goes on from the event loop once the input held has reached
+// the windows, the button still down.
 TEST_F(MtxFloatEdit, AHeldButtonWaitsWhileALongStepHoldsTheInput) {
   TMtxFloatEdit& edit = ShownEdit();
   edit.SetIncrement("1");
@@ -451,8 +452,12 @@ TEST_F(MtxFloatEdit, AHeldButtonWaitsWhileALongStepHoldsTheInput) {
     up->TimerExpired();
     up->TimerExpired();
     EXPECT_EQ(edit.Value(), "0.00");
-    EXPECT_TRUE(up->RepeatTimer()->isActive());
+    EXPECT_FALSE(up->RepeatTimer()->isActive());
   }
+  EXPECT_FALSE(up->RepeatTimer()->isActive());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(up->RepeatTimer()->isActive());
+  EXPECT_EQ(up->RepeatTimer()->interval(), 100);
   up->TimerExpired();
   EXPECT_EQ(edit.Value(), "1.00");
   QTest::mouseRelease(up, Qt::LeftButton);
