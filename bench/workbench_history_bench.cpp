@@ -411,7 +411,7 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
   const orvel_bench::TBenchFolder folder("orvel-history-bench-");
   std::printf("core %d, %d runs a size and way; a search of %d s. For each step, median and maximum over\n"
               "the runs: its stall, the longest time (ms) the GUI thread left the windows unanswered, and\n"
-              "its wall time (ms), from the command to its result, which the user waits for\n",
+              "its wall time (ms), from the command to its result on the screen, which the user waits for\n",
               cpu, runs, searchSeconds);
   for (const int bars : sizes) {
     const std::string fileName = folder.Path("SYNTH" + std::to_string(bars) + ".hst");

@@ -255,8 +255,11 @@ class THeldInput final : public QObject {
     return FTaking || (FAppending && !FDelivering && QGuiApplication::modalWindow() == nullptr);
   }
 
+  // Whether a modal window blocks window (as the toolkit told it; never
+  // when no modal window is up).
   bool Blocked(const QWindow& window) const {
-    return std::any_of(FBlocked.begin(), FBlocked.end(), [&](const QPointer<QWindow>& w) { return w == &window; });
+    return QGuiApplication::modalWindow() != nullptr &&
+           std::any_of(FBlocked.begin(), FBlocked.end(), [&](const QPointer<QWindow>& w) { return w == &window; });
   }
 
   void NoteBlocking(QWindow& window, bool blocked) {
