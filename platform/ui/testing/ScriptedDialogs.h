@@ -63,8 +63,8 @@ class TScriptedDialogs : public TScriptedMessagesOf<TUserDialogs> {
     box.setObjectName("ScriptedMessageBox");
     if (WhileMessageUp) box.setWindowModality(Qt::ApplicationModal);
     box.show();
-    if (WhileMessageUp) WhileMessageUp(box);
     QApplication::setActiveWindow(&box);
+    if (WhileMessageUp) WhileMessageUp(box);
     const TMessageResult answer = TBase::MessageBox(text, caption, buttons, icon);
     box.hide();
     if (before != nullptr) QApplication::setActiveWindow(before);
