@@ -151,8 +151,6 @@ class THeldInput final : public QObject {
  public:
   int Holds = 0;
 
-  bool Empty() const { return FAside.empty(); }
-
   // Runs the event loop until the input the window system has queued has
   // reached the windows, taking it aside on the way.
   void TakeQueued() {
