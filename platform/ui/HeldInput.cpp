@@ -274,12 +274,13 @@ class THeldInput final : public QObject {
   }
 
   // A release that no window took (its window was blocked) while a press
-  // was down: the last one delivered or set aside. `down` is what is down now.
+  // was down: the last one set aside, or one delivered whose widget the
+  // toolkit has lost its note of. `down` is what is down now.
   void NoteLostReleases(Qt::MouseButtons down) {
     QPointer<QWindow> window = FPressWindow;
     QPointer<QWidget> widget = FPressed;
     Qt::MouseButton button = FPressButton;
-    bool pressed = !FPressed.isNull();
+    bool pressed = !FPressed.isNull() && FOrphaned;
     for (const TAside& input : FAside) {
       if (!input.Pointer || !IsMouse(input.Pointer->Type)) continue;
       const TPointerInput& mouse = *input.Pointer;
