@@ -3,12 +3,13 @@
 // "Сравнить >>", the comparison's File > Open of the history and an MQL
 // import, the spectrum window's Open and "Расчет", a search with its
 // Cancel), and for each step two figures: its wall time, from the command to
-// its result in place (checked every 5 ms), which is what the user waits for;
-// and its stall, the longest time the GUI thread did not answer meanwhile: a
-// timer of the window's own thread, every 5 ms, notes the longest gap between
-// two of its ticks while the step runs, up to the step's end and the repaint
-// after it. With the resident memory the windows add per bar of the history,
-// and the peak of the process.
+// its result on the screen (in place, checked every 5 ms, then repainted),
+// which is what the user waits for; and its stall, the longest time the GUI
+// thread did not answer meanwhile: a timer of the window's own thread, every
+// 5 ms, notes the gaps between its ticks, and the longest one up to the end of
+// the wall time counts, so that no stall is longer than its step. With the
+// resident memory the windows add per bar of the history, and the peak of the
+// process.
 //
 // Each run is a process of its own on one pinned core (ORVEL_BENCH_CPU, else
 // the last core this process may use), so that every Open is a first one;
@@ -117,28 +118,33 @@ class TBenchDialogs : public TQtUserDialogs {
 };
 
 // The window's own timer: the longest gap between two of its ticks since the
-// last Reset is the longest the GUI thread left the windows unanswered.
+// last Reset, up to a given moment, is the longest the GUI thread left the
+// windows unanswered.
 class TAnswerProbe {
  public:
   TAnswerProbe() {
     FTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      const double now = MonotonicMs();
-      FMaxGap = std::max(FMaxGap, now - FLast);
-      FLast = now;
-    });
+    QObject::connect(&FTimer, &QTimer::timeout, [this] { FTicks.push_back(MonotonicMs()); });
     FTimer.start(5);
   }
-  void Reset() {
-    FLast = MonotonicMs();
-    FMaxGap = 0;
+  void Reset(double now) {
+    FTicks.clear();
+    FTicks.push_back(now);
   }
-  // Includes the gap up to now.
-  double MaxGap() const { return std::max(FMaxGap, MonotonicMs() - FLast); }
+  // The longest gap between Reset and `end`, that up to `end` included.
+  double MaxGap(double end) const {
+    double longest = 0, last = FTicks.front();
+    for (const double tick : FTicks) {
+      if (tick > end) break;
+      longest = std::max(longest, tick - last);
+      last = tick;
+    }
+    return std::max(longest, end - last);
+  }
 
  private:
   QTimer FTimer;
-  double FLast = 0, FMaxGap = 0;
+  std::vector<double> FTicks;
 };
 
 // Runs the event loop until done holds (checked every 5 ms), at most limitMs.
@@ -160,23 +166,26 @@ bool WaitUntil(Done done, int limitMs = 600000) {
   return held;
 }
 
-// One step as the user waits for it: from the command to its result in place
-// (its wall time), then the repaints it left (50 ms of an idle event loop).
-// Prints "step <index> <longest unanswered ms> <wall ms> <start> <end>".
+// One step as the user waits for it: from the command to its result on the
+// screen (its wall time), that is in place and then repainted: the repaint
+// it left waits in the event loop's queue, and runs from there at once. Its
+// stall is the longest gap of the probe over the same time. Then 50 ms of an
+// idle event loop, for what the step left beside. Prints "step <index>
+// <longest unanswered ms> <wall ms> <start> <end>".
 template <class Trigger, class Done>
 void Step(int index, TAnswerProbe& probe, Trigger trigger, Done done) {
-  probe.Reset();
   const double start = MonotonicMs();
+  probe.Reset(start);
   trigger();
   if (!WaitUntil(done)) {
     std::fprintf(stderr, "step %d did not end\n", index);
     std::exit(3);
   }
-  const double wall = MonotonicMs() - start;
-  QTest::qWait(50);
+  QCoreApplication::sendPostedEvents();
   const double end = MonotonicMs();
-  std::printf("step %d %.1f %.1f %.3f %.3f\n", index, probe.MaxGap(), wall, start, end);
+  std::printf("step %d %.1f %.1f %.3f %.3f\n", index, probe.MaxGap(end), end - start, start, end);
   std::fflush(stdout);
+  QTest::qWait(50);
 }
 
 const char* const StepNames[] = {
@@ -402,7 +411,7 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
   const orvel_bench::TBenchFolder folder("orvel-history-bench-");
   std::printf("core %d, %d runs a size and way; a search of %d s. For each step, median and maximum over\n"
               "the runs: its stall, the longest time (ms) the GUI thread left the windows unanswered, and\n"
-              "its wall time (ms), from the command to its result, which the user waits for\n",
+              "its wall time (ms), from the command to its result on the screen, which the user waits for\n",
               cpu, runs, searchSeconds);
   for (const int bars : sizes) {
     const std::string fileName = folder.Path("SYNTH" + std::to_string(bars) + ".hst");

@@ -1,11 +1,16 @@
-// The hold of the user's input during a long step, and the input set aside
-// from it.
+// The hold of the user's input during a long step, the input set aside from
+// it, and the press that a question cut off from its release.
 //
-// Tested by: platform/ui/tests/HeldInputTest.cpp
+// Tested by: platform/ui/tests/HeldInputTest.cpp,
+// workbench/forms/tests/BackgroundStepTest.cpp
 #include "platform/ui/HeldInput.h"
 
+#include <algorithm>
+#include <deque>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <QAbstractEventDispatcher>
@@ -14,7 +19,9 @@
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPointingDevice>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -40,13 +47,34 @@ bool IsSetAside(QEvent::Type type) {
   }
 }
 
+bool IsMouse(QEvent::Type type) {
+  return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+}
+
+// The first press of the buttons: none was down before it.
+bool IsFirstPress(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  return type == QEvent::MouseButtonPress && buttons == button;
+}
+
+QWidget* TopOf(const QWindow& window) {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->windowHandle() == &window) return widget;
+  return nullptr;
+}
+
+// Whether a window system gives window input: it is mapped and enabled.
+bool TakesInput(const QWindow& window) {
+  if (!window.isVisible()) return false;
+  const QWidget* top = TopOf(window);
+  return top == nullptr || top->isEnabled();
+}
+
 // The widget a press at `at` in `window` gives the focus to, as a press from
 // the window system does: the first of the widget under it and its parents
 // that takes the focus by a click, unless one of them has it already.
 void FocusAsAPressWould(QWindow& window, QPoint at) {
-  QWidget* top = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (widget->windowHandle() == &window) top = widget;
+  QWidget* top = TopOf(window);
   if (top == nullptr) return;
   QWidget* widget = top->childAt(at);
   for (widget = widget != nullptr ? widget : top; widget != nullptr; widget = widget->parentWidget()) {
@@ -59,19 +87,75 @@ void FocusAsAPressWould(QWindow& window, QPoint at) {
   }
 }
 
+// A mouse or wheel event kept by value: an event of the toolkit shares its
+// point with the device's, which the events after it change.
+struct TPointerInput {
+  QEvent::Type Type = QEvent::None;
+  QPointF Position, Global;  // in the window; on the screen
+  Qt::MouseButton Button = Qt::NoButton;
+  Qt::MouseButtons Buttons;
+  Qt::KeyboardModifiers Modifiers;
+  const QPointingDevice* Device = nullptr;
+  quint64 Timestamp = 0;
+  QPoint PixelDelta, AngleDelta;  // a wheel's
+  Qt::ScrollPhase Phase = Qt::NoScrollPhase;
+  bool Inverted = false;
+  Qt::MouseEventSource Source = Qt::MouseEventNotSynthesized;
+
+  static TPointerInput Of(const QSinglePointEvent& event) {
+    TPointerInput input;
+    input.Type = event.type();
+    input.Position = event.position();
+    input.Global = event.globalPosition();
+    input.Button = event.button();
+    input.Buttons = event.buttons();
+    input.Modifiers = event.modifiers();
+    input.Device = event.pointingDevice();
+    input.Timestamp = event.timestamp();
+    if (event.type() == QEvent::Wheel) {
+      const auto& wheel = static_cast<const QWheelEvent&>(event);
+      input.PixelDelta = wheel.pixelDelta();
+      input.AngleDelta = wheel.angleDelta();
+      input.Phase = wheel.phase();
+      input.Inverted = wheel.inverted();
+      input.Source = wheel.source();
+    }
+    return input;
+  }
+
+  // Sent to window, at Position in it.
+  void SendTo(QWindow& window) const {
+    const QPointingDevice* device = Device != nullptr ? Device : QPointingDevice::primaryPointingDevice();
+    if (Type == QEvent::Wheel) {
+      QWheelEvent event(Position, Global, PixelDelta, AngleDelta, Buttons, Modifiers, Phase, Inverted, Source, device);
+      event.setTimestamp(Timestamp);
+      QCoreApplication::sendEvent(&window, &event);
+      return;
+    }
+    QMouseEvent event(Type, Position, Position, Global, Button, Buttons, Modifiers, device);
+    event.setTimestamp(Timestamp);
+    QCoreApplication::sendEvent(&window, &event);
+  }
+
+  // Sent to widget itself, at Global on the screen (or at `global`).
+  void SendTo(QWidget& widget, std::optional<QPointF> global = std::nullopt) const {
+    const QPointF at = global.value_or(Global);
+    QMouseEvent event(Type, widget.mapFromGlobal(at), widget.window()->mapFromGlobal(at), at, Button, Buttons,
+                      Modifiers, Device != nullptr ? Device : QPointingDevice::primaryPointingDevice());
+    event.setTimestamp(Timestamp);
+    QCoreApplication::sendEvent(&widget, &event);
+  }
+};
+
 class THeldInput final : public QObject {
  public:
   int Holds = 0;
 
-  bool Empty() const { return FAside.empty(); }
-
   // Runs the event loop until the input the window system has queued has
   // reached the windows, taking it aside on the way.
   void TakeQueued() {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr) return;
-    app->installEventFilter(this);
-    FTaking = true;
+    if (QCoreApplication::instance() == nullptr) return;
+    const bool taking = std::exchange(FTaking, true);
     // The window system hands its queue over a part at a time: rounds until
     // one takes nothing more. Each wakes the event loop as new input would:
     // a queue that a loop leaving input passed over does not wake it again
@@ -84,49 +168,245 @@ class THeldInput final : public QObject {
       loop.exec();
       if (round > 0 && FAside.size() == before) break;
     }
-    FTaking = false;
-    app->removeEventFilter(this);
+    FTaking = taking;
   }
 
-  // Sends what was set aside to the windows it was aimed at, in order; a
-  // window gone meanwhile takes nothing.
+  // The last hold has ended: what was set aside goes back from the event
+  // loop, and what comes before that joins it.
+  void HoldsEnded() {
+    if (!FAside.empty()) FAppending = true;
+    if (!FAside.empty() || !FAfter.empty()) PostHandBack();
+  }
+
+  void After(QObject& owner, std::function<void()> action) {
+    if (Holds == 0 && FAside.empty() && !FPosted) {
+      action();
+      return;
+    }
+    std::erase_if(FAfter, [&](const TAfter& a) { return a.Owner == &owner; });
+    FAfter.push_back({&owner, std::move(action)});
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked) {
+      if (watched->isWindowType()) NoteBlocking(*static_cast<QWindow*>(watched), type == QEvent::WindowBlocked);
+      return false;
+    }
+    if (type == QEvent::ShortcutOverride) {
+      if (!Taking()) return false;
+      // Taken as the window's own key: the shortcut runs its command when
+      // the key is handed back.
+      event->accept();
+      return true;
+    }
+    if (!IsSetAside(type)) return false;
+    if (!watched->isWindowType()) {
+      // The widget that takes a press: the first one it reaches (as a
+      // double click, when it is the second press of one).
+      if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && FAwaitingReceiver &&
+          watched->isWidgetType()) {
+        FPressed = static_cast<QWidget*>(watched);
+        FAwaitingReceiver = false;
+      }
+      return false;
+    }
+    auto& window = *static_cast<QWindow*>(watched);
+    auto* mouse = IsMouse(type) ? static_cast<QMouseEvent*>(event) : nullptr;
+    // All buttons were up before this press: one whose release no one saw
+    // was let go before it.
+    if (mouse != nullptr && IsFirstPress(type, mouse->button(), mouse->buttons())) NoteLostReleases(Qt::NoButton);
+    if (mouse != nullptr) FPointer = mouse->globalPosition();
+    if (event->spontaneous() && Taking()) {
+      TAside input{&window, nullptr, std::nullopt, false, nullptr};
+      if (mouse != nullptr || type == QEvent::Wheel)
+        input.Pointer = TPointerInput::Of(static_cast<const QSinglePointEvent&>(*event));
+      else
+        input.Event.reset(event->clone());
+      FAside.push_back(std::move(input));
+      return true;
+    }
+    return mouse != nullptr && Track(window, *mouse);
+  }
+
+ private:
+  struct TAside {
+    QPointer<QWindow> Window;
+    // The input: a key or a close as it came, the mouse and the wheel by value.
+    std::unique_ptr<QEvent> Event;
+    std::optional<TPointerInput> Pointer;
+    // A release that goes to the widget that took its press, not through
+    // Window: its global position is the one that counts.
+    bool ToWidget = false;
+    QPointer<QWidget> Widget;
+  };
+  struct TAfter {
+    QPointer<QObject> Owner;
+    std::function<void()> Action;
+  };
+
+  // Whether spontaneous input goes aside now: while the queue is taken, and
+  // until what was set aside has gone back, unless a modal window is up (it
+  // takes its own input; the windows it blocks take none).
+  bool Taking() const {
+    return FTaking || (FAppending && !FDelivering && QGuiApplication::modalWindow() == nullptr);
+  }
+
+  // Whether a modal window blocks window (as the toolkit told it; never
+  // when no modal window is up).
+  bool Blocked(const QWindow& window) const {
+    return QGuiApplication::modalWindow() != nullptr &&
+           std::any_of(FBlocked.begin(), FBlocked.end(), [&](const QPointer<QWindow>& w) { return w == &window; });
+  }
+
+  void NoteBlocking(QWindow& window, bool blocked) {
+    if (blocked) {
+      FBlocked.push_back(&window);
+      // Blocking any window clears the toolkit's note of the widget that
+      // took the press, to which it sends the release and the moves.
+      if (!FPressed.isNull()) FOrphaned = true;
+      return;
+    }
+    std::erase_if(FBlocked, [&](const QPointer<QWindow>& w) { return w.isNull() || w == &window; });
+    NoteLostReleases(QGuiApplication::mouseButtons());
+    if (Holds == 0 && (!FAside.empty() || FWaiting)) PostHandBack();
+  }
+
+  // A release that no window took (its window was blocked) while a press
+  // was down: the last one set aside, or one delivered whose widget the
+  // toolkit has lost its note of. `down` is what is down now.
+  void NoteLostReleases(Qt::MouseButtons down) {
+    QPointer<QWindow> window = FPressWindow;
+    QPointer<QWidget> widget = FPressed;
+    Qt::MouseButton button = FPressButton;
+    bool pressed = !FPressed.isNull() && FOrphaned;
+    for (const TAside& input : FAside) {
+      if (!input.Pointer || !IsMouse(input.Pointer->Type)) continue;
+      const TPointerInput& mouse = *input.Pointer;
+      if (!input.ToWidget && IsFirstPress(mouse.Type, mouse.Button, mouse.Buttons)) {
+        pressed = true;
+        window = input.Window;
+        widget = nullptr;
+        button = mouse.Button;
+      } else if (mouse.Type == QEvent::MouseButtonRelease && mouse.Button == button) {
+        pressed = false;
+      }
+    }
+    if (!pressed || (down & button) != 0 || window.isNull()) return;
+    // The widget that took the press gets it straight; a press set aside
+    // tells the window which one takes its release when it goes back.
+    TPointerInput release;
+    release.Type = QEvent::MouseButtonRelease;
+    release.Global = FPointer;
+    release.Position = window->mapFromGlobal(FPointer);
+    release.Button = button;
+    release.Buttons = down;
+    release.Modifiers = QGuiApplication::keyboardModifiers();
+    FAside.push_back({window, nullptr, release, !widget.isNull(), widget});
+    if (!widget.isNull() && widget == FPressed) FPressed = nullptr;
+    if (Holds == 0) PostHandBack();
+  }
+
+  // Notes the press under way; sends what goes to its widget once the
+  // toolkit has lost its note of it. Whether the event went there.
+  bool Track(QWindow& window, const QMouseEvent& mouse) {
+    if (IsFirstPress(mouse.type(), mouse.button(), mouse.buttons())) {
+      FPressed = nullptr;
+      FPressWindow = &window;
+      FPressButton = mouse.button();
+      FOrphaned = false;
+      FAwaitingReceiver = true;
+      return false;
+    }
+    const bool release = mouse.type() == QEvent::MouseButtonRelease && mouse.button() == FPressButton;
+    const bool drag = mouse.type() == QEvent::MouseMove && (mouse.buttons() & FPressButton) != 0;
+    if (release) FAwaitingReceiver = false;
+    if (FPressed.isNull() || (!release && !drag)) return false;
+    QWidget& widget = *FPressed;
+    if (release) FPressed = nullptr;
+    if (!FOrphaned) return false;
+    TPointerInput::Of(mouse).SendTo(widget);
+    return true;
+  }
+
+  void PostHandBack() {
+    if (FPosted || QCoreApplication::instance() == nullptr) return;
+    FPosted = true;
+    QMetaObject::invokeMethod(this, [this] { HandBack(); }, Qt::QueuedConnection);
+  }
+
+  // Sends what was set aside to the windows it was aimed at, in order, each
+  // once no modal window blocks it (until then the rest waits); a window
+  // gone, hidden or disabled meanwhile takes nothing.
   void HandBack() {
+    FPosted = false;
     if (Holds > 0) return;  // the end of that hold hands it back
-    std::vector<TAside> aside = std::move(FAside);
-    FAside.clear();
-    for (TAside& input : aside) {
-      if (input.Window.isNull()) continue;
+    while (!FAside.empty()) {
+      const QWindow* window = FAside.front().Window;
+      if (window != nullptr && Blocked(*window)) {
+        FWaiting = true;  // the window's unblocking hands it back
+        return;
+      }
+      TAside input = std::move(FAside.front());
+      FAside.pop_front();
+      Deliver(input);
+      if (Holds > 0) return;
+    }
+    FWaiting = false;
+    FAppending = false;
+    std::vector<TAfter> after = std::move(FAfter);
+    FAfter.clear();
+    for (TAfter& a : after) {
+      if (a.Owner.isNull()) continue;
       try {
-        if (input.Event->type() == QEvent::MouseButtonPress)
-          FocusAsAPressWould(*input.Window, static_cast<QMouseEvent&>(*input.Event).position().toPoint());
-        QCoreApplication::sendEvent(input.Window, input.Event.get());
+        a.Action();
       } catch (...) {
         ShowException(std::current_exception());
       }
     }
   }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!FTaking) return false;
-    if (event->type() == QEvent::ShortcutOverride) {
-      // Taken as the window's own key: the shortcut runs its command when
-      // the key is handed back.
-      event->accept();
-      return true;
+  void Deliver(TAside& input) {
+    if (input.Window.isNull() || (input.ToWidget && input.Widget.isNull())) return;
+    const bool delivering = std::exchange(FDelivering, true);
+    try {
+      if (!TakesInput(*input.Window)) {
+        // Nothing for it; but the widget that took a press is let go, off
+        // itself, so that it clicks nothing.
+        QPointer<QWidget> pressed = input.Widget;
+        if (!input.ToWidget && FPressWindow == input.Window) pressed = FPressed;
+        if (input.Pointer && input.Pointer->Type == QEvent::MouseButtonRelease && !pressed.isNull()) {
+          if (pressed == FPressed) FPressed = nullptr;
+          input.Pointer->SendTo(*pressed, pressed->mapToGlobal(QPointF(-1, -1)));
+        }
+      } else if (input.ToWidget) {
+        input.Pointer->SendTo(*input.Widget);
+      } else if (input.Pointer) {
+        if (input.Pointer->Type == QEvent::MouseButtonPress)
+          FocusAsAPressWould(*input.Window, input.Pointer->Position.toPoint());
+        input.Pointer->SendTo(*input.Window);
+      } else {
+        QCoreApplication::sendEvent(input.Window, input.Event.get());
+      }
+    } catch (...) {
+      ShowException(std::current_exception());
     }
-    if (!watched->isWindowType() || !event->spontaneous() || !IsSetAside(event->type())) return false;
-    FAside.push_back({QPointer<QWindow>(static_cast<QWindow*>(watched)), std::unique_ptr<QEvent>(event->clone())});
-    return true;
+    FDelivering = delivering;
   }
 
- private:
-  struct TAside {
-    QPointer<QWindow> Window;
-    std::unique_ptr<QEvent> Event;
-  };
-  bool FTaking = false;
-  std::vector<TAside> FAside;
+  bool FTaking = false, FAppending = false, FDelivering = false, FPosted = false, FWaiting = false;
+  std::deque<TAside> FAside;
+  std::vector<TAfter> FAfter;
+  std::vector<QPointer<QWindow>> FBlocked;
+  // The press under way: its window, the widget that took it (once one did),
+  // its button, and whether the toolkit has lost its note of that widget.
+  QPointer<QWindow> FPressWindow;
+  QPointer<QWidget> FPressed;
+  Qt::MouseButton FPressButton = Qt::NoButton;
+  bool FOrphaned = false, FAwaitingReceiver = false;
+  // Where the pointer was last seen, on the screen.
+  QPointF FPointer;
 };
 
 THeldInput& Held() {
@@ -134,16 +414,22 @@ THeldInput& Held() {
   return held;
 }
 
+// The hold watches every window's input from the start: a press may come
+// before the step that a question then cuts off from its release.
+void WatchInput() { QCoreApplication::instance()->installEventFilter(&Held()); }
+
 }  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(WatchInput)
 
 TInputHold::TInputHold() { ++Held().Holds; }
 
 TInputHold::~TInputHold() {
   THeldInput& held = Held();
-  // What was typed after the input set aside goes after it: it joins it
-  // while the input is still held.
-  if (held.Holds == 1 && !held.Empty()) held.TakeQueued();
-  if (--held.Holds == 0 && !held.Empty() && qApp != nullptr) QTimer::singleShot(0, qApp, [] { Held().HandBack(); });
+  // What was typed during the step joins what was set aside while the input
+  // is still held: a message after the step would block its windows.
+  if (held.Holds == 1) held.TakeQueued();
+  if (--held.Holds == 0) held.HoldsEnded();
 }
 
 bool InputHeld() { return Held().Holds > 0; }
@@ -151,5 +437,7 @@ bool InputHeld() { return Held().Holds > 0; }
 void SetAsideHeldInput() {
   if (InputHeld()) Held().TakeQueued();
 }
+
+void AfterHeldInput(QObject& owner, std::function<void()> action) { Held().After(owner, std::move(action)); }
 
 }  // namespace ui

@@ -3,19 +3,34 @@
 // A question the step asks runs a loop of its own, which would hand the
 // queued input to the windows the question blocks (they drop it) or to the
 // question itself (which it would answer): before such a question the input
-// queued so far is set aside, and once no step holds the input any more it
-// goes, in the order it was typed, to the windows it was aimed at. A control
-// that repeats by itself while held down (a spin arrow) is input too: its
-// repeat waits while the input is held.
+// queued so far is set aside, and so is the input still queued when the step
+// ends (a message after the step would block its windows just the same).
+// Once no step holds the input any more it goes, in the order it was typed,
+// to the windows it was aimed at, each as soon as no modal window blocks it;
+// what was aimed at a window hidden or disabled meanwhile is dropped, as a
+// window system gives nothing to such a window.
+// A press is input too: the widget that took it gets its release where the
+// user let go, whatever blocked its window meanwhile. A release that reached
+// no one because a question blocked the window (the question also clears the
+// toolkit's note of the widget under the press) reaches that widget, at the
+// pointer's last known place, in its turn among the input. A control that
+// repeats by itself while held down (a spin arrow) waits while the input is
+// held, and goes on only once that input has reached the windows
+// (AfterHeldInput): a release among it ends the repeat first.
 //
 // Tested by: platform/ui/tests/HeldInputTest.cpp
 #pragma once
 
+#include <functional>
+
+class QObject;
+
 namespace ui {
 
 // Holds the user's input for its lifetime (on the GUI thread); holds nest.
-// The last one to end hands back what was set aside, from the event loop:
-// after the handler that ran the step has returned.
+// The last one to end takes aside the input still queued and hands back
+// what was set aside, from the event loop: after the handler that ran the
+// step has returned.
 class TInputHold {
  public:
   TInputHold();
@@ -31,5 +46,11 @@ bool InputHeld();
 // moment before a modal loop (a question) runs. Its shortcuts run when it is
 // handed back, not now. Does nothing while the input is not held.
 void SetAsideHeldInput();
+
+// Runs action, from the event loop, once no hold holds the input and what was
+// set aside has been handed back; nothing if owner has gone by then. Asked
+// again for the same owner meanwhile, only the last action runs. Asked while
+// nothing is held or waits, it runs at once.
+void AfterHeldInput(QObject& owner, std::function<void()> action);
 
 }  // namespace ui

@@ -134,13 +134,16 @@ void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(
     work(wait);
     return;
   }
-  const ui::TInputHold hold;
   ++RunningSteps();
   struct TCount {
     ~TCount() {
       if (--RunningSteps() == 0 && !AfterSteps().empty()) QTimer::singleShot(0, qApp, RunAfterStepsNow);
     }
   } count;
+  // Ends before the count: the hold's end turns the event loop to take the
+  // input typed during the step aside, and the step still runs there, so
+  // that nothing waiting for the steps starts inside its end.
+  const ui::TInputHold hold;
   // Asked for while another step's worker runs (by something that did not
   // wait for the steps to end): this one waits for that work first, so that
   // no two workers ever run at once.

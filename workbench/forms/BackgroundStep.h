@@ -23,7 +23,9 @@ namespace workbench {
 // step has run for a second. A question or message of the step goes through
 // `messages` on the GUI thread, with the normal cursor, and the worker waits
 // for the answer; the input typed before it waits on, and neither reaches
-// nor answers the question. An exception of work is raised here.
+// nor answers the question, nor a message shown after the step (its
+// failure's): it goes where it was aimed once that is answered. An exception
+// of work is raised here.
 // What the GUI thread runs during a step and would start another one (a
 // thread's report, a parameter window's change) waits for it through
 // RunAfterSteps; a step asked for all the same waits for the running step's

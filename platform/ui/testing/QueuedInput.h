@@ -21,13 +21,23 @@ inline void QueueKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers =
   QWindowSystemInterface::handleKeyEvent<TQueued>(window, QEvent::KeyRelease, key, modifiers, text);
 }
 
+// The left button pressed at `at`, in window's coordinates.
+inline void QueuePress(QWindow* window, QPoint at) {
+  QWindowSystemInterface::handleMouseEvent<TQueued>(window, at, window->mapToGlobal(at), Qt::LeftButton,
+                                                    Qt::LeftButton, QEvent::MouseButtonPress);
+}
+
+// The left button let go at `at`, in window's coordinates; the window that
+// took its press gets it, as under X.
+inline void QueueRelease(QWindow* window, QPoint at) {
+  QWindowSystemInterface::handleMouseEvent<TQueued>(window, at, window->mapToGlobal(at), Qt::NoButton,
+                                                    Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
 // The left button pressed and let go at `at`, in window's coordinates.
 inline void QueueClick(QWindow* window, QPoint at) {
-  const QPointF global = window->mapToGlobal(at);
-  QWindowSystemInterface::handleMouseEvent<TQueued>(window, at, global, Qt::LeftButton, Qt::LeftButton,
-                                                    QEvent::MouseButtonPress);
-  QWindowSystemInterface::handleMouseEvent<TQueued>(window, at, global, Qt::NoButton, Qt::LeftButton,
-                                                    QEvent::MouseButtonRelease);
+  QueuePress(window, at);
+  QueueRelease(window, at);
 }
 
 // The window manager's close of window.

@@ -49,16 +49,22 @@ class TScriptedDialogs : public TScriptedMessagesOf<TUserDialogs> {
   // When set, a message takes the focus from the window while it is up, as
   // the program's own boxes do.
   bool MessagesTakeFocus = false;
+  // When set, a message is a modal window, which blocks the others as the
+  // program's own boxes do, and this runs while it is up (it may run the
+  // event loop, as the user does meanwhile) before it is answered.
+  std::function<void(QDialog& box)> WhileMessageUp;
 
   TMessageResult MessageBox(const std::string& text, const std::string& caption, TMessageButtons buttons,
                             TMessageIcon icon) override {
     using TBase = TScriptedMessagesOf<TUserDialogs>;
-    if (!MessagesTakeFocus) return TBase::MessageBox(text, caption, buttons, icon);
+    if (!MessagesTakeFocus && !WhileMessageUp) return TBase::MessageBox(text, caption, buttons, icon);
     QWidget* before = QApplication::activeWindow();
     QDialog box;
     box.setObjectName("ScriptedMessageBox");
+    if (WhileMessageUp) box.setWindowModality(Qt::ApplicationModal);
     box.show();
     QApplication::setActiveWindow(&box);
+    if (WhileMessageUp) WhileMessageUp(box);
     const TMessageResult answer = TBase::MessageBox(text, caption, buttons, icon);
     box.hide();
     if (before != nullptr) QApplication::setActiveWindow(before);

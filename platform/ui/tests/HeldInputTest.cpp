@@ -1,12 +1,14 @@
 // The hold of the user's input during a long step: input set aside before a
 // question goes back, in order, to the windows it was aimed at once the last
-// hold has ended, a window's close with it; a window gone meanwhile takes
-// nothing.
+// hold has ended and no modal window blocks them, a window's close with it; a
+// window gone, hidden or disabled meanwhile takes nothing; what waits for the
+// held input runs after it.
 // Covers: HeldInput.cpp.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
@@ -115,6 +117,62 @@ TEST(HeldInput, AWindowGoneMeanwhileTakesNothing) {
     edit.reset();
   });
   EXPECT_TRUE(WaitFor([&] { return other.text() == "b"; }));
+}
+
+TEST(HeldInput, AWindowHiddenOrDisabledMeanwhileTakesNothing) {
+  for (const bool hide : {true, false}) {
+    SCOPED_TRACE(hide ? "hidden" : "disabled");
+    TEditWindow edit;
+    TEditWindow other;
+    RunHeldLoop([&] {
+      QueueKey(edit.windowHandle(), Qt::Key_A, Qt::NoModifier, "a");
+      QueueKey(other.windowHandle(), Qt::Key_B, Qt::NoModifier, "b");
+      SetAsideHeldInput();
+      if (hide)
+        edit.hide();
+      else
+        edit.setEnabled(false);
+    });
+    EXPECT_TRUE(WaitFor([&] { return other.text() == "b"; }));
+    EXPECT_EQ(edit.text(), "");
+  }
+}
+
+// A modal window up when the hold ends (a message after the step) blocks the
+// windows the input was aimed at: it goes there once the modal window has gone.
+TEST(HeldInput, InputGoesBackOnceNoModalWindowBlocksItsWindow) {
+  TEditWindow edit;
+  RunHeldLoop([&] {
+    QueueKey(edit.windowHandle(), Qt::Key_A, Qt::NoModifier, "a");
+    SetAsideHeldInput();
+  });
+  QDialog box;
+  box.setWindowModality(Qt::ApplicationModal);
+  box.show();
+  QTest::qWait(100);
+  EXPECT_EQ(edit.text(), "");
+  box.hide();
+  EXPECT_TRUE(WaitFor([&] { return edit.text() == "a"; })) << edit.text().toStdString();
+}
+
+// What waits for the held input runs once the input set aside has gone back,
+// the last one asked for its owner only.
+TEST(HeldInput, WhatWaitsForTheHeldInputRunsAfterIt) {
+  TEditWindow edit;
+  QObject owner;
+  QStringList ran;
+  RunHeldLoop([&] {
+    QueueKey(edit.windowHandle(), Qt::Key_A, Qt::NoModifier, "a");
+    SetAsideHeldInput();
+    AfterHeldInput(owner, [&] { ran << "first"; });
+    AfterHeldInput(owner, [&] { ran << "after " + edit.text(); });
+  });
+  EXPECT_TRUE(ran.isEmpty());
+  EXPECT_TRUE(WaitFor([&] { return !ran.isEmpty(); }));
+  EXPECT_EQ(ran, QStringList{"after a"});
+  // Nothing held: at once.
+  AfterHeldInput(owner, [&] { ran << "now"; });
+  EXPECT_EQ(ran, (QStringList{"after a", "now"}));
 }
 
 }  // namespace

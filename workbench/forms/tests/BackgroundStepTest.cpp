@@ -1,6 +1,7 @@
 // The long steps of the windows on a worker thread: the window answers while
 // they run, the user's input waits for their end (a question of the step
-// neither takes it nor drops it), a step asked for meanwhile waits for the
+// neither takes it nor drops it, nor a message after it; a press across a
+// question still gets its release), a step asked for meanwhile waits for the
 // running one, their messages reach the user on the GUI thread, their
 // failures reach the caller.
 // Covers: BackgroundStep.cpp, platform/ui/HeldInput.cpp.
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "platform/classlib/Exception.h"
+#include "platform/classlib/Threads.h"
 #include "platform/ui/UserDialogs.h"
 #include "platform/ui/testing/QueuedInput.h"
 #include "workbench/forms/BackgroundStep.h"
@@ -235,6 +238,210 @@ TEST(BackgroundStep, InputTypedDuringAStepGoesWhereItWasAimedAfterIt) {
     EXPECT_EQ(window.Shortcuts, 1);
     EXPECT_EQ(window.Edit->text(), "ab");
     EXPECT_TRUE(window.Edit->hasFocus());
+  }
+}
+
+// Where a press and its release fall around a step's question: the press
+// before the step or during it, the release before the question, while it
+// is up or after it.
+struct TPressAroundAQuestion {
+  const char* Name;
+  bool PressedBeforeTheStep;
+  enum { BeforeTheQuestion, DuringTheQuestion, AfterTheQuestion } LetGo;
+};
+
+TEST(BackgroundStep, AButtonPressedAcrossAQuestionIsLetGoWhenTheUserLetsGo) {
+  const TPressAroundAQuestion cases[] = {
+      {"pressed before the step, let go before the question", true, TPressAroundAQuestion::BeforeTheQuestion},
+      {"pressed before the step, let go during the question", true, TPressAroundAQuestion::DuringTheQuestion},
+      {"pressed before the step, let go after the question", true, TPressAroundAQuestion::AfterTheQuestion},
+      {"pressed during the step, let go before the question", false, TPressAroundAQuestion::BeforeTheQuestion},
+      {"pressed during the step, let go during the question", false, TPressAroundAQuestion::DuringTheQuestion},
+      {"pressed during the step, let go after the question", false, TPressAroundAQuestion::AfterTheQuestion},
+  };
+  for (const TPressAroundAQuestion& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputWindow window;
+    // A button that takes no focus, as a tool bar's: the question's taking
+    // the focus does not let it up.
+    window.Button->setFocusPolicy(Qt::NoFocus);
+    window.Edit->setFocus();
+    QWindow* handle = window.windowHandle();
+    const QPoint at = window.Button->mapTo(&window, window.Button->rect().center());
+    // The pointer over the button, where the press and the release come.
+    QCursor::setPos(handle->mapToGlobal(at));
+    if (c.PressedBeforeTheStep) {
+      ui::QueuePress(handle, at);
+      ASSERT_TRUE(WaitUntilDone([&] { return window.Button->isDown(); }));
+    }
+    ui::TQtUserDialogs dialogs;
+    std::atomic<bool> typed{false}, pastQuestion{false}, typedAfter{false};
+    bool letGoInQuestion = false;
+    // The user, ten times a second: the press (unless it came before), the
+    // release where the case has it; the question answered No by a click of
+    // its own a tenth of a second after a release into it.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (!typed) {
+        if (!c.PressedBeforeTheStep) ui::QueuePress(handle, at);
+        if (c.LetGo == TPressAroundAQuestion::BeforeTheQuestion) ui::QueueRelease(handle, at);
+        typed = true;
+      } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (c.LetGo == TPressAroundAQuestion::DuringTheQuestion && !letGoInQuestion) {
+          ui::QueueRelease(handle, at);
+          letGoInQuestion = true;
+          return;
+        }
+        box->button(QMessageBox::No)->click();
+        QApplication::setActiveWindow(&window);
+      } else if (pastQuestion && !typedAfter) {
+        if (c.LetGo == TPressAroundAQuestion::AfterTheQuestion) ui::QueueRelease(handle, at);
+        typedAfter = true;
+      }
+    });
+    user.start(100);
+    RunStep(window, dialogs, [&](TUserMessages& m) {
+      WorkerWaitsFor(typed);
+      m.MessageBox("Продолжить?", "Orvel", mbYesNo, miQuestion);
+      pastQuestion = true;
+      WorkerWaitsFor(typedAfter);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    user.stop();
+    // Let go over it: the button comes up and clicks, once.
+    EXPECT_TRUE(WaitUntilDone([&] { return !window.Button->isDown() && window.Clicks > 0; }));
+    QTest::qWait(50);
+    EXPECT_FALSE(window.Button->isDown());
+    EXPECT_EQ(window.Clicks, 1);
+  }
+}
+
+// A step that fails after the user typed into it: its message blocks the
+// window the keys were aimed at; they go there once it has been answered,
+// whether a question of the step set them aside or not.
+TEST(BackgroundStep, InputTypedIntoAStepThatFailsGoesWhereItWasAimedAfterTheMessage) {
+  for (const bool question : {false, true}) {
+    SCOPED_TRACE(question ? "a step that asks a question" : "a step without a question");
+    TInputWindow window;
+    window.Edit->setFocus();
+    QWindow* handle = window.windowHandle();
+    ui::TQtUserDialogs dialogs;
+    std::atomic<bool> typed{false};
+    QStringList boxes;
+    // "a" typed into the step; the question answered No by a click, the
+    // failure's message by a Return typed into it, as the user does.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (!typed) {
+        ui::QueueKey(handle, Qt::Key_A, Qt::NoModifier, "a");
+        typed = true;
+      } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (!boxes.empty() && boxes.back() == box->text()) return;  // its answer is on its way
+        boxes << box->text();
+        if (box->button(QMessageBox::No) != nullptr) {
+          box->button(QMessageBox::No)->click();
+          QApplication::setActiveWindow(&window);
+        } else {
+          ui::QueueKey(box->windowHandle(), Qt::Key_Return, Qt::NoModifier, "\r");
+        }
+      }
+    });
+    user.start(100);
+    try {
+      RunStep(window, dialogs, [&](TUserMessages& m) {
+        WorkerWaitsFor(typed);
+        if (question) m.MessageBox("Продолжить?", "Orvel", mbYesNo, miQuestion);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        throw classlib::Exception("шаг не удался");
+      });
+      ADD_FAILURE() << "no exception";
+    } catch (...) {
+      // The failure handler of the event loop: a box of its own.
+      dialogs.ShowException(std::current_exception());
+    }
+    EXPECT_TRUE(WaitUntilDone([&] { return window.Edit->text() == "a"; })) << window.Edit->text().toStdString();
+    user.stop();
+    EXPECT_EQ(boxes.size(), question ? 2 : 1) << boxes.join(" | ").toStdString();
+    EXPECT_TRUE(boxes.back().contains("шаг не удался")) << boxes.join(" | ").toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+}
+
+// The end of a step takes the input typed into it aside, which turns the
+// event loop; what waits for the steps to end (here a step of its own) runs
+// after that end, once the caller has taken the step's results.
+TEST(BackgroundStep, NothingThatWaitsForTheStepsStartsInsideAStepsEnd) {
+  TInputWindow window;
+  QWindow* handle = window.windowHandle();
+  ui::TQtUserDialogs dialogs;
+  TNotedMessages notes;
+  std::atomic<bool> typed{false};
+  bool resultsTaken = false, ran = false, ranAfterResults = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (!typed) {
+      ui::QueueKey(handle, Qt::Key_A, Qt::NoModifier, "a");
+      RunAfterSteps(window, "next step", [&] {
+        RunStep(window, notes, [&](TUserMessages&) { ranAfterResults = resultsTaken; });
+        ran = true;
+      });
+      typed = true;
+    } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      box->button(QMessageBox::No)->click();
+      QApplication::setActiveWindow(&window);
+    }
+  });
+  user.start(100);
+  RunStep(window, dialogs, [&](TUserMessages& m) {
+    WorkerWaitsFor(typed);
+    m.MessageBox("Продолжить?", "Orvel", mbYesNo, miQuestion);
+  });
+  resultsTaken = true;
+  user.stop();
+  EXPECT_TRUE(WaitUntilDone([&] { return ran; }));
+  EXPECT_TRUE(ranAfterResults);
+}
+
+// A window the step hid or disabled takes none of the input aimed at it, as
+// a window system gives it none. The rest goes where it was aimed.
+TEST(BackgroundStep, InputAimedAtAWindowTheStepHidOrDisabledIsDropped) {
+  for (const bool hide : {true, false}) {
+    SCOPED_TRACE(hide ? "hidden" : "disabled");
+    TInputWindow window;
+    QLineEdit other;
+    other.resize(200, 40);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.setFocus();
+    ui::TQtUserDialogs dialogs;
+    std::atomic<bool> typed{false};
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (!typed) {
+        ui::QueueKey(other.windowHandle(), Qt::Key_X, Qt::NoModifier, "x");
+        ui::QueueClick(window.windowHandle(), window.Edit->mapTo(&window, QPoint(5, 5)));
+        ui::QueueKey(window.windowHandle(), Qt::Key_B, Qt::NoModifier, "b");
+        typed = true;
+      } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        box->button(QMessageBox::No)->click();
+      }
+    });
+    user.start(100);
+    RunStep(window, dialogs, [&](TUserMessages& m) {
+      WorkerWaitsFor(typed);
+      m.MessageBox("Продолжить?", "Orvel", mbYesNo, miQuestion);
+      classlib::Synchronize([&] {
+        if (hide)
+          other.hide();
+        else
+          other.setEnabled(false);
+      });
+    });
+    user.stop();
+    EXPECT_TRUE(WaitUntilDone([&] { return window.Edit->text() == "b"; })) << window.Edit->text().toStdString();
+    QTest::qWait(50);
+    EXPECT_EQ(other.text(), "");
   }
 }
 

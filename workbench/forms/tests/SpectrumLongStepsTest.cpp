@@ -1,13 +1,17 @@
 // The spectrum window's long steps as a user pushes them: an arrow of the
 // analyser's parameter window held down while each change's step outlasts the
-// arrow's repeat, and "Расчет" pressed again over a spectrum on show.
+// arrow's repeat, let go outside the steps, during one or during another
+// step's question; and "Расчет" pressed again over a spectrum on show.
 // Covers: formSpectrum.cpp, BackgroundStep.cpp, the hold of SpinButtons.cpp.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <span>
+#include <string>
 #include <thread>
 
+#include <QCursor>
 #include <QPushButton>
 #include <QSlider>
 #include <QThread>
@@ -18,9 +22,11 @@
 #include "analysis_ui/windows/SignalToolsDialogs.h"
 #include "analysis_ui/windows/SpectrumAna.h"
 #include "chart/ChartControl.h"
+#include "platform/ui/testing/QueuedInput.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/generators/SignalGenerator.h"
 #include "workbench/forms/BackgroundStep.h"
+#include "workbench/logic/HistoryFile.h"
 #include "workbench/logic/formSpectrumRange.h"
 #include "SpectrumFixture.h"
 
@@ -41,7 +47,14 @@ std::span<const double> YOf(const chart::TChartSeries& s) {
   return {s.MandatoryValueList()->Values().data(), static_cast<std::size_t>(s.Count())};
 }
 
-TEST_F(SpectrumLongSteps, AHeldArrowOfTheParameterWindowEndsWithBothChartsOfItsLastValue) {
+// How the user lets go of the arrow held down: with no step running, while
+// one of the steps of its changes runs, or while a question of another step
+// is up (a history opened meanwhile whose last bar is cut short).
+enum class TLetGo { OutsideTheSteps, DuringAStep, DuringAQuestion };
+
+class SpectrumHeldArrow : public TSpectrumTest, public ::testing::WithParamInterface<TLetGo> {};
+
+TEST_P(SpectrumHeldArrow, EndsWhereTheUserLetGoWithBothChartsOfItsLastValue) {
   TfrmSpectrum& spectrum = OpenSpectrumWindow();
   Open(HistoryFile(LongBars, 1));
   QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
@@ -68,11 +81,65 @@ TEST_F(SpectrumLongSteps, AHeldArrowOfTheParameterWindowEndsWithBothChartsOfItsL
   ASSERT_NE(form, nullptr);
   auto& scale = Control<analysis_ui::TMtxFloatEdit>(*form, "ScaleFactorEdit");
   analysis_ui::TTimerSpeedButton* up = scale.Buttons()->UpButton();
-  QTest::mousePress(up, Qt::LeftButton);
-  QTest::qWait(1500);
-  QTest::mouseRelease(up, Qt::LeftButton);
-  ASSERT_TRUE(WaitUntil([] { return !StepRunning(); }, 20000));
+  // The arrow's clicks, its repeat's and its release's.
+  int clicks = 0, clicksAtLetGo = -1;
+  const std::function<void()> click = up->OnClick;
+  up->OnClick = [&clicks, click] {
+    ++clicks;
+    click();
+  };
+  // The press and the release come from the window system, over the arrow.
+  QWindow* handle = up->window()->windowHandle();
+  const QPoint at = up->mapTo(up->window(), up->rect().center());
+  QCursor::setPos(handle->mapToGlobal(at));
+  ui::QueuePress(handle, at);
+  ASSERT_TRUE(WaitUntil([&] { return up->isDown(); }, 5000));
+  switch (GetParam()) {
+    case TLetGo::OutsideTheSteps:
+      QTest::qWait(1500);
+      clicksAtLetGo = clicks;
+      ui::QueueRelease(handle, at);
+      QWindowSystemInterface::flushWindowSystemEvents();
+      break;
+    case TLetGo::DuringAStep: {
+      // Let go during the step of the third change or a later one.
+      QTimer user;
+      QObject::connect(&user, &QTimer::timeout, [&] {
+        if (clicksAtLetGo < 0 && updates.load() >= 4 && StepRunning()) {
+          clicksAtLetGo = clicks;
+          ui::QueueRelease(handle, at);
+        }
+      });
+      user.start(5);
+      ASSERT_TRUE(WaitUntil([&] { return clicksAtLetGo >= 0; }, 20000));
+      break;
+    }
+    case TLetGo::DuringAQuestion: {
+      QTest::qWait(1500);
+      // The question blocks the parameter window, which the release reaches.
+      FDialogs.WhileMessageUp = [&](QDialog&) {
+        clicksAtLetGo = clicks;
+        ui::QueueRelease(handle, at);
+        QTest::qWait(100);
+      };
+      Open(FDir.Write("PARTIAL.hst", FileText(HistoryFile(LongBars, 1)) + std::string(7, '\0')));
+      FDialogs.WhileMessageUp = nullptr;
+      ASSERT_EQ(FDialogs.Shown.size(), 1u);
+      EXPECT_NE(FDialogs.Shown[0].Text.find(msgHistoryPartialBar), std::string::npos) << FDialogs.Shown[0].Text;
+      FDialogs.Shown.clear();
+      break;
+    }
+  }
+  ASSERT_GE(clicksAtLetGo, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !StepRunning() && !up->isDown(); }, 20000));
   QTest::qWait(300);
+  // Up where the user let go: the clicks of the repeat while it was down,
+  // then its release's.
+  EXPECT_FALSE(up->isDown());
+  EXPECT_FALSE(up->RepeatTimer()->isActive());
+  EXPECT_EQ(clicks, clicksAtLetGo + 1);
+  // The history opened meanwhile shows no spectrum until "Расчет".
+  if (GetParam() == TLetGo::DuringAQuestion) QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
   analyzer.SetOnBeforeUpdate(nullptr);
   analyzer.SetOnAfterUpdate(nullptr);
 
@@ -110,6 +177,17 @@ TEST_F(SpectrumLongSteps, AHeldArrowOfTheParameterWindowEndsWithBothChartsOfItsL
   EXPECT_TRUE(std::equal(periods.Periods.begin(), periods.Periods.end(), XOf(*spectrum.Series2).begin()));
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
+
+INSTANTIATE_TEST_SUITE_P(LetGo, SpectrumHeldArrow,
+                         ::testing::Values(TLetGo::OutsideTheSteps, TLetGo::DuringAStep, TLetGo::DuringAQuestion),
+                         [](const ::testing::TestParamInfo<TLetGo>& info) -> std::string {
+                           switch (info.param) {
+                             case TLetGo::OutsideTheSteps: return "OutsideTheSteps";
+                             case TLetGo::DuringAStep: return "DuringAStep";
+                             case TLetGo::DuringAQuestion: return "DuringAQuestion";
+                           }
+                           return "";
+                         });
 
 // Waits on the worker until `released` holds, at most 20 s.
 void WorkerHeldUntil(const std::atomic<bool>& released) {
