@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "CpuPinning.h"
+#include "Spread.h"
 #include "platform/spl/Fft.h"
 #include "platform/spl/FftPlanning.h"
 
@@ -170,12 +171,6 @@ std::string RunSide(const std::string& side, int cpu, bool noHelper) {
   return text;
 }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return std::nan("");
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 int Run(int cpu, int runs) {
   struct TSideSpec {
     const char* Name;
@@ -203,14 +198,13 @@ int Run(int cpu, int runs) {
   }
   std::printf("First transforms of new sizes on CPU %d, while 2^%d points are measured; %d runs of each side\n", cpu,
               kMeasuredOrder, runs);
-  std::printf("ms, median [max] of the runs\n");
-  std::printf("%-16s %20s %20s %20s\n", "case", "alone", "helper", "no helper");
+  std::printf("ms, median [q1, q3] of the runs\n");
+  std::printf("%-16s %26s %26s %26s\n", "case", "alone", "helper", "no helper");
   for (const TCase& c : kCases) {
     std::printf("%-16s", c.Key);
     for (const TSideSpec& s : sides) {
-      const std::vector<double>& v = times[s.Name][c.Key];
-      const double most = v.empty() ? std::nan("") : *std::max_element(v.begin(), v.end());
-      std::printf(" %11.3f [%6.1f]", Median(v) * 1e3, most * 1e3);
+      const orvel_bench::TSpread spread = orvel_bench::SpreadOf(times[s.Name][c.Key]);
+      std::printf(" %9.3f [%6.3f, %6.3f]", spread.Median * 1e3, spread.Q1 * 1e3, spread.Q3 * 1e3);
     }
     std::printf("\n");
   }
