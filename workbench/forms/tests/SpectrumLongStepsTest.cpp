@@ -96,7 +96,9 @@ TEST_P(SpectrumHeldArrow, EndsWhereTheUserLetGoWithBothChartsOfItsLastValue) {
   ASSERT_TRUE(WaitUntil([&] { return up->isDown(); }, 5000));
   switch (GetParam()) {
     case TLetGo::OutsideTheSteps:
-      QTest::qWait(1500);
+      // The repeat's clicks are counted, not waited for by the clock: under
+      // a sanitizer one step can outlast any fixed wait.
+      ASSERT_TRUE(WaitUntil([&] { return clicks >= 3 && !StepRunning(); }, 30000));
       clicksAtLetGo = clicks;
       ui::QueueRelease(handle, at);
       QWindowSystemInterface::flushWindowSystemEvents();
@@ -115,7 +117,7 @@ TEST_P(SpectrumHeldArrow, EndsWhereTheUserLetGoWithBothChartsOfItsLastValue) {
       break;
     }
     case TLetGo::DuringAQuestion: {
-      QTest::qWait(1500);
+      ASSERT_TRUE(WaitUntil([&] { return clicks >= 3; }, 30000));
       // The question blocks the parameter window, which the release reaches.
       FDialogs.WhileMessageUp = [&](QDialog&) {
         clicksAtLetGo = clicks;
