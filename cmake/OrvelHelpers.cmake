@@ -286,19 +286,127 @@ set(ORVEL_PYTHON /usr/bin/python3 CACHE FILEPATH "Python interpreter with numpy 
 # Every header compiles on its own, included first and twice: one generated
 # source per header, built with the tests against LIBS alone, so that a header
 # leaning on what another happened to include, or on a target its users do
-# not link, fails the build. A precompiled header would hide exactly that, so
-# these sources never use one. Every header of the layers but the tests' own
-# is in one: at the end of the configure a header that no check names fails
-# it (a new header needs its line in its folder's check).
+# not link, fails the build. Every header of the layers but the tests' own is
+# in one: at the end of the configure a header that no check names fails it (a
+# new header needs its line in its folder's check).
+#
+# Parsing Qt's and the standard library's headers is nearly all of a check's
+# time, so a check starts from a precompiled header where that hides nothing:
+# only one whose headers the checked header includes anyway, outside any #if,
+# itself or through the project headers it includes (_orvel_system_includes).
+# What such a header declares is then declared before the checked header's
+# first line instead of at its own #include, which no header of the project,
+# each with its includes first, can tell apart; a project header it includes
+# has a check of its own. A Qt class header includes its base classes', so a
+# header that includes that of a QWidget (QObject) subclass includes <QWidget>
+# (<QObject>). Headers that include neither, nor all of a set of standard
+# headers below, keep no precompiled header.
+set(ORVEL_HEADER_CHECK_WIDGETS
+  QAbstractButton QAbstractItemView QCheckBox QComboBox QDialog QFrame QGroupBox QHeaderView QLabel
+  QLineEdit QListWidget QMainWindow QMdiSubWindow QPushButton QScrollBar QSlider QSpinBox QTabBar
+  QTableWidget QTabWidget QToolButton QTreeWidget QWidget)
+set(ORVEL_HEADER_CHECK_OBJECTS QAbstractTableModel QAction QApplication QObject QTimer QWindow)
+# Standard headers precompiled together for the headers that include them all;
+# the larger set first.
+set(ORVEL_HEADER_CHECK_STDLARGE
+  cstdint exception functional limits memory optional span string string_view tuple type_traits
+  utility variant vector)
+set(ORVEL_HEADER_CHECK_STDSMALL exception functional string utility vector)
+
+# The headers named in <...> that <header> (a path below the project's top)
+# includes outside any #if, itself or through the project headers it so
+# includes, as written ("vector", "QDialog").
+function(_orvel_system_includes out header)
+  string(MAKE_C_IDENTIFIER "${header}" key)
+  get_property(known GLOBAL PROPERTY _ORVEL_INCLUDES_${key} SET)
+  if(known)
+    get_property(result GLOBAL PROPERTY _ORVEL_INCLUDES_${key})
+    set(${out} "${result}" PARENT_SCOPE)
+    return()
+  endif()
+  # A header met again on its own way in adds nothing there.
+  set_property(GLOBAL PROPERTY _ORVEL_INCLUDES_${key} "")
+  file(STRINGS ${PROJECT_SOURCE_DIR}/${header} lines REGEX "^[ \t]*#[ \t]*(include|if|endif)")
+  cmake_path(GET header PARENT_PATH folder)
+  set(depth 0)
+  set(result)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*#[ \t]*if")
+      math(EXPR depth "${depth} + 1")
+    elseif(line MATCHES "^[ \t]*#[ \t]*endif")
+      math(EXPR depth "${depth} - 1")
+    elseif(depth EQUAL 0 AND line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+      list(APPEND result "${CMAKE_MATCH_1}")
+    elseif(depth EQUAL 0 AND line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(included "${CMAKE_MATCH_1}")
+      if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${included})
+        set(included "${folder}/${included}")
+      endif()
+      # A header made in the build folder counts for nothing.
+      if(EXISTS ${PROJECT_SOURCE_DIR}/${included})
+        cmake_path(NORMAL_PATH included)
+        _orvel_system_includes(more "${included}")
+        list(APPEND result ${more})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES result)
+  set_property(GLOBAL PROPERTY _ORVEL_INCLUDES_${key} "${result}")
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# The precompiled header a check of <header> may start from: Widgets,
+# Objects, StdLarge, StdSmall or nothing.
+function(_orvel_header_check_level out header)
+  _orvel_system_includes(included "${header}")
+  set(level "")
+  foreach(candidate IN ITEMS Widgets Objects)
+    string(TOUPPER ${candidate} upper)
+    foreach(name IN LISTS ORVEL_HEADER_CHECK_${upper})
+      if(name IN_LIST included)
+        set(level ${candidate})
+        break()
+      endif()
+    endforeach()
+    if(level)
+      set(${out} ${level} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  foreach(candidate IN ITEMS StdLarge StdSmall)
+    string(TOUPPER ${candidate} upper)
+    set(all TRUE)
+    foreach(name IN LISTS ORVEL_HEADER_CHECK_${upper})
+      if(NOT name IN_LIST included)
+        set(all FALSE)
+        break()
+      endif()
+    endforeach()
+    if(all)
+      set(${out} ${candidate} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
 function(orvel_add_header_check name)
   cmake_parse_arguments(H "" "FOLDER" "HEADERS;LIBS" ${ARGN})
-  set(sources)
+  set(levels)
+  foreach(level IN ITEMS None Widgets Objects StdLarge StdSmall)
+    set(sources_${level})
+  endforeach()
   foreach(header IN LISTS H_HEADERS)
     string(REPLACE ".h" "" stem ${header})
     set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}/${stem}.cpp)
     file(CONFIGURE OUTPUT ${source}
       CONTENT "#include \"${H_FOLDER}/${header}\"\n#include \"${H_FOLDER}/${header}\"\n")
-    list(APPEND sources ${source})
+    _orvel_header_check_level(level ${H_FOLDER}/${header})
+    if(NOT level)
+      set(level None)
+    endif()
+    list(APPEND sources_${level} ${source})
+    list(APPEND levels ${level})
     set_property(GLOBAL APPEND PROPERTY ORVEL_CHECKED_HEADERS ${H_FOLDER}/${header})
   endforeach()
   get_property(coverage_due GLOBAL PROPERTY ORVEL_HEADER_COVERAGE_DUE)
@@ -306,11 +414,29 @@ function(orvel_add_header_check name)
     set_property(GLOBAL PROPERTY ORVEL_HEADER_COVERAGE_DUE TRUE)
     cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _orvel_check_header_coverage)
   endif()
-  add_library(${name} OBJECT ${sources})
-  target_link_libraries(${name} PRIVATE ${H_LIBS})
-  set_property(TARGET ${name} PROPERTY DISABLE_PRECOMPILE_HEADERS ON)
-  # Nor a unity build, which would let one header lean on another.
-  set_property(TARGET ${name} PROPERTY UNITY_BUILD OFF)
+  # A target per precompiled header; the checks without one keep the name.
+  list(REMOVE_DUPLICATES levels)
+  foreach(level IN LISTS levels)
+    if(level STREQUAL "None")
+      set(target ${name})
+    else()
+      string(TOLOWER ${level} lower)
+      set(target ${name}_${lower})
+    endif()
+    add_library(${target} OBJECT ${sources_${level}})
+    target_link_libraries(${target} PRIVATE ${H_LIBS})
+    # Nor a unity build, which would let one header lean on another.
+    set_property(TARGET ${target} PROPERTY UNITY_BUILD OFF)
+    # As Qt's users compile, with or without Qt: a precompiled header serves
+    # only code generated alike.
+    set_property(TARGET ${target} PROPERTY POSITION_INDEPENDENT_CODE ON)
+    if(level STREQUAL "None")
+      set_property(TARGET ${target} PROPERTY DISABLE_PRECOMPILE_HEADERS ON)
+    else()
+      # Given its header at the end of the configure (OrvelPrecompiledHeaders).
+      set_property(TARGET ${target} PROPERTY ORVEL_HEADER_CHECK_PCH ${level})
+    endif()
+  endforeach()
 endfunction()
 
 function(_orvel_check_header_coverage)

@@ -13,9 +13,10 @@
 # a source use a layer it does not include. QtTest stays out, because its
 # headers read macros that differ from one test folder to the next.
 #
-# A target keeps out with the DISABLE_PRECOMPILE_HEADERS property (the header
-# checks do, since a precompiled header would hide what they check), a source
-# with compile options of its own keeps out by itself. GCC uses a precompiled
+# A target keeps out with the DISABLE_PRECOMPILE_HEADERS property, a source
+# with compile options of its own keeps out by itself. The header checks take
+# a header of their own, which only the headers that include all of it anyway
+# reuse (ORVEL_HEADER_CHECK_PCH, set by orvel_add_header_check). GCC uses a precompiled
 # header only when the flags and the macros it reads match; CMake passes
 # -Winvalid-pch, so under -Werror a mismatch fails the build instead of quietly
 # parsing everything again.
@@ -95,6 +96,31 @@ function(_orvel_pch_carrier out kind level)
   set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
+# The target whose precompiled header the header checks of <level> reuse:
+# <QWidget> or <QObject> alone, or a set of standard headers, compiled with
+# the checks' own flags.
+function(_orvel_header_check_carrier out level)
+  set(name orvel_pch_header_check_${level})
+  if(NOT TARGET ${name})
+    set(source ${CMAKE_BINARY_DIR}/orvel_pch/${name}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Carries a shared precompiled header.\n")
+    add_library(${name} OBJECT EXCLUDE_FROM_ALL ${source})
+    if(level STREQUAL "Widgets")
+      target_link_libraries(${name} PRIVATE Qt6::Widgets)
+      set(headers <QWidget>)
+    elseif(level STREQUAL "Objects")
+      target_link_libraries(${name} PRIVATE Qt6::Core)
+      set(headers <QObject>)
+    else()
+      string(TOUPPER ${level} upper)
+      list(TRANSFORM ORVEL_HEADER_CHECK_${upper} REPLACE "(.+)" "<\\1>" OUTPUT_VARIABLE headers)
+    endif()
+    target_precompile_headers(${name} PRIVATE ${headers})
+    set_property(TARGET ${name} PROPERTY POSITION_INDEPENDENT_CODE ON)
+  endif()
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
 function(_orvel_targets_below out dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -111,6 +137,12 @@ function(_orvel_apply_precompiled_headers)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(check_level ${target} ORVEL_HEADER_CHECK_PCH)
+    if(check_level)
+      _orvel_header_check_carrier(carrier ${check_level})
+      target_precompile_headers(${target} REUSE_FROM ${carrier})
       continue()
     endif()
     get_target_property(disabled ${target} DISABLE_PRECOMPILE_HEADERS)
