@@ -1,0 +1,49 @@
+#!/usr/bin/python3
+"""The IIR recursion of every order, 1 .. 16, as two builds of fir_filter_bench compile it, in
+turns on one pinned core: for a change of how platform/spl/Iir.cpp is compiled (its options, the
+compiler), which must leave every order as fast as before.
+
+Both programs serve the cases IirOrder/P (10^6 contiguous samples, nspdbIir) and IirOrderStrided/P
+(5 10^5 complex samples, two strided streams, nspzdbIir) of bench/fir_filter_bench.cpp. Before
+timing, each case's outputs of the two builds are checked bit for bit: a compiler option may
+change the speed, never a result. Then, case by case, both warm up and take turns, which one goes
+first swapping every round (bench/side_by_side.py), and a line gives each build's median and
+quartiles and those of the per-round ratio new / old (below 1: the new build is faster).
+
+Usage: /usr/bin/python3 bench/iir_orders_vs_other_build.py OLD_PROGRAM NEW_PROGRAM [rounds] [core]
+The default core is the last one this process may use.
+"""
+import sys
+
+import numpy as np
+
+from side_by_side import Served, alternate, pin, print_report, turn_count, warm_up
+
+ORDERS = range(1, 17)
+
+
+def main():
+    if len(sys.argv) < 3:
+        raise SystemExit(__doc__)
+    old_program, new_program = sys.argv[1], sys.argv[2]
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 11
+    core = pin(int(sys.argv[4]) if len(sys.argv) > 4 else None)
+    names = ['%s/%d' % (kind, order) for kind in ('IirOrder', 'IirOrderStrided') for order in ORDERS]
+    rows = []
+    with Served(old_program) as old, Served(new_program) as new:
+        for name in names:
+            for side in (old, new):
+                side.setup(name)
+                side.run(name)
+            a, b = old.output(name), new.output(name)
+            if a.shape != b.shape or a.tobytes() != b.tobytes():
+                raise SystemExit('%s: the builds give different outputs' % name)
+        for name in names:
+            count = turn_count(warm_up(lambda: new.run(name)[0]), warm_up(lambda: old.run(name)[0]), 0.05)
+            mine, peer = alternate(rounds, lambda: new.run(name, count), lambda: old.run(name, count))
+            rows.append((name, mine, peer))
+    print_report(core, rounds, ['%d cases bit for bit' % len(names)], 'new build (per block)', 'old build', rows)
+
+
+if __name__ == '__main__':
+    main()
