@@ -16,10 +16,10 @@
 # A target keeps out with the DISABLE_PRECOMPILE_HEADERS property, a source
 # with compile options of its own keeps out by itself. The header checks take
 # a header of their own, which only the headers that include all of it anyway
-# reuse (ORVEL_HEADER_CHECK_PCH, set by orvel_add_header_check). GCC uses a precompiled
-# header only when the flags and the macros it reads match; CMake passes
-# -Winvalid-pch, so under -Werror a mismatch fails the build instead of quietly
-# parsing everything again.
+# reuse (ORVEL_HEADER_CHECK_PCH, set by orvel_add_header_check). GCC uses a
+# precompiled header only when the flags and the macros it reads match; CMake
+# passes -Winvalid-pch, so under -Werror a mismatch fails the build instead of
+# quietly parsing everything again.
 
 set(ORVEL_PCH_STD
   <algorithm> <array> <atomic> <bit> <chrono> <cmath> <complex> <cstddef> <cstdint> <cstdio>
