@@ -135,6 +135,8 @@ TEST(Functions, AMovingWindowLongerThanTheSourceAddsNothing) {
 }
 
 TEST(Functions, SettingsThatDoNotChangeDoNotRecalculate) {
+  // Outlives the chart, whose series clear their values once more as it goes.
+  int clears = 0;
   TChart chart;
   auto* src = AddPointSeries(chart);
   auto* dst = AddPointSeries(chart);
@@ -143,7 +145,6 @@ TEST(Functions, SettingsThatDoNotChangeDoNotRecalculate) {
   f->SetPeriod(2);
   dst->SetFunction(f);
   dst->SetDataSource(src);
-  int clears = 0;
   dst->OnClearValues = [&](TChartSeries&) { ++clears; };
   f->SetPeriod(2);
   f->SetPeriodAlign(paCenter);
