@@ -98,7 +98,7 @@ class TFileReadDialogForm : public TComponentEditorForm {
   // The block size typed or chosen; a text that is no whole number above 0
   // is reported and the box shows the reader's block size again.
   void BlockSizeBoxChange();
-  void UpdateClick();
+  void UpdateClick() override;
   // Runs the reader's OnProcessAll with the reader continuous, not looping
   // and silent towards its listener; every setting comes back on every path.
   void ProcessAllClick();

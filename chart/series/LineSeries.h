@@ -206,7 +206,7 @@ class TPointSeries : public TCustomSeries {
   void ListSubStyles(const std::function<void(const std::string&)>& callback) override;
   void SetColorEachPoint(bool v) override;
   void ApplySubStyle(int subStyle) override;
-  void PrepareForGallery(bool enabled);
+  void PrepareForGallery(bool enabled) override;
 
  private:
   void ApplyPointKind();

@@ -241,7 +241,7 @@ int CountColour(const TImageSurface& s, const TRect& r, TColor colour) {
 // that is not clear; what the last shape left in the painter does not count.
 TEST(QtCanvas, TextBackgroundFollowsTheModeNotTheLastShape) {
   const TColor back = clYellow;
-  auto hatchedBox = [back](TImageSurface& s) {
+  auto hatchedBox = [](TImageSurface& s) {
     TChartBrush hatch;
     hatch.SetStyle(bsDiagCross);
     s.canvas.AssignBrushColor(hatch, clNavy, back);

@@ -57,7 +57,7 @@ TEST(Projection, InverseRecoversThePointInEveryMode) {
           std::int32_t x = s.X, y = s.Y;
           if (ortho) {
             p.Calculate2DPosition(x, y, z);
-            EXPECT_EQ(TPoint(x, y), in) << "z " << z;
+            EXPECT_EQ((TPoint{x, y}), in) << "z " << z;
           } else {
             // The rotated inverse solves each axis with the other's screen value,
             // so it is exact only on the axes through the centre; check it moves back near.
@@ -79,7 +79,7 @@ TEST(Projection, TwoDimensionalLeavesPointsAlone) {
   EXPECT_EQ(p.Calculate3DPosition(5, 6, 30), (TPoint{5, 6}));
   std::int32_t x = 5, y = 6;
   p.Calculate2DPosition(x, y, 30);
-  EXPECT_EQ(TPoint(x, y), (TPoint{5, 6}));
+  EXPECT_EQ((TPoint{x, y}), (TPoint{5, 6}));
 }
 
 TEST(Projection, RotationTermsOfAFrontView) {

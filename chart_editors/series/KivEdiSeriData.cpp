@@ -87,7 +87,7 @@ void TFormKivSeries::BuildDataSourcePage() {
 
 void TFormKivSeries::ConnectDataSourcePage() {
   connect(CBDataSourcestyle, &QComboBox::activated, this, ui::Guarded([this] { CBDataSourcestyleChange(); }));
-  ChartGrid1->OnSetEditText = [this](TCustomChartGrid& grid, int, int, const std::string&) {
+  ChartGrid1->OnSetEditText = [](TCustomChartGrid& grid, int, int, const std::string&) {
     if (TChartSeries* series = grid.Series()) series->RefreshSeries();
   };
   connect(ESamples, &QLineEdit::textChanged, this, ui::Guarded([this] { ESamplesChange(); }));

@@ -14,7 +14,14 @@
 // The barycentric loops get copies for wider vector units, chosen once at load
 // time. ThreadSanitizer cannot run the resolver that picks the copy (it runs
 // before the sanitizer's runtime is up), so its builds keep the plain loop.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+#if defined(__clang__)
+#if __has_feature(thread_sanitizer)
+#define ORVEL_REMEZ_PLAIN
+#endif
+#elif defined(__SANITIZE_THREAD__)
+#define ORVEL_REMEZ_PLAIN
+#endif
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(ORVEL_REMEZ_PLAIN)
 #define ORVEL_REMEZ_WIDE __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define ORVEL_REMEZ_WIDE

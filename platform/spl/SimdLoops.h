@@ -11,7 +11,10 @@
 
 #include <cstring>
 
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Copies for wider vector units in GCC's optimised builds only: the sanitizer
+// builds keep one plain loop, and clang (their compiler) clones no template.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
 #define ORVEL_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
 #define ORVEL_FMA_LOOP __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
@@ -23,8 +26,6 @@ namespace spl::detail {
 
 // Four doubles, one AVX register (two SSE registers in the baseline build).
 typedef double TV4 __attribute__((vector_size(32)));
-// The lane indices of a shuffle of TV4s.
-typedef long long TI4 __attribute__((vector_size(32)));
 
 }  // namespace spl::detail
 
@@ -35,14 +36,14 @@ typedef long long TI4 __attribute__((vector_size(32)));
 #define ORVEL_STORE4(p, v) std::memcpy((p), &(v), sizeof(::spl::detail::TV4))
 
 // A 4x4 transpose: c[i][s] = r[s][i].
-#define ORVEL_TRANSPOSE4(c, r)                                                                        \
-  do {                                                                                                \
-    const ::spl::detail::TV4 t0_ = __builtin_shuffle((r)[0], (r)[1], ::spl::detail::TI4{0, 4, 2, 6}); \
-    const ::spl::detail::TV4 t1_ = __builtin_shuffle((r)[0], (r)[1], ::spl::detail::TI4{1, 5, 3, 7}); \
-    const ::spl::detail::TV4 t2_ = __builtin_shuffle((r)[2], (r)[3], ::spl::detail::TI4{0, 4, 2, 6}); \
-    const ::spl::detail::TV4 t3_ = __builtin_shuffle((r)[2], (r)[3], ::spl::detail::TI4{1, 5, 3, 7}); \
-    (c)[0] = __builtin_shuffle(t0_, t2_, ::spl::detail::TI4{0, 1, 4, 5});                             \
-    (c)[1] = __builtin_shuffle(t1_, t3_, ::spl::detail::TI4{0, 1, 4, 5});                             \
-    (c)[2] = __builtin_shuffle(t0_, t2_, ::spl::detail::TI4{2, 3, 6, 7});                             \
-    (c)[3] = __builtin_shuffle(t1_, t3_, ::spl::detail::TI4{2, 3, 6, 7});                             \
+#define ORVEL_TRANSPOSE4(c, r)                                                          \
+  do {                                                                                  \
+    const ::spl::detail::TV4 t0_ = __builtin_shufflevector((r)[0], (r)[1], 0, 4, 2, 6); \
+    const ::spl::detail::TV4 t1_ = __builtin_shufflevector((r)[0], (r)[1], 1, 5, 3, 7); \
+    const ::spl::detail::TV4 t2_ = __builtin_shufflevector((r)[2], (r)[3], 0, 4, 2, 6); \
+    const ::spl::detail::TV4 t3_ = __builtin_shufflevector((r)[2], (r)[3], 1, 5, 3, 7); \
+    (c)[0] = __builtin_shufflevector(t0_, t2_, 0, 1, 4, 5);                             \
+    (c)[1] = __builtin_shufflevector(t1_, t3_, 0, 1, 4, 5);                             \
+    (c)[2] = __builtin_shufflevector(t0_, t2_, 2, 3, 6, 7);                             \
+    (c)[3] = __builtin_shufflevector(t1_, t3_, 2, 3, 6, 7);                             \
   } while (0)

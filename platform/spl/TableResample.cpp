@@ -122,7 +122,9 @@ void nspzbTableResample(const TableResampleTable& table, const TableResampleSpan
                         std::int64_t origin, double* y) {
   const int whole = table.Taps / 4 * 4;
   const int rest = table.Taps - whole;
+#if !defined(__clang__)
   const TI4 low = {0, 0, 1, 1}, high = {2, 2, 3, 3};
+#endif
   const auto one = [&](int i, const double* a, const double* d, std::int64_t at, double f1)
       __attribute__((always_inline)) {
     const double* z = src + 2 * (at - origin);
@@ -136,8 +138,15 @@ void nspzbTableResample(const TableResampleTable& table, const TableResampleSpan
       ORVEL_LOAD4(z0, z + 2 * m);
       ORVEL_LOAD4(z1, z + 2 * m + 4);
       const TV4 w = av + f * dv;
+#if defined(__clang__)
+      // clang (the sanitizer builds) has only the shuffle that names its vector
+      // twice; GCC's one-vector form keeps the code the release build measured.
+      first += __builtin_shufflevector(w, w, 0, 0, 1, 1) * z0;
+      second += __builtin_shufflevector(w, w, 2, 2, 3, 3) * z1;
+#else
       first += __builtin_shuffle(w, low) * z0;
       second += __builtin_shuffle(w, high) * z1;
+#endif
     }
     // Lanes 0 .. 3 of the four sums, real and imaginary.
     double r0 = first[0], i0 = first[1], r1 = first[2], i1 = first[3], r2 = second[0], i2 = second[1];

@@ -16,7 +16,6 @@ namespace spl {
 
 namespace {
 
-using detail::TI4;
 using detail::TV4;
 
 constexpr std::ptrdiff_t kTile = 32;  // doubles a tile side (real; complex: 16 elements)
@@ -62,8 +61,8 @@ ORVEL_WIDE_LOOP void ComplexTile(const double* src, std::ptrdiff_t r, std::ptrdi
       TV4 top, bottom;
       ORVEL_LOAD4(top, src + 2 * (i * c + j));
       ORVEL_LOAD4(bottom, src + 2 * ((i + 1) * c + j));
-      const TV4 left = __builtin_shuffle(top, bottom, TI4{0, 1, 4, 5});
-      const TV4 right = __builtin_shuffle(top, bottom, TI4{2, 3, 6, 7});
+      const TV4 left = __builtin_shufflevector(top, bottom, 0, 1, 4, 5);
+      const TV4 right = __builtin_shufflevector(top, bottom, 2, 3, 6, 7);
       ORVEL_STORE4(dst + 2 * (j * r + i), left);
       ORVEL_STORE4(dst + 2 * ((j + 1) * r + i), right);
     }

@@ -19,16 +19,31 @@
 
 namespace ui {
 
+namespace detail {
+
+// body with the signal's arguments when it takes them, else without.
+template <class F, class... Args>
+void CallWithSignalArguments(F& body, Args&&... args) {
+  if constexpr (std::is_invocable_v<F&, Args...>)
+    body(std::forward<Args>(args)...);
+  else
+    body();
+}
+
+}  // namespace detail
+
 // Calls body (with the signal's arguments when it takes them); a failure
-// goes to handler, which takes its std::exception_ptr.
+// goes to handler, which takes its std::exception_ptr. The call operator
+// says by its declaration alone which arguments it takes:
+// Qt tries a slot with fewer and fewer of a signal's arguments, and clang
+// instantiates a body to learn a deduced return type.
 template <class Handler, class F>
 auto GuardedWith(Handler handler, F body) {
-  return [handler = std::move(handler), body = std::move(body)](auto&&... args) mutable {
+  return [handler = std::move(handler), body = std::move(body)]<class... Args>(Args&&... args) mutable -> void
+           requires(std::is_invocable_v<F&, Args...> || std::is_invocable_v<F&>)
+  {
     try {
-      if constexpr (std::is_invocable_v<F&, decltype(args)...>)
-        body(std::forward<decltype(args)>(args)...);
-      else
-        body();
+      detail::CallWithSignalArguments(body, std::forward<Args>(args)...);
     } catch (...) {
       handler(std::current_exception());
     }

@@ -161,7 +161,7 @@ TEST_F(CompareWindow, RowsOfEveryKindAndTheirFiles) {
   // Two sets: the chooser lists both and shows the chosen one's coefficients.
   const std::string two = FDir.Write("two.mql", "a=\n0.5*close[shift+0]\n+0.5*close[shift+1];\n"
                                                 "b=\n0.2*close[shift+0]\n+0.3*close[shift+1]\n+0.5*close[shift+2];\n");
-  FDialogs.Modals.push_back([this](QDialog& dialog) {
+  FDialogs.Modals.push_back([](QDialog& dialog) {
     auto& chooser = dynamic_cast<TfrmCmpImport&>(dialog);
     QComboBox& sets = Control<QComboBox>(chooser, "cbxFilterName");
     EXPECT_EQ(sets.count(), 2);

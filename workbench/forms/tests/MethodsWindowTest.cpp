@@ -38,7 +38,7 @@ class MethodsWindow : public TWorkbenchTest {
 
   // Answers the next filter-parameter dialog with `fill`, then presses OK.
   void AnswerDialog(const std::function<void(TfrmMethodEdit&)>& fill, const char* title = nullptr) {
-    FDialogs.Modals.push_back([this, fill, title](QDialog& dialog) {
+    FDialogs.Modals.push_back([fill, title](QDialog& dialog) {
       auto& edit = dynamic_cast<TfrmMethodEdit&>(dialog);
       if (title != nullptr) {
         EXPECT_EQ(edit.windowTitle(), QString::fromUtf8(title));
@@ -335,7 +335,7 @@ TEST_F(MethodsWindow, TheDialogsInputRulesAndRefusals) {
 // next band type still corrects the periods.
 TEST_F(MethodsWindow, KeysOutsideTheWholeNumberFieldsLeaveTheChecksOn) {
   TfrmMethods& m = Start();
-  FDialogs.Modals.push_back([this](QDialog& dialog) -> int {
+  FDialogs.Modals.push_back([](QDialog& dialog) -> int {
     auto& d = dynamic_cast<TfrmMethodEdit&>(dialog);
     d.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));

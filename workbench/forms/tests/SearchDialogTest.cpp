@@ -224,7 +224,7 @@ TEST_F(SearchDialog, RefusedStartsChangeNothing) {
 
 TEST_F(SearchDialog, ProgressCancelAndClosingWhileSearching) {
   TfrmCompare& c = StartWithReference();
-  FDialogs.Modals.push_back([this](QDialog& dialog) {
+  FDialogs.Modals.push_back([](QDialog& dialog) {
     auto& d = dynamic_cast<TfrmCmpBruteForce&>(dialog);
     SetRanges(d, 10, 80, 8, 80);
     QTest::mouseClick(d.btnStart, Qt::LeftButton);
