@@ -22,19 +22,24 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 # ORVEL_SANITIZE: empty, "address" (ASan + UBSan) or "thread" (TSan).
-# Sanitizer builds compile with line tables only: their reports still name file
-# and line, and they build in half the time. The ASan build compiles the
-# libraries at -Og: they compile in about a quarter less time than at -O1
-# (a tenth of that phase's build) and the tests run no slower; -O0 saves no
-# more, its larger objects take longer to link. The TSan build stays at -O1:
-# at -Og ThreadSanitizer reports a race in the search dialog's test that it
-# does not report at -O1. ORVEL_SANITIZE_OPTIMIZE sets other flags to compare.
+# CI compiles both with clang (.ci/run), which builds them in about half of
+# GCC's time; either compiler works. Sanitizer builds compile with line tables
+# only: their reports still name file and line, and they build in half the
+# time. The ASan build compiles the libraries unoptimised under clang (its
+# -O1 with ASan takes twice as long, and ten minutes on the unrolled IIR
+# kernels) and at -Og under GCC (a quarter less than its -O1, tests no
+# slower); the tests run about a sixth longer unoptimised, far less than the
+# compile time saved. The TSan build stays at -O1: under GCC at -Og
+# ThreadSanitizer reports a race in the search dialog's test that it does not
+# report at -O1. ORVEL_SANITIZE_OPTIMIZE sets other flags to compare.
 set(ORVEL_SANITIZE "" CACHE STRING "Sanitizer build: address or thread")
 set(ORVEL_SANITIZE_OPTIMIZE "" CACHE STRING
-  "Optimisation flags of sanitizer builds (empty: -Og under ASan, -O1 under TSan)")
+  "Optimisation flags of sanitizer builds (empty: under ASan -O0 with clang, -Og with GCC; -O1 under TSan)")
 if(NOT ORVEL_SANITIZE STREQUAL "")
   if(NOT ORVEL_SANITIZE_OPTIMIZE STREQUAL "")
     add_compile_options(${ORVEL_SANITIZE_OPTIMIZE} -g1)
+  elseif(ORVEL_SANITIZE STREQUAL "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-O0 -g1)
   elseif(ORVEL_SANITIZE STREQUAL "address")
     add_compile_options(-Og -g1)
   else()

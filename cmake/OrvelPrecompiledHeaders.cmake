@@ -170,7 +170,9 @@ function(_orvel_apply_precompiled_headers)
     # would report the library's known false alarms (std::string's operator+)
     # as errors of the source that inlined it. AddressSanitizer checks the
     # same bounds on every run.
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+    endif()
     # A source with flags of its own cannot use the shared header.
     get_target_property(sources ${target} SOURCES)
     get_target_property(dir ${target} SOURCE_DIR)
