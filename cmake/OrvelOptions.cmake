@@ -28,7 +28,7 @@ set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 # time. The ASan build compiles the libraries unoptimised under clang (its
 # -O1 with ASan takes twice as long, and ten minutes on the unrolled IIR
 # kernels) and at -Og under GCC (a quarter less than its -O1, tests no
-# slower); the tests run about a sixth longer unoptimised, far less than the
+# slower); the tests run about a third longer unoptimised, far less than the
 # compile time saved. The TSan build stays at -O1: under GCC at -Og
 # ThreadSanitizer reports a race in the search dialog's test that it does not
 # report at -O1. ORVEL_SANITIZE_OPTIMIZE sets other flags to compare.
