@@ -18,6 +18,7 @@
 #include "LcgNoise.h"
 #include "TurnServer.h"
 #include "dsp/SignalUtils.h"
+#include "platform/spl/Correlation.h"
 #include "platform/spl/FftPlanning.h"
 #include "platform/spl/Iir.h"
 
@@ -87,9 +88,9 @@ class TIirOrder : public orvel_bench::TTurnCase {
   TIirOrder(int Order, bool Strided) : FStrided(Strided) {
     std::vector<double> a{1.0};
     const auto times = [&a](std::vector<double> factor) {
-      std::vector<double> product(a.size() + factor.size() - 1, 0.0);
-      for (std::size_t i = 0; i < a.size(); ++i)
-        for (std::size_t j = 0; j < factor.size(); ++j) product[i + j] += a[i] * factor[j];
+      std::vector<double> product(a.size() + factor.size() - 1);
+      spl::nspdConv(a.data(), static_cast<int>(a.size()), factor.data(), static_cast<int>(factor.size()),
+                    product.data());
       a = product;
     };
     const int spread = Order % 2 == 0 ? Order : Order + 1;
