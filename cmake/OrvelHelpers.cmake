@@ -30,13 +30,14 @@
 # Test sources build with less optimisation than the code they test, which
 # keeps its own: sanitizer builds compile them unoptimised (the sanitizers
 # check them as closely, in about half the compile time), release builds at
-# -O1 (a tenth to a quarter less compile time per source; -O1 still runs the
-# flow analyses behind the warnings). Debug builds keep -O0. The tests' shared
-# precompiled header is built with the same flags.
+# -Og (GCC's -O1 without the passes that move code about: a quarter less
+# compile time per test program than -O1, and an optimising compile still, so
+# the flow analyses behind the warnings run). Debug builds keep -O0. The
+# tests' shared precompiled header is built with the same flags.
 if(ORVEL_SANITIZE)
   set(ORVEL_TEST_OPTIMIZE -O0)
 else()
-  set(ORVEL_TEST_OPTIMIZE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+  set(ORVEL_TEST_OPTIMIZE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Og>)
 endif()
 option(ORVEL_TEST_PER_PROGRAM "One CTest test per test program and label set instead of one per test" OFF)
 option(ORVEL_TEST_PER_SUITE "One CTest test per gtest suite and label set instead of one per test" OFF)
@@ -105,6 +106,27 @@ function(orvel_add_test name)
   endif()
 endfunction()
 
+# The COST CTest starts the tests of <labels> by, highest first. A clean
+# run has no timings of its own yet and would start the tests in the order
+# they were registered: a long one that starts among the last leaves the
+# other cores idle at the end. A test that needs <cores> of its own goes
+# first, while every core is free (CTest starts it only once that many are,
+# which later in the run may not be until the end); then the labels that
+# mark long tests.
+function(orvel_test_cost out labels cores)
+  set(cost 0)
+  if(cores)
+    set(cost 4)
+  elseif("slow" IN_LIST labels)
+    set(cost 3)
+  elseif("install" IN_LIST labels)
+    set(cost 2)
+  elseif("threads" IN_LIST labels OR "oracle" IN_LIST labels)
+    set(cost 1)
+  endif()
+  set(${out} ${cost} PARENT_SCOPE)
+endfunction()
+
 # Registers the tests of <target> that <filter> selects, with <labels> (and,
 # when <cores> is set, that many cores of their own): each as a CTest test of
 # its own, or all of them as one run of the program named <target> or
@@ -118,8 +140,9 @@ function(_orvel_register target kind filter labels cores)
     endif()
     add_test(NAME ${test_name} COMMAND ${target} --gtest_filter=${filter}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    orvel_test_cost(cost "${labels}" "${cores}")
     set_tests_properties(${test_name} PROPERTIES
-      LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" COST ${cost})
     if(cores)
       set_tests_properties(${test_name} PROPERTIES PROCESSORS ${cores})
     endif()
@@ -147,6 +170,7 @@ endfunction()
 # whenever the program is newer than its list, as gtest_discover_tests does).
 function(_orvel_discover_suites target kind filter labels cores)
   _orvel_next_registration(count ${target})
+  orvel_test_cost(cost "${labels}" "${cores}")
   set(suffix "")
   if(kind)
     set(suffix " (${kind})")
@@ -161,6 +185,7 @@ set(ORVEL_SUITE_LIST \"${CMAKE_CURRENT_BINARY_DIR}/${target}_${count}_suites.txt
 set(ORVEL_SUITE_DIR \"${CMAKE_CURRENT_BINARY_DIR}\")
 set(ORVEL_SUITE_LABELS \"${labels}\")
 set(ORVEL_SUITE_CORES \"${cores}\")
+set(ORVEL_SUITE_COST \"${cost}\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/OrvelSuiteTests.cmake\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
@@ -181,7 +206,8 @@ function(_orvel_discover target filter labels cores)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   set(label_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_${count}_labels.cmake)
-  set(properties "LABELS \"${labels}\"")
+  orvel_test_cost(cost "${labels}" "${cores}")
+  set(properties "LABELS \"${labels}\" COST ${cost}")
   if(cores)
     string(APPEND properties " PROCESSORS ${cores}")
   endif()

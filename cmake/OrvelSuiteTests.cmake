@@ -74,7 +74,8 @@ foreach(entry IN LISTS entries)
   set_tests_properties("${name}" PROPERTIES
     WORKING_DIRECTORY "${ORVEL_SUITE_DIR}"
     LABELS "${ORVEL_SUITE_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    COST "${ORVEL_SUITE_COST}")
   if(ORVEL_SUITE_CORES)
     set_tests_properties("${name}" PROPERTIES PROCESSORS "${ORVEL_SUITE_CORES}")
   endif()
