@@ -201,8 +201,8 @@ void CheckWaveFormat(const TWaveFormat& Format, std::size_t FormatBytes, const s
     // A codec of one sample width fixes its byte rate, up to the half byte a
     // second that G.721 at an odd rate leaves its writers to round either way.
     // A byte rate further off means that it, the rate or the channels are
-    // broken, and nothing tells which: the record's length and time would
-    // be a guess.
+    // broken, and nothing tells which: the record's time and frequencies
+    // would be a guess.
     const int sampleBits = WaveSampleBits(Format);
     if (sampleBits == 0) return;
     const std::int64_t eighths = static_cast<std::int64_t>(Format.nSamplesPerSec) * Format.nChannels * sampleBits;
