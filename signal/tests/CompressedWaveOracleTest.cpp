@@ -251,14 +251,14 @@ TEST(CompressedWaveOracle, G721IsCountedByItsDataAndItsByteRateChecked) {
       return dir.Write(std::to_string(Avg) + "_" + std::to_string(rate) + ".wav", PatchFormat(path, 8, field));
     };
     const std::uint32_t down = rate / 2, up = (rate + 1) / 2;
-    // The data cut 31 bytes into its last block of 60.
+    // The data cut 31 bytes into its last block of 60, which libsndfile decodes whole.
     const std::int64_t cutBytes = h.Layout.DataSize - 29;
+    const std::string cut = dir.Write("cut_" + std::to_string(rate) + ".wav", CutData(path, cutBytes));
+    ASSERT_EQ(LibsndfileValues(cut).size(), expected.size());
     const struct {
       std::string Path;
       std::int64_t Frames;
-    } reads[] = {{path, 2 * h.Layout.DataSize},
-                 {withByteRate(up), 2 * h.Layout.DataSize},
-                 {dir.Write("cut_" + std::to_string(rate) + ".wav", CutData(path, cutBytes)), 2 * cutBytes}};
+    } reads[] = {{path, 2 * h.Layout.DataSize}, {withByteRate(up), 2 * h.Layout.DataSize}, {cut, 2 * cutBytes}};
     for (const auto& c : reads) {
       SCOPED_TRACE(c.Path);
       sig::TSignalRead r;
@@ -288,8 +288,9 @@ TEST(CompressedWaveOracle, G721IsCountedByItsDataAndItsByteRateChecked) {
   ASSERT_EQ(LibsndfileValues(path).size(), 120u);
   sig::TSignalRead r;
   r.SetFileName(path);
-  EXPECT_TRUE(Raises([&] { r.OpenFile(); }, "Malformed signal file \"" + path +
-                                               "\": nAvgBytesPerSec 8 <> nSamplesPerSec x nChannels x 4 / 8 = 2097152"));
+  EXPECT_TRUE(Raises([&] { r.OpenFile(); },
+                     "Malformed signal file \"" + path +
+                         "\": nAvgBytesPerSec 8 <> nSamplesPerSec x nChannels x 4 / 8 = 2097152"));
   EXPECT_FALSE(r.FileOpen());
 }
 

@@ -341,7 +341,7 @@ TEST_F(Reader, WavesOfOneSampleWidthHoldTheWholeSamplesOfTheirData) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    // Bytes 0x10 .. 0x6F: no A-law or u-law code of silence, and no float NaN.
+    // Bytes 0x10 .. 0x6F: read as floats, no NaN.
     std::string data(static_cast<std::size_t>(c.Bytes + 120), '\0');
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(0x10 + 37 * i % 0x60);
     R.SetFileName(Dir.Write(std::string("longer_") + c.Name, WaveFile(c.Format, data)));
