@@ -2,11 +2,12 @@
 // child process, with its exit status, standard output and standard error.
 // -h, --help and --version answer without a display, Qt's own options go to
 // Qt, any other argument is refused with status 2, a start without a display
-// says in one line what to set (status 1), and --check-design designs
-// offscreen without writing the settings file and tells where its FFT plans
-// came from.
+// says in one line what to set and one on a platform Qt has no plugin for
+// says so (status 1), and --check-design designs offscreen without writing
+// the settings file, tells where its FFT plans came from and writes nothing
+// on standard error.
 // Covers: workbench/main.cpp, workbench/logic/CommandLine.cpp, ProgramVersion.cpp,
-// FftPlanCheck.cpp.
+// FftPlanCheck.cpp, StartFailure.cpp, workbench/forms/StartMessages.cpp.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QLibraryInfo>
 
 #include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
@@ -166,21 +169,89 @@ TEST(CommandLine, NoDisplaySaysWhatToSetInOneLine) {
   struct TCase {
     std::vector<std::string> Args;
     std::map<std::string, std::optional<std::string>> Set;
+    std::string Which;  // what the line says of the display
   };
   const std::vector<TCase> cases = {
-      {{}, {}},
-      {{}, {{"DISPLAY", ":4093"}}},  // a display no server answers
-      {{"-platform", "xcb", "--check-design"}, {}},
-      {{"--check-design"}, {{"QT_QPA_PLATFORM", "xcb"}}},
+      {{}, {}, "(Qt platform \"xcb\", no display set)"},
+      // A display no server answers.
+      {{}, {{"DISPLAY", ":4093"}}, "(Qt platform \"xcb\", display \":4093\" does not answer)"},
+      {{"-platform", "xcb", "--check-design"}, {}, "(Qt platform \"xcb\", no display set)"},
+      {{"--check-design"}, {{"QT_QPA_PLATFORM", "xcb"}}, "(Qt platform \"xcb\", no display set)"},
   };
   for (const TCase& c : cases) {
     const TRun run = RunProgram(ORVEL_PROGRAM, c.Args, c.Set);
     EXPECT_EQ(run.Status, 1) << Joined(c.Args) << "\n" << run.Err;
     EXPECT_EQ(run.Out, "") << Joined(c.Args);
     EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
-    EXPECT_EQ(run.Err.rfind("orvel: no display could be opened", 0), 0u) << run.Err;
+    EXPECT_EQ(run.Err.rfind("orvel: no display could be opened " + c.Which + ": ", 0), 0u) << run.Err;
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=offscreen"})
       EXPECT_NE(run.Err.find(variable), std::string::npos) << variable << ": " << run.Err;
+  }
+}
+
+// The names of the files in the platform plugins' folder of the Qt the
+// program runs with.
+std::vector<std::string> PlatformPluginFiles() {
+  std::vector<std::string> files;
+  const std::filesystem::path folder =
+      std::filesystem::path(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString()) / "platforms";
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".so") files.push_back(entry.path().filename().string());
+  return files;
+}
+
+// A platform Qt has no plugin for: Qt's reason, in one line with status 1,
+// naming the plugin and the plugins there are; no display advice, which
+// would not help.
+TEST(CommandLine, AMissingPlatformIsNamedWithThePluginsThereAre) {
+  const std::vector<std::string> files = PlatformPluginFiles();
+  const bool wayland = std::any_of(files.begin(), files.end(),
+                                   [](const std::string& file) { return file.find("wayland") != std::string::npos; });
+  struct TCase {
+    std::vector<std::string> Args;
+    std::map<std::string, std::optional<std::string>> Set;
+    std::string Plugin;
+  };
+  std::vector<TCase> cases = {
+      {{}, {{"QT_QPA_PLATFORM", "nosuchplatform"}}, "nosuchplatform"},
+      {{"-platform", "nonsense"}, {}, "nonsense"},
+      {{"--check-design", "-platform", "nonsense"}, {}, "nonsense"},
+  };
+  // A Wayland session forced onto Wayland where Qt has no plugin for it
+  // (Debian's qt6-wayland not installed): the display it names is beside
+  // the point. With the plugin, no compositor answers at that name.
+  const TCase forcedWayland = {
+      {}, {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "orvel-test-no-such-wayland-display"}}, "wayland"};
+  if (!wayland) cases.push_back(forcedWayland);
+  for (TCase& c : cases) {
+    c.Set.emplace("QT_PLUGIN_PATH", std::nullopt);
+    c.Set.emplace("QT_QPA_PLATFORM_PLUGIN_PATH", std::nullopt);
+    const TRun run = RunProgram(ORVEL_PROGRAM, c.Args, c.Set);
+    EXPECT_EQ(run.Status, 1) << Joined(c.Args) << "\n" << run.Err;
+    EXPECT_EQ(run.Out, "") << Joined(c.Args);
+    const std::string begin =
+        "orvel: could not find the Qt platform plugin \"" + c.Plugin + "\"; available platform plugins are: ";
+    ASSERT_EQ(run.Err.rfind(begin, 0), 0u) << Joined(c.Args) << "\n" << run.Err;
+    ASSERT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    // The plugins named are those in Qt's folder, each once.
+    std::vector<std::string> named;
+    std::string list = run.Err.substr(begin.size(), run.Err.size() - begin.size() - 1);
+    for (std::size_t at = 0; at <= list.size();) {
+      const std::size_t comma = std::min(list.find(", ", at), list.size());
+      named.push_back(list.substr(at, comma - at));
+      at = comma + 2;
+    }
+    EXPECT_EQ(named.size(), files.size()) << list;
+    for (const std::string& plugin : named)
+      EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                              [&](const std::string& file) { return file.find(plugin) != std::string::npos; }))
+          << plugin;
+    EXPECT_NE(std::find(named.begin(), named.end(), "offscreen"), named.end()) << list;
+  }
+  if (wayland) {
+    const TRun run = RunProgram(ORVEL_PROGRAM, forcedWayland.Args, forcedWayland.Set);
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_EQ(run.Err.rfind("orvel: no display could be opened (Qt platform \"wayland\"", 0), 0u) << run.Err;
   }
 }
 
@@ -264,6 +335,26 @@ TEST_F(CheckDesign, TellsWhereItsFftPlansCameFrom) {
   const TRun alone = run(FProgram);
   ASSERT_EQ(alone.Status, 0) << alone.Err;
   EXPECT_EQ(FftLine(alone.Out).rfind("FFT plans: measured by a copy of the program", 0), 0u) << FftLine(alone.Out);
+}
+
+// A check that goes well writes nothing on standard error (a script may
+// take any line there for a failure), on the offscreen platform it takes
+// itself or one named. The user's session gives it a runtime folder, as Qt
+// expects.
+TEST_F(CheckDesign, WritesNothingOnStandardErrorWhenItGoesWell) {
+  const TTempDir runtime;
+  const std::vector<std::vector<std::string>> commands = {
+      {"--check-design"}, {"--check-design", "-platform", "offscreen"}};
+  for (const std::vector<std::string>& args : commands) {
+    const TRun run = RunProgram(FProgram, args,
+                                {{"HOME", FDir.File("home")},
+                                 {"XDG_CONFIG_HOME", std::nullopt},
+                                 {"XDG_RUNTIME_DIR", runtime.Path().string()},
+                                 {"QT_LOGGING_RULES", std::nullopt}});
+    EXPECT_EQ(run.Status, 0) << Joined(args);
+    EXPECT_NE(run.Out.find("\n#property"), std::string::npos) << Joined(args);
+    EXPECT_EQ(run.Err, "") << Joined(args);
+  }
 }
 
 TEST_F(CheckDesign, AFirstRunLeavesNoSettingsFile) {
