@@ -138,28 +138,50 @@ TEST(CommandLine, AnyOtherArgumentIsNamedWithStatus2) {
 
 // Qt's own options reach Qt, with their values, one dash or two, anywhere on
 // the line; --check-design draws offscreen when no platform is named, so none
-// of these runs has a display.
+// of these runs has a display. What Qt made of each shows in its messages
+// (a style it does not know, the platform themes it tries when its log of
+// them is on) or in the line of a plugin of the test's own that Qt loads
+// with -plugin (QtOptionsProbe.cpp): the layout direction, the session and
+// the windows' titles.
 TEST(CommandLine, QtsOptionsGoToQt) {
+  const std::map<std::string, std::optional<std::string>> probed = {
+      {"QT_PLUGIN_PATH", ORVEL_QT_PROBE_PLUGIN_PATH},
+      {"QT_LOGGING_RULES", "qt.qpa.theme.debug=true"},
+      {"QT_QPA_PLATFORMTHEME", std::nullopt}};
   struct TCase {
     std::vector<std::string> Args;
-    std::string QtSays;  // in Qt's messages on standard error; "" for nothing of the style
+    std::vector<std::string> QtSays;  // each in Qt's messages on standard error
   };
   const std::vector<TCase> cases = {
-      {{"-style", "Fusion", "--check-design"}, ""},
-      {{"--check-design", "-style=Fusion"}, ""},
-      {{"--style", "NoSuchStyle", "--check-design"}, "invalid style override 'NoSuchStyle'"},
-      {{"--check-design", "-session", "1234567_abc"}, ""},
-      {{"-reverse", "-qwindowtitle", "A title", "-qwindowgeometry", "800x600+10+10", "--check-design"}, ""},
-      {{"--check-design", "-platform", "offscreen", "-platformtheme", "none"}, ""},
+      {{"-style", "Fusion", "--check-design"}, {}},
+      {{"--check-design", "-style=Fusion"}, {}},
+      {{"--style", "NoSuchStyle", "--check-design"}, {"invalid style override 'NoSuchStyle'"}},
+      {{"--check-design", "-session", "1234567_abc", "-plugin", "orveloptionsprobe"},
+       {"Qt options probe: layout=left-to-right session=\"1234567\" session-key=\"abc\" "}},
+      {{"-reverse", "-qwindowtitle", "A title", "-qwindowgeometry", "800x600+10+10", "--check-design", "--plugin",
+        "orveloptionsprobe"},
+       {"Qt options probe: layout=right-to-left session=\"\" ", "\"A title\""}},
+      // Qt tries the theme named before its platform's own.
+      {{"--check-design", "-platform", "offscreen", "-platformtheme", "none"},
+       {"qt.qpa.theme: Attempting to create platform theme \"none\""}},
+      // Without them, the same plugin sees Qt's defaults: what the cases
+      // above find is the options' doing.
+      {{"--check-design", "-plugin", "orveloptionsprobe"},
+       {"Qt options probe: layout=left-to-right session=\"\" session-key=\"\" shown="}},
   };
   for (const TCase& c : cases) {
-    const TRun run = RunProgram(ORVEL_PROGRAM, c.Args);
+    const TRun run = RunProgram(ORVEL_PROGRAM, c.Args, probed);
     EXPECT_EQ(run.Status, 0) << Joined(c.Args) << "\n" << run.Err;
     EXPECT_EQ(run.Out.rfind("Orvel " + ProgramVersionText() + " at ", 0), 0u) << Joined(c.Args);
-    if (c.QtSays.empty())
+    if (c.QtSays.empty()) {
       EXPECT_EQ(run.Err.find("style override"), std::string::npos) << Joined(c.Args) << "\n" << run.Err;
-    else
-      EXPECT_NE(run.Err.find(c.QtSays), std::string::npos) << Joined(c.Args) << "\n" << run.Err;
+    }
+    for (const std::string& said : c.QtSays)
+      EXPECT_NE(run.Err.find(said), std::string::npos) << Joined(c.Args) << ": " << said << "\n" << run.Err;
+    const bool themed = std::find(c.Args.begin(), c.Args.end(), "-platformtheme") != c.Args.end();
+    EXPECT_EQ(run.Err.find("platform theme \"none\"") != std::string::npos, themed) << Joined(c.Args);
+    const bool titled = std::find(c.Args.begin(), c.Args.end(), "-qwindowtitle") != c.Args.end();
+    EXPECT_EQ(run.Err.find("\"A title\"") != std::string::npos, titled) << Joined(c.Args);
   }
 }
 
