@@ -1,13 +1,15 @@
 #include "workbench/forms/StartMessages.h"
 
-#include <QGuiApplication>
-#include <QString>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <QGuiApplication>
+#include <QString>
 
 #include "workbench/logic/StartFailure.h"
 
@@ -28,8 +30,8 @@ struct TMessageState {
   QtMessageHandler Previous = nullptr;
   std::mutex HeldLock;
   std::vector<THeldMessage> Held;
-  // Set before the handler that reads it is installed, and not changed while it is.
-  bool OffscreenPlatform = false;
+  // Set before the handler that reads it is installed; a worker's message may read it.
+  std::atomic<bool> OffscreenPlatform = false;
 };
 
 TMessageState& MessageState() {

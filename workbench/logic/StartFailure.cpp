@@ -1,5 +1,6 @@
 #include "workbench/logic/StartFailure.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -110,8 +111,8 @@ std::string AttemptLine(const TAttempt& attempt, const std::string& available) {
            (attempt.Folder.empty() ? "" : " in \"" + attempt.Folder + "\"") + "; " +
            (available.empty() ? "Qt found no platform plugins" : "available platform plugins are: " + available) + "\n";
   }
-  bool noConnection = attempt.Said.empty();
-  for (const std::string& text : attempt.Said) noConnection = noConnection || SaysNoConnection(text);
+  const bool noConnection =
+      attempt.Said.empty() || std::any_of(attempt.Said.begin(), attempt.Said.end(), SaysNoConnection);
   if (IsDisplayPlugin(attempt.Plugin) && noConnection) {
     std::string which;
     if (const std::optional<std::string> display = UnansweredX11Display(attempt.Said))
