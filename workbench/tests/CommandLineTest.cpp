@@ -39,15 +39,19 @@ struct TRun {
 
 // Runs program with args and waits for it to end (a program that opened its
 // windows instead of answering would never end: it is killed after 90 s).
-// The child has no display, and none of the runner's settings; `set` is put
-// over its environment (a value of nullopt removes the variable). Standard
-// output goes into `outPath` when given.
+// The child has no display, and none of the runner's settings (nor the
+// session type, with which Qt picks Wayland, nor the runner's settings of
+// Qt's plugins and log); `set` is put over its environment (a value of
+// nullopt removes the variable). Standard output goes into `outPath` when
+// given.
 TRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                 const std::map<std::string, std::optional<std::string>>& set = {}, const std::string& outPath = {}) {
-  orvel::testing::TChildOptions options{.Removed = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
-                                        .Errors = orvel::testing::TChildErrors::Apart,
-                                        .OutputFile = outPath,
-                                        .TimeLimit = std::chrono::seconds(90)};
+  orvel::testing::TChildOptions options{
+      .Removed = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "QT_QPA_PLATFORMTHEME",
+                  "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH", "QT_LOGGING_RULES"},
+      .Errors = orvel::testing::TChildErrors::Apart,
+      .OutputFile = outPath,
+      .TimeLimit = std::chrono::seconds(90)};
   for (const auto& [name, value] : set) {
     if (value) options.Environment.emplace_back(name, *value);
     else options.Removed.push_back(name);
@@ -144,10 +148,8 @@ TEST(CommandLine, AnyOtherArgumentIsNamedWithStatus2) {
 // with -plugin (QtOptionsProbe.cpp): the layout direction, the session and
 // the windows' titles.
 TEST(CommandLine, QtsOptionsGoToQt) {
-  const std::map<std::string, std::optional<std::string>> probed = {
-      {"QT_PLUGIN_PATH", ORVEL_QT_PROBE_PLUGIN_PATH},
-      {"QT_LOGGING_RULES", "qt.qpa.theme.debug=true"},
-      {"QT_QPA_PLATFORMTHEME", std::nullopt}};
+  const std::map<std::string, std::optional<std::string>> probed = {{"QT_PLUGIN_PATH", ORVEL_QT_PROBE_PLUGIN_PATH},
+                                                                    {"QT_LOGGING_RULES", "qt.qpa.theme.debug=true"}};
   struct TCase {
     std::vector<std::string> Args;
     std::vector<std::string> QtSays;  // each in Qt's messages on standard error
@@ -245,9 +247,7 @@ TEST(CommandLine, AMissingPlatformIsNamedWithThePluginsThereAre) {
   const TCase forcedWayland = {
       {}, {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "orvel-test-no-such-wayland-display"}}, "wayland"};
   if (!wayland) cases.push_back(forcedWayland);
-  for (TCase& c : cases) {
-    c.Set.emplace("QT_PLUGIN_PATH", std::nullopt);
-    c.Set.emplace("QT_QPA_PLATFORM_PLUGIN_PATH", std::nullopt);
+  for (const TCase& c : cases) {
     const TRun run = RunProgram(ORVEL_PROGRAM, c.Args, c.Set);
     EXPECT_EQ(run.Status, 1) << Joined(c.Args) << "\n" << run.Err;
     EXPECT_EQ(run.Out, "") << Joined(c.Args);
@@ -371,8 +371,7 @@ TEST_F(CheckDesign, WritesNothingOnStandardErrorWhenItGoesWell) {
     const TRun run = RunProgram(FProgram, args,
                                 {{"HOME", FDir.File("home")},
                                  {"XDG_CONFIG_HOME", std::nullopt},
-                                 {"XDG_RUNTIME_DIR", runtime.Path().string()},
-                                 {"QT_LOGGING_RULES", std::nullopt}});
+                                 {"XDG_RUNTIME_DIR", runtime.Path().string()}});
     EXPECT_EQ(run.Status, 0) << Joined(args);
     EXPECT_NE(run.Out.find("\n#property"), std::string::npos) << Joined(args);
     EXPECT_EQ(run.Err, "") << Joined(args);
