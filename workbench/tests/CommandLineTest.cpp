@@ -257,7 +257,7 @@ TEST(CommandLine, AMissingPlatformIsNamedWithThePluginsThereAre) {
     ASSERT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
     // The plugins named are those in Qt's folder, each once.
     std::vector<std::string> named;
-    std::string list = run.Err.substr(begin.size(), run.Err.size() - begin.size() - 1);
+    const std::string list = run.Err.substr(begin.size(), run.Err.size() - begin.size() - 1);
     for (std::size_t at = 0; at <= list.size();) {
       const std::size_t comma = std::min(list.find(", ", at), list.size());
       named.push_back(list.substr(at, comma - at));
