@@ -224,7 +224,8 @@ class THeldInput final : public QObject {
     if (event->spontaneous() && (mouse != nullptr || type == QEvent::Wheel)) FPointerWindow = &window;
     // All buttons were up before this press: one whose release no one saw
     // was let go before it, somewhere on the way here.
-    if (mouse != nullptr && IsFirstPress(type, mouse->button(), mouse->buttons())) NoteLostReleases(Qt::NoButton, false);
+    if (mouse != nullptr && IsFirstPress(type, mouse->button(), mouse->buttons()))
+      NoteLostReleases(Qt::NoButton, false);
     if (event->spontaneous() && Taking()) {
       TAside input{&window, nullptr, std::nullopt, false, nullptr};
       if (mouse != nullptr || type == QEvent::Wheel)
@@ -286,8 +287,8 @@ class THeldInput final : public QObject {
   // A release that no window took (its window was blocked) while a press
   // was down: the last one set aside, or one delivered whose widget the
   // toolkit has lost its note of. `down` is what is down now; `unblocked`:
-  // noted as the press's window is unblocked, with the pointer maybe still
-  // where the user let go.
+  // noted as a question goes, with the pointer maybe still where the user
+  // let go.
   void NoteLostReleases(Qt::MouseButtons down, bool unblocked) {
     QPointer<QWindow> window = FPressWindow;
     QPointer<QWidget> widget = FPressed;

@@ -14,9 +14,9 @@
 // no one because a question blocked the window (the toolkit drops it, and the
 // question clears its note of the widget under the press) reaches that
 // widget in its turn among the input: where the pointer is once the question
-// has gone, if the pointer has reached no other window meanwhile and is not
-// over the question; otherwise where the user let go cannot be told, and the
-// widget comes up off itself, with no click. A control that
+// has gone, if the pointer has reached no other window meanwhile; otherwise
+// where the user let go cannot be told, and the widget comes up off itself,
+// with no click. A control that
 // repeats by itself while held down (a spin arrow) waits while the input is
 // held, and goes on only once that input has reached the windows
 // (AfterHeldInput): a release among it ends the repeat first.

@@ -241,8 +241,8 @@ TEST(HeldInput, AReleaseUnderAModalWindowClicksOnlyWhereTheUserLetGo) {
     QObject::connect(answer, &QPushButton::clicked, &modal, &QDialog::reject);
     // Beside the window, or over the button held.
     const QPoint held = TPressWindow::ScreenAt(*window.Held);
-    modal.setGeometry(c.LetGo == TLetGoUnderAModal::OverItselfUnderTheModal ? QRect(held - QPoint(60, 60), QSize(200, 120))
-                                                                             : QRect(460, 40, 200, 120));
+    const bool over = c.LetGo == TLetGoUnderAModal::OverItselfUnderTheModal;
+    modal.setGeometry(over ? QRect(held - QPoint(60, 60), QSize(200, 120)) : QRect(460, 40, 200, 120));
     QTimer::singleShot(0, &modal, [&] {
       if (c.LetGo == TLetGoUnderAModal::OverTheOther) {
         QCursor::setPos(TPressWindow::ScreenAt(*window.Other));

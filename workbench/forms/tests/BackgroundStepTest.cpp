@@ -2,8 +2,8 @@
 // they run, the user's input waits for their end (a question of the step
 // neither takes it nor drops it, nor a message after it; a press across a
 // question still gets its release, which clicks only where the user let go),
-// a step asked for meanwhile waits for the running one, their messages reach the user on the GUI thread, their
-// failures reach the caller.
+// a step asked for meanwhile waits for the running one, their messages reach
+// the user on the GUI thread, their failures reach the caller.
 // Covers: BackgroundStep.cpp, platform/ui/HeldInput.cpp.
 #include <gtest/gtest.h>
 
