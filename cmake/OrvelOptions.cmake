@@ -114,7 +114,9 @@ endif()
 
 # lld links the hundred-odd test programs and benchmarks in about a third of
 # the processor time of the default linker (a quarter of CI's linking); where
-# it is not installed the default linker stays.
+# it is not installed the default linker stays (scripts/package installs no
+# lld). The programs the package ships carry the same 20-byte build ID
+# whichever links them (workbench/desktop/CMakeLists.txt).
 option(ORVEL_LLD "Link with lld when it is installed" ON)
 find_program(ORVEL_LLD_PROGRAM ld.lld)
 if(ORVEL_LLD AND ORVEL_LLD_PROGRAM)

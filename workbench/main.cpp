@@ -13,8 +13,8 @@
 //                          before Qt starts, so without a display
 // Qt's own options (-platform, -style, -session ...) go to Qt. Any other
 // argument is named on standard error, with exit status 2
-// (workbench/logic/CommandLine.h). Where no display can be opened, one line
-// on standard error says what to set, with exit status 1.
+// (workbench/logic/CommandLine.h). Where Qt cannot start its platform, a line
+// on standard error says why (no display: what to set), with exit status 1.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +41,7 @@
 #include "workbench/forms/FormCompareBruteForce.h"
 #include "workbench/forms/OrvelApplication.h"
 #include "workbench/forms/RemezThread.h"
+#include "workbench/forms/StartMessages.h"
 #include "workbench/forms/UserDialogs.h"
 #include "workbench/forms/formMain.h"
 #include "workbench/forms/formRemez.h"
@@ -151,62 +152,6 @@ class TDesignCheck {
   int FResult = 1;
 };
 
-// Qt's messages while the application starts. Where no platform can be
-// started (no display to connect to), Qt would print its reasons and abort
-// with advice to reinstall; instead one line says what to set, with exit
-// status 1. Once started, the messages held back are shown as Qt would have.
-class TStartMessages {
- public:
-  TStartMessages() { FPrevious = qInstallMessageHandler(&Hold); }
-  ~TStartMessages() { Started(); }
-  TStartMessages(const TStartMessages&) = delete;
-  TStartMessages& operator=(const TStartMessages&) = delete;
-
-  void Started() {
-    if (!FHolding) return;
-    FHolding = false;
-    qInstallMessageHandler(FPrevious);
-    for (const auto& [type, context, text] : Held()) qt_message_output(type, context.Context(), text);
-    Held().clear();
-  }
-
- private:
-  // A message's context, kept beyond the call that gave it.
-  struct TContext {
-    std::string Category;
-    QMessageLogContext Context() const { return QMessageLogContext(nullptr, 0, nullptr, Category.c_str()); }
-  };
-  using THeld = std::vector<std::tuple<QtMsgType, TContext, QString>>;
-  // Qt's handler is a plain function: what it holds lives here.
-  static THeld& Held() {
-    static THeld held;
-    return held;
-  }
-  static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type != QtFatalMsg) {
-      Held().emplace_back(type, TContext{context.category != nullptr ? context.category : ""}, text);
-      return;
-    }
-    // Qt names the platform it could not start in the messages before.
-    std::string platform;
-    constexpr std::string_view kNamed = "platform plugin \"";
-    for (const auto& [heldType, heldContext, heldText] : Held()) {
-      const std::string line = heldText.toStdString();
-      const std::size_t begin = line.find(kNamed);
-      const std::size_t end = begin == std::string::npos ? begin : line.find('"', begin + kNamed.size());
-      if (end != std::string::npos) platform = line.substr(begin + kNamed.size(), end - begin - kNamed.size());
-    }
-    std::fprintf(stderr,
-                 "orvel: no display could be opened%s: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the display "
-                 "to use, or QT_QPA_PLATFORM=offscreen to run without one\n",
-                 platform.empty() ? "" : (" (Qt platform \"" + platform + "\")").c_str());
-    std::_Exit(1);
-  }
-
-  QtMessageHandler FPrevious = nullptr;
-  bool FHolding = true;
-};
-
 // The answers of the command line that open no window, given before Qt starts
 // (so without a display): the exit status, or -1 when the workbench starts.
 int AnswerWithoutWindow(const workbench::TProgramCommand& command) {
@@ -246,9 +191,9 @@ int main(int argc, char** argv) {
   for (std::string& argument : qtArguments) qtArgv.push_back(argument.data());
   qtArgv.push_back(nullptr);
   int qtArgc = static_cast<int>(qtArguments.size());
-  std::optional<TStartMessages> startMessages(std::in_place);
+  workbench::TStartMessages startMessages;
   workbench::TOrvelApplication app(qtArgc, qtArgv.data());
-  startMessages.reset();
+  startMessages.Started();
   // Its menu entry (orvel.desktop), for the desktops that match windows to entries by it.
   QGuiApplication::setDesktopFileName("orvel");
   classlib::InstallQtSyncDispatcher();

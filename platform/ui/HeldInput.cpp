@@ -15,6 +15,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QEventLoop>
 #include <QMouseEvent>
@@ -86,6 +87,10 @@ void FocusAsAPressWould(QWindow& window, QPoint at) {
     if (widget->isWindow()) return;
   }
 }
+
+// A place just off widget, on the screen: a release there lets it up
+// without a click.
+QPointF JustOff(const QWidget& widget) { return widget.mapToGlobal(QPointF(-1, -1)); }
 
 // A mouse or wheel event kept by value: an event of the toolkit shares its
 // point with the device's, which the events after it change.
@@ -214,10 +219,13 @@ class THeldInput final : public QObject {
     }
     auto& window = *static_cast<QWindow*>(watched);
     auto* mouse = IsMouse(type) ? static_cast<QMouseEvent*>(event) : nullptr;
+    // The user's pointer reached this window; while a button is held the
+    // window system gives it only to the window that took the press.
+    if (event->spontaneous() && (mouse != nullptr || type == QEvent::Wheel)) FPointerWindow = &window;
     // All buttons were up before this press: one whose release no one saw
-    // was let go before it.
-    if (mouse != nullptr && IsFirstPress(type, mouse->button(), mouse->buttons())) NoteLostReleases(Qt::NoButton);
-    if (mouse != nullptr) FPointer = mouse->globalPosition();
+    // was let go before it, somewhere on the way here.
+    if (mouse != nullptr && IsFirstPress(type, mouse->button(), mouse->buttons()))
+      NoteLostReleases(Qt::NoButton, false);
     if (event->spontaneous() && Taking()) {
       TAside input{&window, nullptr, std::nullopt, false, nullptr};
       if (mouse != nullptr || type == QEvent::Wheel)
@@ -240,6 +248,9 @@ class THeldInput final : public QObject {
     // Window: its global position is the one that counts.
     bool ToWidget = false;
     QPointer<QWidget> Widget;
+    // A release made up where the place the user let go is unknown: it goes
+    // off the widget that took the press, so that it clicks nothing.
+    bool OffItself = false;
   };
   struct TAfter {
     QPointer<QObject> Owner;
@@ -269,14 +280,16 @@ class THeldInput final : public QObject {
       return;
     }
     std::erase_if(FBlocked, [&](const QPointer<QWindow>& w) { return w.isNull() || w == &window; });
-    NoteLostReleases(QGuiApplication::mouseButtons());
+    NoteLostReleases(QGuiApplication::mouseButtons(), true);
     if (Holds == 0 && (!FAside.empty() || FWaiting)) PostHandBack();
   }
 
   // A release that no window took (its window was blocked) while a press
   // was down: the last one set aside, or one delivered whose widget the
-  // toolkit has lost its note of. `down` is what is down now.
-  void NoteLostReleases(Qt::MouseButtons down) {
+  // toolkit has lost its note of. `down` is what is down now; `unblocked`:
+  // noted as a question goes, with the pointer maybe still where the user
+  // let go.
+  void NoteLostReleases(Qt::MouseButtons down, bool unblocked) {
     QPointer<QWindow> window = FPressWindow;
     QPointer<QWidget> widget = FPressed;
     Qt::MouseButton button = FPressButton;
@@ -296,16 +309,29 @@ class THeldInput final : public QObject {
     if (!pressed || (down & button) != 0 || window.isNull()) return;
     // The widget that took the press gets it straight; a press set aside
     // tells the window which one takes its release when it goes back.
+    const std::optional<QPointF> at = unblocked ? ReleasePlace(*window) : std::nullopt;
     TPointerInput release;
     release.Type = QEvent::MouseButtonRelease;
-    release.Global = FPointer;
-    release.Position = window->mapFromGlobal(FPointer);
+    release.Global = at.value_or(QPointF());
+    release.Position = window->mapFromGlobal(release.Global);
     release.Button = button;
     release.Buttons = down;
     release.Modifiers = QGuiApplication::keyboardModifiers();
-    FAside.push_back({window, nullptr, release, !widget.isNull(), widget});
+    FAside.push_back({window, nullptr, release, !widget.isNull(), widget, !at.has_value()});
     if (!widget.isNull() && widget == FPressed) FPressed = nullptr;
     if (Holds == 0) PostHandBack();
+  }
+
+  // Where the user let go of the button pressed in `window`, which a question
+  // blocked: the toolkit dropped the moves and the release the window system
+  // sent there, so only where the pointer is now can tell, and only while it
+  // has reached no other window since (it reaches another only once let go,
+  // and may have been let go anywhere on the way). Nothing where that cannot
+  // be told. A question over the place does not count: outside any question
+  // the widget under a window that came up meanwhile clicks all the same.
+  std::optional<QPointF> ReleasePlace(const QWindow& window) const {
+    if (FPointerWindow != &window) return std::nullopt;
+    return QPointF(QCursor::pos());
   }
 
   // Notes the press under way; sends what goes to its widget once the
@@ -367,6 +393,22 @@ class THeldInput final : public QObject {
     }
   }
 
+  // The widget that took the press that a release set aside ends, if known.
+  QWidget* PressedBy(const TAside& input) const {
+    if (input.ToWidget) return input.Widget;
+    return FPressWindow == input.Window ? FPressed.data() : nullptr;
+  }
+
+  // A release whose place is unknown goes just off the widget that took its
+  // press, known by now (a press set aside has gone there just before), or
+  // off the window when none did: there it clicks nothing.
+  void PutOffThePressed(TAside& input) const {
+    const QWidget* pressed = PressedBy(input);
+    const QPointF off = pressed != nullptr ? JustOff(*pressed) : input.Window->mapToGlobal(QPointF(-1, -1));
+    input.Pointer->Global = off;
+    input.Pointer->Position = input.Window->mapFromGlobal(off);
+  }
+
   void Deliver(TAside& input) {
     if (input.Window.isNull() || (input.ToWidget && input.Widget.isNull())) return;
     const bool delivering = std::exchange(FDelivering, true);
@@ -374,15 +416,16 @@ class THeldInput final : public QObject {
       if (!TakesInput(*input.Window)) {
         // Nothing for it; but the widget that took a press is let go, off
         // itself, so that it clicks nothing.
-        QPointer<QWidget> pressed = input.Widget;
-        if (!input.ToWidget && FPressWindow == input.Window) pressed = FPressed;
+        QPointer<QWidget> pressed = PressedBy(input);
         if (input.Pointer && input.Pointer->Type == QEvent::MouseButtonRelease && !pressed.isNull()) {
           if (pressed == FPressed) FPressed = nullptr;
-          input.Pointer->SendTo(*pressed, pressed->mapToGlobal(QPointF(-1, -1)));
+          input.Pointer->SendTo(*pressed, JustOff(*pressed));
         }
       } else if (input.ToWidget) {
+        if (input.OffItself) PutOffThePressed(input);
         input.Pointer->SendTo(*input.Widget);
       } else if (input.Pointer) {
+        if (input.OffItself) PutOffThePressed(input);
         if (input.Pointer->Type == QEvent::MouseButtonPress)
           FocusAsAPressWould(*input.Window, input.Pointer->Position.toPoint());
         input.Pointer->SendTo(*input.Window);
@@ -405,8 +448,8 @@ class THeldInput final : public QObject {
   QPointer<QWidget> FPressed;
   Qt::MouseButton FPressButton = Qt::NoButton;
   bool FOrphaned = false, FAwaitingReceiver = false;
-  // Where the pointer was last seen, on the screen.
-  QPointF FPointer;
+  // The window the user's pointer last reached.
+  QPointer<QWindow> FPointerWindow;
 };
 
 THeldInput& Held() {

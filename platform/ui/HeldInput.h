@@ -11,9 +11,12 @@
 // window system gives nothing to such a window.
 // A press is input too: the widget that took it gets its release where the
 // user let go, whatever blocked its window meanwhile. A release that reached
-// no one because a question blocked the window (the question also clears the
-// toolkit's note of the widget under the press) reaches that widget, at the
-// pointer's last known place, in its turn among the input. A control that
+// no one because a question blocked the window (the toolkit drops it, and the
+// question clears its note of the widget under the press) reaches that
+// widget in its turn among the input: where the pointer is once the question
+// has gone, if the pointer has reached no other window meanwhile; otherwise
+// where the user let go cannot be told, and the widget comes up off itself,
+// with no click. A control that
 // repeats by itself while held down (a spin arrow) waits while the input is
 // held, and goes on only once that input has reached the windows
 // (AfterHeldInput): a release among it ends the repeat first.

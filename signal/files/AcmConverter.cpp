@@ -33,11 +33,11 @@ constexpr std::array<TTagRow, 9> kTags = {{
     {WAVE_FORMAT_PCM, "PCM", false, false},
     {0x0002, "ADPCM", true, true},
     {WAVE_FORMAT_IEEE_FLOAT, "IEEE Float", false, false},
-    {0x0006, "CCITT A-Law", true, false},
-    {0x0007, "CCITT u-Law", true, false},
+    {WAVE_FORMAT_ALAW, "CCITT A-Law", true, false},
+    {WAVE_FORMAT_MULAW, "CCITT u-Law", true, false},
     {0x0011, "IMA ADPCM", true, true},
     {0x0031, "GSM 6.10", true, true},
-    {0x0040, "G.721 ADPCM", true, false},
+    {WAVE_FORMAT_G721_ADPCM, "G.721 ADPCM", true, false},
     {WAVE_FORMAT_EXTENSIBLE, "Extended format", false, false},
 }};
 

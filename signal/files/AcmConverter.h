@@ -100,7 +100,7 @@ class TACMConverter : public classlib::TPersistent {
   // For a source whose blocks hold a fixed number of frames (IMA and
   // Microsoft ADPCM, GSM 6.10, whether the format states it or not): the
   // frames each block decodes to, once the stream is open; 0 for every other
-  // source, whose length only the byte rate tells.
+  // source, whose samples have one width (WaveSampleBits).
   std::int64_t BlockFrames() const;
   // The frames that Bytes source bytes from the start of a block decode to,
   // the last block maybe cut short (for a source of BlockFrames).

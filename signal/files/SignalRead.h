@@ -18,12 +18,16 @@
 // converter (signal/files/AcmConverter.h); their samples stay in integer units of
 // the sample width (floats as stored). A compressed WAV whose blocks hold a
 // fixed number of frames (IMA and Microsoft ADPCM, GSM 6.10) holds the
-// frames of its blocks, a last block cut short as far as its bytes reach;
-// any other WAV holds what its byte rate gives. Compressed data is decoded
-// as one stream: the frame at P holds the data's frames from P on, as a
-// decoder that read the data from its start gives them, and a frame read in
-// sequence moves on by the frames it holds. A pull whose frame decodes
-// nothing (data shorter than the length its header gives) ends the record.
+// frames of its blocks, whatever its byte rate; a last block cut short holds
+// the frames as far as its bytes reach in IMA and Microsoft ADPCM, and none
+// in GSM 6.10 (as sox counts), whose frames come only from a whole block.
+// Any other WAV holds the whole samples of its data (one width each: linear,
+// A-law, u-law, G.721), and a byte rate that its rate, channels and width
+// contradict beyond a writer's rounding is a malformed field. Compressed
+// data is decoded as one stream: the frame at P holds the data's frames from
+// P on, as a decoder that read the data from its start gives them, and a
+// frame read in sequence moves on by the frames it holds. A pull whose frame
+// decodes nothing (a file cut short while it is open) ends the record.
 //
 // Tested by: signal/tests/SignalReadTest.cpp, signal/tests/SignalFileOracleTest.cpp,
 // signal/tests/CompressedWaveOracleTest.cpp, signal/tests/CompressedStreamOracleTest.cpp,
@@ -166,8 +170,8 @@ class TSignalRead : public TFileStorage {
   void ReadBinaryFrame(std::int32_t P);
   void ReadValueFrame(std::int32_t P);
   void ReadWaveFrame(std::int32_t P, bool Sequential);
-  // A linear WAV's block from the data frame nearest P into the converter;
-  // Start is that frame's sample of the record; the sample after the block.
+  // A linear WAV's block from frame P (the data's end at most) into the
+  // converter; Start is the frame it starts at; the frame after the block.
   std::int64_t ReadLinearWaveBlock(std::int32_t P, std::int64_t& Start);
 
   bool FLastFrameCheck = false;

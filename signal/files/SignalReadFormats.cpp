@@ -284,22 +284,17 @@ void TSignalRead::OpenWave() {
   FRecord = TSignalRecord{};
   FRecord.Channels = destination.nChannels;
   FRecord.SamplingFrequency = destination.nSamplesPerSec;
-  // A format whose blocks hold a fixed number of frames is counted by them:
-  // its byte rate is rounded by the coder (or wrong) and would cut or pad the
-  // record by a few frames. Every other format by its byte rate.
+  // A record holds the frames of its data, never what the byte rate makes of
+  // them: coders round it (sox's IMA blocks, G.721 at an odd rate) and it
+  // would cut or pad a long record by a frame every second or so. Blocks of
+  // a fixed number of frames are counted by their blocks (a wrong byte rate
+  // is harmless there), any other data by the whole samples it holds.
   double frames = 0.0;
-  if (FConverter->BlockFrames() > 0) {
+  if (FConverter->BlockFrames() > 0)
     frames = static_cast<double>(FConverter->FramesIn(FWave.DataSize));
-    FRecord.Duration = frames / source.nSamplesPerSec;
-  } else {
-    FRecord.Duration = static_cast<double>(FWave.DataSize) / source.nAvgBytesPerSec;
-    frames = std::nearbyint(source.nSamplesPerSec * FRecord.Duration);
-    // No codec stores a sample in less than one bit: a byte rate that
-    // promises more samples than that is a broken header, not a long file.
-    if (frames * destination.nChannels > 8.0 * (static_cast<double>(FWave.DataSize) + source.nBlockAlign))
-      detail::RaiseMalformed(FileName(), "nAvgBytesPerSec " + std::to_string(source.nAvgBytesPerSec) + " gives " +
-                                             detail::ValueText(frames) + " samples, more than the data can hold");
-  }
+  else
+    frames = std::floor(8.0 * static_cast<double>(FWave.DataSize) / (WaveSampleBits(source) * source.nChannels));
+  FRecord.Duration = frames / source.nSamplesPerSec;
   if (frames > static_cast<double>(kInt32Max) / destination.nChannels)
     detail::RaiseMalformed(FileName(), detail::ValueText(frames) + " samples a channel, more than a record can hold");
   FRecord.Count = static_cast<std::int32_t>(frames) * destination.nChannels;
@@ -392,8 +387,8 @@ void TSignalRead::ReadWaveFrame(std::int32_t P, bool Sequential) {
     frames = converter.ReadFrames(P, std::min<std::int64_t>(block, std::max<std::int64_t>(FRecordLength - P, 0)));
     next = P + frames;
   }
-  // The record holds RecordLength samples: no frame carries what the data
-  // holds past them (a byte rate that disagrees with the data).
+  // The record holds RecordLength samples: no frame carries what a decoder
+  // gives past them (libsndfile decodes a G.721 block cut short whole).
   const std::int64_t left = std::max<std::int64_t>(FRecordLength - start, 0);
   const std::int32_t values = static_cast<std::int32_t>(std::min(frames, left) * channels);
   const std::int32_t length = FForceLength ? Length() : values;
@@ -437,26 +432,20 @@ void TSignalRead::ReadWaveFrame(std::int32_t P, bool Sequential) {
 
 std::int64_t TSignalRead::ReadLinearWaveBlock(std::int32_t P, std::int64_t& Start) {
   TACMConverter& converter = *FConverter;
-  const std::int64_t dataSize = FWave.DataSize;
   const std::int64_t align = converter.SourceBlockAlign();
-  const std::int64_t wholeData = dataSize / align * align;
-  // The block starts at the frame of the data nearest to where the byte rate
-  // puts P; Start is that frame's sample of the record.
-  std::int64_t pos = 0;
-  if (FRecordLength > 0 && dataSize > 0)
-    pos = detail::RoundIndex(static_cast<double>(P) / FRecordLength * static_cast<double>(dataSize) / align) * align;
-  pos = std::clamp<std::int64_t>(pos, 0, wholeData);
+  const std::int64_t wholeData = FWave.DataSize / align * align;
+  // The record is the data's whole frames: frame P starts at its P-th block.
+  const std::int64_t pos = std::clamp<std::int64_t>(static_cast<std::int64_t>(P) * align, 0, wholeData);
   std::int64_t n = std::min<std::int64_t>(converter.SourceByteCount(), wholeData - pos);
   n -= n % align;
-  Start = dataSize > 0 ? detail::RoundIndex(static_cast<double>(pos) / static_cast<double>(dataSize) * FRecordLength) : 0;
+  Start = pos / align;
   if (FStream->Seek(FWave.DataStart + pos, classlib::soBeginning) != FWave.DataStart + pos)
     numeric::RaiseError("Seek Error");
   if (n > 0 && FStream->Read(converter.SourceBuffer(), n) != n)
     numeric::RaiseError("Unable to read the file: mmioRead error!");
   converter.SetBytesRead(static_cast<std::int32_t>(n));
   converter.Convert();
-  return dataSize > 0 ? detail::RoundIndex(static_cast<double>(pos + n) / static_cast<double>(dataSize) * FRecordLength)
-                      : P;
+  return (pos + n) / align;
 }
 
 }  // namespace sig

@@ -4,6 +4,7 @@
 #include "signal/files/WaveFormat.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "numeric/MathCore.h"
@@ -106,6 +107,23 @@ std::uint16_t SubFormatTag(const TWaveFormat& Format) {
   return static_cast<std::uint16_t>(Format.SubFormat[0] | (Format.SubFormat[1] << 8));
 }
 
+int WaveSampleBits(const TWaveFormat& Format) {
+  switch (Format.wFormatTag) {
+    case WAVE_FORMAT_PCM:
+    case WAVE_FORMAT_IEEE_FLOAT:
+      return Format.wBitsPerSample;
+    case WAVE_FORMAT_EXTENSIBLE:
+      return IsLinearExtensible(Format) ? Format.wBitsPerSample : 0;
+    case WAVE_FORMAT_ALAW:
+    case WAVE_FORMAT_MULAW:
+      return 8;
+    case WAVE_FORMAT_G721_ADPCM:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
 TWaveFormat LinearWaveFormat(std::uint16_t Channels, std::uint32_t SamplesPerSec, std::uint16_t Bits,
                              const TWaveGuid& SubFormat) {
   TWaveFormat f;
@@ -179,7 +197,20 @@ void CheckWaveFormat(const TWaveFormat& Format, std::size_t FormatBytes, const s
   }
   const bool linear = Format.wFormatTag == WAVE_FORMAT_PCM || Format.wFormatTag == WAVE_FORMAT_IEEE_FLOAT ||
                       Format.wFormatTag == WAVE_FORMAT_EXTENSIBLE;
-  if (!linear) return;
+  if (!linear) {
+    // A codec of one sample width fixes its byte rate, up to the half byte a
+    // second that G.721 at an odd rate leaves its writers to round either way.
+    // A byte rate further off means that it, the rate or the channels are
+    // broken, and nothing tells which: the record's time and frequencies
+    // would be a guess.
+    const int sampleBits = WaveSampleBits(Format);
+    if (sampleBits == 0) return;
+    const std::int64_t eighths = static_cast<std::int64_t>(Format.nSamplesPerSec) * Format.nChannels * sampleBits;
+    if (std::llabs(8 * static_cast<std::int64_t>(Format.nAvgBytesPerSec) - eighths) >= 8)
+      refuse("nAvgBytesPerSec " + std::to_string(Format.nAvgBytesPerSec) + " <> nSamplesPerSec x nChannels x " +
+             std::to_string(sampleBits) + " / 8 = " + detail::ValueText(static_cast<double>(eighths) / 8.0));
+    return;
+  }
   const int bits = Format.wBitsPerSample;
   // 64-bit floats make a sound file, of a precision that is not read here.
   const bool doubles = IsFloatWave(Format) && bits == 64;

@@ -25,6 +25,9 @@ namespace sig {
 
 inline constexpr std::uint16_t WAVE_FORMAT_PCM = 0x0001;
 inline constexpr std::uint16_t WAVE_FORMAT_IEEE_FLOAT = 0x0003;
+inline constexpr std::uint16_t WAVE_FORMAT_ALAW = 0x0006;
+inline constexpr std::uint16_t WAVE_FORMAT_MULAW = 0x0007;
+inline constexpr std::uint16_t WAVE_FORMAT_G721_ADPCM = 0x0040;
 inline constexpr std::uint16_t WAVE_FORMAT_EXTENSIBLE = 0xFFFE;
 
 using TWaveGuid = std::array<std::uint8_t, 16>;
@@ -68,6 +71,11 @@ bool IsFloatWave(const TWaveFormat& Format);
 bool IsLinearExtensible(const TWaveFormat& Format);
 // The format tag that the extensible sub-format names (its first two bytes).
 std::uint16_t SubFormatTag(const TWaveFormat& Format);
+// The bits of one channel's sample in a format whose data is a plain run of
+// samples of one width: wBitsPerSample for the linear formats, 8 for A-law
+// and u-law, 4 for G.721 ADPCM (its 32 kbit/s form, the one WAV files hold);
+// 0 for the formats of blocks (ADPCM, GSM 6.10) and for unknown tags.
+int WaveSampleBits(const TWaveFormat& Format);
 // The record of linear samples: plain PCM up to 16 bits and 2 channels,
 // else the extensible form (22 bytes, all bits valid, channel mask 3,
 // SubFormat). The fields are taken as given: the caller checks their ranges.
@@ -96,7 +104,9 @@ TWaveLayout ReadWaveLayout(classlib::TStream& Stream, const std::string& FileNam
 // channel, a sampling rate, a byte rate and a block alignment; a linear
 // format (PCM, float, linear extensible) with 8, 16, 24 or 32 bits (32 for
 // float), a block of channels x bytes per sample and a byte rate of rate x
-// block; the extensible form with its 22 bytes and a linear sub-format.
+// block; A-law, u-law and G.721 with a byte rate of rate x channels x their
+// sample width, rounded either way; the extensible form with its 22 bytes
+// and a linear sub-format.
 // A well-formed one of 64-bit floats is refused as a precision not read,
 // not as malformed. FormatBytes is the count of stored bytes the format
 // came from.

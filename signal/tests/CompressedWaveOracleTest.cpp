@@ -6,14 +6,18 @@
 // 39 bytes), read with libsndfile's samples as far as its bytes hold them;
 // formats whose extra size leaves out the samples a block holds
 // (data/ima_no_block_size_field.wav and sox's files so changed), counted by
-// their blocks; data that ends before the length its byte rate gives
-// (data/g721_one_data_byte.wav: one byte, a byte rate of 8 at 4 194 304 Hz),
-// which ends the record where it ends.
+// their blocks; G.721 that python3-soundfile writes at even and odd rates,
+// whole and cut inside a block, with libsndfile's frames and samples as far
+// as the data reaches, whichever way the byte rate was rounded, and refused
+// where it is further off (data/g721_one_data_byte.wav: one byte, a byte
+// rate of 8 at 4 194 304 Hz); data that ends before its record (a file cut
+// while it is open), which ends the record where it ends.
 // Covers signal/files/SignalReadFormats.cpp, signal/files/AcmConverter.cpp,
 // signal/files/AdpcmBlocks.cpp, signal/files/CompressedStream.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,7 @@ namespace {
 
 using orvel::testing::CommandOutput;
 using orvel::testing::FileBytes;
+using orvel::testing::Raises;
 using orvel::testing::TTempDir;
 using namespace signal_test;
 
@@ -223,47 +228,115 @@ TEST(CompressedWaveOracle, AdpcmWithoutTheSamplesOfItsBlocksIsCountedByTheBlocks
   }
 }
 
-// Data that holds less than the length its byte rate gives: the record
-// keeps that length, the frames hold libsndfile's samples, and the pull
-// whose frame decodes nothing ends the record instead of handing out empty
-// (or silent) frames up to its length.
+// G.721 as libsndfile writes it, whose byte rate is the rate's half rounded
+// down: the record holds libsndfile's frames and samples, the data's 2 a
+// byte, the same with the byte rate rounded up; cut inside a block it holds
+// the frames of the bytes left (libsndfile decodes the block whole, and its
+// samples of the whole file start the same); a byte rate beyond either
+// rounding is refused, naming it.
+TEST(CompressedWaveOracle, G721IsCountedByItsDataAndItsByteRateChecked) {
+  TTempDir dir;
+  for (const std::uint32_t rate : {8000u, 11025u, 22050u, 7u}) {
+    SCOPED_TRACE(std::to_string(rate) + " Hz");
+    const std::string path = dir.File(std::to_string(rate) + ".wav");
+    CommandOutput(std::string(ORVEL_PYTHON) + " '" + ORVEL_TEST_SOURCE_DIR + "/signal_file_oracle.py' g721 '" + path +
+                  "' " + std::to_string(rate));
+    const TWaveHeader h = HeaderOf(path);
+    ASSERT_EQ(h.Format.nAvgBytesPerSec, rate / 2);
+    const std::vector<double> expected = LibsndfileValues(path);
+    ASSERT_EQ(static_cast<std::int64_t>(expected.size()), 2 * h.Layout.DataSize);
+    const auto withByteRate = [&](std::uint32_t Avg) {
+      std::string field;
+      PutI32(field, static_cast<std::int32_t>(Avg));
+      return dir.Write(std::to_string(Avg) + "_" + std::to_string(rate) + ".wav", PatchFormat(path, 8, field));
+    };
+    const std::uint32_t down = rate / 2, up = (rate + 1) / 2;
+    // The data cut 31 bytes into its last block of 60, which libsndfile decodes whole.
+    const std::int64_t cutBytes = h.Layout.DataSize - 29;
+    const std::string cut = dir.Write("cut_" + std::to_string(rate) + ".wav", CutData(path, cutBytes));
+    ASSERT_EQ(LibsndfileValues(cut).size(), expected.size());
+    const struct {
+      std::string Path;
+      std::int64_t Frames;
+    } reads[] = {{path, 2 * h.Layout.DataSize}, {withByteRate(up), 2 * h.Layout.DataSize}, {cut, 2 * cutBytes}};
+    for (const auto& c : reads) {
+      SCOPED_TRACE(c.Path);
+      sig::TSignalRead r;
+      r.SetFileName(c.Path);
+      r.SetForceLength(false);
+      r.SetLength(4096);
+      r.OpenFile();
+      EXPECT_EQ(r.RecordLength(), c.Frames);
+      EXPECT_DOUBLE_EQ(r.RecordTime(), static_cast<double>(c.Frames) / rate);
+      r.CloseFile();
+      EXPECT_EQ(WholeRecord(r), std::vector<double>(expected.begin(), expected.begin() + c.Frames));
+    }
+    for (const std::uint32_t avg : {down - 1, up + 1}) {
+      const std::string refused = withByteRate(avg);
+      sig::TSignalRead r;
+      r.SetFileName(refused);
+      EXPECT_TRUE(Raises([&] { r.OpenFile(); }, "Malformed signal file \"" + refused + "\": nAvgBytesPerSec " +
+                                                    std::to_string(avg) + " <> nSamplesPerSec x nChannels x 4 / 8 = " +
+                                                    (rate % 2 == 0 ? std::to_string(rate / 2)
+                                                                   : std::to_string(rate / 2) + ".5")));
+      EXPECT_FALSE(r.FileOpen());
+    }
+  }
+  // One byte at 4 194 304 Hz, 8 bytes a second: a record of 524 288 frames by its byte rate,
+  // libsndfile's 120 frames of a block cut short, 2 of its data.
+  const std::string path = std::string(ORVEL_TEST_SOURCE_DIR) + "/data/g721_one_data_byte.wav";
+  ASSERT_EQ(LibsndfileValues(path).size(), 120u);
+  sig::TSignalRead r;
+  r.SetFileName(path);
+  EXPECT_TRUE(Raises([&] { r.OpenFile(); },
+                     "Malformed signal file \"" + path +
+                         "\": nAvgBytesPerSec 8 <> nSamplesPerSec x nChannels x 4 / 8 = 2097152"));
+  EXPECT_FALSE(r.FileOpen());
+}
+
+// Data that ends before its record, as a file cut short while it is open
+// does (after the first frame, beyond the 64 KiB that the decoder reads
+// ahead): the frames hold libsndfile's samples of what is left, and the
+// pull whose frame decodes nothing ends the record instead of handing out
+// empty (or silent) frames up to its length.
 TEST(CompressedWaveOracle, ThePullPastTheDataEndsTheRecord) {
   TTempDir dir;
-  // A-law and u-law that sox makes, 1000 frames, with half their byte rate: 2000 frames by it.
-  const auto halfRate = [&](const std::string& Name, const std::string& Options) {
-    const std::string made = dir.File("made_" + Name);
-    CommandOutput("sox -n " + Options + " '" + made + "' synth 0.125 sine 440 vol 0.8");
-    std::string rate;
-    PutI32(rate, static_cast<std::int32_t>(HeaderOf(made).Format.nAvgBytesPerSec / 2));
-    return dir.Write(Name, PatchFormat(made, 8, rate));
-  };
   const struct {
-    std::string Path;
-    bool ForceLength;
-    std::int32_t Length, RecordLength;
+    const char* Name;
+    const char* Options;  // sox's: 196 608 bytes of data
+    const char* Seconds;
+    std::int32_t Length;
     const char* Starts;
   } cases[] = {
-      // libsndfile's 120 frames (its G.721 block) in one frame, then the end: no 524 287 empty pulls.
-      {std::string(ORVEL_TEST_SOURCE_DIR) + "/data/g721_one_data_byte.wav", false, 1024, 524288, "0 "},
-      {halfRate("alaw.wav", "-r 8000 -c 1 -e a-law"), true, 256, 2000, "0 256 512 768 "},
-      {halfRate("ulaw.wav", "-r 8000 -c 2 -e u-law"), true, 512, 2000, "0 256 512 768 "},
+      {"alaw.wav", "-r 8000 -c 1 -e a-law", "24.576", 32768, "0 32768 65536 98304 131072 "},
+      {"ulaw.wav", "-r 8000 -c 2 -e u-law", "12.288", 65536, "0 32768 65536 "},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Path);
-    std::vector<double> expected = LibsndfileValues(c.Path);
-    ASSERT_FALSE(expected.empty());
+    SCOPED_TRACE(c.Name);
+    const std::string path = dir.File(c.Name);
+    CommandOutput(std::string("sox -n ") + c.Options + " '" + path + "' synth " + c.Seconds + " sine 440 vol 0.8");
+    const TWaveHeader h = HeaderOf(path);
+    ASSERT_EQ(h.Layout.DataSize, 3 << 16);
+    const std::int64_t left = 150000;
     sig::TSignalRead r;
-    r.SetFileName(c.Path);
-    r.SetForceLength(c.ForceLength);
+    r.SetFileName(path);
+    r.SetForceLength(true);
     r.SetLength(c.Length);
     r.OpenFile();
-    EXPECT_EQ(r.RecordLength(), c.RecordLength);
-    ASSERT_LT(expected.size(), static_cast<std::size_t>(c.RecordLength * r.ChannelCount()));
+    const std::int32_t channels = r.ChannelCount();
+    EXPECT_EQ(r.RecordLength() * channels, 3 << 16);
     r.CloseFile();
+    std::string starts = std::to_string(r.RecordPosition()) + " ";
+    ASSERT_EQ(r.Pull(), 0);
+    std::vector<double> read = ValuesOf(r);
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(h.Layout.DataStart + left));
+    const std::vector<double> rest = WholeRecord(r, &starts);
+    read.insert(read.end(), rest.begin(), rest.end());
+    std::vector<double> expected = LibsndfileValues(path);
+    ASSERT_EQ(static_cast<std::int64_t>(expected.size()), left);
     // With ForceLength the last frame ends in zeros.
-    if (c.ForceLength) expected.resize((expected.size() + c.Length - 1) / c.Length * c.Length, 0.0);
-    std::string starts;
-    EXPECT_EQ(WholeRecord(r, &starts), expected);
+    expected.resize((expected.size() + c.Length - 1) / c.Length * c.Length, 0.0);
+    EXPECT_EQ(read, expected);
     EXPECT_EQ(starts, c.Starts);
     EXPECT_FALSE(r.FileOpen());
   }

@@ -70,6 +70,9 @@ std::vector<TSeed> Seeds(std::mt19937_64& Random) {
       {"ima2.wav", WaveFile(CompressedFormat(0x11, 2, 8110, 512, 4, 505), RandomBytes(Random, 1024))},
       {"gsm.wav", WaveFile(CompressedFormat(0x31, 1, 1625, 65, 0, 320), RandomBytes(Random, 195))},
       {"ulaw.wav", WaveFile(FormatChunk(7, 1, 8000, 8000, 1, 8), RandomBytes(Random, 333))},
+      {"alaw.wav", WaveFile(FormatChunk(6, 2, 11025, 22050, 2, 8), RandomBytes(Random, 301))},
+      // As libsndfile writes it: its byte rate rounded down, a block align of 64 that it ignores.
+      {"g721.wav", WaveFile(FormatChunk(0x40, 1, 11025, 5512, 64, 4, std::string(2, '\0')), RandomBytes(Random, 241))},
   };
 }
 

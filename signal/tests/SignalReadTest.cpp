@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
@@ -312,72 +313,82 @@ TEST_F(Reader, SixtyFourBitFloatWaveIsRefusedForItsPrecision) {
   }
 }
 
-// A compressed WAV whose byte rate disagrees with its sample rate and blocks:
-// RecordLength follows the byte rate, and no frame carries what the decoder
-// gives past it. The samples are those of the same data with the byte rate
-// the blocks give.
-TEST_F(Reader, CompressedWaveFramesEndWithTheRecordWhateverTheByteRate) {
+// A WAV whose samples have one width holds the whole samples of its data,
+// whatever a writer's rounding made of its byte rate: G.721 at 11 025 Hz
+// (5 512.5 bytes a second, written 5 512 or 5 513), half a frame at the end
+// of a cut file; a frame read at any position holds the record's frames from
+// there; no frame carries what the decoder gives past the record (libsndfile
+// decodes a G.721 block cut short whole); and the samples are those of the
+// same data with more bytes after it.
+TEST_F(Reader, WavesOfOneSampleWidthHoldTheWholeSamplesOfTheirData) {
   const struct {
     const char* Name;
-    std::uint16_t Tag, Channels;
-    std::int32_t Rate, Avg, TrueAvg;
+    std::string Format;
     std::int32_t Bytes, RecordLength;
   } cases[] = {
-      // 1000 A-law samples, a byte rate a little high: 992 samples.
-      {"alaw.wav", 6, 1, 8000, 8064, 8000, 1000, 992},
-      // 500 u-law stereo frames: 496 frames.
-      {"ulaw.wav", 7, 2, 8000, 16128, 16000, 1000, 496},
-      // A byte rate a little low: 1008 samples, the last 8 zeros.
-      {"low.wav", 6, 1, 8000, 7936, 8000, 1000, 1008},
+      {"alaw.wav", FormatChunk(6, 1, 8000, 8000, 1, 8), 1000, 1000},
+      // Stereo u-law: the last of 1003 bytes is half a frame.
+      {"ulaw.wav", FormatChunk(7, 2, 8000, 16000, 2, 8), 1003, 501},
+      // G.721 as libsndfile writes it (its byte rate rounded down), the same rounded up, and a
+      // block of 60 bytes cut short.
+      {"g721_down.wav", FormatChunk(0x40, 1, 11025, 5512, 64, 4, std::string(2, '\0')), 2820, 5640},
+      {"g721_up.wav", FormatChunk(0x40, 1, 11025, 5513, 64, 4, std::string(2, '\0')), 2820, 5640},
+      {"g721_cut.wav", FormatChunk(0x40, 1, 8000, 4000, 64, 4, std::string(2, '\0')), 61, 122},
+      // Linear samples of a file cut inside a frame.
+      {"pcm16.wav", PcmFormat(1, 8000, 16), 103, 51},
+      {"pcm24.wav", PcmFormat(2, 8000, 24), 604, 100},
+      {"float.wav", FormatChunk(3, 1, 8000, 32000, 4, 32), 203, 50},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::string data(static_cast<std::size_t>(c.Bytes), '\0');
-    // Codes 0x10 .. 0x6F, which A-law and u-law both decode to samples that are not 0.
+    // Bytes 0x10 .. 0x6F: read as floats, no NaN.
+    std::string data(static_cast<std::size_t>(c.Bytes + 120), '\0');
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(0x10 + 37 * i % 0x60);
-    const auto wholeRecord = [&](std::int32_t Avg, const std::string& Name) {
-      R.SetFileName(Dir.Write(Name, WaveFile(FormatChunk(c.Tag, c.Channels, c.Rate, Avg, c.Channels, 8), data)));
-      R.SetForceLength(true);
-      R.SetLength(2048);
-      R.OpenFile();
-      return ValuesOf(R);
-    };
-    const std::vector<double> decoded = wholeRecord(c.TrueAvg, std::string("true_") + c.Name);
-    ASSERT_EQ(R.RecordLength() * c.Channels, c.Bytes);
-    for (std::int32_t i = 0; i < c.Bytes; ++i) ASSERT_NE(decoded[static_cast<std::size_t>(i)], 0.0) << i;
-    const std::vector<double> read = wholeRecord(c.Avg, c.Name);
-    ASSERT_EQ(R.RecordLength(), c.RecordLength);
-    const std::size_t carried = static_cast<std::size_t>(std::min(c.RecordLength * c.Channels, c.Bytes));
-    for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], i < carried ? decoded[i] : 0.0) << i;
-    // Frame by frame: the frame at P carries nothing from RecordLength - P on.
+    R.SetFileName(Dir.Write(std::string("longer_") + c.Name, WaveFile(c.Format, data)));
+    R.SetForceLength(false);
+    R.SetLength(4096);
+    R.OpenFile();
     R.CloseFile();
-    R.SetLength(256 * c.Channels);
-    for (int frame = 0; frame < 100; ++frame) {
-      const std::int32_t p = R.RecordPosition();
-      if (R.Pull() != 0) break;
-      const std::vector<double> values = ValuesOf(R);
-      const std::int64_t left = std::max(c.RecordLength - p, 0) * c.Channels;
-      const auto zerosFrom = static_cast<std::size_t>(std::min<std::int64_t>(left, values.size()));
-      for (std::size_t i = zerosFrom; i < values.size(); ++i)
-        EXPECT_EQ(values[i], 0.0) << "frame at " << p << ", value " << i;
+    const std::vector<double> longer = WholeRecord(R);
+    data.resize(static_cast<std::size_t>(c.Bytes));
+    R.SetFileName(Dir.Write(c.Name, WaveFile(c.Format, data)));
+    R.OpenFile();
+    EXPECT_EQ(R.RecordLength(), c.RecordLength);
+    EXPECT_DOUBLE_EQ(R.RecordTime(), static_cast<double>(c.RecordLength) / R.SamplingFrequency());
+    const std::int32_t channels = R.ChannelCount();
+    const auto values = static_cast<std::size_t>(c.RecordLength * channels);
+    ASSERT_GT(longer.size(), values);
+    const std::vector<double> whole(longer.begin(), longer.begin() + static_cast<std::ptrdiff_t>(values));
+    R.CloseFile();
+    std::string starts;
+    EXPECT_EQ(WholeRecord(R, &starts), whole);
+    EXPECT_EQ(starts, "0 ");
+    // The frame at P, of the converter's block (longer than these records), holds the record from P on.
+    for (const std::int32_t p : {c.RecordLength / 2, c.RecordLength - 1, c.RecordLength}) {
+      R.SetRecordPosition(p);
+      EXPECT_EQ(ValuesOf(R), std::vector<double>(whole.begin() + p * channels, whole.end())) << "frame at " << p;
     }
   }
 }
 
-// Data that ends before the record its byte rate gives (1000 A-law samples,
-// a byte rate half their own: 2000 by it): the pull after the data's last
-// frame ends the record, or with Loop reads it again from its start; no
+// Data that ends before its record, as a file cut short while it is open
+// does (196 608 A-law samples, 150 000 of them left after the first frame,
+// beyond the 64 KiB that the decoder reads ahead): the pull after the data's
+// last frame ends the record, or with Loop reads it again from its start; no
 // silent frame past the data comes as a success.
 TEST_F(Reader, ThePullPastACompressedWavesDataEndsOrRewindsTheRecord) {
-  std::string data(1000, '\0');
+  std::string data(3 << 16, '\0');
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(0x10 + 37 * i % 0x60);
-  R.SetFileName(Dir.Write("short.wav", WaveFile(FormatChunk(6, 1, 8000, 4000, 1, 8), data)));
-  R.SetLength(256);
+  const std::string file = WaveFile(FormatChunk(6, 1, 8000, 8000, 1, 8), data);
+  const std::string path = Dir.File("short.wav");
+  R.SetFileName(path);
+  R.SetLength(32768);
   for (const bool loop : {false, true}) {
     SCOPED_TRACE(loop ? "Loop" : "no Loop");
+    Dir.Write("short.wav", file);
     R.SetLoop(loop);
     R.OpenFile();
-    EXPECT_EQ(R.RecordLength(), 2000);
+    EXPECT_EQ(R.RecordLength(), 3 << 16);
     const std::vector<double> first = ValuesOf(R);
     R.CloseFile();
     // Where each pull leaves the position; the frame after the rewind is the first again.
@@ -388,11 +399,12 @@ TEST_F(Reader, ThePullPastACompressedWavesDataEndsOrRewindsTheRecord) {
         break;
       }
       after += std::to_string(R.RecordPosition()) + " ";
-      if (pull == 4) {
+      if (pull == 0) std::filesystem::resize_file(path, file.size() - data.size() + 150000);
+      if (pull == 5) {
         EXPECT_EQ(ValuesOf(R), first);
       }
     }
-    EXPECT_EQ(after, loop ? "256 512 768 1000 256 512 768 " : "256 512 768 1000 end");
+    EXPECT_EQ(after, loop ? "32768 65536 98304 131072 150000 32768 65536 " : "32768 65536 98304 131072 150000 end");
   }
 }
 
@@ -593,6 +605,19 @@ std::vector<TMalformed> MalformedFiles() {
       {"block.wav", WaveFile(FormatChunk(1, 2, 8000, 16000, 2, 16), ""), "nBlockAlign 2 <> nChannels x wBitsPerSample / 8 = 4"},
       {"rate.wav", WaveFile(FormatChunk(1, 1, 8000, 15000, 2, 16), ""),
        "nAvgBytesPerSec 15000 <> nSamplesPerSec x nBlockAlign = 16000"},
+      // A codec of one sample width: its byte rate as far as a writer's rounding goes (G.721 at
+      // an odd rate: half a byte a second either way), no further.
+      {"alaw.wav", WaveFile(FormatChunk(6, 1, 8000, 8064, 1, 8), "\x10"),
+       "nAvgBytesPerSec 8064 <> nSamplesPerSec x nChannels x 8 / 8 = 8000"},
+      {"ulaw.wav", WaveFile(FormatChunk(7, 2, 8000, 15999, 2, 8), "\x10\x10"),
+       "nAvgBytesPerSec 15999 <> nSamplesPerSec x nChannels x 8 / 8 = 16000"},
+      {"g721low.wav", WaveFile(FormatChunk(0x40, 1, 11025, 5511, 64, 4, std::string(2, '\0')), "\x10"),
+       "nAvgBytesPerSec 5511 <> nSamplesPerSec x nChannels x 4 / 8 = 5512.5"},
+      {"g721high.wav", WaveFile(FormatChunk(0x40, 1, 11025, 5514, 64, 4, std::string(2, '\0')), "\x10"),
+       "nAvgBytesPerSec 5514 <> nSamplesPerSec x nChannels x 4 / 8 = 5512.5"},
+      // A rate that no data of one byte can fill: half a million frames by it.
+      {"g721rate.wav", WaveFile(FormatChunk(0x40, 1, 4194304, 8, 65535, 4, std::string(2, '\0')), "\x10"),
+       "nAvgBytesPerSec 8 <> nSamplesPerSec x nChannels x 4 / 8 = 2097152"},
       {"ext.wav", WaveFile(FormatChunk(0xFFFE, 1, 8000, 16000, 2, 16) + std::string("\x16\x00", 2), ""),
        "extensible format of 18 bytes with cbSize 22, 40 and 22 at least"},
   };

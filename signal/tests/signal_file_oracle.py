@@ -9,9 +9,10 @@
   signal_file_oracle.py records DIR numpy builds .dat, .bin and .dbn files in DIR; for
                                     each record it prints "file record count rate
                                     channels precision" and writes DIR/file.R.f64.
-  signal_file_oracle.py g721 FILE   python3-soundfile (libsndfile's writer) makes FILE, a
-                                    G.721 WAV (G721_32): 8 kHz mono, 2.5 s of a sweep and
-                                    noise.
+  signal_file_oracle.py g721 FILE [RATE]
+                                    python3-soundfile (libsndfile's writer) makes FILE, a
+                                    G.721 WAV (G721_32): mono at RATE Hz (8000 unless
+                                    given), 2.5 s of a sweep and noise.
   signal_file_oracle.py parse FILE  reads a file the writer made and prints what it
                                     holds: "record count duration|rate channels" lines
                                     and FILE.R.f64 (binary and text formats), or the
@@ -88,16 +89,16 @@ def make_wav(folder):
             samples = sox_s16(path)
         out_bits = bits if decoder == "scipy" else 16
         # The length of a record: the samples of its whole blocks where the format states them
-        # (sox pads the last block; soxi counts the same), else from the byte rate.
-        length = size // align * per_block if per_block else round(rate * (size / avg))
+        # (sox pads the last block; soxi counts the same), else the whole frames of its data.
+        length = size // align * per_block if per_block else size * 8 // (bits * ch)
         samples.reshape(-1).astype("<f8").tofile(os.path.join(folder, name + ".f64"))
         print(name, ch, rate, out_bits, length)
 
 
-def make_g721(path):
+def make_g721(path, rate="8000"):
     import soundfile  # only this command needs it
 
-    rate = 8000
+    rate = int(rate)
     t = np.arange(int(2.5 * rate)) / rate
     sweep = np.sin(2 * np.pi * (100 * t + 600 * t * t))
     noise = np.random.default_rng(20261213).standard_normal(len(t))
@@ -200,10 +201,10 @@ def parse(path):
 
 
 def main():
-    if len(sys.argv) != 3:
+    commands = {"wav": make_wav, "records": make_records, "g721": make_g721, "parse": parse}
+    if len(sys.argv) < 3 or sys.argv[1] not in commands or len(sys.argv) > (4 if sys.argv[1] == "g721" else 3):
         raise SystemExit(__doc__)
-    command, target = sys.argv[1], sys.argv[2]
-    {"wav": make_wav, "records": make_records, "g721": make_g721, "parse": parse}[command](target)
+    commands[sys.argv[1]](*sys.argv[2:])
 
 
 if __name__ == "__main__":

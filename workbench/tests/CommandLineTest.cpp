@@ -2,11 +2,12 @@
 // child process, with its exit status, standard output and standard error.
 // -h, --help and --version answer without a display, Qt's own options go to
 // Qt, any other argument is refused with status 2, a start without a display
-// says in one line what to set (status 1), and --check-design designs
-// offscreen without writing the settings file and tells where its FFT plans
-// came from.
+// says in one line what to set and one on a platform Qt has no plugin for
+// says so (status 1), and --check-design designs offscreen without writing
+// the settings file, tells where its FFT plans came from and writes nothing
+// on standard error.
 // Covers: workbench/main.cpp, workbench/logic/CommandLine.cpp, ProgramVersion.cpp,
-// FftPlanCheck.cpp.
+// FftPlanCheck.cpp, StartFailure.cpp, workbench/forms/StartMessages.cpp.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QLibraryInfo>
 
 #include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
@@ -36,15 +39,19 @@ struct TRun {
 
 // Runs program with args and waits for it to end (a program that opened its
 // windows instead of answering would never end: it is killed after 90 s).
-// The child has no display, and none of the runner's settings; `set` is put
-// over its environment (a value of nullopt removes the variable). Standard
-// output goes into `outPath` when given.
+// The child has no display, and none of the runner's settings (nor the
+// session type, with which Qt picks Wayland, nor the runner's settings of
+// Qt's plugins and log); `set` is put over its environment (a value of
+// nullopt removes the variable). Standard output goes into `outPath` when
+// given.
 TRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                 const std::map<std::string, std::optional<std::string>>& set = {}, const std::string& outPath = {}) {
-  orvel::testing::TChildOptions options{.Removed = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
-                                        .Errors = orvel::testing::TChildErrors::Apart,
-                                        .OutputFile = outPath,
-                                        .TimeLimit = std::chrono::seconds(90)};
+  orvel::testing::TChildOptions options{
+      .Removed = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "QT_QPA_PLATFORMTHEME",
+                  "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH", "QT_LOGGING_RULES"},
+      .Errors = orvel::testing::TChildErrors::Apart,
+      .OutputFile = outPath,
+      .TimeLimit = std::chrono::seconds(90)};
   for (const auto& [name, value] : set) {
     if (value) options.Environment.emplace_back(name, *value);
     else options.Removed.push_back(name);
@@ -135,28 +142,48 @@ TEST(CommandLine, AnyOtherArgumentIsNamedWithStatus2) {
 
 // Qt's own options reach Qt, with their values, one dash or two, anywhere on
 // the line; --check-design draws offscreen when no platform is named, so none
-// of these runs has a display.
+// of these runs has a display. What Qt made of each shows in its messages
+// (a style it does not know, the platform themes it tries when its log of
+// them is on) or in the line of a plugin of the test's own that Qt loads
+// with -plugin (QtOptionsProbe.cpp): the layout direction, the session and
+// the windows' titles.
 TEST(CommandLine, QtsOptionsGoToQt) {
+  const std::map<std::string, std::optional<std::string>> probed = {{"QT_PLUGIN_PATH", ORVEL_QT_PROBE_PLUGIN_PATH},
+                                                                    {"QT_LOGGING_RULES", "qt.qpa.theme.debug=true"}};
   struct TCase {
     std::vector<std::string> Args;
-    std::string QtSays;  // in Qt's messages on standard error; "" for nothing of the style
+    std::vector<std::string> QtSays;  // each in Qt's messages on standard error
   };
   const std::vector<TCase> cases = {
-      {{"-style", "Fusion", "--check-design"}, ""},
-      {{"--check-design", "-style=Fusion"}, ""},
-      {{"--style", "NoSuchStyle", "--check-design"}, "invalid style override 'NoSuchStyle'"},
-      {{"--check-design", "-session", "1234567_abc"}, ""},
-      {{"-reverse", "-qwindowtitle", "A title", "-qwindowgeometry", "800x600+10+10", "--check-design"}, ""},
-      {{"--check-design", "-platform", "offscreen", "-platformtheme", "none"}, ""},
+      {{"-style", "Fusion", "--check-design"}, {}},
+      {{"--check-design", "-style=Fusion"}, {}},
+      {{"--style", "NoSuchStyle", "--check-design"}, {"invalid style override 'NoSuchStyle'"}},
+      {{"--check-design", "-session", "1234567_abc", "-plugin", "orveloptionsprobe"},
+       {"Qt options probe: layout=left-to-right session=\"1234567\" session-key=\"abc\" "}},
+      {{"-reverse", "-qwindowtitle", "A title", "-qwindowgeometry", "800x600+10+10", "--check-design", "--plugin",
+        "orveloptionsprobe"},
+       {"Qt options probe: layout=right-to-left session=\"\" ", "\"A title\""}},
+      // Qt tries the theme named before its platform's own.
+      {{"--check-design", "-platform", "offscreen", "-platformtheme", "none"},
+       {"qt.qpa.theme: Attempting to create platform theme \"none\""}},
+      // Without them, the same plugin sees Qt's defaults: what the cases
+      // above find is the options' doing.
+      {{"--check-design", "-plugin", "orveloptionsprobe"},
+       {"Qt options probe: layout=left-to-right session=\"\" session-key=\"\" shown="}},
   };
   for (const TCase& c : cases) {
-    const TRun run = RunProgram(ORVEL_PROGRAM, c.Args);
+    const TRun run = RunProgram(ORVEL_PROGRAM, c.Args, probed);
     EXPECT_EQ(run.Status, 0) << Joined(c.Args) << "\n" << run.Err;
     EXPECT_EQ(run.Out.rfind("Orvel " + ProgramVersionText() + " at ", 0), 0u) << Joined(c.Args);
-    if (c.QtSays.empty())
+    if (c.QtSays.empty()) {
       EXPECT_EQ(run.Err.find("style override"), std::string::npos) << Joined(c.Args) << "\n" << run.Err;
-    else
-      EXPECT_NE(run.Err.find(c.QtSays), std::string::npos) << Joined(c.Args) << "\n" << run.Err;
+    }
+    for (const std::string& said : c.QtSays)
+      EXPECT_NE(run.Err.find(said), std::string::npos) << Joined(c.Args) << ": " << said << "\n" << run.Err;
+    const bool themed = std::find(c.Args.begin(), c.Args.end(), "-platformtheme") != c.Args.end();
+    EXPECT_EQ(run.Err.find("platform theme \"none\"") != std::string::npos, themed) << Joined(c.Args);
+    const bool titled = std::find(c.Args.begin(), c.Args.end(), "-qwindowtitle") != c.Args.end();
+    EXPECT_EQ(run.Err.find("\"A title\"") != std::string::npos, titled) << Joined(c.Args);
   }
 }
 
@@ -166,21 +193,87 @@ TEST(CommandLine, NoDisplaySaysWhatToSetInOneLine) {
   struct TCase {
     std::vector<std::string> Args;
     std::map<std::string, std::optional<std::string>> Set;
+    std::string Which;  // what the line says of the display
   };
   const std::vector<TCase> cases = {
-      {{}, {}},
-      {{}, {{"DISPLAY", ":4093"}}},  // a display no server answers
-      {{"-platform", "xcb", "--check-design"}, {}},
-      {{"--check-design"}, {{"QT_QPA_PLATFORM", "xcb"}}},
+      {{}, {}, "(Qt platform \"xcb\", no display set)"},
+      // A display no server answers.
+      {{}, {{"DISPLAY", ":4093"}}, "(Qt platform \"xcb\", display \":4093\" does not answer)"},
+      {{"-platform", "xcb", "--check-design"}, {}, "(Qt platform \"xcb\", no display set)"},
+      {{"--check-design"}, {{"QT_QPA_PLATFORM", "xcb"}}, "(Qt platform \"xcb\", no display set)"},
   };
   for (const TCase& c : cases) {
     const TRun run = RunProgram(ORVEL_PROGRAM, c.Args, c.Set);
     EXPECT_EQ(run.Status, 1) << Joined(c.Args) << "\n" << run.Err;
     EXPECT_EQ(run.Out, "") << Joined(c.Args);
     EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
-    EXPECT_EQ(run.Err.rfind("orvel: no display could be opened", 0), 0u) << run.Err;
+    EXPECT_EQ(run.Err.rfind("orvel: no display could be opened " + c.Which + ": ", 0), 0u) << run.Err;
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=offscreen"})
       EXPECT_NE(run.Err.find(variable), std::string::npos) << variable << ": " << run.Err;
+  }
+}
+
+// The names of the files in the platform plugins' folder of the Qt the
+// program runs with.
+std::vector<std::string> PlatformPluginFiles() {
+  std::vector<std::string> files;
+  const std::filesystem::path folder =
+      std::filesystem::path(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString()) / "platforms";
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".so") files.push_back(entry.path().filename().string());
+  return files;
+}
+
+// A platform Qt has no plugin for: Qt's reason, in one line with status 1,
+// naming the plugin and the plugins there are; no display advice, which
+// would not help.
+TEST(CommandLine, AMissingPlatformIsNamedWithThePluginsThereAre) {
+  const std::vector<std::string> files = PlatformPluginFiles();
+  const bool wayland = std::any_of(files.begin(), files.end(),
+                                   [](const std::string& file) { return file.find("wayland") != std::string::npos; });
+  struct TCase {
+    std::vector<std::string> Args;
+    std::map<std::string, std::optional<std::string>> Set;
+    std::string Plugin;
+  };
+  std::vector<TCase> cases = {
+      {{}, {{"QT_QPA_PLATFORM", "nosuchplatform"}}, "nosuchplatform"},
+      {{"-platform", "nonsense"}, {}, "nonsense"},
+      {{"--check-design", "-platform", "nonsense"}, {}, "nonsense"},
+  };
+  // A Wayland session forced onto Wayland where Qt has no plugin for it
+  // (Debian's qt6-wayland not installed): the display it names is beside
+  // the point. With the plugin, no compositor answers at that name.
+  const TCase forcedWayland = {
+      {}, {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "orvel-test-no-such-wayland-display"}}, "wayland"};
+  if (!wayland) cases.push_back(forcedWayland);
+  for (const TCase& c : cases) {
+    const TRun run = RunProgram(ORVEL_PROGRAM, c.Args, c.Set);
+    EXPECT_EQ(run.Status, 1) << Joined(c.Args) << "\n" << run.Err;
+    EXPECT_EQ(run.Out, "") << Joined(c.Args);
+    const std::string begin =
+        "orvel: could not find the Qt platform plugin \"" + c.Plugin + "\"; available platform plugins are: ";
+    ASSERT_EQ(run.Err.rfind(begin, 0), 0u) << Joined(c.Args) << "\n" << run.Err;
+    ASSERT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    // The plugins named are those in Qt's folder, each once.
+    std::vector<std::string> named;
+    const std::string list = run.Err.substr(begin.size(), run.Err.size() - begin.size() - 1);
+    for (std::size_t at = 0; at <= list.size();) {
+      const std::size_t comma = std::min(list.find(", ", at), list.size());
+      named.push_back(list.substr(at, comma - at));
+      at = comma + 2;
+    }
+    EXPECT_EQ(named.size(), files.size()) << list;
+    for (const std::string& plugin : named)
+      EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                              [&](const std::string& file) { return file.find(plugin) != std::string::npos; }))
+          << plugin;
+    EXPECT_NE(std::find(named.begin(), named.end(), "offscreen"), named.end()) << list;
+  }
+  if (wayland) {
+    const TRun run = RunProgram(ORVEL_PROGRAM, forcedWayland.Args, forcedWayland.Set);
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_EQ(run.Err.rfind("orvel: no display could be opened (Qt platform \"wayland\"", 0), 0u) << run.Err;
   }
 }
 
@@ -264,6 +357,25 @@ TEST_F(CheckDesign, TellsWhereItsFftPlansCameFrom) {
   const TRun alone = run(FProgram);
   ASSERT_EQ(alone.Status, 0) << alone.Err;
   EXPECT_EQ(FftLine(alone.Out).rfind("FFT plans: measured by a copy of the program", 0), 0u) << FftLine(alone.Out);
+}
+
+// A check that goes well writes nothing on standard error (a script may
+// take any line there for a failure), on the offscreen platform it takes
+// itself or one named. The user's session gives it a runtime folder, as Qt
+// expects.
+TEST_F(CheckDesign, WritesNothingOnStandardErrorWhenItGoesWell) {
+  const TTempDir runtime;
+  const std::vector<std::vector<std::string>> commands = {
+      {"--check-design"}, {"--check-design", "-platform", "offscreen"}};
+  for (const std::vector<std::string>& args : commands) {
+    const TRun run = RunProgram(FProgram, args,
+                                {{"HOME", FDir.File("home")},
+                                 {"XDG_CONFIG_HOME", std::nullopt},
+                                 {"XDG_RUNTIME_DIR", runtime.Path().string()}});
+    EXPECT_EQ(run.Status, 0) << Joined(args);
+    EXPECT_NE(run.Out.find("\n#property"), std::string::npos) << Joined(args);
+    EXPECT_EQ(run.Err, "") << Joined(args);
+  }
 }
 
 TEST_F(CheckDesign, AFirstRunLeavesNoSettingsFile) {

@@ -2,16 +2,19 @@
 // question goes back, in order, to the windows it was aimed at once the last
 // hold has ended and no modal window blocks them, a window's close with it; a
 // window gone, hidden or disabled meanwhile takes nothing; what waits for the
-// held input runs after it.
+// held input runs after it; a button held while a modal window is up clicks
+// only where the user let go over it.
 // Covers: HeldInput.cpp.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -173,6 +176,93 @@ TEST(HeldInput, WhatWaitsForTheHeldInputRunsAfterIt) {
   // Nothing held: at once.
   AfterHeldInput(owner, [&] { ran << "now"; });
   EXPECT_EQ(ran, (QStringList{"after a", "now"}));
+}
+
+// A window with the button the user holds and another control beside it;
+// counts the button's clicks. The button takes no focus, as a tool bar's: a
+// modal window's taking the focus does not let it up.
+struct TPressWindow : QWidget {
+  QPushButton* Held = new QPushButton("Held", this);
+  QPushButton* Other = new QPushButton("Other", this);
+  int Clicks = 0;
+  TPressWindow() {
+    Held->setObjectName("Held");
+    Held->setFocusPolicy(Qt::NoFocus);
+    Other->setObjectName("Other");
+    Held->setGeometry(10, 10, 100, 30);
+    Other->setGeometry(250, 200, 100, 30);
+    connect(Held, &QPushButton::clicked, [this] { ++Clicks; });
+    setGeometry(20, 40, 400, 300);
+    show();
+    QApplication::setActiveWindow(this);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(this));
+  }
+  // Where a control's middle is, on the screen and in the window.
+  static QPoint ScreenAt(const QWidget& w) { return w.mapToGlobal(w.rect().center()); }
+  QPoint At(const QWidget& w) const { return w.mapTo(this, w.rect().center()); }
+};
+
+// Where the user lets go of the button held while a modal window is up, and
+// how the window is answered: the window system sends the moves and the
+// release to the window that took the press, which the modal window blocks.
+struct TLetGoUnderAModal {
+  const char* Name;
+  enum { OverItself, OverItselfUnderTheModal, OverTheOther } LetGo;
+  bool AnsweredByAClick;
+  int Clicks;
+};
+
+// The toolkit drops the release, so the one made up for it goes where the
+// pointer is once the modal window has gone: a click only where the user let
+// go over the button and left the pointer there (a modal window that came up
+// over it changes nothing, as outside any modal window); where the pointer
+// went on to the modal window, the place of the release is unknown and the
+// button comes up without a click.
+TEST(HeldInput, AReleaseUnderAModalWindowClicksOnlyWhereTheUserLetGo) {
+  const TLetGoUnderAModal cases[] = {
+      {"over itself, answered by a key", TLetGoUnderAModal::OverItself, false, 1},
+      {"over itself, answered by a click", TLetGoUnderAModal::OverItself, true, 0},
+      {"over the other control, answered by a key", TLetGoUnderAModal::OverTheOther, false, 0},
+      {"over the other control, answered by a click", TLetGoUnderAModal::OverTheOther, true, 0},
+      {"over itself under the modal window, answered by a key", TLetGoUnderAModal::OverItselfUnderTheModal, false, 1},
+  };
+  for (const TLetGoUnderAModal& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPressWindow window;
+    QWindow* handle = window.windowHandle();
+    QCursor::setPos(TPressWindow::ScreenAt(*window.Held));
+    QueuePress(handle, window.At(*window.Held));
+    ASSERT_TRUE(WaitFor([&] { return window.Held->isDown(); }));
+
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    auto* answer = new QPushButton("No", &modal);
+    answer->setGeometry(20, 20, 80, 30);
+    QObject::connect(answer, &QPushButton::clicked, &modal, &QDialog::reject);
+    // Beside the window, or over the button held.
+    const QPoint held = TPressWindow::ScreenAt(*window.Held);
+    const bool over = c.LetGo == TLetGoUnderAModal::OverItselfUnderTheModal;
+    modal.setGeometry(over ? QRect(held - QPoint(60, 60), QSize(200, 120)) : QRect(460, 40, 200, 120));
+    QTimer::singleShot(0, &modal, [&] {
+      if (c.LetGo == TLetGoUnderAModal::OverTheOther) {
+        QCursor::setPos(TPressWindow::ScreenAt(*window.Other));
+        QueueRelease(handle, window.At(*window.Other));
+      } else {
+        QueueRelease(handle, window.At(*window.Held));
+      }
+      if (c.AnsweredByAClick) {
+        QCursor::setPos(TPressWindow::ScreenAt(*answer));
+        QueueClick(modal.windowHandle(), answer->mapTo(&modal, answer->rect().center()));
+      } else {
+        QueueKey(modal.windowHandle(), Qt::Key_Escape);
+      }
+    });
+    QTimer::singleShot(5000, &modal, &QDialog::accept);  // a bound, should the answer not arrive
+    EXPECT_EQ(modal.exec(), QDialog::Rejected);
+    EXPECT_TRUE(WaitFor([&] { return !window.Held->isDown(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(window.Clicks, c.Clicks);
+  }
 }
 
 }  // namespace

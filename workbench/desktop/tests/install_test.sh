@@ -4,6 +4,8 @@
 # - exactly the program, its FFT planning helper, its sample, its menu entry
 #   (desktop-file-validate), its icons, its manual page and its changelog
 #   install, and none of them holds the path of the build or source folder;
+# - the program and the helper carry the 20-byte build ID by which Debian's
+#   debug-symbol packages and debuginfod find their debugging data;
 # - the manual page and the changelog carry the build's version; the page's
 #   NAME reads "orvel - ..." as whatis shows it, and it has its FILES and
 #   ENVIRONMENT;
@@ -65,6 +67,10 @@ check "the FFT planning helper is executable" test -x "$helper"
 for folder in "$(cd "$build_dir" && pwd -P)" "$source_dir"; do
   check "no installed file holds $folder: $(grep -rlaF -- "$folder" "$prefix" | tr '\n' ' ')" \
     bash -c "! grep -rqaF -- '$folder' '$prefix'"
+done
+for elf in "$prefix/bin/orvel" "$helper"; do
+  build_id=$(readelf -nW "$elf" | sed -n 's/.*Build ID: *//p')
+  [[ "$build_id" =~ ^[0-9a-f]{40}$ ]] || fail "$(basename "$elf"): build ID \"$build_id\", not the 20 bytes of a SHA1"
 done
 check "the sample is the committed one" cmp -s "$prefix/share/orvel/SAMPLE60.hst" \
   "$source_dir/workbench/sample/SAMPLE60.hst"

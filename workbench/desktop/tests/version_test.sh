@@ -16,8 +16,11 @@
 # - a tree with uncommitted changes in its tracked files builds as HEAD's
 #   version but is marked, and is not packed (a file git does not track, or
 #   one only touched, changes nothing);
-# - scripts/package refuses a shallow clone and a changed tree before it
-#   installs or builds anything, naming what mends it.
+# - scripts/package refuses a shallow clone, a changed tree and a tree that is
+#   neither a clone nor a source package (a `git archive` export, even inside
+#   another clone, or one whose version file states no number) before it
+#   installs or builds anything, naming what mends it; the tree of a source
+#   package, numbered by the file it carries, goes on.
 set -euo pipefail
 source_dir=$1
 script=$source_dir/cmake/OrvelVersion.cmake
@@ -191,6 +194,35 @@ git -C "$packer" checkout -q -- CMakeLists.txt
 out=$(package "$packer")
 expect "a clean full clone goes on to install (the stand-in stops there)" 3 "$(head -1 <<< "$out")"
 [ -e "$packer/installed" ] || fail "scripts/package did not go on to install for a clean clone"
+
+echo "== scripts/package refuses an exported tree before it installs or builds; a source package goes on"
+# export <folder>: HEAD's tree as git archive gives it, with no git data.
+export_tree() {
+  mkdir -p "$1"
+  git -C "$packer" archive HEAD | tar -x -C "$1"
+}
+# The version file a source package carries, as cpack's staging writes it.
+write "$packer" "$tmp/source-version.txt" > /dev/null
+# label:folder:version file it carries (none, numbered, unnumbered):status
+for case in "an export:$tmp/exported:none:1" "an export inside another clone:$repo/exported:none:1" \
+  "an export with an unnumbered version file:$tmp/unnumbered:unnumbered:1" \
+  "a source package:$tmp/source:numbered:3" "a source package inside another clone:$repo/source:numbered:3"; do
+  IFS=: read -r label tree carried wanted <<< "$case"
+  export_tree "$tree"
+  case "$carried" in
+    numbered) cp "$tmp/source-version.txt" "$tree/orvel-version.txt" ;;
+    unnumbered) cp "$tmp/plain.txt" "$tree/orvel-version.txt" ;;
+  esac
+  out=$(package "$tree")
+  expect "$label: the status" "$wanted" "$(head -1 <<< "$out")"
+  if [ "$wanted" = 1 ]; then
+    grep -q 'git clone' <<< "$out" && grep -q 'CPackSourceConfig.cmake' <<< "$out" ||
+      fail "$label: the refusal names neither a clone nor the source package: $out"
+    [ ! -e "$tree/installed" ] && [ ! -e "$tree/build" ] || fail "$label: scripts/package installed or built"
+  else
+    [ -e "$tree/installed" ] || fail "$label: scripts/package did not go on to install"
+  fi
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed" >&2

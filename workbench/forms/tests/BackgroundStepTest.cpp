@@ -1,9 +1,9 @@
 // The long steps of the windows on a worker thread: the window answers while
 // they run, the user's input waits for their end (a question of the step
 // neither takes it nor drops it, nor a message after it; a press across a
-// question still gets its release), a step asked for meanwhile waits for the
-// running one, their messages reach the user on the GUI thread, their
-// failures reach the caller.
+// question still gets its release, which clicks only where the user let go),
+// a step asked for meanwhile waits for the running one, their messages reach
+// the user on the GUI thread, their failures reach the caller.
 // Covers: BackgroundStep.cpp, platform/ui/HeldInput.cpp.
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis_ui/controls/SpinButtons.h"
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/Threads.h"
 #include "platform/ui/UserDialogs.h"
@@ -313,6 +314,124 @@ TEST(BackgroundStep, AButtonPressedAcrossAQuestionIsLetGoWhenTheUserLetsGo) {
     QTest::qWait(50);
     EXPECT_FALSE(window.Button->isDown());
     EXPECT_EQ(window.Clicks, 1);
+  }
+}
+
+// A window with a push button, a spin arrow pair and a Cancel button, each
+// where a question put beside the window leaves it uncovered; counts the
+// clicks of the button and of the up arrow. The button takes no focus, as a
+// tool bar's: the question's taking the focus does not let it up.
+struct TLetGoWindow : QWidget {
+  QPushButton* Button = new QPushButton("Кнопка", this);
+  analysis_ui::TUDButton* Spin = new analysis_ui::TUDButton(this);
+  QPushButton* Cancel = new QPushButton("Отмена", this);
+  int Clicks = 0;
+  TLetGoWindow() {
+    Button->setFocusPolicy(Qt::NoFocus);
+    Button->setGeometry(10, 10, 100, 30);
+    Spin->setGeometry(130, 10, 20, 30);
+    Cancel->setGeometry(250, 200, 100, 30);
+    connect(Button, &QPushButton::clicked, [this] { ++Clicks; });
+    Spin->OnUpClick = [this] { ++Clicks; };
+    setGeometry(20, 40, 400, 300);
+    show();
+    QApplication::setActiveWindow(this);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(this));
+  }
+};
+
+// A control held across a step's question and let go while the question is
+// up, over itself or over the window's Cancel; the question answered by a
+// key or by a click of its own.
+struct TLetGoAcrossAQuestion {
+  const char* Name;
+  bool Arrow;  // the up arrow, else the push button
+  bool PressedBeforeTheStep;
+  bool OverItself;
+  bool AnsweredByAClick;
+  int Clicks;  // the release's
+};
+
+// The window system sends the release to the blocked window, where the
+// toolkit drops it: the release made up for it clicks only where the user
+// let go over the control. Once the pointer has gone on to the question,
+// where it was let go is unknown, and the control comes up without a click.
+TEST(BackgroundStep, AControlLetGoDuringAQuestionClicksOnlyWhereTheUserLetGo) {
+  const TLetGoAcrossAQuestion cases[] = {
+      {"button, over itself, a key", false, true, true, false, 1},
+      {"button, over Cancel, a key", false, true, false, false, 0},
+      {"button, over itself, a click", false, true, true, true, 0},
+      {"button, over Cancel, a click", false, true, false, true, 0},
+      {"button pressed during the step, over itself, a key", false, false, true, false, 1},
+      {"button pressed during the step, over Cancel, a key", false, false, false, false, 0},
+      {"arrow, over itself, a key", true, true, true, false, 1},
+      {"arrow, over Cancel, a key", true, true, false, false, 0},
+      {"arrow, over itself, a click", true, true, true, true, 0},
+      {"arrow, over Cancel, a click", true, true, false, true, 0},
+      {"arrow pressed during the step, over Cancel, a key", true, false, false, false, 0},
+  };
+  for (const TLetGoAcrossAQuestion& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TLetGoWindow window;
+    QWindow* handle = window.windowHandle();
+    QAbstractButton* held = c.Arrow ? static_cast<QAbstractButton*>(window.Spin->UpButton()) : window.Button;
+    const auto in = [&](const QWidget& w) { return w.mapTo(&window, w.rect().center()); };
+    const auto onScreen = [](const QWidget& w) { return w.mapToGlobal(w.rect().center()); };
+    QCursor::setPos(onScreen(*held));
+    if (c.PressedBeforeTheStep) {
+      ui::QueuePress(handle, in(*held));
+      ASSERT_TRUE(WaitUntilDone([&] { return held->isDown(); }));
+    }
+    ui::TQtUserDialogs dialogs;
+    std::atomic<bool> typed{false};
+    bool letGo = false, answered = false;
+    int clicksAtLetGo = -1;
+    // The user, ten times a second: the press (unless it came before); once
+    // the question is up, put beside the window, the release where the case
+    // has it; a tenth of a second later the answer.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!typed) {
+        if (!c.PressedBeforeTheStep) ui::QueuePress(handle, in(*held));
+        typed = true;
+      } else if (box != nullptr && !letGo) {
+        box->move(window.geometry().right() + 40, window.geometry().top());
+        clicksAtLetGo = window.Clicks;
+        if (c.OverItself) {
+          ui::QueueRelease(handle, in(*held));
+        } else {
+          QCursor::setPos(onScreen(*window.Cancel));
+          ui::QueueRelease(handle, in(*window.Cancel));
+        }
+        letGo = true;
+      } else if (box != nullptr && !answered) {
+        if (c.AnsweredByAClick) {
+          QAbstractButton* no = box->button(QMessageBox::No);
+          QCursor::setPos(onScreen(*no));
+          ui::QueueClick(box->windowHandle(), no->mapTo(box, no->rect().center()));
+        } else {
+          ui::QueueKey(box->windowHandle(), Qt::Key_Return, Qt::NoModifier, "\r");
+        }
+        answered = true;
+      } else if (box == nullptr && answered && QApplication::activeWindow() != &window) {
+        QApplication::setActiveWindow(&window);
+      }
+    });
+    user.start(100);
+    RunStep(window, dialogs, [&](TUserMessages& m) {
+      WorkerWaitsFor(typed);
+      m.MessageBox("Продолжить?", "Orvel", mbYesNo, miQuestion);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    user.stop();
+    ASSERT_TRUE(letGo && answered);
+    EXPECT_TRUE(WaitUntilDone([&] { return !held->isDown(); }));
+    QTest::qWait(100);
+    EXPECT_FALSE(held->isDown());
+    EXPECT_EQ(window.Clicks, clicksAtLetGo + c.Clicks);
+    const QTimer* repeat = window.Spin->UpButton()->RepeatTimer();
+    EXPECT_TRUE(repeat == nullptr || !repeat->isActive());
   }
 }
 

@@ -1,0 +1,101 @@
+#include "workbench/forms/StartMessages.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QGuiApplication>
+#include <QString>
+
+#include "workbench/logic/StartFailure.h"
+
+namespace workbench {
+
+namespace {
+
+struct THeldMessage {
+  QtMsgType Type;
+  std::string Category;  // kept beyond the call that gave it
+  QString Text;
+  QMessageLogContext Context() const { return QMessageLogContext(nullptr, 0, nullptr, Category.c_str()); }
+};
+
+// Qt's handler is a plain function: what it needs lives here, as Qt's own
+// handler is one for the process.
+struct TMessageState {
+  QtMessageHandler Previous = nullptr;
+  std::mutex HeldLock;
+  std::vector<THeldMessage> Held;
+  // Set before the handler that reads it is installed; a worker's message may read it.
+  std::atomic<bool> OffscreenPlatform = false;
+};
+
+TMessageState& MessageState() {
+  static TMessageState state;
+  return state;
+}
+
+void ToPrevious(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (MessageState().Previous != nullptr)
+    MessageState().Previous(type, context, text);
+  else
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  TMessageState& state = MessageState();
+  const std::lock_guard lock(state.HeldLock);
+  if (type != QtFatalMsg) {
+    state.Held.push_back({type, context.category != nullptr ? context.category : "", text});
+    return;
+  }
+  std::vector<TQtMessage> before;
+  for (const THeldMessage& held : state.Held)
+    if (held.Type != QtDebugMsg) before.push_back({held.Category, held.Text.toStdString()});
+  const TStartFailure failure = StartFailure(before, text.toStdString());
+  if (!failure.Explained)
+    for (const THeldMessage& held : state.Held) ToPrevious(held.Type, held.Context(), held.Text);
+  std::fputs(failure.Lines.c_str(), stderr);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+// QPlatformWindow's default, which the offscreen platform keeps, says so on every call.
+bool IsOffscreenSizeHintsNote(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  return type == QtWarningMsg && context.category != nullptr && std::string_view(context.category) == "default" &&
+         text == QLatin1String("This plugin does not support propagateSizeHints()");
+}
+
+void Pass(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (MessageState().OffscreenPlatform && IsOffscreenSizeHintsNote(type, context, text)) return;
+  ToPrevious(type, context, text);
+}
+
+}  // namespace
+
+TStartMessages::TStartMessages() { MessageState().Previous = qInstallMessageHandler(&Hold); }
+
+TStartMessages::~TStartMessages() {
+  Started();
+  qInstallMessageHandler(MessageState().Previous);
+}
+
+void TStartMessages::Started() {
+  if (!FHolding) return;
+  FHolding = false;
+  TMessageState& state = MessageState();
+  state.OffscreenPlatform = qGuiApp != nullptr && QGuiApplication::platformName() == QLatin1String("offscreen");
+  qInstallMessageHandler(&Pass);
+  std::vector<THeldMessage> held;
+  {
+    const std::lock_guard lock(state.HeldLock);
+    held.swap(state.Held);
+  }
+  for (const THeldMessage& message : held) qt_message_output(message.Type, message.Context(), message.Text);
+}
+
+}  // namespace workbench

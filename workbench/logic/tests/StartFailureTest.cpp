@@ -1,0 +1,117 @@
+// What the program says when Qt cannot start its platform, from the messages
+// Qt writes on the way: display advice only where a display plugin found no
+// display, Qt's reason (the plugin, and the plugins there are) otherwise.
+// The messages are Qt's as it writes them; the cases the test machine can
+// bring about are also run through the program (workbench/tests/CommandLineTest.cpp).
+// Covers: StartFailure.cpp.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "workbench/logic/StartFailure.h"
+
+namespace workbench {
+namespace {
+
+const std::string kPlugins = "minimal, linuxfb, offscreen, xcb, eglfs, vnc, vkkhrdisplay, minimalegl";
+
+// Qt's last word when no platform plugin started: its advice to reinstall,
+// then the plugins it found, if any.
+std::string QtGaveUp(const std::string& plugins) {
+  return "This application failed to start because no Qt platform plugin could be initialized. Reinstalling the "
+         "application may fix this problem.\n" +
+         (plugins.empty() ? std::string() : "\nAvailable platform plugins are: " + plugins + ".\n");
+}
+
+TQtMessage NotFound(const std::string& plugin, const std::string& folder = "") {
+  return {"qt.qpa.plugin", "Could not find the Qt platform plugin \"" + plugin + "\" in \"" + folder + "\""};
+}
+TQtMessage FoundButFailed(const std::string& plugin) {
+  return {"qt.qpa.plugin",
+          "Could not load the Qt platform plugin \"" + plugin + "\" in \"\" even though it was found."};
+}
+
+const std::string kDisplayAdvice =
+    "): set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the display to use, or QT_QPA_PLATFORM=offscreen to run "
+    "without one\n";
+
+TEST(StartFailure, GivesDisplayAdviceOnlyWhereNoDisplayAnswersAndQtsReasonElsewhere) {
+  const struct {
+    const char* Case;
+    std::vector<TQtMessage> Before;
+    std::string Fatal;
+    std::string Lines;
+    bool Explained;
+  } cases[] = {
+      {"X11, no display set",
+       {{"qt.qpa.xcb", "could not connect to display "}, FoundButFailed("xcb")},
+       QtGaveUp(kPlugins),
+       "orvel: no display could be opened (Qt platform \"xcb\", no display set" + kDisplayAdvice,
+       true},
+      {"X11, a display no server answers",
+       {{"qt.qpa.xcb", "could not connect to display :99"}, FoundButFailed("xcb")},
+       QtGaveUp(kPlugins),
+       "orvel: no display could be opened (Qt platform \"xcb\", display \":99\" does not answer" + kDisplayAdvice,
+       true},
+      {"Wayland's plugin, no compositor answering",
+       {{"qt.qpa.wayland", "Failed to create wl_display (No such file or directory)"}, FoundButFailed("wayland")},
+       QtGaveUp(kPlugins + ", wayland"),
+       "orvel: no display could be opened (Qt platform \"wayland\"" + kDisplayAdvice,
+       true},
+      {"a platform that does not exist",
+       {NotFound("nosuchplatform")},
+       QtGaveUp(kPlugins),
+       "orvel: could not find the Qt platform plugin \"nosuchplatform\"; available platform plugins are: " + kPlugins +
+           "\n",
+       true},
+      {"Wayland asked for, without its plugin",
+       {{"default", "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-user'"}, NotFound("wayland")},
+       QtGaveUp(kPlugins),
+       "orvel: could not find the Qt platform plugin \"wayland\"; available platform plugins are: " + kPlugins + "\n",
+       true},
+      {"a Wayland session without Wayland's plugin and no X11 display: Qt tries both",
+       {NotFound("wayland"), {"qt.qpa.xcb", "could not connect to display "}, FoundButFailed("xcb")},
+       QtGaveUp(kPlugins),
+       "orvel: could not find the Qt platform plugin \"wayland\"; available platform plugins are: " + kPlugins +
+           "\norvel: no display could be opened (Qt platform \"xcb\", no display set" + kDisplayAdvice,
+       true},
+      {"a plugin folder with no platform plugin in it",
+       {NotFound("xcb", "/opt/none")},
+       QtGaveUp(""),
+       "orvel: could not find the Qt platform plugin \"xcb\" in \"/opt/none\"; Qt found no platform plugins\n",
+       true},
+      {"X11's plugin without a library it needs: not the display's fault",
+       {{"qt.qpa.plugin", "From 6.5.0, xcb-cursor0 or libxcb-cursor0 is needed to load the Qt xcb platform plugin."},
+        FoundButFailed("xcb")},
+       QtGaveUp(kPlugins),
+       "orvel: the Qt platform plugin \"xcb\" was found but could not start: From 6.5.0, xcb-cursor0 or "
+       "libxcb-cursor0 is needed to load the Qt xcb platform plugin.\n",
+       true},
+      {"another plugin that found but could not start",
+       {{"default", "Unable to open the framebuffer"}, FoundButFailed("linuxfb")},
+       QtGaveUp(kPlugins),
+       "orvel: the Qt platform plugin \"linuxfb\" was found but could not start: Unable to open the framebuffer\n",
+       true},
+      {"a plugin that ends the start itself",
+       {{"default", "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-user'"}},
+       "Could not find DRM device!",
+       "orvel: Qt could not start: Could not find DRM device!\n",
+       false},
+      {"Qt's last word, worded as this code does not know",
+       {},
+       QtGaveUp(kPlugins),
+       "orvel: Qt could not start: This application failed to start because no Qt platform plugin could be "
+       "initialized. Reinstalling the application may fix this problem. Available platform plugins are: " +
+           kPlugins + ".\n",
+       false},
+  };
+  for (const auto& c : cases) {
+    const TStartFailure failure = StartFailure(c.Before, c.Fatal);
+    EXPECT_EQ(failure.Lines, c.Lines) << c.Case;
+    EXPECT_EQ(failure.Explained, c.Explained) << c.Case;
+  }
+}
+
+}  // namespace
+}  // namespace workbench
