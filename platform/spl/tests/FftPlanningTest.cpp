@@ -353,12 +353,16 @@ TEST(FftPlanning, AFirstPlanWaitsForNoMeasurement) {
   struct TCase {
     const char* What;
     std::string Planner;
-    int Measured;  // the length being measured: long enough to be caught at it
-    int First;     // the length of the first transform meanwhile
+    // The length being measured: long enough to be caught at it, and of
+    // small factors, so that its quick plans transform in milliseconds and
+    // the waiter below comes well within the second after which the planner
+    // would measure them at idle priority (and a waiter then hurry it).
+    int Measured;
+    int First;  // the length of the first transform meanwhile
   };
   const TCase cases[] = {
       {"the helper", ORVEL_FFTW_PLANNER_BUILT, 1 << 18, 1001},
-      {"a copy of this program", "/nonexistent/orvel_fftw_planner", (1 << 18) + 2, 1003},
+      {"a copy of this program", "/nonexistent/orvel_fftw_planner", 3 << 16, 1003},
   };
   for (const TCase& c : cases) {
     ASSERT_TRUE(WaitForFftPlans(kPlansWait));  // nothing may read the environment while it changes
