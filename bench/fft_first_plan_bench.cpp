@@ -121,7 +121,7 @@ void Transform(TTransform& t) {
 // rounding allows, and its bin: above 1 the spectrum is wrong. The bound is
 // the normwise one of a fast transform (Higham, Accuracy and Stability of
 // Numerical Algorithms, 2nd ed., Thm. 24.2: ||y' - y|| <= log2(n) eta ||y||
-// to first order, eta = mu + gamma_4 (sqrt 2 + mu), about 3.4 eps with
+// to first order, eta = mu + gamma_4 (sqrt 2 + mu), 3 to 4 eps with
 // twiddles good to an ulp), with room for FFTW's other algorithms: 8 log2(n)
 // eps ||y||. No bin's error exceeds the norm of all of them. The spectrum's
 // norm is the input's times sqrt(n) for the Fourier transforms (Parseval),
@@ -141,8 +141,8 @@ TCheck Check(const TTransform& t) {
   std::size_t bins = n;
   long double norm = std::sqrt(energy);
   if (c.Kind == TCase::Cosine) {
-    const std::vector<long double> y = orvel_bench::ReferenceDct(std::vector<long double>(t.In.begin(), t.In.begin() + n));
-    for (const long double v : y) reference.push_back({v, 0});
+    const std::vector<long double> x(t.In.begin(), t.In.begin() + static_cast<std::ptrdiff_t>(n));
+    for (const long double v : orvel_bench::ReferenceDct(x)) reference.push_back({v, 0});
   } else {
     std::vector<orvel_bench::TLongComplex> x(n);
     for (std::size_t i = 0; i < n; ++i) x[i] = complex ? orvel_bench::TLongComplex{t.In[2 * i], t.In[2 * i + 1]}
@@ -323,7 +323,8 @@ int Run(int cpu, int runs) {
         double value = 0;
         int flag = 0;
         if (std::sscanf(line.c_str(), "first %63s %lf", key, &value) == 2) times[s.Name][key].push_back(value);
-        if (std::sscanf(line.c_str(), "checked %63s %lf", key, &value) == 2) largestRatio = std::max(largestRatio, value);
+        if (std::sscanf(line.c_str(), "checked %63s %lf", key, &value) == 2)
+          largestRatio = std::max(largestRatio, value);
         if (std::sscanf(line.c_str(), "still measuring %d", &flag) == 1 && flag == 0) ++notMeasuring[s.Name];
         if (std::sscanf(line.c_str(), "nothing measured %d", &flag) == 1 && flag == 0) ++measuredAlone[s.Name];
         if (line.rfind("wrong ", 0) == 0) {
