@@ -22,8 +22,6 @@
 #include <future>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <tuple>
 #include <vector>
 
 #include <QMessageBox>
