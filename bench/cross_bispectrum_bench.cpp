@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "LcgNoise.h"
+#include "SettledFftPlans.h"
 #include "TurnServer.h"
-#include "platform/spl/FftPlanning.h"
 #include "signal/analyzers/BispectrumAnalyzer.h"
 #include "signal/analyzers/CrossSpectrumAnalyzer.h"
 #include "signal/analyzers/SpectrumStats.h"
@@ -47,7 +47,7 @@ class TCrossWelch : public orvel_bench::TTurnCase {
     FAnalyzer.SetWindow(dsp::wtHanning);
     FAnalyzer.CrossAnalyzer().SetTransform(sig::ctCoherence);
     FAnalyzer.Update();
-    spl::WaitForFftPlans();
+    orvel_bench::SettleFftPlans();
   }
   void Run() override {
     FAnalyzer.ResetAveraging();
@@ -80,7 +80,7 @@ class TBispectrumFrame : public orvel_bench::TTurnCase {
     FInput.SetSamplingFrequency(8192.0);
     FAnalyzer.SetInput(&FInput);
     Run();
-    spl::WaitForFftPlans();
+    orvel_bench::SettleFftPlans();
     FAnalyzer.BiAnalyzer().SetFrequency(1000.0);
     for (int f = 0; f < 16; ++f) Run();
   }

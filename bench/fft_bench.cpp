@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "CpuPinning.h"
+#include "SettledFftPlans.h"
 #include "numeric/Numora.h"
 #include "platform/spl/FftPlanning.h"
 
@@ -161,9 +162,9 @@ int ApiSide(const std::string& wisdom, int cpu, bool firstCallsOnly) {
       std::printf("busy %s %.9e\n", cases[i].Key().c_str(), spl::FftPlanningStats().TotalWait - before.TotalWait);
     }
   });
-  spl::WaitForFftPlans();
+  orvel_bench::SettleFftPlans();
   busy.join();
-  spl::WaitForFftPlans();  // the inverses' plans too, so that nothing measures while timing
+  orvel_bench::SettleFftPlans();  // the inverses' plans too, so that nothing measures while timing
   const spl::TFftPlanningStats stats = spl::FftPlanningStats();
   std::printf("plans all - %lld %lld %lld %lld %lld\n", static_cast<long long>(stats.QuickPlans),
               static_cast<long long>(stats.WisdomPlans), static_cast<long long>(stats.ReplacedPlans),

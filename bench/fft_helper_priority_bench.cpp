@@ -130,7 +130,9 @@ int Run(int cpu, int points, double seconds) {
   std::thread measuring([&] {
     const std::vector<spl::TFftwProblem> problems(std::begin(kHelperProblems), std::end(kHelperProblems));
     state = 1;
-    started = spl::MeasureOutside(problems, [](const std::string&) {}) == spl::TPlanMeasurer::Helper;
+    spl::TPlanMeasuring helper(problems, spl::TMeasurePriority::Idle);
+    started = helper.Who() == spl::TPlanMeasurer::Helper;
+    helper.Read([](const std::string&) {});
     state = 2;
   });
   while (state.load() == 0) std::this_thread::yield();

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "LcgNoise.h"
+#include "SettledFftPlans.h"
 #include "TurnServer.h"
 #include "dsp/SignalUtils.h"
 #include "platform/spl/Correlation.h"
-#include "platform/spl/FftPlanning.h"
 #include "platform/spl/Iir.h"
 
 namespace {
@@ -46,7 +46,7 @@ class TFir : public TFilterCase {
     dsp::FirInitState(h, FState, false);
     // Plans the transforms a long filter uses, and waits for the measured plans.
     Run();
-    spl::WaitForFftPlans();
+    orvel_bench::SettleFftPlans();
   }
   void Run() override {
     dsp::FirFilter(FX, FY, FState);

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "LcgNoise.h"
+#include "SettledFftPlans.h"
 #include "TurnServer.h"
 #include "numeric/MathCore.h"
-#include "platform/spl/FftPlanning.h"
 #include "signal/processing/RateConverter.h"
 #include "signal/processing/SignalFilter.h"
 
@@ -60,7 +60,7 @@ class TFir2001 : public TFilterCase {
     FFilter.SetTaps(taps);
     // Plans the transforms of the long filter and waits for the measured plans.
     Run();
-    spl::WaitForFftPlans();
+    orvel_bench::SettleFftPlans();
   }
 };
 

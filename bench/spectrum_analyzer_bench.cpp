@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "LcgNoise.h"
+#include "SettledFftPlans.h"
 #include "TurnServer.h"
 #include "numeric/MathCore.h"
-#include "platform/spl/FftPlanning.h"
 #include "signal/core/MarkList.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/analyzers/SpectrumPeaks.h"
@@ -42,7 +42,7 @@ class TUpdate : public orvel_bench::TTurnCase {
     FAnalyzer.SetPhaseMode(WithPhase ? sig::pm360 : sig::pmIgnore);
     // Plans the transform and waits for its measured plan.
     FAnalyzer.Update();
-    spl::WaitForFftPlans();
+    orvel_bench::SettleFftPlans();
   }
   void Run() override { FAnalyzer.Update(); }
   std::vector<double> Output() override {
@@ -72,7 +72,7 @@ class TWelch : public orvel_bench::TTurnCase {
     FAnalyzer.SetPhaseMode(sig::pmIgnore);
     FAnalyzer.Stats().SetAveraging(sig::avLinearInf);
     FAnalyzer.Update();
-    spl::WaitForFftPlans();
+    orvel_bench::SettleFftPlans();
   }
   void Run() override {
     FAnalyzer.ResetAveraging();
@@ -111,7 +111,7 @@ class TLargestPeaks : public orvel_bench::TTurnCase {
     FAnalyzer.Peaks().Interpolation().SetMethod(sig::imNumeric);
     FAnalyzer.Peaks().Interpolation().SetPrecision(sig::ip8);
     FAnalyzer.Update();
-    spl::WaitForFftPlans();
+    orvel_bench::SettleFftPlans();
   }
   void Run() override {
     FAnalyzer.Update();

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "BenchFolder.h"
+#include "SettledFftPlans.h"
 #include "SyntheticHistory.h"
 #include "TurnServer.h"
 #include "analysis_ui/AnalysisUiInit.h"
@@ -40,7 +41,6 @@
 #include "chart/series/FastLineSeries.h"
 #include "chart/widgets/KivPanelWidget.h"
 #include "platform/classlib/Threads.h"
-#include "platform/spl/FftPlanning.h"
 #include "signal/SignalInit.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/generators/SignalGenerator.h"
@@ -129,7 +129,7 @@ class TSpectrumOnly : public TCalc {
     FAnalyzer.Assign(Spectrum().SpectrumAnalyzer());
     FAnalyzer.SetInput(&FCloses);
     FAnalyzer.Update();
-    spl::WaitForFftPlans();
+    orvel_bench::SettleFftPlans();
   }
   void Run() override { FAnalyzer.Update(); }
   std::vector<double> Output() override {

@@ -88,6 +88,11 @@ class TSpawnActions {
   posix_spawn_file_actions_t FActions;
 };
 
+// Once the time limit has passed, what is still written is read until the
+// pipes stay silent this long: a process the child started may hold them open
+// for ever.
+constexpr int kSilenceAfterLimitMs = 1000;
+
 // Reads both pipes as the child writes them (one read at a time would stall
 // a child that fills the other), until both are closed or the time limit
 // passes; then the child is killed and what it wrote is still read to the end.
@@ -97,18 +102,20 @@ void ReadUntilClosed(TPipe& output, TPipe* errors, TChildRun& run, pid_t child, 
   std::string* texts[2] = {&run.Output, &run.Errors};
   char buffer[65536];
   while (ends[0].fd >= 0 || ends[1].fd >= 0) {
-    int wait = -1;
+    int wait = run.TimedOut ? kSilenceAfterLimitMs : -1;
     if (limit.count() > 0 && !run.TimedOut) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
         ::kill(child, SIGKILL);
         run.TimedOut = true;
+        wait = kSilenceAfterLimitMs;
       } else {
         wait = static_cast<int>(left.count());
       }
     }
     const int ready = ::poll(ends, 2, wait);
     if (ready < 0 && errno != EINTR) break;
+    if (ready == 0 && run.TimedOut) break;
     for (int i = 0; i < 2; ++i) {
       if (ends[i].fd < 0 || ends[i].revents == 0) continue;
       const ssize_t n = ::read(ends[i].fd, buffer, sizeof buffer);

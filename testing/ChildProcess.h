@@ -39,7 +39,9 @@ struct TChildOptions {
   // Standard output into this file instead of TChildRun::Output.
   std::string OutputFile = {};
   // A child still running after this long is killed (its exit code is then
-  // -1 and TimedOut is set); zero waits for ever.
+  // -1 and TimedOut is set), and the reading of its output ends once it stays
+  // silent for a second (a process it started may keep it open); zero waits
+  // for ever.
   std::chrono::milliseconds TimeLimit{0};
   // Called with the child's id once it has ended and before it is reaped,
   // while what the system keeps of it can still be read.

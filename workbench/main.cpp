@@ -22,8 +22,6 @@
 #include <future>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <tuple>
 #include <vector>
 
 #include <QMessageBox>
@@ -37,6 +35,7 @@
 #include "platform/audio/QtAudioEvents.h"
 #include "platform/classlib/Threads.h"
 #include "platform/classlib/WarningSink.h"
+#include "platform/spl/FftwPlannerProcess.h"
 #include "signal/SignalInit.h"
 #include "workbench/forms/FormCompareBruteForce.h"
 #include "workbench/forms/OrvelApplication.h"
@@ -84,16 +83,21 @@ class TWarningBox : public classlib::TWarningSink {
 // --check-design: presses the generator's "Расчет параметров" once the main
 // window shows, waits for the design, has the FFT plan of its coefficients
 // measured (workbench/logic/FftPlanCheck.h), reports both and closes the main
-// window. A check that has not ended after a minute (a message box waiting
-// for a user, say) ends the process with status 3.
+// window. A design that has not ended after a minute (a message box waiting
+// for a user, say) ends the process with status 3; the wait for the FFT plans
+// that follows has a bound of its own.
 class TDesignCheck {
  public:
   explicit TDesignCheck(workbench::TfrmMain& main) : FMain(main) {
     QTimer::singleShot(0, qApp, [this] { Start(); });
-    QTimer::singleShot(60000, qApp, [] {
+    FWatchdog.setSingleShot(true);
+    QObject::connect(&FWatchdog, &QTimer::timeout, [] {
       std::fputs("orvel --check-design: the design did not end within a minute\n", stderr);
+      // No exit handler runs after _Exit: a measuring process would outlive it.
+      spl::EndPlanMeasuring();
       std::_Exit(3);
     });
+    FWatchdog.start(60000);
   }
   int Result() const { return FResult; }
 
@@ -109,6 +113,7 @@ class TDesignCheck {
       QTimer::singleShot(10, qApp, [this] { Wait(); });
       return;
     }
+    FWatchdog.stop();
     if (FGenerator->Design().DesignCoefCount <= 0 || FGenerator->IndicatorText().empty())
       return Finish("the design gave no coefficients");
     // The FFT plans' check waits for a measurement, off this thread.
@@ -146,6 +151,7 @@ class TDesignCheck {
   }
 
   workbench::TfrmMain& FMain;
+  QTimer FWatchdog;
   QPointer<workbench::TfrmRemez> FGenerator;
   std::vector<double> FCoefficients;
   std::future<workbench::TFftPlanCheck> FFft;

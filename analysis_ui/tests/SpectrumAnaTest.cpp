@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -602,9 +603,11 @@ TEST_F(SpectrumAna, CancelRestoresEverySettingWithBandTemplatesAndUpdatesOnce) {
   AddBandTemplates();
   // The band levels are results kept in the stream, and a quick FFT plan
   // replaced by a measured one between the two computations would move their
-  // last bits: both run on the measured plans.
+  // last bits: both run on the measured plans. They are measured at this
+  // test's priority, since it waits: a few small plans take well under a
+  // second of a core, even under a sanitizer.
   FAnalyzer->Update();
-  spl::WaitForFftPlans();
+  ASSERT_TRUE(spl::WaitForFftPlans(std::chrono::minutes(2))) << "the FFT plans were not measured within 2 minutes";
   FAnalyzer->Update();
   const std::string before = Parameters(*FAnalyzer);
   TSpectrumAnaForm& form = Open(false);

@@ -2,6 +2,7 @@
 // Tested by: tests/ThreadsTest.cpp.
 #include "platform/classlib/Threads.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -33,42 +34,103 @@ std::shared_ptr<const TSyncDispatcher> CurrentDispatcher() {
   return State().Dispatcher;
 }
 
-// The queue of the queued dispatcher.
+// Calls waiting for the GUI thread, each on its worker's stack until it has
+// run: the worker waits for Done, and nothing touches the call once Done is
+// set. Every hand-over goes through Lock, so a race detector sees the GUI
+// thread's reads and writes of a worker's stack ordered between the worker's
+// queueing and its return.
 struct TSyncQueue {
   struct TPending {
     const std::function<void()>* Call;
     bool Done = false;
+    bool Dropped = false;  // no thread will run it
   };
   std::mutex Lock;
   std::condition_variable Arrived;
   std::condition_variable Ran;
   std::deque<TPending*> Pending;
 
-  void Dispatch(const std::function<void()>& call) {
+  // Queues call, tells the GUI thread through wake (when given; false: it
+  // could not) and waits until the call has run or can no longer run.
+  void Dispatch(const std::function<void()>& call, const std::function<bool()>& wake = {}) {
     TPending pending{&call};
     std::unique_lock lock(Lock);
     Pending.push_back(&pending);
     Arrived.notify_all();
-    Ran.wait(lock, [&] { return pending.Done; });
+    if (wake) {
+      lock.unlock();
+      std::exception_ptr failure;
+      bool woken = false;
+      try {
+        woken = wake();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      lock.lock();
+      // Unless the GUI thread has taken the call already, it leaves with us.
+      const auto queued = std::find(Pending.begin(), Pending.end(), &pending);
+      if (!woken && queued != Pending.end()) {
+        Pending.erase(queued);
+        if (failure) std::rethrow_exception(failure);
+        throw EThread("No application object for synchronised calls");
+      }
+    }
+    Ran.wait(lock, [&] { return pending.Done || pending.Dropped; });
+    if (pending.Dropped) throw EThread("The application ended before a synchronised call could run");
   }
 
-  bool RunPending(int timeoutMs) {
+  // Runs the oldest call waiting; false when none waits.
+  bool RunNext() {
     std::unique_lock lock(Lock);
-    if (Pending.empty() && timeoutMs > 0)
-      Arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !Pending.empty(); });
     if (Pending.empty()) return false;
-    std::deque<TPending*> batch;
-    batch.swap(Pending);
+    TPending* pending = Pending.front();
+    Pending.pop_front();
     lock.unlock();
-    for (TPending* p : batch) (*p->Call)();
+    (*pending->Call)();
     lock.lock();
-    for (TPending* p : batch) p->Done = true;
+    pending->Done = true;
     Ran.notify_all();
     return true;
   }
+
+  // Runs the calls waiting now (not those queued meanwhile), after waiting up
+  // to timeoutMs for the first; true when any ran.
+  bool RunPending(int timeoutMs) {
+    std::size_t waiting = 0;
+    {
+      std::unique_lock lock(Lock);
+      if (Pending.empty() && timeoutMs > 0)
+        Arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !Pending.empty(); });
+      waiting = Pending.size();
+    }
+    bool ran = false;
+    for (; waiting > 0 && RunNext(); --waiting) ran = true;
+    return ran;
+  }
+
+  // Tells the workers of the calls still queued that none will run.
+  void DropPending() {
+    std::lock_guard lock(Lock);
+    for (TPending* pending : Pending) pending->Dropped = true;
+    Pending.clear();
+    Ran.notify_all();
+  }
 };
 
+// The queued dispatcher's calls, run by CheckSynchronize.
 TSyncQueue& Queue() {
+  static TSyncQueue queue;
+  return queue;
+}
+
+// The Qt dispatcher's calls. Qt's own blocking call would hand the call over
+// behind a semaphore ThreadSanitizer cannot see, and read its argument array
+// on the worker's stack after the call has returned, so the sanitizer sees
+// the GUI thread read a stack the worker goes on to write. Here Qt carries
+// only a wake-up with nothing of ours in it: what a call reads and writes on
+// the worker's stack is ordered by our lock alone, and nothing in Qt points
+// into that stack.
+TSyncQueue& QtQueue() {
   static TSyncQueue queue;
   return queue;
 }
@@ -100,25 +162,21 @@ void InstallQtSyncDispatcher() {
   if (app == nullptr) throw EThread("No application object for synchronised calls");
   if (QThread::currentThread() != app->thread())
     throw EThread("Synchronised calls must be installed from the application's thread");
+  // A worker waits for its call as long as the GUI thread takes to run it (a
+  // call may ask the user), but no longer than the application lives: its
+  // end deletes the wake-ups not yet delivered, and nothing would run the
+  // calls they stood for.
+  QObject::connect(app, &QObject::destroyed, [] { QtQueue().DropPending(); });
   TSyncDispatcher dispatcher;
   dispatcher.Dispatch = [](const std::function<void()>& call) {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (application == nullptr) throw EThread("No application object for synchronised calls");
-    // Qt hands the call over and back through futexes that ThreadSanitizer
-    // cannot see; the call reads the caller's stack, which the caller writes
-    // again once it returns. The same hand-over through an atomic of our own
-    // orders both for any reader of this code, the sanitizer included.
-    std::atomic<int> handOver{0};
-    handOver.store(1, std::memory_order_release);
-    QMetaObject::invokeMethod(
-        application,
-        [&call, &handOver] {
-          handOver.load(std::memory_order_acquire);
-          call();
-          handOver.store(2, std::memory_order_release);
-        },
-        Qt::BlockingQueuedConnection);
-    handOver.load(std::memory_order_acquire);
+    if (QCoreApplication::instance() == nullptr) throw EThread("No application object for synchronised calls");
+    // One wake-up per call, each running one call, as a queued call of its
+    // own would: a call that asks the user lets the next run meanwhile.
+    QtQueue().Dispatch(call, [] {
+      QCoreApplication* application = QCoreApplication::instance();
+      return application != nullptr &&
+             QMetaObject::invokeMethod(application, [] { QtQueue().RunNext(); }, Qt::QueuedConnection);
+    });
   };
   // Only the queued calls, not input events: a click handled while the GUI
   // thread waits for a worker could free what the worker is about to use.

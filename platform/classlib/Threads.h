@@ -3,10 +3,11 @@
 // A worker never touches a window: it hands a function to Synchronize, which
 // runs it on the GUI thread and returns when it has run; an exception thrown
 // there is carried back and raised again in the worker. How the call reaches
-// the GUI thread is pluggable: the windows install the Qt dispatcher (a
-// blocking queued call into the application object), headless programs keep
-// the direct one (the call runs on the caller's thread), and tests may install
-// the queued one and pump it with CheckSynchronize.
+// the GUI thread is pluggable: the windows install the Qt dispatcher (the
+// call waits in a queue of ours, a queued call into the application object
+// runs it), headless programs keep the direct one (the call runs on the
+// caller's thread), and tests may install the queued one and pump it with
+// CheckSynchronize.
 #pragma once
 
 #include <atomic>
@@ -26,7 +27,8 @@ class EThread : public Exception {
 };
 
 // How a call reaches the GUI thread. Dispatch runs call on the GUI thread and
-// returns when it has run (call itself never throws). Pump, when set, runs the
+// returns when it has run (call itself never throws), or raises EThread when
+// it never will. Pump, when set, runs the
 // calls waiting for the GUI thread; WaitFor calls it while the GUI thread
 // waits for a worker, so that a worker blocked in Synchronize can finish.
 struct TSyncDispatcher {
@@ -41,7 +43,9 @@ void InstallDirectSyncDispatcher();
 // Calls wait in a queue until the GUI thread runs them in CheckSynchronize.
 void InstallQueuedSyncDispatcher();
 // Calls go to the Qt application's thread, which must be the calling thread.
-// Raises EThread when there is no QCoreApplication.
+// Raises EThread when there is no QCoreApplication. A worker waits for its
+// call as long as the GUI thread takes; when the application object goes
+// first, the calls it never ran raise EThread in their workers.
 void InstallQtSyncDispatcher();
 
 // The GUI thread; a default id when none was named.
@@ -50,7 +54,7 @@ std::thread::id MainThreadID();
 // timeoutMs for the first one; true when any ran. Does nothing elsewhere.
 bool CheckSynchronize(int timeoutMs = 0);
 // Runs fn on the GUI thread and waits for it; on the GUI thread itself, runs
-// it at once. Exceptions of fn reach the caller.
+// it at once. Exceptions of fn reach the caller; EThread when fn never ran.
 void Synchronize(const std::function<void()>& fn);
 
 // A worker thread: created suspended (so its creator can fill it first),

@@ -37,7 +37,7 @@ constexpr int kLargestMeasured = 1 << 24;
 class TPlanner {
  public:
   fftw_plan FirstPlan(TPlanSlot& slot, const TFftwProblem& problem, const void* in, const void* out);
-  void WaitForPlans();
+  bool WaitForPlans(std::chrono::milliseconds limit);
   TFftPlanningStats Stats();
   void SetWisdomFile(const std::string& path);
   std::string WisdomFile();
@@ -46,7 +46,8 @@ class TPlanner {
   void ImportWisdomFile();
   void Enqueue(TPlanSlot& slot);
   void Run();
-  void Improve(std::vector<TPlanSlot*>& batch);
+  void Improve(std::vector<TPlanSlot*>& batch, bool waitedFor);
+  void Measure(std::vector<TPlanSlot*>& missing, bool waitedFor);
   bool TryWisdomPlan(TPlanSlot& slot);
   void Install(TPlanSlot& slot, fftw_plan plan);
   void SaveWisdom();
@@ -63,6 +64,8 @@ class TPlanner {
   TClock::time_point FDue;         // when the queue's oldest slot is due
   int FWaiters = 0;                // callers of WaitForPlans, who want it now
   bool FBusy = false;              // the thread is working on a batch
+  TPlanMeasuring* FMeasuring = nullptr;  // the process measuring the batch, if any
+  bool FMeasuringIdle = false;           // ... at idle priority
   bool FThread = false;            // the thread has been started
   std::optional<std::string> FWisdomFile;  // chosen at first use
   std::optional<std::string> FImported;    // the file last read
@@ -156,6 +159,7 @@ void TPlanner::Enqueue(TPlanSlot& slot) {
 void TPlanner::Run() {
   for (;;) {
     std::vector<TPlanSlot*> batch;
+    bool waitedFor = false;
     {
       std::unique_lock<std::mutex> lock(FLock);
       while (FQueue.empty() || (FWaiters == 0 && TClock::now() < FDue)) {
@@ -166,9 +170,10 @@ void TPlanner::Run() {
       }
       batch.swap(FQueue);
       FBusy = true;
+      waitedFor = FWaiters > 0;
     }
     try {
-      Improve(batch);
+      Improve(batch, waitedFor);
     } catch (...) {
       // Nothing may leave this thread; the batch keeps its quick plans.
     }
@@ -180,7 +185,7 @@ void TPlanner::Run() {
   }
 }
 
-void TPlanner::Improve(std::vector<TPlanSlot*>& batch) {
+void TPlanner::Improve(std::vector<TPlanSlot*>& batch, bool waitedFor) {
   // Small first: they are measured soonest and used most.
   std::sort(batch.begin(), batch.end(),
             [](const TPlanSlot* a, const TPlanSlot* b) { return a->Problem.Length < b->Problem.Length; });
@@ -189,26 +194,53 @@ void TPlanner::Improve(std::vector<TPlanSlot*>& batch) {
   for (TPlanSlot* slot : batch)
     if (!TryWisdomPlan(*slot)) missing.push_back(slot);
   if (missing.empty()) return;
+  Measure(missing, waitedFor);
+  // An ending program leaves the file as it is: a write cut short by the end
+  // would leave a temporary beside it.
+  if (!PlanMeasuringEnded()) SaveWisdom();
+}
 
+// Another process measures, with a planner of its own: this one's is held
+// only to import what it hands back, so a first transform of another size
+// gets its quick plan meanwhile. Where nothing could be started the quick
+// plans stay: measuring here would hold them all.
+void TPlanner::Measure(std::vector<TPlanSlot*>& missing, bool waitedFor) {
   std::vector<TFftwProblem> problems;
   for (const TPlanSlot* slot : missing) problems.push_back(slot->Problem);
-  // Another process measures, with a planner of its own: this one's is held
-  // only to import what it hands back, so a first transform of another size
-  // gets its quick plan meanwhile. Where nothing could be started the quick
-  // plans stay: measuring here would hold them all.
-  const TPlanMeasurer measurer = MeasureOutside(problems, [this, &missing](const std::string& wisdom) {
+  TPlanMeasuring measuring(problems, waitedFor ? TMeasurePriority::Caller : TMeasurePriority::Idle);
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    FStats.Measuring = measuring.Who();
+    FMeasuring = &measuring;
+    FMeasuringIdle = !waitedFor;
+    // A caller who came to wait since the batch was taken hurries it.
+    if (FMeasuringIdle && FWaiters > 0) measuring.Stop();
+  }
+  // Shown until the process is reaped, whatever ends the reading.
+  struct TShown {
+    TPlanner& Planner;
+    ~TShown() {
+      std::lock_guard<std::mutex> lock(Planner.FLock);
+      Planner.FMeasuring = nullptr;
+      Planner.FStats.Measuring = TPlanMeasurer::None;
+    }
+  } shown{*this};
+  if (measuring.Who() == TPlanMeasurer::None) return;
+  const bool ended = measuring.Read([this, &missing](const std::string& wisdom) {
     {
       std::lock_guard<std::mutex> fftw(FFftwLock);
       fftw_import_wisdom_from_string(wisdom.c_str());
     }
     std::erase_if(missing, [this](TPlanSlot* slot) { return TryWisdomPlan(*slot); });
   });
-  {
-    std::lock_guard<std::mutex> lock(FLock);
-    if (measurer == TPlanMeasurer::Helper) ++FStats.HelperRuns;
-    if (measurer == TPlanMeasurer::OwnCopy) ++FStats.CopyRuns;
+  std::lock_guard<std::mutex> lock(FLock);
+  ++(measuring.Who() == TPlanMeasurer::Helper ? FStats.HelperRuns : FStats.CopyRuns);
+  // Stopped for a caller who waits: what it had not measured yet is measured
+  // again at once, at the caller's priority.
+  if (!ended && !missing.empty() && !PlanMeasuringEnded()) {
+    if (FQueue.empty()) FDue = TClock::now();
+    FQueue.insert(FQueue.end(), missing.begin(), missing.end());
   }
-  SaveWisdom();
 }
 
 bool TPlanner::TryWisdomPlan(TPlanSlot& slot) {
@@ -250,12 +282,14 @@ void TPlanner::SaveWisdom() {
   WriteWisdomFile(path, text);
 }
 
-void TPlanner::WaitForPlans() {
+bool TPlanner::WaitForPlans(std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(FLock);
   ++FWaiters;
   FWork.notify_one();
-  FIdle.wait(lock, [this] { return FQueue.empty() && !FBusy; });
+  if (FMeasuring != nullptr && FMeasuringIdle) FMeasuring->Stop();
+  const bool done = FIdle.wait_for(lock, limit, [this] { return FQueue.empty() && !FBusy; });
   --FWaiters;
+  return done;
 }
 
 TFftPlanningStats TPlanner::Stats() {
@@ -282,7 +316,7 @@ fftw_plan FirstPlan(TPlanSlot& slot, const TFftwProblem& problem, const void* in
 
 TFftPlanningStats FftPlanningStats() { return Planner().Stats(); }
 
-void WaitForFftPlans() { Planner().WaitForPlans(); }
+bool WaitForFftPlans(std::chrono::milliseconds limit) { return Planner().WaitForPlans(limit); }
 
 std::string DefaultFftWisdomFile() {
   if (const char* set = std::getenv("ORVEL_FFTW_WISDOM")) return set;

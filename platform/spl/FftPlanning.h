@@ -7,7 +7,8 @@
 // measured by a helper process, else by a copy of the running program
 // (FFTW_MEASURE with no time limit, three times, keeping the fastest;
 // FftwPlannerProcess.h), and swaps the measured plan in; transforms running
-// meanwhile go on with the quick one. Nothing is measured in this process, so
+// meanwhile go on with the quick one. That process measures at idle priority,
+// unless a caller waits for its plans (WaitForFftPlans). Nothing is measured in this process, so
 // no first plan ever waits for a measurement: FFTW's planner, which every
 // plan is made under, is held only for milliseconds at a time.
 // Measured plans are added to the wisdom file, so the next run plans nothing.
@@ -19,18 +20,27 @@
 // Tested by: platform/spl/tests/FftPlanningTest.cpp
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace spl {
+
+// Who measures, or measured, plans.
+enum class TPlanMeasurer {
+  Helper,   // the helper program
+  OwnCopy,  // a copy of the running program, for want of the helper
+  None      // neither (could be started)
+};
 
 // What planning has done in this process so far.
 struct TFftPlanningStats {
   std::int64_t QuickPlans = 0;     // first plans made with FFTW_ESTIMATE
   std::int64_t WisdomPlans = 0;    // first plans made from wisdom
   std::int64_t ReplacedPlans = 0;  // quick plans replaced by measured ones
-  std::int64_t HelperRuns = 0;     // helper processes that measured plans
+  std::int64_t HelperRuns = 0;     // helper processes that measured plans, counted when they end
   std::int64_t CopyRuns = 0;       // copies of this program that measured plans, for want of the helper
+  TPlanMeasurer Measuring = TPlanMeasurer::None;  // the process measuring at this moment
   double LongestWait = 0;          // the longest a transform waited for its plan, seconds
   double TotalWait = 0;            // all transforms' waits for their plans, seconds
 };
@@ -38,8 +48,14 @@ struct TFftPlanningStats {
 TFftPlanningStats FftPlanningStats();
 
 // Blocks until every quick plan made so far has been measured and replaced
-// (or measuring it has failed), starting at once rather than after the second.
-void WaitForFftPlans();
+// (or measuring it has failed), for at most limit; true when they all were.
+// Measuring starts at once rather than after the second, and at the caller's
+// priority: a caller that waits transforms nothing meanwhile, and at idle
+// priority the wait would last for as long as other programs keep the cores
+// busy. A measurement already under way at idle priority is ended, and what it
+// had not measured yet is measured again so. The measuring goes on after a
+// wait that ran out.
+bool WaitForFftPlans(std::chrono::milliseconds limit);
 
 // The wisdom file the environment asks for: ORVEL_FFTW_WISDOM if it is set
 // (empty for none), else $XDG_CACHE_HOME/Orvel/fftw-wisdom, else

@@ -3,14 +3,19 @@
 #include "platform/spl/FftwPlannerProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 
 #include "platform/spl/FftwPlannerRun.h"
@@ -38,62 +43,24 @@ bool IsProgram(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// Closes a descriptor when it goes out of scope.
-struct TFd {
-  int Fd = -1;
-  ~TFd() {
-    if (Fd >= 0) ::close(Fd);
-  }
+// The measuring processes running, for EndPlanMeasuring(). Never destroyed:
+// the threads that read them may outlive static destruction at exit.
+struct TRunning {
+  std::mutex Lock;
+  std::vector<TPlanMeasuring*> Runs;
+  bool Ended = false;
 };
 
-// Starts program with the arguments, reads its wisdom until it ends, and
-// reaps it. False when it could not be started.
-bool RunMeasurer(const char* program, std::vector<std::string> arguments,
-                 const std::function<void(const std::string& wisdom)>& onWisdom) {
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-
-  // Close-on-exec, so that programs other threads start meanwhile do not keep
-  // the pipe open.
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) return false;
-  TFd readEnd{ends[0]};
-  TFd writeEnd{ends[1]};
-
-  posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return false;
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, writeEnd.Fd, STDOUT_FILENO);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, program, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
-  ::close(writeEnd.Fd);
-  writeEnd.Fd = -1;
-
-  // Each wisdom ends with a NUL; a part cut off by the measurer's end is dropped.
-  std::string pending;
-  char buffer[1 << 14];
-  for (;;) {
-    const ssize_t n = ::read(readEnd.Fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    pending.append(buffer, static_cast<std::size_t>(n));
-    for (std::size_t end; (end = pending.find('\0')) != std::string::npos;) {
-      onWisdom(pending.substr(0, end));
-      pending.erase(0, end + 1);
-    }
-  }
-  // A program that reaps every child may have taken the status already: what
-  // the measurer wrote is all that counts.
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return true;
+TRunning& Running() {
+  static TRunning* const running = [] {
+    auto* const made = new TRunning;
+    std::atexit(&EndPlanMeasuring);
+    return made;
+  }();
+  return *running;
 }
 
-// A copy of the program started by MeasureOutside() measures here and ends,
+// A copy of the program started by TPlanMeasuring measures here and ends,
 // before the program's own static objects are made (the priority runs it
 // ahead of them). glibc hands the program's arguments to constructors.
 __attribute__((constructor(101))) void MeasureWhenStartedAsPlanner(int argc, char** argv, char**) {
@@ -116,23 +83,150 @@ std::string FftwPlannerBeside(const std::filesystem::path& programDir) {
 }
 
 std::string FftwPlannerProgram() {
-  if (const char* set = std::getenv("ORVEL_FFTW_PLANNER")) return set;
+  // Set but empty is as good as unset: a variable is often emptied to take it back.
+  if (const char* set = std::getenv("ORVEL_FFTW_PLANNER"); set != nullptr && *set != '\0') return set;
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink(kSelf, error);
   if (error) return {};
   return FftwPlannerBeside(self.parent_path());
 }
 
-TPlanMeasurer MeasureOutside(const std::vector<TFftwProblem>& problems,
-                             const std::function<void(const std::string& wisdom)>& onWisdom) {
+TPlanMeasuring::TPlanMeasuring(const std::vector<TFftwProblem>& problems, TMeasurePriority priority) {
   std::vector<std::string> arguments{kPlannerName, std::to_string(::getpid())};
+  if (priority == TMeasurePriority::Caller) arguments.emplace_back(kFftwPlannerAtCallerPriority);
   for (const TFftwProblem& problem : problems) arguments.push_back(problem.Text());
   const std::string helper = FftwPlannerProgram();
-  if (!helper.empty() && RunMeasurer(helper.c_str(), arguments, onWisdom)) return TPlanMeasurer::Helper;
+  if (!helper.empty() && Start(helper.c_str(), arguments)) {
+    FWho = TPlanMeasurer::Helper;
+    return;
+  }
   // The copy is told apart by its second argument; its name stays the helper's.
   arguments.insert(arguments.begin() + 1, kOwnCopyArgument);
-  if (RunMeasurer(kSelf, arguments, onWisdom)) return TPlanMeasurer::OwnCopy;
-  return TPlanMeasurer::None;
+  if (Start(kSelf, arguments)) FWho = TPlanMeasurer::OwnCopy;
+}
+
+TPlanMeasuring::~TPlanMeasuring() { Reap(); }
+
+// Starts program with the arguments in a process group of its own, its
+// standard output into a pipe; false when it could not be started.
+bool TPlanMeasuring::Start(const char* program, std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  // Close-on-exec, so that programs other threads start meanwhile do not keep
+  // the pipe open.
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+  const int wake = ::eventfd(0, EFD_CLOEXEC);
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  bool spawned = false;
+  if (wake >= 0 && posix_spawn_file_actions_init(&actions) == 0) {
+    if (posix_spawnattr_init(&attributes) == 0) {
+      posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+      posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+      posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+      posix_spawnattr_setpgroup(&attributes, 0);
+      // Started and registered under the lock: an exit meanwhile either
+      // finds it or keeps it from starting.
+      TRunning& running = Running();
+      std::lock_guard<std::mutex> lock(running.Lock);
+      if (!running.Ended && posix_spawn(&FChild, program, &actions, &attributes, argv.data(), environ) == 0) {
+        spawned = true;
+        running.Runs.push_back(this);
+        FRegistered = true;
+      }
+      posix_spawnattr_destroy(&attributes);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ::close(ends[1]);
+  if (!spawned) {
+    ::close(ends[0]);
+    if (wake >= 0) ::close(wake);
+    FChild = -1;
+    return false;
+  }
+  FOutput = ends[0];
+  FWake = wake;
+  return true;
+}
+
+bool TPlanMeasuring::Read(const std::function<void(const std::string& wisdom)>& onWisdom) {
+  // Each wisdom ends with a NUL; a part cut off by the measurer's end is dropped.
+  std::string pending;
+  char buffer[1 << 14];
+  pollfd ends[2] = {{FOutput, POLLIN, 0}, {FWake, POLLIN, 0}};
+  // Ends with the output, or with Stop(): a process that neither writes nor
+  // ends is the caller's to give up on.
+  while (FOutput >= 0 && !FStopped.load()) {
+    if (::poll(ends, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (ends[1].revents != 0) break;
+    if (ends[0].revents == 0) continue;
+    const ssize_t n = ::read(FOutput, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    pending.append(buffer, static_cast<std::size_t>(n));
+    for (std::size_t end; (end = pending.find('\0')) != std::string::npos;) {
+      onWisdom(pending.substr(0, end));
+      pending.erase(0, end + 1);
+    }
+  }
+  Reap();
+  return !FStopped.load();
+}
+
+void TPlanMeasuring::Stop() {
+  std::lock_guard<std::mutex> lock(Running().Lock);
+  StopRegistered();
+}
+
+// Under the registry's lock, so that the group is ended only while its
+// leader is not yet reaped (and its id not yet anyone else's).
+void TPlanMeasuring::StopRegistered() {
+  FStopped = true;
+  if (!FRegistered) return;
+  ::kill(-FChild, SIGKILL);
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = ::write(FWake, &one, sizeof one);
+}
+
+// Whatever the group still runs once its output has ended (a child of a
+// script that closed it, say) has nothing more to give: it ends with it.
+void TPlanMeasuring::Reap() {
+  if (FChild < 0) return;
+  {
+    std::lock_guard<std::mutex> lock(Running().Lock);
+    ::kill(-FChild, SIGKILL);
+    std::erase(Running().Runs, this);
+    FRegistered = false;
+  }
+  // A program that reaps every child may have taken the status already: what
+  // the measurer wrote is all that counts.
+  int status = 0;
+  while (::waitpid(FChild, &status, 0) < 0 && errno == EINTR) {
+  }
+  FChild = -1;
+  ::close(FOutput);
+  ::close(FWake);
+  FOutput = FWake = -1;
+}
+
+void EndPlanMeasuring() {
+  TRunning& running = Running();
+  std::lock_guard<std::mutex> lock(running.Lock);
+  running.Ended = true;
+  for (TPlanMeasuring* run : running.Runs) run->StopRegistered();
+}
+
+bool PlanMeasuringEnded() {
+  TRunning& running = Running();
+  std::lock_guard<std::mutex> lock(running.Lock);
+  return running.Ended;
 }
 
 }  // namespace spl

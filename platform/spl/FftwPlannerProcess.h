@@ -10,16 +10,21 @@
 // <prefix>/libexec/orvel/orvel_fftw_planner). No path of the build is kept.
 // Where the helper cannot be started, a copy of the running program itself
 // measures: every program that transforms links this layer, and a copy
-// started so runs the measuring before any code of its own.
+// started so runs the measuring before any code of its own. Whichever it is,
+// it ends when its caller stops it or the program exits.
 //
 // Tested by: platform/spl/tests/FftPlanningTest.cpp
 #pragma once
 
+#include <sys/types.h>
+
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/spl/FftPlanning.h"
 #include "platform/spl/FftwProblem.h"
 
 namespace spl {
@@ -32,21 +37,61 @@ std::string FftwPlannerDirFromProgram();
 // FftwPlannerDirFromProgram(); empty when neither holds an executable one.
 std::string FftwPlannerBeside(const std::filesystem::path& programDir);
 
-// The helper program: the environment's ORVEL_FFTW_PLANNER if set (empty for
-// none), else FftwPlannerBeside() the running program.
+// The helper program: the environment's ORVEL_FFTW_PLANNER if set and not
+// empty, else FftwPlannerBeside() the running program.
 std::string FftwPlannerProgram();
 
-// Who measured the problems MeasureOutside() was given.
-enum class TPlanMeasurer {
-  Helper,   // the helper program
-  OwnCopy,  // a copy of the running program, for want of the helper
-  None      // neither could be started: the problems keep their quick plans
+// The priority a measuring process takes.
+enum class TMeasurePriority {
+  Idle,   // only time no other program wants (FftwPlannerRun.h)
+  Caller  // that of the process that starts it, which waits for its plans
 };
 
-// Runs the helper, else a copy of this program, on the problems and blocks
-// until it ends, calling onWisdom with all of its wisdom each time it has
-// measured one more problem. The process dies with the thread that started it.
-TPlanMeasurer MeasureOutside(const std::vector<TFftwProblem>& problems,
-                             const std::function<void(const std::string& wisdom)>& onWisdom);
+// One run of the helper, else of a copy of this program, on problems. It
+// starts in a process group of its own, so that ending it ends whatever it
+// started as well (ORVEL_FFTW_PLANNER may name a script, whose children the
+// helper's own way of dying with its parent does not reach).
+class TPlanMeasuring {
+ public:
+  // Starts the process; nothing when EndPlanMeasuring() has run.
+  TPlanMeasuring(const std::vector<TFftwProblem>& problems, TMeasurePriority priority);
+  // Ends the process group and reaps the process, unless Read() did.
+  ~TPlanMeasuring();
+  TPlanMeasuring(const TPlanMeasuring&) = delete;
+  TPlanMeasuring& operator=(const TPlanMeasuring&) = delete;
+
+  // Who measures; None when neither process could be started.
+  TPlanMeasurer Who() const { return FWho; }
+
+  // Calls onWisdom with all of the process's wisdom each time it has measured
+  // one more problem, until its output ends or Stop() is called; then ends
+  // what is left of its group and reaps it. False when Stop() ended it.
+  bool Read(const std::function<void(const std::string& wisdom)>& onWisdom);
+
+  // From any thread: ends the process and all it started at once, and with
+  // them Read().
+  void Stop();
+
+ private:
+  friend void EndPlanMeasuring();
+  bool Start(const char* program, std::vector<std::string> arguments);
+  void StopRegistered();
+  void Reap();
+
+  TPlanMeasurer FWho = TPlanMeasurer::None;
+  pid_t FChild = -1;  // also the id of its process group
+  int FOutput = -1;   // the read end of its standard output
+  int FWake = -1;     // written by Stop()
+  bool FRegistered = false;  // under the registry's lock: the group may be ended
+  std::atomic<bool> FStopped{false};
+};
+
+// Ends every measuring process this program has started and not yet reaped,
+// with all each of them started, and starts none from here on. Runs by itself
+// when the program exits; a program that ends by std::_Exit calls it first.
+void EndPlanMeasuring();
+
+// Whether EndPlanMeasuring() has run: the program is ending.
+bool PlanMeasuringEnded();
 
 }  // namespace spl

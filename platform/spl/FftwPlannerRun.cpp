@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -113,18 +114,22 @@ bool WriteAll(const char* data, std::size_t size) {
 
 int RunFftwPlanner(int argc, const char* const* argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <parent pid> <problem>...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <parent pid> [%s] <problem>...\n", argv[0], kFftwPlannerAtCallerPriority);
     return 2;
   }
   // Measuring for a process that is gone is wasted: die with it, and do not
   // start if it is gone already.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (std::to_string(::getppid()) != argv[1]) return 1;
-  TakeOnlySpareTime();
+  int first = 2;
+  if (argc > 2 && std::strcmp(argv[2], kFftwPlannerAtCallerPriority) == 0)
+    ++first;
+  else
+    TakeOnlySpareTime();
 
   fftw_set_timelimit(FFTW_NO_TIMELIMIT);
   std::string kept;
-  for (int i = 2; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     const auto problem = TFftwProblem::FromText(argv[i]);
     if (!problem) {
       std::fprintf(stderr, "%s: not a problem: %s\n", argv[0], argv[i]);

@@ -15,15 +15,21 @@
 //
 // It measures at idle priority (SCHED_IDLE, else nice 19): it inherits its
 // caller's cores, and at the caller's own priority it would take half of a
-// core that a pinned caller transforms on, for as long as it measures.
+// core that a pinned caller transforms on, for as long as it measures. A
+// caller that waits for the plans, and so transforms nothing meanwhile, has it
+// keep the caller's priority (kFftwPlannerAtCallerPriority).
 //
 // Tested by: platform/spl/tests/FftPlanningTest.cpp
 #pragma once
 
 namespace spl {
 
-// args: <parent pid> <problem>..., after the name in argv[0]. The exit
-// status: 0 when every problem was measured or passed over for want of
+// Given after the parent's id: measure at the priority the process started
+// with.
+inline constexpr char kFftwPlannerAtCallerPriority[] = "--caller-priority";
+
+// args: <parent pid> [--caller-priority] <problem>..., after the name in
+// argv[0]. The exit status: 0 when every problem was measured or passed over for want of
 // memory, 1 when the parent is not the one named or the output is closed, 2
 // for arguments it cannot read.
 int RunFftwPlanner(int argc, const char* const* argv);

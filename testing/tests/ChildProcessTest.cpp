@@ -1,12 +1,14 @@
 // Covers testing/ChildProcess.cpp and the children of TestSupport.cpp
-// (CommandOutput, InFreshProcess): exit codes and output, a child that reads
-// nothing, the runner's settings kept from every child, the child's state
-// read before it is reaped, and a test run again alone reporting its
-// failures.
+// (CommandOutput, InFreshProcess), with testing/ProcessWatch.cpp's hanging
+// program: exit codes and output, a child past its time limit and one that
+// leaves its output held open, a child that reads nothing, the runner's
+// settings kept from every child, the child's state read before it is
+// reaped, and a test run again alone reporting its failures.
 #include "testing/ChildProcess.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "testing/ProcessWatch.h"
 #include "testing/TestSupport.h"
 
 namespace orvel::testing {
@@ -114,6 +117,21 @@ TEST(ChildProcess, RunChildKillsAChildPastItsTimeLimit) {
   const TChildRun quick = RunChild({"/bin/sh", "-c", "exit 4"}, {.TimeLimit = std::chrono::seconds(60)});
   EXPECT_FALSE(quick.TimedOut);
   EXPECT_EQ(quick.ExitCode, 4);
+}
+
+// A child that leaves a process of its own holding its output open: past
+// the time limit the reading ends too.
+TEST(ChildProcess, RunChildStopsReadingWhatAChildLeftRunningPastItsTimeLimit) {
+  const TTempDir dir;
+  const std::string hanging = WriteHangingProgram(dir.Path(), "hanging");
+  const auto start = std::chrono::steady_clock::now();
+  const TChildRun run = RunChild({hanging}, {.TimeLimit = std::chrono::milliseconds(300)});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_TRUE(run.TimedOut);
+  EXPECT_EQ(run.ExitCode, -1);
+  const std::vector<TWatchedProcess> left = HangingProgramProcesses(hanging, std::chrono::seconds(0));
+  EXPECT_EQ(left.size(), 2u);
+  for (const TWatchedProcess& process : left) ::kill(process.Id, SIGKILL);
 }
 
 // Its standard input is not the test's: a child that reads waits for no

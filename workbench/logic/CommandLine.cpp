@@ -2,7 +2,10 @@
 // child process).
 #include "workbench/logic/CommandLine.h"
 
+#include <string>
 #include <string_view>
+
+#include "workbench/logic/FftPlanCheck.h"
 
 namespace workbench {
 
@@ -89,10 +92,12 @@ std::string ProgramUsage() {
          "\n"
          "Options:\n"
          "  --check-design  design the generator's filter from the settings, print the\n"
-         "                  version, where the FFT plans came from and the indicator\n"
-         "                  text, and exit without writing the settings; it needs no\n"
-         "                  display: without -platform or QT_QPA_PLATFORM it draws\n"
-         "                  offscreen\n"
+         "                  version, where the FFT plans came from (their measuring\n"
+         "                  waited for " +
+         std::to_string(kFftPlanWait.count()) +
+         " s at most) and the indicator text, and exit without\n"
+         "                  writing the settings; it needs no display: without\n"
+         "                  -platform or QT_QPA_PLATFORM it draws offscreen\n"
          "  -h, --help      print this help and exit\n"
          "  --version       print the version and exit\n"
          "\n"

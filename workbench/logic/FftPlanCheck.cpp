@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/spl/Fft.h"
@@ -48,6 +49,17 @@ bool TransformIsRight(std::span<const double> coefficients, int order) {
          out.Data()[1] == 0.0;
 }
 
+// Who measures, or measured, as the line names it.
+std::string MeasurerText(spl::TPlanMeasurer measurer) {
+  if (measurer == spl::TPlanMeasurer::Helper) return spl::FftwPlannerProgram();
+  return "a copy of the program";
+}
+
+// Why a copy measures, after the line's other words.
+std::string CopyReason() {
+  return ", for want of orvel_fftw_planner beside it or in " + spl::FftwPlannerDirFromProgram();
+}
+
 }  // namespace
 
 TFftPlanCheck CheckFftPlans(std::span<const double> coefficients) {
@@ -55,21 +67,26 @@ TFftPlanCheck CheckFftPlans(std::span<const double> coefficients) {
   while ((std::size_t{1} << order) < 2 * coefficients.size()) ++order;
   const spl::TFftPlanningStats before = spl::FftPlanningStats();
   bool right = TransformIsRight(coefficients, order);
-  spl::WaitForFftPlans();
+  const bool measured = spl::WaitForFftPlans(kFftPlanWait);
   right = TransformIsRight(coefficients, order) && right;
   const spl::TFftPlanningStats after = spl::FftPlanningStats();
 
   TFftPlanCheck check;
   check.Right = right;
+  const std::string seconds = std::to_string(kFftPlanWait.count()) + " s";
   if (after.WisdomPlans > before.WisdomPlans)
     check.Line = "FFT plans: read from the wisdom file " + spl::FftWisdomFile();
+  else if (!measured && after.Measuring != spl::TPlanMeasurer::None)
+    check.Line = "FFT plans: quick plans, still being measured by " + MeasurerText(after.Measuring) + " after " +
+                 seconds + (after.Measuring == spl::TPlanMeasurer::OwnCopy ? CopyReason() : "");
+  else if (!measured)
+    check.Line = "FFT plans: quick plans, not measured within " + seconds;
   else if (after.ReplacedPlans == before.ReplacedPlans)
     check.Line = "FFT plans: quick plans only, none could be measured";
   else if (after.HelperRuns > before.HelperRuns)
-    check.Line = "FFT plans: measured by " + spl::FftwPlannerProgram();
+    check.Line = "FFT plans: measured by " + MeasurerText(spl::TPlanMeasurer::Helper);
   else
-    check.Line = "FFT plans: measured by a copy of the program, for want of orvel_fftw_planner beside it or in " +
-                 spl::FftwPlannerDirFromProgram();
+    check.Line = "FFT plans: measured by " + MeasurerText(spl::TPlanMeasurer::OwnCopy) + CopyReason();
   if (!right) check.Line += "; the transform gave a WRONG spectrum";
   return check;
 }

@@ -4,9 +4,12 @@
 // program finds relative to itself (platform/spl/FftwPlannerProcess.h), and
 // the line tells where the plan came from. So an install test sees the
 // installed helper started and its wisdom back in the program (and in the
-// wisdom file, for the next start).
+// wisdom file, for the next start). The check waits for the measurement for
+// kFftPlanWait at most (a helper that hangs, a machine with no time to spare)
+// and then says that it was still under way.
 #pragma once
 
+#include <chrono>
 #include <span>
 #include <string>
 
@@ -17,9 +20,11 @@ struct TFftPlanCheck {
   std::string Line;    // "FFT plans: ...", one line without its break
 };
 
+// How long the check waits for measured plans.
+inline constexpr std::chrono::seconds kFftPlanWait{5};
+
 // Transforms the coefficients, zero-padded to a power of two, forward and
-// waits for the measured plan; blocks until every plan made so far is
-// measured.
+// waits, for kFftPlanWait at most, for every plan made so far to be measured.
 TFftPlanCheck CheckFftPlans(std::span<const double> coefficients);
 
 }  // namespace workbench

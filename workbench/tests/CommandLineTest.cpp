@@ -4,8 +4,9 @@
 // Qt, any other argument is refused with status 2, a start without a display
 // says in one line what to set and one on a platform Qt has no plugin for
 // says so (status 1), and --check-design designs offscreen without writing
-// the settings file, tells where its FFT plans came from and writes nothing
-// on standard error.
+// the settings file, tells where its FFT plans came from, waits for their
+// measuring only as long as it says, ending the helper it gave up on, and
+// writes nothing on standard error.
 // Covers: workbench/main.cpp, workbench/logic/CommandLine.cpp, ProgramVersion.cpp,
 // FftPlanCheck.cpp, StartFailure.cpp, workbench/forms/StartMessages.cpp.
 #include <algorithm>
@@ -20,8 +21,10 @@
 #include <QLibraryInfo>
 
 #include "testing/ChildProcess.h"
+#include "testing/ProcessWatch.h"
 #include "testing/TestSupport.h"
 #include "workbench/logic/CommandLine.h"
+#include "workbench/logic/FftPlanCheck.h"
 #include "workbench/logic/ProgramVersion.h"
 
 namespace workbench {
@@ -337,14 +340,15 @@ TEST_F(CheckDesign, PrintsTheVersionAndTheTextEndingWithALineBreak) {
 
 // The built program measures through the helper beside it; a copy of it
 // alone, with no helper in reach, through a copy of itself; a second start
-// reads the plan from the wisdom file the first one wrote.
+// reads the plan from the wisdom file the first one wrote. ORVEL_FFTW_PLANNER
+// set but empty is as if unset.
 TEST_F(CheckDesign, TellsWhereItsFftPlansCameFrom) {
   const TTempDir cache;
   const std::string wisdom = (cache.Path() / "Orvel" / "fftw-wisdom").string();
-  const auto run = [&](const std::string& program) {
+  const auto run = [&](const std::string& program, const std::optional<std::string>& planner = std::nullopt) {
     return RunProgram(program, {"--check-design"},
                       {{"HOME", FDir.File("home")}, {"XDG_CACHE_HOME", cache.Path().string()},
-                       {"ORVEL_FFTW_WISDOM", std::nullopt}, {"ORVEL_FFTW_PLANNER", std::nullopt}});
+                       {"ORVEL_FFTW_WISDOM", std::nullopt}, {"ORVEL_FFTW_PLANNER", planner}});
   };
   const TRun built = run(ORVEL_PROGRAM);
   ASSERT_EQ(built.Status, 0) << built.Err;
@@ -357,6 +361,32 @@ TEST_F(CheckDesign, TellsWhereItsFftPlansCameFrom) {
   const TRun alone = run(FProgram);
   ASSERT_EQ(alone.Status, 0) << alone.Err;
   EXPECT_EQ(FftLine(alone.Out).rfind("FFT plans: measured by a copy of the program", 0), 0u) << FftLine(alone.Out);
+  std::filesystem::remove(wisdom);
+  const TRun emptied = run(ORVEL_PROGRAM, "");
+  ASSERT_EQ(emptied.Status, 0) << emptied.Err;
+  EXPECT_EQ(FftLine(emptied.Out), "FFT plans: measured by " + helper);
+}
+
+// A helper that hangs (ORVEL_FFTW_PLANNER naming a script that sleeps, with a
+// child that sleeps too): the check waits for it as long as it says, reports
+// the quick plans, succeeds with the design, and leaves nothing running.
+TEST_F(CheckDesign, GivesUpOnAHelperThatHangsAndEndsIt) {
+  const TTempDir cache;
+  const std::string hanging = orvel::testing::WriteHangingProgram(FDir.Path(), "hanging_planner");
+  const TRun run = RunProgram(FProgram, {"--check-design"},
+                              {{"HOME", FDir.File("home")}, {"XDG_CACHE_HOME", cache.Path().string()},
+                               {"ORVEL_FFTW_WISDOM", std::nullopt}, {"ORVEL_FFTW_PLANNER", hanging}});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(FftLine(run.Out), "FFT plans: quick plans, still being measured by " + hanging + " after " +
+                                  std::to_string(kFftPlanWait.count()) + " s");
+  EXPECT_NE(run.Out.find("\n#property"), std::string::npos);
+  // Started before the program ended, so they are found at once.
+  const std::vector<orvel::testing::TWatchedProcess> processes =
+      orvel::testing::HangingProgramProcesses(hanging, std::chrono::seconds(0));
+  ASSERT_EQ(processes.size(), 2u) << "the helper did not start";
+  for (const orvel::testing::TWatchedProcess& process : processes)
+    EXPECT_TRUE(orvel::testing::ProcessEndsWithin(process, std::chrono::seconds(30)))
+        << "process " << process.Id << " of the helper left running";
 }
 
 // A check that goes well writes nothing on standard error (a script may

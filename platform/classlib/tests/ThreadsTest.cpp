@@ -1,12 +1,17 @@
 // Covers Threads.cpp: TThread's life cycle and Synchronize through the direct,
-// queued and Qt dispatchers, with exceptions carried back to the worker.
+// queued and Qt dispatchers, with exceptions carried back to the worker, the
+// worker's stack handed over and back in an order ThreadSanitizer sees, and a
+// worker told when the application ends before its call ran.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "platform/classlib/Threads.h"
 
@@ -188,12 +193,129 @@ TEST_F(Threads, QtDispatcherUsesTheApplicationThread) {
   EXPECT_EQ(ranOn, gui);
   EXPECT_EQ(caught, "boom");
 
+  // On the GUI thread itself a synchronised call runs at once, with or
+  // without an event loop.
+  bool ranAtOnce = false;
+  Synchronize([&] { ranAtOnce = std::this_thread::get_id() == gui; });
+  EXPECT_TRUE(ranAtOnce);
+
   // Waiting on the GUI thread without an event loop still serves the worker.
   int value = 0;
   TProbeThread second([&](TProbeThread& self) { self.Synchronize([&] { value = 5; }); });
   second.Start();
   second.WaitFor();
   EXPECT_EQ(value, 5);
+}
+
+// Writes a stack frame of its own, deep enough to cover the frames a
+// synchronised call has just used; kept out of line so the frame is there.
+[[gnu::noinline]] void OverwriteStack(int seed) {
+  std::array<volatile int, 4096> scratch;
+  for (std::size_t i = 0; i < scratch.size(); ++i) scratch[i] = seed + static_cast<int>(i);
+}
+
+// Memory traffic enough for ThreadSanitizer to lose the stacks of what the
+// thread did before (it keeps a bounded history of each thread's accesses).
+void BusyWork() {
+  std::vector<int> scratch(1 << 20);
+  for (std::size_t i = 0; i < scratch.size(); ++i) scratch[i] = static_cast<int>(i);
+}
+
+// A call reads and writes the worker's stack on the GUI thread; the worker
+// writes that stack again once the call has returned. Under ThreadSanitizer
+// this passes only when everything the GUI thread did with that stack is
+// ordered before the worker's return by synchronisation the sanitizer sees:
+// the worker waits for the GUI thread's later busy work through a relaxed
+// flag, which orders nothing, and that work leaves the sanitizer without the
+// GUI thread's stack of the call, so no report hides behind the suppression
+// of stacks through Qt.
+TEST_F(Threads, AQtCallIsDoneWithTheWorkersStackBeforeTheWorkerGoesOn) {
+  int argc = 1;
+  char name[] = "classlib_tests";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  InstallQtSyncDispatcher();
+  constexpr int Rounds = 20;
+  int wrong = 0;
+  int late = 0;
+  std::atomic<int> busyAfter{-1};
+  TProbeThread t([&](TProbeThread& self) {
+    for (int round = 0; round < Rounds; ++round) {
+      std::array<int, 16> values;
+      values.fill(round);
+      int seen = -1;
+      self.Synchronize([&] {
+        seen = values[static_cast<std::size_t>(round) % values.size()];
+        values.fill(-round);
+      });
+      if (seen != round || values[0] != -round) ++wrong;
+      QMetaObject::invokeMethod(
+          &app,
+          [&busyAfter, round] {
+            BusyWork();
+            busyAfter.store(round, std::memory_order_relaxed);
+          },
+          Qt::QueuedConnection);
+      const auto deadline = std::chrono::steady_clock::now() + 30s;
+      while (busyAfter.load(std::memory_order_relaxed) != round && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+      if (busyAfter.load(std::memory_order_relaxed) != round) ++late;
+      OverwriteStack(round);
+    }
+    QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+  });
+  t.Start();
+  QTimer::singleShot(120000, &app, [] { QCoreApplication::exit(1); });  // never hang the suite
+  EXPECT_EQ(app.exec(), 0);
+  t.WaitFor();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(late, 0);
+}
+
+// Holds back every queued call to the object it filters, as an event loop
+// that never comes back would.
+class TMetaCallHold : public QObject {
+ public:
+  int Held = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MetaCall) return false;
+    ++Held;
+    return true;
+  }
+};
+
+TEST_F(Threads, AWorkerWhoseCallTheApplicationNeverRanIsToldSo) {
+  bool ran = false;
+  std::string caught;
+  TProbeThread t([&](TProbeThread& self) {
+    try {
+      self.Synchronize([&] { ran = true; });
+    } catch (const EThread& e) {
+      caught = e.what();
+    }
+  });
+  {
+    int argc = 1;
+    char name[] = "classlib_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    InstallQtSyncDispatcher();
+    TMetaCallHold hold;
+    app.installEventFilter(&hold);
+    t.Start();
+    const QDeadlineTimer deadline(30000);
+    while (hold.Held == 0 && !deadline.hasExpired()) {
+      QCoreApplication::sendPostedEvents();
+      std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(hold.Held, 1);
+  }
+  // The application is gone with the call unrun: the worker wakes, told.
+  t.WaitFor();
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(caught, "The application ended before a synchronised call could run");
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 // through the transforms of Fft.cpp: first plans made on many threads at once,
 // quick plans replaced by measured ones while threads use them, measuring by
 // the helper and by a copy of this program, first plans made while a
-// measurement is held, where the helper is found (from the running program
-// only), the helper's idle priority, the wisdom file (written whole, unusable
-// ones passed over, where the environment puts it) and a second start that
-// plans nothing, under a runner that shards this program too.
+// measurement is held, a waiter that hurries a measurement at idle priority,
+// a helper that hangs ended with all it started, where the helper is found
+// (from the running program only), the helper's idle priority, the wisdom
+// file (written whole, unusable ones passed over, where the environment puts
+// it) and a second start that plans nothing, under a runner that shards this
+// program too.
+//
+// Every test that waits for measured plans waits at its own priority (the
+// planner measures so for a caller who waits), for kPlansWait at most.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -36,8 +41,10 @@
 #include "platform/spl/Fft.h"
 #include "platform/spl/FftPlanning.h"
 #include "platform/spl/FftwPlannerProcess.h"
+#include "platform/spl/FftwPlannerRun.h"
 #include "platform/spl/FftwProblem.h"
 #include "testing/ChildProcess.h"
+#include "testing/ProcessWatch.h"
 #include "testing/TestSupport.h"
 
 namespace spl {
@@ -45,7 +52,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using orvel::testing::FileBytes;
+using orvel::testing::FileBytesOnceThere;
+using orvel::testing::HangingProgramProcesses;
+using orvel::testing::ProcessEndsWithin;
 using orvel::testing::TTempDir;
+using orvel::testing::TWatchedProcess;
+using orvel::testing::WatchProcess;
+using orvel::testing::WriteHangingProgram;
 
 constexpr double kEps = std::numeric_limits<double>::epsilon();
 
@@ -53,6 +66,16 @@ constexpr double kEps = std::numeric_limits<double>::epsilon();
 // tests measure through the helper the build made (ORVEL_FFTW_PLANNER_BUILT),
 // unless a test says otherwise, and so do the runs of it they start.
 const bool kBuiltHelper = ::setenv("ORVEL_FFTW_PLANNER", ORVEL_FFTW_PLANNER_BUILT, 0) == 0;
+
+// How long a test waits for measured plans. They are measured at the test's
+// priority, and each test's take a few seconds of a core at most, under a
+// sanitizer too: the bound leaves room for a runner whose cores are all busy.
+constexpr auto kPlansWait = std::chrono::minutes(2);
+
+// How long a test waits for a helper it named to start its processes, and for
+// processes that were killed to end: both take milliseconds.
+constexpr auto kStartWait = std::chrono::seconds(30);
+constexpr auto kEndWait = std::chrono::seconds(30);
 
 // Rounding of an n-point transform, relative to the largest value.
 double FftTol(int n) { return 8.0 * std::max(1.0, std::log2(n)) * kEps; }
@@ -260,9 +283,10 @@ TEST(FftPlanning, QuickPlansAreReplacedWhileThreadsUseThem) {
     });
   }
   while (started.load() < kWorkers) std::this_thread::yield();
-  WaitForFftPlans();
+  const bool measured = WaitForFftPlans(kPlansWait);
   replaced = true;
   for (auto& worker : workers) worker.join();
+  ASSERT_TRUE(measured) << "the plans were not measured within " << kPlansWait.count() << " minutes";
   for (int w = 0; w < kWorkers; ++w) EXPECT_EQ(failures[static_cast<std::size_t>(w)], "") << "worker " << w;
 
   const TFftPlanningStats done = FftPlanningStats() - before;
@@ -277,11 +301,11 @@ TEST(FftPlanning, QuickPlansAreReplacedWhileThreadsUseThem) {
 TEST(FftPlanning, ACopyOfTheProgramMeasuresWhenTheHelperCannotStart) {
   // Its sizes must be new to the planner.
   if (!orvel::testing::InFreshProcess()) return;
-  WaitForFftPlans();  // nothing may read the environment while it changes
+  ASSERT_TRUE(WaitForFftPlans(kPlansWait));  // nothing may read the environment while it changes
   const TEnvVar planner("ORVEL_FFTW_PLANNER", "/nonexistent/orvel_fftw_planner");
   const TFftPlanningStats before = FftPlanningStats();
   EXPECT_TRUE(CosineTransformIsRight(777));
-  WaitForFftPlans();
+  ASSERT_TRUE(WaitForFftPlans(kPlansWait));
   const TFftPlanningStats done = FftPlanningStats() - before;
   EXPECT_EQ(done.HelperRuns, 0);
   EXPECT_EQ(done.CopyRuns, 1);
@@ -329,19 +353,24 @@ TEST(FftPlanning, AFirstPlanWaitsForNoMeasurement) {
   struct TCase {
     const char* What;
     std::string Planner;
-    int Measured;  // the length being measured: long enough to be caught at it
-    int First;     // the length of the first transform meanwhile
+    // The length being measured: long enough to be caught at it, and of
+    // small factors, so that its quick plans transform in milliseconds and
+    // the waiter below comes well within the second after which the planner
+    // would measure them at idle priority (and a waiter then hurry it).
+    int Measured;
+    int First;  // the length of the first transform meanwhile
   };
   const TCase cases[] = {
       {"the helper", ORVEL_FFTW_PLANNER_BUILT, 1 << 18, 1001},
-      {"a copy of this program", "/nonexistent/orvel_fftw_planner", (1 << 18) + 2, 1003},
+      {"a copy of this program", "/nonexistent/orvel_fftw_planner", 3 << 16, 1003},
   };
   for (const TCase& c : cases) {
-    WaitForFftPlans();  // nothing may read the environment while it changes
+    ASSERT_TRUE(WaitForFftPlans(kPlansWait));  // nothing may read the environment while it changes
     const TEnvVar planner("ORVEL_FFTW_PLANNER", c.Planner);
     const TFftPlanningStats before = FftPlanningStats();
     EXPECT_TRUE(CosineTransformIsRight(c.Measured)) << c.What;
-    std::thread waiter(WaitForFftPlans);  // measuring starts at once
+    bool measured = false;
+    std::thread waiter([&measured] { measured = WaitForFftPlans(kPlansWait); });  // measuring starts at once
     pid_t measurer = 0;
     for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
          measurer == 0 && std::chrono::steady_clock::now() < end;)
@@ -352,6 +381,8 @@ TEST(FftPlanning, AFirstPlanWaitsForNoMeasurement) {
     // Ends the measurement; the measured length keeps its quick plan.
     if (measurer != 0) ::kill(measurer, SIGKILL);
     waiter.join();
+    ASSERT_TRUE(measured) << c.What << ": the length after it was not measured within " << kPlansWait.count()
+                          << " minutes";
     EXPECT_NE(measurer, 0) << c.What << ": no process measured";
     EXPECT_TRUE(made) << c.What << ": the first transform waited for the measurement";
     EXPECT_TRUE(first.get()) << c.What;
@@ -362,13 +393,116 @@ TEST(FftPlanning, AFirstPlanWaitsForNoMeasurement) {
   }
 }
 
+// A program for ORVEL_FFTW_PLANNER: a shell script in dir.
+std::string WriteProgram(const TTempDir& dir, const std::string& name, const std::string& script) {
+  const std::string path = dir.Write(name, script);
+  ::chmod(path.c_str(), 0755);
+  return path;
+}
+
+// A measurement that makes no progress, as at idle priority beside programs
+// that keep every core busy (held stopped here), is ended by a caller who
+// comes to wait, and measured again at the caller's priority.
+TEST(FftPlanning, AWaiterHurriesAMeasurementAtIdlePriority) {
+  // Its sizes must be new to the planner.
+  if (!orvel::testing::InFreshProcess()) return;
+  const TTempDir dir;
+  // The built helper, each run's id and arguments noted first.
+  const fs::path runs = dir.File("runs");
+  const std::string noting = WriteProgram(
+      dir, "noting",
+      "#!/bin/sh\necho \"$$ $*\" >> '" + runs.string() + "'\nexec '" ORVEL_FFTW_PLANNER_BUILT "' \"$@\"\n");
+  const TEnvVar planner("ORVEL_FFTW_PLANNER", noting);
+  const TFftPlanningStats before = FftPlanningStats();
+  // Long enough that its measuring cannot end before it is stopped.
+  constexpr int kLength = 3 << 14;
+  EXPECT_TRUE(CosineTransformIsRight(kLength));
+  // No one waits: the measuring starts a second later, at idle priority.
+  std::istringstream first(FileBytesOnceThere(runs, kStartWait));
+  pid_t idle = 0;
+  ASSERT_TRUE(first >> idle) << "no measuring started";
+  ::kill(idle, SIGSTOP);
+  const TWatchedProcess stopped = WatchProcess(idle);
+  EXPECT_TRUE(WaitForFftPlans(kPlansWait));
+  EXPECT_TRUE(ProcessEndsWithin(stopped, kEndWait)) << "the measurement at idle priority was left running";
+  const TFftPlanningStats done = FftPlanningStats() - before;
+  EXPECT_EQ(done.ReplacedPlans, 2);  // the forward and the inverse
+  EXPECT_EQ(done.HelperRuns, 2);
+  EXPECT_EQ(done.CopyRuns, 0);
+  std::istringstream lines(FileBytes(runs.string()));
+  std::vector<std::string> arguments;
+  for (std::string line; std::getline(lines, line);) arguments.push_back(line.substr(line.find(' ') + 1));
+  ASSERT_EQ(arguments.size(), 2u) << FileBytes(runs.string());
+  EXPECT_EQ(arguments[0].find(kFftwPlannerAtCallerPriority), std::string::npos) << arguments[0];
+  EXPECT_EQ(arguments[1].rfind(std::to_string(::getpid()) + " " + kFftwPlannerAtCallerPriority + " ", 0), 0u)
+      << arguments[1];
+  EXPECT_TRUE(CosineTransformIsRight(kLength));  // now on the measured plan
+}
+
+// Whatever ORVEL_FFTW_PLANNER names (here a script that hangs, with a child
+// of its own), the measuring ends with everything it started: when its caller
+// stops it, and when the program exits.
+TEST(FftPlanning, AHelperThatHangsEndsWithAllItStarted) {
+  if (const char* report = std::getenv("ORVEL_TEST_HANGING_HELPER")) {
+    // The program: it waits for its plans a moment, notes the helper's
+    // processes, and exits.
+    EXPECT_TRUE(CosineTransformIsRight(64));
+    EXPECT_FALSE(WaitForFftPlans(std::chrono::milliseconds(100)));
+    std::ofstream noted(report);
+    for (const TWatchedProcess& process : HangingProgramProcesses(std::getenv("ORVEL_FFTW_PLANNER"), kStartWait))
+      noted << process.Id << ' ' << process.Started << '\n';
+    return;
+  }
+  // Nothing else may read the environment while it changes.
+  if (!orvel::testing::InFreshProcess()) return;
+  const TTempDir dir;
+  {
+    const std::string helper = WriteHangingProgram(dir.Path(), "stopped");
+    const TEnvVar planner("ORVEL_FFTW_PLANNER", helper);
+    TPlanMeasuring measuring({TFftwProblem{fkCosineForward, 64, false, 0, 0}}, TMeasurePriority::Caller);
+    ASSERT_EQ(measuring.Who(), TPlanMeasurer::Helper);
+    std::future<bool> read =
+        std::async(std::launch::async, [&measuring] { return measuring.Read([](const std::string&) {}); });
+    const std::vector<TWatchedProcess> processes = HangingProgramProcesses(helper, kStartWait);
+    for (const TWatchedProcess& process : processes)
+      EXPECT_FALSE(ProcessEndsWithin(process, std::chrono::milliseconds(0)))
+          << "stopped: " << process.Id << " ended early";
+    measuring.Stop();
+    const bool ended = read.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    // Else ended here, so that the test itself ends.
+    for (const TWatchedProcess& process : processes)
+      if (!ended) ::kill(-process.Id, SIGKILL);
+    EXPECT_TRUE(ended) << "stopped: the reading went on";
+    EXPECT_FALSE(read.get()) << "stopped: the reading did not say so";
+    ASSERT_EQ(processes.size(), 2u) << "stopped: the helper did not start";
+    for (const TWatchedProcess& process : processes)
+      EXPECT_TRUE(ProcessEndsWithin(process, kEndWait)) << "stopped: process " << process.Id << " left running";
+  }
+  {
+    const std::string helper = WriteHangingProgram(dir.Path(), "exited");
+    const std::string noted = dir.File("noted");
+    EXPECT_TRUE(
+        orvel::testing::RunThisTestAlone({{"ORVEL_TEST_HANGING_HELPER", noted}, {"ORVEL_FFTW_PLANNER", helper}}));
+    std::istringstream lines(FileBytes(noted));
+    std::vector<TWatchedProcess> processes;
+    for (TWatchedProcess process; lines >> process.Id >> process.Started;) processes.push_back(process);
+    ASSERT_EQ(processes.size(), 2u) << "exited: the helper did not start";
+    for (const TWatchedProcess& process : processes)
+      EXPECT_TRUE(ProcessEndsWithin(process, kEndWait)) << "exited: process " << process.Id << " left running";
+  }
+}
+
 // Where the helper is looked for: by a run of a copy of this program laid out
 // in a folder of its own, with the helper beside it, in the install's libexec
 // folder relative to it, both or neither. What the build's own folders hold
-// never counts.
+// never counts, and ORVEL_FFTW_PLANNER set but empty is as if unset.
 TEST(FftwPlanner, IsFoundFromTheRunningProgramOnly) {
   if (const char* report = std::getenv("ORVEL_TEST_PLANNER_REPORT")) {
-    ::unsetenv("ORVEL_FFTW_PLANNER");  // set at this program's start
+    // As the case has it: this program's start set it to the built helper.
+    if (const char* variable = std::getenv("ORVEL_TEST_PLANNER_VARIABLE"))
+      ::setenv("ORVEL_FFTW_PLANNER", variable, 1);
+    else
+      ::unsetenv("ORVEL_FFTW_PLANNER");
     std::ofstream(report) << FftwPlannerProgram();
     return;
   }
@@ -379,6 +513,7 @@ TEST(FftwPlanner, IsFoundFromTheRunningProgramOnly) {
     const char* What;
     TKind Beside, Installed;
     const char* Found;  // relative to the layout's top; "" for none
+    const char* Variable = nullptr;  // ORVEL_FFTW_PLANNER's value; unset when null
   };
   const std::string installedHelper = (fs::path("bin") / installed / "orvel_fftw_planner").lexically_normal();
   const TCase cases[] = {
@@ -388,6 +523,8 @@ TEST(FftwPlanner, IsFoundFromTheRunningProgramOnly) {
       {"both", kProgram, kProgram, "bin/orvel_fftw_planner"},
       {"a file that is no program beside it", kNotExecutable, kProgram, installedHelper.c_str()},
       {"a folder beside it", kFolder, kNone, ""},
+      {"beside it, the variable set but empty", kProgram, kNone, "bin/orvel_fftw_planner", ""},
+      {"installed, the variable set but empty", kNone, kProgram, installedHelper.c_str(), ""},
   };
   const auto place = [](const fs::path& path, TKind kind) {
     if (kind == kNone) return;
@@ -408,10 +545,11 @@ TEST(FftwPlanner, IsFoundFromTheRunningProgramOnly) {
     place(top / "bin" / "orvel_fftw_planner", c.Beside);
     place((top / "bin" / installed / "orvel_fftw_planner").lexically_normal(), c.Installed);
     const fs::path report = top / "found";
-    const orvel::testing::TChildRun run =
-        orvel::testing::RunChild({program.string(), "--gtest_filter=FftwPlanner.IsFoundFromTheRunningProgramOnly"},
-                                 {.Environment = {{"ORVEL_TEST_PLANNER_REPORT", report.string()}},
-                                  .Removed = {"ORVEL_FFTW_PLANNER"}});
+    orvel::testing::TChildOptions options{.Environment = {{"ORVEL_TEST_PLANNER_REPORT", report.string()}},
+                                          .Removed = {"ORVEL_FFTW_PLANNER", "ORVEL_TEST_PLANNER_VARIABLE"}};
+    if (c.Variable != nullptr) options.Environment.emplace_back("ORVEL_TEST_PLANNER_VARIABLE", c.Variable);
+    const orvel::testing::TChildRun run = orvel::testing::RunChild(
+        {program.string(), "--gtest_filter=FftwPlanner.IsFoundFromTheRunningProgramOnly"}, options);
     ASSERT_EQ(run.ExitCode, 0) << c.What << "\n" << run.Output;
     const std::string expected = *c.Found == '\0' ? "" : (top / c.Found).string();
     EXPECT_EQ(FileBytes(report.string()), expected) << c.What;
@@ -427,7 +565,7 @@ TEST(FftPlanning, WisdomFileIsWrittenWholeIntoANewFolder) {
   EXPECT_EQ(FftWisdomFile(), file.string());
   EXPECT_TRUE(CosineTransformIsRight(555));
   EXPECT_FALSE(fs::exists(file));  // nothing measured yet
-  WaitForFftPlans();
+  ASSERT_TRUE(WaitForFftPlans(kPlansWait));
   EXPECT_TRUE(IsWisdom(FileBytes(file.string())));
   // Renamed into place: no temporary is left beside it.
   std::vector<std::string> names;
@@ -438,6 +576,8 @@ TEST(FftPlanning, WisdomFileIsWrittenWholeIntoANewFolder) {
 // The wisdom file is a cache: one that cannot be read or written changes
 // nothing but the planning time.
 TEST(FftPlanning, UnusableWisdomFilesArePassedOver) {
+  // It waits for its own measurements, not for what other tests left.
+  if (!orvel::testing::InFreshProcess()) return;
   const TTempDir dir;
   const fs::path garbage = dir.Write("garbage", "(fftw-3.3.10 fftw_wisdom #x0 this is not wisdom");
   const fs::path blocker = dir.Write("blocker", "a file where a folder should be");
@@ -457,7 +597,9 @@ TEST(FftPlanning, UnusableWisdomFilesArePassedOver) {
   for (const TCase& c : cases) {
     const TWisdomFile wisdom(c.File.string());
     EXPECT_TRUE(CosineTransformIsRight(c.Length)) << c.What;
-    EXPECT_NO_THROW(WaitForFftPlans()) << c.What;
+    bool measured = false;
+    EXPECT_NO_THROW(measured = WaitForFftPlans(kPlansWait)) << c.What;
+    EXPECT_TRUE(measured) << c.What;
     EXPECT_TRUE(CosineTransformIsRight(c.Length)) << c.What;
   }
   // The garbage was replaced by good wisdom; the rest stands as it was.
@@ -514,7 +656,7 @@ TEST(FftPlanning, SecondStartPlansNothing) {
   if (const char* report = std::getenv("ORVEL_FFT_PLANNING_START")) {
     // One start: transform, let the measuring finish, report the counts.
     TransformAsAStart();
-    WaitForFftPlans();
+    EXPECT_TRUE(WaitForFftPlans(kPlansWait));
     const TFftPlanningStats s = FftPlanningStats();
     std::ofstream(report) << s.QuickPlans << ' ' << s.WisdomPlans << ' ' << s.ReplacedPlans << ' ' << s.HelperRuns
                           << ' ' << s.CopyRuns << '\n';
@@ -552,7 +694,9 @@ TEST(FftWisdomFile, DefaultFollowsTheEnvironment) {
       {"/w/wisdom", "/x/cache", "/h", "/w/wisdom"},
       {"", "/x/cache", "/h", ""},  // set but empty: no file
   };
-  WaitForFftPlans();  // nothing may read the environment while it changes
+  // Nothing else may read the environment while it changes: nothing has
+  // planned in a process of its own.
+  if (!orvel::testing::InFreshProcess()) return;
   for (const TCase& c : cases) {
     const TEnvVar wisdom("ORVEL_FFTW_WISDOM", c.Wisdom);
     const TEnvVar cache("XDG_CACHE_HOME", c.Cache);
@@ -579,25 +723,44 @@ TEST(FftwProblem, TextRoundTripsAndRefusesAnythingElse) {
 
 // The helper takes idle priority before anything else, so that a caller
 // pinned to the core it inherits keeps that core while it measures
-// (bench/fft_helper_priority_bench.cpp gives the caller's speed meanwhile).
-// Given nothing it can measure it ends at once; its policy is read while it
-// waits to be reaped.
-TEST(FftwPlanner, TakesOnlySpareTime) {
+// (bench/fft_helper_priority_bench.cpp gives the caller's speed meanwhile);
+// for a caller that waits for its plans it keeps the caller's. Given nothing
+// it can measure it ends at once; its policy is read while it waits to be
+// reaped.
+TEST(FftwPlanner, TakesOnlySpareTimeUnlessTheCallerWaits) {
   const std::string helper = FftwPlannerProgram();
   ASSERT_FALSE(helper.empty());
-  int policy = -1, nice = 0, niceError = 0;
-  const orvel::testing::TChildRun run =
-      orvel::testing::RunChild({helper, std::to_string(::getpid()), "not a problem"},
-                               {.WhenEnded = [&](pid_t child) {
-                                 policy = ::sched_getscheduler(child);
-                                 errno = 0;
-                                 nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(child));
-                                 niceError = errno;
-                               }});
-  EXPECT_EQ(run.ExitCode, 2) << run.Output;
-  // Idle where the system has that policy, else the lowest priority.
-  EXPECT_TRUE(policy == SCHED_IDLE || (policy == SCHED_OTHER && niceError == 0 && nice == 19))
-      << "policy " << policy << ", nice " << nice;
+  const int ownPolicy = ::sched_getscheduler(0);
+  errno = 0;
+  const int ownNice = ::getpriority(PRIO_PROCESS, 0);
+  ASSERT_EQ(errno, 0);
+  ASSERT_NE(ownPolicy, SCHED_IDLE) << "this test runs at idle priority itself";
+  struct TCase {
+    bool CallerWaits;
+  };
+  for (const TCase c : {TCase{false}, TCase{true}}) {
+    std::vector<std::string> arguments{helper, std::to_string(::getpid())};
+    if (c.CallerWaits) arguments.emplace_back(kFftwPlannerAtCallerPriority);
+    arguments.emplace_back("not a problem");
+    int policy = -1, nice = 0, niceError = 0;
+    const orvel::testing::TChildRun run =
+        orvel::testing::RunChild(arguments, {.WhenEnded = [&](pid_t child) {
+                                   policy = ::sched_getscheduler(child);
+                                   errno = 0;
+                                   nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(child));
+                                   niceError = errno;
+                                 }});
+    EXPECT_EQ(run.ExitCode, 2) << run.Output;
+    if (c.CallerWaits) {
+      EXPECT_TRUE(policy == ownPolicy && niceError == 0 && nice == ownNice)
+          << "caller waits: policy " << policy << ", nice " << nice << "; the caller's " << ownPolicy << ", "
+          << ownNice;
+    } else {
+      // Idle where the system has that policy, else the lowest priority.
+      EXPECT_TRUE(policy == SCHED_IDLE || (policy == SCHED_OTHER && niceError == 0 && nice == 19))
+          << "policy " << policy << ", nice " << nice;
+    }
+  }
 }
 
 TEST(FftwPlanner, RefusesWhatItIsNotMeantFor) {

@@ -22,6 +22,7 @@
 #include "analysis_ui/windows/SignalToolsDialogs.h"
 #include "analysis_ui/windows/SpectrumAna.h"
 #include "chart/ChartControl.h"
+#include "chart/widgets/KivPanelWidget.h"
 #include "platform/ui/testing/QueuedInput.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/generators/SignalGenerator.h"
