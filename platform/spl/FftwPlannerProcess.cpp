@@ -134,6 +134,10 @@ bool TPlanMeasuring::Start(const char* program, std::vector<std::string> argumen
       std::lock_guard<std::mutex> lock(running.Lock);
       if (!running.Ended && posix_spawn(&FChild, program, &actions, &attributes, argv.data(), environ) == 0) {
         spawned = true;
+        // Set before it is registered: an exit on another thread writes to
+        // FWake as soon as it finds the run.
+        FOutput = ends[0];
+        FWake = wake;
         running.Runs.push_back(this);
         FRegistered = true;
       }
@@ -148,8 +152,6 @@ bool TPlanMeasuring::Start(const char* program, std::vector<std::string> argumen
     FChild = -1;
     return false;
   }
-  FOutput = ends[0];
-  FWake = wake;
   return true;
 }
 
