@@ -10,7 +10,8 @@
 # more than a few seconds. Tests that THREADS matches also get "threads": they
 # start threads, and CI runs them under ThreadSanitizer. THREADS_CORES: the
 # threads tests need that many cores to themselves (CTest starts nothing
-# beside them that would take those cores).
+# beside them that would take those cores: that many cores' slots, where the
+# test runner is given ORVEL_TEST_SLOTS_PER_CORE jobs a core).
 #
 # How the tests are registered and built follows two settings, so that each
 # CI phase builds and starts no more than it runs:
@@ -45,14 +46,16 @@ option(ORVEL_THREADS_TESTS_ONLY "Register and build only the tests labelled thre
 # Unity builds: the sources of a target compile in batches, so that the
 # precompiled header is loaded, and the headers, inline code and templates the
 # sources share are parsed and generated, once per batch instead of once per
-# source. Libraries take CMake's batches of eight sources, which keeps both
-# cores of a small machine busy; a test program is one batch. Off by default,
+# source. Libraries take batches of sixteen sources (a third less compile time
+# than eight under clang's sanitizer builds, and still more batches than a
+# small machine has cores); a test program is one batch. Off by default,
 # so that an edit of one source rebuilds that source alone. A name that two
 # sources of one target both define at file scope fails the unity build: such
 # helpers live once in the folder's internal header, or get names of their own.
 option(ORVEL_UNITY "Compile libraries and test programs in unity batches" OFF)
 set(ORVEL_UNITY_BATCH 0 CACHE STRING "Test sources per unity batch (0: all of a program's sources in one)")
 set(CMAKE_UNITY_BUILD ${ORVEL_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 
 function(orvel_add_test name)
   cmake_parse_arguments(T "" "SLOW;THREADS;THREADS_CORES" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -133,6 +136,9 @@ endfunction()
 # <target>.<kind>.
 function(_orvel_register target kind filter labels cores)
   add_dependencies(orvel_tests ${target})
+  if(cores)
+    math(EXPR cores "${cores} * ${ORVEL_TEST_SLOTS_PER_CORE}")
+  endif()
   if(ORVEL_TEST_PER_PROGRAM)
     set(test_name ${target})
     if(kind)
@@ -295,6 +301,9 @@ endfunction()
 # Builds every test executable whose tests this configuration registers, and
 # nothing that no test runs (the program, the benchmarks, the header checks).
 add_custom_target(orvel_tests)
+# Builds every header check (orvel_add_header_check), whether or not the
+# default build does (ORVEL_HEADER_CHECKS).
+add_custom_target(orvel_header_checks)
 
 # orvel_add_tests(): adds the folder's tests/ folder, when the build has tests
 # (ORVEL_BUILD_TESTS).
@@ -435,7 +444,12 @@ function(orvel_add_header_check name)
       string(TOLOWER ${level} lower)
       set(target ${name}_${lower})
     endif()
-    add_library(${target} OBJECT ${sources_${level}})
+    if(ORVEL_HEADER_CHECKS)
+      add_library(${target} OBJECT ${sources_${level}})
+    else()
+      add_library(${target} OBJECT EXCLUDE_FROM_ALL ${sources_${level}})
+    endif()
+    add_dependencies(orvel_header_checks ${target})
     target_link_libraries(${target} PRIVATE ${H_LIBS})
     # Nor a unity build, which would let one header lean on another.
     set_property(TARGET ${target} PROPERTY UNITY_BUILD OFF)

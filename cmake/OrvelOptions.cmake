@@ -64,6 +64,16 @@ option(ORVEL_BUILD_TESTS "Build the tests (needs GoogleTest and the tests' peers
 include(CMakeDependentOption)
 cmake_dependent_option(ORVEL_BUILD_BENCH "Build the benchmarks in bench/ (needs Google Benchmark)" ON
   "ORVEL_BUILD_TESTS" OFF)
+# The header checks (orvel_add_header_check) are part of the default build with
+# the tests; off, they build only as the target orvel_header_checks, which CI
+# builds in its clang phase, where they compile in two thirds of GCC's time.
+cmake_dependent_option(ORVEL_HEADER_CHECKS "Build the header checks with everything else" ON
+  "ORVEL_BUILD_TESTS" OFF)
+# CTest slots a core: the test runner starts that many tests a core, and a
+# test that needs cores of its own takes as many slots. Most tests wait for
+# their processes, files and timers a good part of their time, which a second
+# test a core fills.
+set(ORVEL_TEST_SLOTS_PER_CORE 1 CACHE STRING "CTest jobs a core the test runner is given (scales the slots a test with cores of its own takes)")
 
 # The optimised builds compile and link as Debian builds its programs, with the
 # flags `DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags` gives (Debian
