@@ -64,14 +64,19 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
   std::_Exit(1);
 }
 
-// QPlatformWindow's default, which the offscreen platform keeps, says so on every call.
-bool IsOffscreenSizeHintsNote(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  return type == QtWarningMsg && context.category != nullptr && std::string_view(context.category) == "default" &&
-         text == QLatin1String("This plugin does not support propagateSizeHints()");
+// Notes Qt gives on every display-less run where nothing is wrong: QPlatformWindow's
+// default, which the offscreen platform keeps, says so on every call; and a session
+// with no runtime folder (cron, su, a container) is told of the private one Qt makes
+// in its place, which such a run never needs to find again.
+bool IsOffscreenNote(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtWarningMsg || context.category == nullptr || std::string_view(context.category) != "default")
+    return false;
+  return text == QLatin1String("This plugin does not support propagateSizeHints()") ||
+         text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '"));
 }
 
 void Pass(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (MessageState().OffscreenPlatform && IsOffscreenSizeHintsNote(type, context, text)) return;
+  if (MessageState().OffscreenPlatform && IsOffscreenNote(type, context, text)) return;
   ToPrevious(type, context, text);
 }
 

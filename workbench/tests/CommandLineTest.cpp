@@ -395,16 +395,22 @@ TEST_F(CheckDesign, GivesUpOnAHelperThatHangsAndEndsIt) {
 // expects.
 TEST_F(CheckDesign, WritesNothingOnStandardErrorWhenItGoesWell) {
   const TTempDir runtime;
-  const std::vector<std::vector<std::string>> commands = {
-      {"--check-design"}, {"--check-design", "-platform", "offscreen"}};
-  for (const std::vector<std::string>& args : commands) {
-    const TRun run = RunProgram(FProgram, args,
-                                {{"HOME", FDir.File("home")},
-                                 {"XDG_CONFIG_HOME", std::nullopt},
-                                 {"XDG_RUNTIME_DIR", runtime.Path().string()}});
-    EXPECT_EQ(run.Status, 0) << Joined(args);
-    EXPECT_NE(run.Out.find("\n#property"), std::string::npos) << Joined(args);
-    EXPECT_EQ(run.Err, "") << Joined(args);
+  struct TCase {
+    std::vector<std::string> Args;
+    std::optional<std::string> RuntimeDir;  // unset, as under cron or su
+  };
+  const std::vector<TCase> cases = {
+      {{"--check-design"}, runtime.Path().string()},
+      {{"--check-design", "-platform", "offscreen"}, runtime.Path().string()},
+      {{"--check-design"}, std::nullopt}};
+  for (const TCase& c : cases) {
+    const std::string what = Joined(c.Args) + (c.RuntimeDir ? "" : " without XDG_RUNTIME_DIR");
+    const TRun run = RunProgram(
+        FProgram, c.Args,
+        {{"HOME", FDir.File("home")}, {"XDG_CONFIG_HOME", std::nullopt}, {"XDG_RUNTIME_DIR", c.RuntimeDir}});
+    EXPECT_EQ(run.Status, 0) << what;
+    EXPECT_NE(run.Out.find("\n#property"), std::string::npos) << what;
+    EXPECT_EQ(run.Err, "") << what;
   }
 }
 
