@@ -74,14 +74,15 @@ void TTimerSpeedButton::TimerExpired() {
   if (FRepeatTimer != nullptr) FRepeatTimer->setInterval(100);
   // Dragged off the button, it is no longer down: no step until it is back.
   if (!isDown() || !FHeldByMouse || !OnClick) return;
-  // The repeat is the user's input: while a long step holds the input it
-  // waits, and goes on once the input held has reached the windows, so that
-  // a release among it ends the repeat before another step.
-  if (ui::InputHeld()) {
+  // The repeat is the user's input: while a long step holds the input or a
+  // question blocks the window it waits, and goes on once the input held has
+  // reached the windows, so that a release among it ends the repeat before
+  // another step.
+  const auto resume = [this] {
+    if (FRepeatTimer != nullptr && isDown() && FHeldByMouse) FRepeatTimer->start();
+  };
+  if (ui::RepeatWaits(*this, resume)) {
     if (FRepeatTimer != nullptr) FRepeatTimer->stop();
-    ui::AfterHeldInput(*this, [this] {
-      if (FRepeatTimer != nullptr && isDown() && FHeldByMouse) FRepeatTimer->start();
-    });
     return;
   }
   try {

@@ -41,9 +41,10 @@ class TTimerSpeedButton : public QAbstractButton {
 
   // operations
   // One tick of the repeat timer: from now on every 100 ms; clicks while the
-  // mouse holds the button down and no long step holds the input. While one
-  // does, the repeat stops and starts again once the input held has reached
-  // the windows (ui::AfterHeldInput), if the button is still down. A failure
+  // mouse holds the button down, no long step holds the input and no modal
+  // window blocks the button's. While one does, the repeat stops and starts
+  // again once the input held has reached the windows (ui::RepeatWaits), if
+  // the button is still down. A failure
   // of the click stops the repeat and goes to the failure handler.
   void TimerExpired();
 

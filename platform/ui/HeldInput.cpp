@@ -188,8 +188,15 @@ class THeldInput final : public QObject {
       action();
       return;
     }
-    std::erase_if(FAfter, [&](const TAfter& a) { return a.Owner == &owner; });
-    FAfter.push_back({&owner, std::move(action)});
+    Later(owner, std::move(action));
+  }
+
+  bool RepeatWaits(QWidget& control, std::function<void()> resume) {
+    const QWindow* window = control.window()->windowHandle();
+    if (Holds == 0 && (window == nullptr || !Blocked(*window))) return false;
+    // Runs as the hold ends or the window is unblocked, after what goes back then.
+    Later(control, std::move(resume));
+    return true;
   }
 
  protected:
@@ -264,6 +271,11 @@ class THeldInput final : public QObject {
     return FTaking || (FAppending && !FDelivering && QGuiApplication::modalWindow() == nullptr);
   }
 
+  void Later(QObject& owner, std::function<void()> action) {
+    std::erase_if(FAfter, [&](const TAfter& a) { return a.Owner == &owner; });
+    FAfter.push_back({&owner, std::move(action)});
+  }
+
   // Whether a modal window blocks window (as the toolkit told it; never
   // when no modal window is up).
   bool Blocked(const QWindow& window) const {
@@ -281,7 +293,7 @@ class THeldInput final : public QObject {
     }
     std::erase_if(FBlocked, [&](const QPointer<QWindow>& w) { return w.isNull() || w == &window; });
     NoteLostReleases(QGuiApplication::mouseButtons(), true);
-    if (Holds == 0 && (!FAside.empty() || FWaiting)) PostHandBack();
+    if (Holds == 0 && (!FAside.empty() || FWaiting || !FAfter.empty())) PostHandBack();
   }
 
   // A release that no window took (its window was blocked) while a press
@@ -482,5 +494,9 @@ void SetAsideHeldInput() {
 }
 
 void AfterHeldInput(QObject& owner, std::function<void()> action) { Held().After(owner, std::move(action)); }
+
+bool RepeatWaits(QWidget& control, std::function<void()> resume) {
+  return Held().RepeatWaits(control, std::move(resume));
+}
 
 }  // namespace ui

@@ -2,28 +2,98 @@
 // Tested by: tests/GeneratorInputsTest.cpp
 #include "workbench/forms/Controls.h"
 
+#include <functional>
 #include <tuple>
+#include <utility>
 
 #include <QAction>
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/HeldInput.h"
+
 namespace workbench {
 
+namespace {
+
+// An arrow of the spin edit: a click steps once, and held down it steps on
+// by itself, as a toolkit's auto-repeating button does, except that the
+// repeat waits while a step holds the user's input or a question blocks the
+// window (ui::RepeatWaits): the user may have let go meanwhile, and the
+// release reaches the arrow only after that.
+class TSpinArrow : public QToolButton {
+ public:
+  TSpinArrow(QWidget* parent, std::function<void()> step) : QToolButton(parent), FStep(std::move(step)) {
+    connect(this, &QToolButton::clicked, this, [this] { FStep(); });
+    connect(&FRepeat, &QTimer::timeout, this, [this] { Repeat(); });
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    QToolButton::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !isDown()) return;
+    FHeld = true;
+    FRepeat.start(autoRepeatDelay());
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) LetGo();
+    QToolButton::mouseReleaseEvent(event);
+  }
+  void hideEvent(QHideEvent* event) override {
+    LetGo();
+    QToolButton::hideEvent(event);
+  }
+  void changeEvent(QEvent* event) override {
+    // A disabled button takes no release.
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) LetGo();
+    QToolButton::changeEvent(event);
+  }
+
+ private:
+  void LetGo() {
+    FHeld = false;
+    FRepeat.stop();
+  }
+
+  void Repeat() {
+    if (!FHeld) return LetGo();
+    // Dragged off the arrow it is up, and steps again once back on it.
+    if (!isDown()) return;
+    if (ui::RepeatWaits(*this, [this] {
+          if (FHeld) FRepeat.start(autoRepeatDelay());
+        })) {
+      FRepeat.stop();
+      return;
+    }
+    FRepeat.start(autoRepeatInterval());
+    FStep();
+  }
+
+  std::function<void()> FStep;
+  QTimer FRepeat;
+  bool FHeld = false;
+};
+
+}  // namespace
+
 TSpinEdit::TSpinEdit(QWidget* parent, const QString& name, TInputRange range, int value)
-    : QLineEdit(parent), FRange(range), FUp(new QToolButton(this)), FDown(new QToolButton(this)) {
+    : QLineEdit(parent),
+      FRange(range),
+      FUp(new TSpinArrow(this, [this] { Step(1); })),
+      FDown(new TSpinArrow(this, [this] { Step(-1); })) {
   setObjectName(name);
   for (auto [button, arrow, delta] : {std::tuple{FUp, Qt::UpArrow, 1}, std::tuple{FDown, Qt::DownArrow, -1}}) {
     button->setObjectName(name + (delta > 0 ? "_Up" : "_Down"));
     button->setArrowType(arrow);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoRepeat(true);
     button->setCursor(Qt::ArrowCursor);
-    connect(button, &QToolButton::clicked, this, [this, step = delta] { Step(step); });
   }
   setTextMargins(0, 0, 16, 0);
   // The ranges are of counts and periods, none below 0.

@@ -33,6 +33,7 @@
 #include "platform/ui/UserDialogs.h"
 #include "platform/ui/testing/QueuedInput.h"
 #include "workbench/forms/BackgroundStep.h"
+#include "workbench/forms/Controls.h"
 #include "CursorSpy.h"
 
 namespace workbench {
@@ -324,12 +325,15 @@ TEST(BackgroundStep, AButtonPressedAcrossAQuestionIsLetGoWhenTheUserLetsGo) {
 struct TLetGoWindow : QWidget {
   QPushButton* Button = new QPushButton("Кнопка", this);
   analysis_ui::TUDButton* Spin = new analysis_ui::TUDButton(this);
+  // The workbench's own spin edit, whose arrows repeat as the toolkit's do.
+  TSpinEdit* Edit = new TSpinEdit(this, "Edit", {0, 100000}, 500);
   QPushButton* Cancel = new QPushButton("Отмена", this);
   int Clicks = 0;
   TLetGoWindow() {
     Button->setFocusPolicy(Qt::NoFocus);
     Button->setGeometry(10, 10, 100, 30);
     Spin->setGeometry(130, 10, 20, 30);
+    Edit->setGeometry(170, 10, 80, 24);
     Cancel->setGeometry(250, 200, 100, 30);
     connect(Button, &QPushButton::clicked, [this] { ++Clicks; });
     Spin->OnUpClick = [this] { ++Clicks; };
@@ -432,6 +436,81 @@ TEST(BackgroundStep, AControlLetGoDuringAQuestionClicksOnlyWhereTheUserLetGo) {
     EXPECT_EQ(window.Clicks, clicksAtLetGo + c.Clicks);
     const QTimer* repeat = window.Spin->UpButton()->RepeatTimer();
     EXPECT_TRUE(repeat == nullptr || !repeat->isActive());
+  }
+}
+
+// A spin arrow held down steps on by itself, but not once a question blocks
+// its window: the user may let go meanwhile, over another control, and the
+// window takes that release only after the question. So an arrow let go over
+// the window's Cancel during the question has stepped no further by the time
+// all is over, whether the question is a step's or a dialog's outside any step.
+struct TArrowUnderAQuestion {
+  const char* Name;
+  bool WorkbenchEdit;  // the workbench's spin edit, else the analysers' spin buttons
+  bool StepsQuestion;  // asked by a step, else by a dialog outside any step
+};
+
+TEST(BackgroundStep, AHeldSpinArrowStepsNoFurtherOnceAQuestionBlocksItsWindow) {
+  const TArrowUnderAQuestion cases[] = {
+      {"spin edit, a step's question", true, true},
+      {"spin edit, a dialog outside any step", true, false},
+      {"spin buttons, a step's question", false, true},
+      {"spin buttons, a dialog outside any step", false, false},
+  };
+  for (const TArrowUnderAQuestion& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TLetGoWindow window;
+    QWindow* handle = window.windowHandle();
+    QAbstractButton* arrow = c.WorkbenchEdit ? window.Edit->findChild<QAbstractButton*>("Edit_Up")
+                                             : static_cast<QAbstractButton*>(window.Spin->UpButton());
+    ASSERT_NE(arrow, nullptr);
+    const auto steps = [&] { return c.WorkbenchEdit ? window.Edit->Value() : window.Clicks; };
+    const auto in = [&](const QWidget& w) { return w.mapTo(&window, w.rect().center()); };
+    const auto onScreen = [](const QWidget& w) { return w.mapToGlobal(w.rect().center()); };
+    QCursor::setPos(onScreen(*arrow));
+    const int before = steps();
+    ui::QueuePress(handle, in(*arrow));
+    // Held, it repeats.
+    ASSERT_TRUE(WaitUntilDone([&] { return arrow->isDown() && steps() >= before + 2; }));
+    // The user, ten times a second: once the question is up, put beside the
+    // window, seven ticks with the arrow held, then the release over Cancel,
+    // then the answer by a key.
+    int atQuestion = -1, ticks = 0;
+    bool letGo = false, answered = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || answered) return;
+      if (atQuestion < 0) {
+        box->move(window.geometry().right() + 40, window.geometry().top());
+        atQuestion = steps();
+      } else if (++ticks < 7) {
+      } else if (!letGo) {
+        EXPECT_EQ(steps(), atQuestion) << "while the question is up";
+        QCursor::setPos(onScreen(*window.Cancel));
+        ui::QueueRelease(handle, in(*window.Cancel));
+        letGo = true;
+      } else {
+        ui::QueueKey(box->windowHandle(), Qt::Key_Return, Qt::NoModifier, "\r");
+        answered = true;
+      }
+    });
+    user.start(100);
+    if (c.StepsQuestion) {
+      ui::TQtUserDialogs dialogs;
+      RunStep(window, dialogs, [&](TUserMessages& m) {
+        m.MessageBox("Продолжить?", "Orvel", mbYesNo, miQuestion);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      });
+    } else {
+      QMessageBox::question(&window, "Orvel", "Продолжить?");
+    }
+    user.stop();
+    ASSERT_TRUE(letGo && answered);
+    EXPECT_TRUE(WaitUntilDone([&] { return !arrow->isDown(); }));
+    // Long enough for a repeat that went on to show.
+    QTest::qWait(600);
+    EXPECT_EQ(steps(), atQuestion);
   }
 }
 
