@@ -1,5 +1,5 @@
 // The spin edit and the radio group of the workbench's windows.
-// Tested by: tests/GeneratorInputsTest.cpp
+// Tested by: tests/GeneratorInputsTest.cpp, tests/BackgroundStepTest.cpp (the arrows under a question)
 #include "workbench/forms/Controls.h"
 
 #include <functional>
