@@ -115,16 +115,21 @@ endfunction()
 # other cores idle at the end. A test that needs <cores> of its own goes
 # first, while every core is free (CTest starts it only once that many are,
 # which later in the run may not be until the end); then the labels that
-# mark long tests.
+# mark long tests. Tests of threads wait for their threads, timers and
+# processes most of their time, and a program's run of them all (the
+# ASan+UBSan phase's) is among the longest of its phase: they start before
+# the oracles.
 function(orvel_test_cost out labels cores)
   set(cost 0)
   if(cores)
-    set(cost 4)
+    set(cost 5)
   elseif("slow" IN_LIST labels)
-    set(cost 3)
+    set(cost 4)
   elseif("install" IN_LIST labels)
+    set(cost 3)
+  elseif("threads" IN_LIST labels)
     set(cost 2)
-  elseif("threads" IN_LIST labels OR "oracle" IN_LIST labels)
+  elseif("oracle" IN_LIST labels)
     set(cost 1)
   endif()
   set(${out} ${cost} PARENT_SCOPE)
