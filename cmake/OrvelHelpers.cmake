@@ -135,6 +135,13 @@ function(orvel_test_cost out labels cores)
   set(${out} ${cost} PARENT_SCOPE)
 endfunction()
 
+# The CTest slots a test that needs <cores> cores of its own takes: the test
+# runner is given ORVEL_TEST_SLOTS_PER_CORE jobs a core.
+function(orvel_test_slots out cores)
+  math(EXPR slots "${cores} * ${ORVEL_TEST_SLOTS_PER_CORE}")
+  set(${out} ${slots} PARENT_SCOPE)
+endfunction()
+
 # Registers the tests of <target> that <filter> selects, with <labels> (and,
 # when <cores> is set, that many cores of their own): each as a CTest test of
 # its own, or all of them as one run of the program named <target> or
@@ -142,7 +149,7 @@ endfunction()
 function(_orvel_register target kind filter labels cores)
   add_dependencies(orvel_tests ${target})
   if(cores)
-    math(EXPR cores "${cores} * ${ORVEL_TEST_SLOTS_PER_CORE}")
+    orvel_test_slots(cores ${cores})
   endif()
   if(ORVEL_TEST_PER_PROGRAM)
     set(test_name ${target})

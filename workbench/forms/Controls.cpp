@@ -63,7 +63,6 @@ class TSpinArrow : public QToolButton {
   }
 
   void Repeat() {
-    if (!FHeld) return LetGo();
     // Dragged off the arrow it is up, and steps again once back on it.
     if (!isDown()) return;
     if (ui::RepeatWaits(*this, [this] {

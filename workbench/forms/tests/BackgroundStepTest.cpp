@@ -484,13 +484,15 @@ TEST(BackgroundStep, AHeldSpinArrowStepsNoFurtherOnceAQuestionBlocksItsWindow) {
       if (atQuestion < 0) {
         box->move(window.geometry().right() + 40, window.geometry().top());
         atQuestion = steps();
-      } else if (++ticks < 7) {
-      } else if (!letGo) {
+        return;
+      }
+      ++ticks;
+      if (ticks == 7) {
         EXPECT_EQ(steps(), atQuestion) << "while the question is up";
         QCursor::setPos(onScreen(*window.Cancel));
         ui::QueueRelease(handle, in(*window.Cancel));
         letGo = true;
-      } else {
+      } else if (ticks == 8) {
         ui::QueueKey(box->windowHandle(), Qt::Key_Return, Qt::NoModifier, "\r");
         answered = true;
       }
