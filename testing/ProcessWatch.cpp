@@ -63,9 +63,16 @@ bool ProcessEndsWithin(const TWatchedProcess& process, std::chrono::milliseconds
   return Within(limit, [&process] { return Ended(process); });
 }
 
-std::string FileBytesOnceThere(const std::filesystem::path& path, std::chrono::milliseconds limit) {
-  if (!Within(limit, [&path] { return std::filesystem::exists(path); })) return {};
-  return FileBytes(path.string());
+std::string FirstLineOnceThere(const std::filesystem::path& path, std::chrono::milliseconds limit) {
+  // A writer that appends makes the file before it writes a byte to it, so
+  // the file being there says nothing of its line being there.
+  std::string text;
+  if (!Within(limit, [&] {
+        text = FileBytes(path.string());
+        return text.find('\n') != std::string::npos;
+      }))
+    return {};
+  return text.substr(0, text.find('\n'));
 }
 
 std::string WriteHangingProgram(const std::filesystem::path& folder, const std::string& name) {
@@ -84,7 +91,7 @@ std::string WriteHangingProgram(const std::filesystem::path& folder, const std::
 }
 
 std::vector<TWatchedProcess> HangingProgramProcesses(const std::string& program, std::chrono::milliseconds limit) {
-  std::istringstream ids(FileBytesOnceThere(program + ".ids", limit));
+  std::istringstream ids(FirstLineOnceThere(program + ".ids", limit));
   std::vector<TWatchedProcess> processes;
   for (pid_t id = 0; ids >> id;) processes.push_back(WatchProcess(id));
   return processes;

@@ -30,9 +30,9 @@ TWatchedProcess WatchProcess(pid_t id);
 // Whether the process has ended, waiting for it up to limit.
 bool ProcessEndsWithin(const TWatchedProcess& process, std::chrono::milliseconds limit);
 
-// The text of a file once it exists, waiting for it up to limit; empty when
-// it does not.
-std::string FileBytesOnceThere(const std::filesystem::path& path, std::chrono::milliseconds limit);
+// The first line of a file (without its end) once the whole line is there,
+// waiting for it up to limit; empty when it is not.
+std::string FirstLineOnceThere(const std::filesystem::path& path, std::chrono::milliseconds limit);
 
 // Writes into folder a program that hangs as a measuring helper might (a
 // script that ORVEL_FFTW_PLANNER names): it starts a child that sleeps and

@@ -1,9 +1,10 @@
 // Covers testing/ChildProcess.cpp and the children of TestSupport.cpp
 // (CommandOutput, InFreshProcess), with testing/ProcessWatch.cpp's hanging
-// program: exit codes and output, a child past its time limit and one that
-// leaves its output held open, a child that reads nothing, the runner's
-// settings kept from every child, the child's state read before it is
-// reaped, and a test run again alone reporting its failures.
+// program and a file's first line read once whole: exit codes and output, a
+// child past its time limit and one that leaves its output held open, a
+// child that reads nothing, the runner's settings kept from every child, the
+// child's state read before it is reaped, and a test run again alone
+// reporting its failures.
 #include "testing/ChildProcess.h"
 
 #include <gtest/gtest-spi.h>
@@ -16,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -132,6 +134,26 @@ TEST(ChildProcess, RunChildStopsReadingWhatAChildLeftRunningPastItsTimeLimit) {
   const std::vector<TWatchedProcess> left = HangingProgramProcesses(hanging, std::chrono::seconds(0));
   EXPECT_EQ(left.size(), 2u);
   for (const TWatchedProcess& process : left) ::kill(process.Id, SIGKILL);
+}
+
+// A writer that appends makes its file before it writes the line: the line
+// is read once it is whole, not the empty file before it.
+TEST(ProcessWatch, AFileIsReadOnceItsFirstLineIsWhole) {
+  const TTempDir dir;
+  const std::string path = dir.File("runs");
+  PutFile(path, "");
+  std::thread writer([&path] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    PutFile(path, "12 half");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    PutFile(path, "12 whole\n34 next\n");
+  });
+  EXPECT_EQ(FirstLineOnceThere(path, std::chrono::seconds(30)), "12 whole");
+  writer.join();
+  // None comes: empty once the limit has passed.
+  PutFile(path, "no end");
+  EXPECT_EQ(FirstLineOnceThere(path, std::chrono::milliseconds(20)), "");
+  EXPECT_EQ(FirstLineOnceThere(dir.File("none"), std::chrono::milliseconds(20)), "");
 }
 
 // Its standard input is not the test's: a child that reads waits for no

@@ -52,7 +52,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using orvel::testing::FileBytes;
-using orvel::testing::FileBytesOnceThere;
+using orvel::testing::FirstLineOnceThere;
 using orvel::testing::HangingProgramProcesses;
 using orvel::testing::ProcessEndsWithin;
 using orvel::testing::TTempDir;
@@ -418,7 +418,7 @@ TEST(FftPlanning, AWaiterHurriesAMeasurementAtIdlePriority) {
   constexpr int kLength = 3 << 14;
   EXPECT_TRUE(CosineTransformIsRight(kLength));
   // No one waits: the measuring starts a second later, at idle priority.
-  std::istringstream first(FileBytesOnceThere(runs, kStartWait));
+  std::istringstream first(FirstLineOnceThere(runs, kStartWait));
   pid_t idle = 0;
   ASSERT_TRUE(first >> idle) << "no measuring started";
   ::kill(idle, SIGSTOP);
