@@ -67,12 +67,13 @@ std::string FirstLineOnceThere(const std::filesystem::path& path, std::chrono::m
   // A writer that appends makes the file before it writes a byte to it, so
   // the file being there says nothing of its line being there.
   std::string text;
+  std::size_t end = std::string::npos;
   if (!Within(limit, [&] {
         text = FileBytes(path.string());
-        return text.find('\n') != std::string::npos;
+        return (end = text.find('\n')) != std::string::npos;
       }))
     return {};
-  return text.substr(0, text.find('\n'));
+  return text.substr(0, end);
 }
 
 std::string WriteHangingProgram(const std::filesystem::path& folder, const std::string& name) {
