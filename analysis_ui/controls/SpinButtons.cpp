@@ -1,11 +1,13 @@
 // The repeating speed button and the up/down pair.
 //
-// Tested by: analysis_ui/tests/MtxFloatEditTest.cpp
+// Tested by: analysis_ui/tests/MtxFloatEditTest.cpp,
+// workbench/forms/tests/BackgroundStepTest.cpp (held across a step)
 #include "analysis_ui/controls/SpinButtons.h"
 
 #include <algorithm>
 #include <exception>
 
+#include <QHideEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -68,6 +70,13 @@ void TTimerSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) FHeldByMouse = false;
   QAbstractButton::mouseReleaseEvent(event);
   if (FRepeatTimer != nullptr) FRepeatTimer->stop();
+}
+
+void TTimerSpeedButton::hideEvent(QHideEvent* event) {
+  FHeldByMouse = false;
+  if (FRepeatTimer != nullptr) FRepeatTimer->stop();
+  if (isDown()) setDown(false);
+  QAbstractButton::hideEvent(event);
 }
 
 void TTimerSpeedButton::TimerExpired() {

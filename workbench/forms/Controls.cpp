@@ -47,7 +47,10 @@ class TSpinArrow : public QToolButton {
     QToolButton::mouseReleaseEvent(event);
   }
   void hideEvent(QHideEvent* event) override {
+    // A hidden button takes no release either, and the toolkit would show it
+    // again still down.
     LetGo();
+    if (isDown()) setDown(false);
     QToolButton::hideEvent(event);
   }
   void changeEvent(QEvent* event) override {

@@ -516,6 +516,51 @@ TEST(BackgroundStep, AHeldSpinArrowStepsNoFurtherOnceAQuestionBlocksItsWindow) {
   }
 }
 
+// A spin arrow held down when the step hides its window or disables it takes
+// no release: the user lets go where the window no longer is. Shown or
+// enabled again after the step, the arrow is up, steps no further by itself,
+// and a click steps it once.
+TEST(BackgroundStep, AHeldSpinArrowWhoseWindowTheStepHidOrDisabledStepsNoFurther) {
+  for (const bool workbenchEdit : {true, false}) {
+    for (const bool hide : {true, false}) {
+      SCOPED_TRACE(std::string(workbenchEdit ? "spin edit, " : "spin buttons, ") + (hide ? "hidden" : "disabled"));
+      TLetGoWindow window;
+      QAbstractButton* arrow = workbenchEdit ? window.Edit->findChild<QAbstractButton*>("Edit_Up")
+                                             : static_cast<QAbstractButton*>(window.Spin->UpButton());
+      ASSERT_NE(arrow, nullptr);
+      const auto steps = [&] { return workbenchEdit ? window.Edit->Value() : window.Clicks; };
+      QCursor::setPos(arrow->mapToGlobal(arrow->rect().center()));
+      const int before = steps();
+      ui::QueuePress(window.windowHandle(), arrow->mapTo(&window, arrow->rect().center()));
+      ASSERT_TRUE(WaitUntilDone([&] { return arrow->isDown() && steps() >= before + 2; }));
+      int atStep = -1;
+      TNotedMessages messages;
+      RunStep(window, messages, [&](TUserMessages&) {
+        classlib::Synchronize([&] {
+          atStep = steps();
+          if (hide)
+            window.hide();
+          else
+            arrow->setEnabled(false);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        classlib::Synchronize([&] {
+          if (hide)
+            window.show();
+          else
+            arrow->setEnabled(true);
+        });
+      });
+      // Long enough for a repeat that went on to show.
+      QTest::qWait(600);
+      EXPECT_FALSE(arrow->isDown());
+      EXPECT_EQ(steps(), atStep);
+      QTest::mouseClick(arrow, Qt::LeftButton);
+      EXPECT_EQ(steps(), atStep + 1);
+    }
+  }
+}
+
 // A step that fails after the user typed into it: its message blocks the
 // window the keys were aimed at; they go there once it has been answered,
 // whether a question of the step set them aside or not.
