@@ -139,10 +139,11 @@ void TACMConverter::SuggestFormat() {
 
 void TACMConverter::Open() {
   if (FCopies || FStreamOpen) return;
-  // Blocks of silence tell how many frames a block holds, and whether
-  // libsndfile reads this source at all. libsndfile counts some formats in
-  // pairs of blocks (GSM: one block or two both give two blocks' frames), so
-  // the count is the difference between four blocks and two.
+  // Blocks of silence tell whether libsndfile reads this source at all, and
+  // how many frames a block of the formats of blocks holds. libsndfile
+  // counts some formats in pairs of blocks (GSM: one block or two both give
+  // two blocks' frames), so the count is the difference between four blocks
+  // and two.
   const std::int64_t align = FSource.nBlockAlign;
   const std::int32_t channels = std::max<int>(FSource.nChannels, 1);
   // No codec of the table stores a sample in less than one bit.
@@ -153,9 +154,20 @@ void TACMConverter::Open() {
     return DecodeBytes(FSourceBytes, FSource.nChannels, blocks.data(), Bytes, out.data(), room);
   };
   const std::int64_t two = align > 0 ? decode(2 * align) : -1;
-  const std::int64_t four = two > 0 ? decode(4 * align) : -1;
-  if (four - two <= 0 || (four - two) % 2 != 0) numeric::RaiseError("Error opening acm stream!");
-  FFramesPerBlock = (four - two) / 2;
+  // Samples of one width (A-law, u-law, G.721): a block holds the frames of
+  // its bits, whatever blocks libsndfile decodes them in (G.721: 60 bytes
+  // whatever the block align says, a block cut short decoded whole, so that
+  // silence would count 120 frames in 64 bytes, and none more in 30 than
+  // in 15).
+  const std::int64_t frameBits = static_cast<std::int64_t>(channels) * WaveSampleBits(FSource);
+  if (frameBits > 0) {
+    if (two <= 0 || 8 * align % frameBits != 0) numeric::RaiseError("Error opening acm stream!");
+    FFramesPerBlock = 8 * align / frameBits;
+  } else {
+    const std::int64_t four = two > 0 ? decode(4 * align) : -1;
+    if (four - two <= 0 || (four - two) % 2 != 0) numeric::RaiseError("Error opening acm stream!");
+    FFramesPerBlock = (four - two) / 2;
+  }
   FDirect = detail::TAdpcmLayout{};
   detail::TAdpcmLayout direct;
   if (detail::DirectAdpcmLayout(FSourceBytes, direct) && direct.FramesPerBlock == FFramesPerBlock)

@@ -18,13 +18,18 @@
 // does (CompressedStream.h); the reader takes compressed samples that way.
 //
 // Sizes: a source block is a whole number of the source's block alignment;
-// compressed formats decode each block to a fixed number of frames, found by
+// compressed formats decode each block to a fixed number of frames: those of
+// its bits in the formats of one sample width (A-law, u-law, G.721, whose
+// block align may be any whole number of frames: libsndfile decodes G.721
+// in blocks of 60 bytes whatever the field says), else those found by
 // decoding blocks of silence when the stream opens. Only the last block of
-// the data may be cut short; the layouts decoded directly give the frames
-// its bytes hold, libsndfile's none.
+// the data may be cut short; the IMA and Microsoft ADPCM layouts decoded
+// directly give the frames its bytes hold, a layout left to libsndfile
+// (IMA stereo blocks of 508 bytes, GSM 6.10) none.
 //
 // Tested by: signal/tests/AcmConverterTest.cpp, signal/tests/AdpcmBlocksTest.cpp,
-// signal/tests/CompressedWaveOracleTest.cpp, signal/tests/CompressedStreamOracleTest.cpp.
+// signal/tests/CompressedWaveOracleTest.cpp, signal/tests/CompressedStreamOracleTest.cpp,
+// signal/tests/SignalReadTest.cpp.
 #pragma once
 
 #include <cstdint>

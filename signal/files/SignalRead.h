@@ -18,20 +18,29 @@
 // converter (signal/files/AcmConverter.h); their samples stay in integer units of
 // the sample width (floats as stored). A compressed WAV whose blocks hold a
 // fixed number of frames (IMA and Microsoft ADPCM, GSM 6.10) holds the
-// frames of its blocks, whatever its byte rate; a last block cut short holds
-// the frames as far as its bytes reach in IMA and Microsoft ADPCM, and none
-// in GSM 6.10 (as sox counts), whose frames come only from a whole block.
+// frames of its blocks, whatever its byte rate (0 too, as libsndfile writes
+// it at a few hertz); a last block cut short holds the frames as far as its
+// bytes reach in the IMA and Microsoft ADPCM layouts decoded directly
+// (AdpcmBlocks.h), and none in GSM 6.10 (as sox counts) or in an ADPCM
+// layout left to libsndfile (IMA blocks of no whole number of groups, such as
+// stereo blocks of 508 bytes), whose frames come only from a whole block.
 // Any other WAV holds the whole samples of its data (one width each: linear,
-// A-law, u-law, G.721), and a byte rate that its rate, channels and width
-// contradict beyond a writer's rounding is a malformed field. Compressed
-// data is decoded as one stream: the frame at P holds the data's frames from
-// P on, as a decoder that read the data from its start gives them, and a
-// frame read in sequence moves on by the frames it holds. A pull whose frame
-// decodes nothing (a file cut short while it is open) ends the record.
+// A-law, u-law, G.721). Its byte rate may differ from rate x channels x
+// width by a writer's rounding: of a rate that the rate field truncated or
+// rounded (up to a frame a second either way: sox writes 8 000.7 Hz as
+// 8 000 Hz and 8 001 bytes a second) and of the figure to whole bytes;
+// further off it is a malformed field. So is a block align that is not one
+// frame (linear) or that cuts a frame (A-law, u-law, G.721, whose blocks
+// may hold any number of whole frames, as libsndfile, which ignores the
+// field, reads them). Compressed data is decoded as one stream: the frame at
+// P holds the data's frames from P on, as a decoder that read the data from
+// its start gives them, and a frame read in sequence moves on by the frames
+// it holds. A pull whose frame decodes nothing (a file cut short while it is
+// open) ends the record.
 //
 // Tested by: signal/tests/SignalReadTest.cpp, signal/tests/SignalFileOracleTest.cpp,
 // signal/tests/CompressedWaveOracleTest.cpp, signal/tests/CompressedStreamOracleTest.cpp,
-// signal/tests/SignalFileFuzzTest.cpp.
+// signal/tests/SndfileWaveTest.cpp, signal/tests/SignalFileFuzzTest.cpp.
 #pragma once
 
 #include <cstdint>

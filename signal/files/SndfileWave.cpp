@@ -1,6 +1,7 @@
 // libsndfile over a WAV file made of "fmt " bytes and a data chunk that a
 // reader function gives.
-// Tested by: signal/tests/AcmConverterTest.cpp, signal/tests/CompressedStreamOracleTest.cpp.
+// Tested by: signal/tests/SndfileWaveTest.cpp, signal/tests/AcmConverterTest.cpp,
+// signal/tests/CompressedStreamOracleTest.cpp, signal/tests/CompressedWaveOracleTest.cpp.
 #include "signal/files/SndfileWave.h"
 
 #include <sndfile.h>
@@ -77,7 +78,9 @@ std::int64_t TSndfileWave::SeekTo(std::int64_t Offset, int Whence, void* Self) {
   std::int64_t to = Offset;
   if (Whence == SEEK_CUR) to += w->FPosition;
   if (Whence == SEEK_END) to += w->Size();
-  if (to < 0 || to > w->Size()) return -1;
+  // Past the end as a file on disk allows it: libsndfile's chunk scan seeks
+  // over the data and its pad byte, and reads find nothing there.
+  if (to < 0) return -1;
   w->FPosition = to;
   return to;
 }
@@ -93,11 +96,19 @@ std::int64_t TSndfileWave::ReadBytes(void* Into, std::int64_t Count, void* Self)
     w->FPosition += n;
     done = n;
   }
-  if (done < Count && w->FPosition < w->Size()) {
-    const std::int64_t want = std::min(Count - done, w->Size() - w->FPosition);
+  const std::int64_t dataEnd = header + w->FDataSize;
+  if (done < Count && w->FPosition >= header && w->FPosition < dataEnd) {
+    const std::int64_t want = std::min(Count - done, dataEnd - w->FPosition);
     const std::int64_t n = w->ReadData(w->FPosition - header, out + done, want);
     w->FPosition += n;
     done += n;
+    // The data ended early (a file cut while it is open): nothing after it.
+    if (n < want) return done;
+  }
+  if (done < Count && w->FPosition >= dataEnd && w->FPosition < w->Size()) {
+    // The pad byte of odd data.
+    out[done++] = 0;
+    ++w->FPosition;
   }
   return done;
 }

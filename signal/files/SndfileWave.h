@@ -4,10 +4,18 @@
 // the file being read). The compressed-audio converter decodes through it the
 // formats that are not the system's own (AcmConverter.h).
 //
-// The data chunk is the file's last: libsndfile takes the data's length from
-// the size of the whole file for some codecs (GSM 6.10), so nothing follows it.
+// The file is laid out as a WAV writer lays it out, so that libsndfile reads
+// it as it reads the same chunks from a file on disk: the data chunk is the
+// file's last (libsndfile takes the data's length from the size of the whole
+// file for some codecs, GSM 6.10), followed only by its pad byte when its
+// size is odd. libsndfile's chunk scan seeks past the data and that pad byte
+// and stops at the end of the file; a seek past the end is taken, as a file
+// on disk takes it, so the scan never reads data bytes as a chunk's name
+// (data that starts with "data", "RIFF" or "PEAK" would otherwise be read
+// as a chunk, moved or refused).
 //
-// Tested by: signal/tests/AcmConverterTest.cpp, signal/tests/CompressedStreamOracleTest.cpp.
+// Tested by: signal/tests/SndfileWaveTest.cpp, signal/tests/AcmConverterTest.cpp,
+// signal/tests/CompressedStreamOracleTest.cpp, signal/tests/CompressedWaveOracleTest.cpp.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +60,8 @@ class TSndfileWave {
   static std::int64_t ReadBytes(void* Into, std::int64_t Count, void* Self);
   static std::int64_t WriteBytes(const void* From, std::int64_t Count, void* Self);
   static std::int64_t Tell(void* Self);
-  std::int64_t Size() const { return static_cast<std::int64_t>(FHeader.size()) + FDataSize; }
+  // The header, the data and the data's pad byte when its size is odd.
+  std::int64_t Size() const { return static_cast<std::int64_t>(FHeader.size()) + FDataSize + (FDataSize & 1); }
   // Count bytes of the data from Offset into Into, through the read-ahead.
   std::int64_t ReadData(std::int64_t Offset, std::uint8_t* Into, std::int64_t Count);
 

@@ -184,9 +184,11 @@ TWaveLayout ReadWaveLayout(classlib::TStream& Stream, const std::string& FileNam
 
 void CheckWaveFormat(const TWaveFormat& Format, std::size_t FormatBytes, const std::string& FileName) {
   const auto refuse = [&](const std::string& what) { detail::RaiseMalformed(FileName, what); };
+  const bool linear = Format.wFormatTag == WAVE_FORMAT_PCM || Format.wFormatTag == WAVE_FORMAT_IEEE_FLOAT ||
+                      Format.wFormatTag == WAVE_FORMAT_EXTENSIBLE;
   if (Format.nChannels < 1) refuse("nChannels 0");
   if (Format.nSamplesPerSec < 1) refuse("nSamplesPerSec 0");
-  if (Format.nAvgBytesPerSec < 1) refuse("nAvgBytesPerSec 0");
+  if (linear && Format.nAvgBytesPerSec < 1) refuse("nAvgBytesPerSec 0");
   if (Format.nBlockAlign < 1) refuse("nBlockAlign 0");
   if (Format.wFormatTag == WAVE_FORMAT_EXTENSIBLE) {
     if (FormatBytes < 40 || Format.cbSize < 22)
@@ -195,18 +197,29 @@ void CheckWaveFormat(const TWaveFormat& Format, std::size_t FormatBytes, const s
     if (!IsLinearExtensible(Format))
       refuse("extensible sub-format of tag " + TagText(SubFormatTag(Format)) + " not supported");
   }
-  const bool linear = Format.wFormatTag == WAVE_FORMAT_PCM || Format.wFormatTag == WAVE_FORMAT_IEEE_FLOAT ||
-                      Format.wFormatTag == WAVE_FORMAT_EXTENSIBLE;
   if (!linear) {
-    // A codec of one sample width fixes its byte rate, up to the half byte a
-    // second that G.721 at an odd rate leaves its writers to round either way.
-    // A byte rate further off means that it, the rate or the channels are
-    // broken, and nothing tells which: the record's time and frequencies
-    // would be a guess.
+    // The formats of blocks (ADPCM, GSM 6.10) are counted by their blocks:
+    // their byte rate is not needed, and a wrong one is harmless (libsndfile
+    // writes 0 at rates of a few hertz).
     const int sampleBits = WaveSampleBits(Format);
     if (sampleBits == 0) return;
-    const std::int64_t eighths = static_cast<std::int64_t>(Format.nSamplesPerSec) * Format.nChannels * sampleBits;
-    if (std::llabs(8 * static_cast<std::int64_t>(Format.nAvgBytesPerSec) - eighths) >= 8)
+    const std::int64_t frameBits = static_cast<std::int64_t>(Format.nChannels) * sampleBits;
+    // A block holds whole frames (A-law and u-law write one, G.721 any run of
+    // bytes: libsndfile writes 64 and reads 60). One that cuts a frame means
+    // that it or the channels are broken.
+    if (8 * static_cast<std::int64_t>(Format.nBlockAlign) % frameBits != 0)
+      refuse("nBlockAlign " + std::to_string(Format.nBlockAlign) + " holds no whole number of frames of nChannels x " +
+             std::to_string(sampleBits) + " / 8 = " + detail::ValueText(static_cast<double>(frameBits) / 8.0) +
+             " bytes");
+    // A codec of one sample width fixes its byte rate, up to a writer's
+    // rounding: of a rate that the rate field truncated or rounded (up to a
+    // frame a second either way: sox writes 8 000.7 Hz as 8 000 Hz and 8 001
+    // bytes a second) and of the figure to whole bytes (G.721 at 11 025 Hz:
+    // 5 512 or 5 513 for 5 512.5). A byte rate further off means that it, the
+    // rate or the channels are broken, and nothing tells which: the record's
+    // time and frequencies would be a guess.
+    const std::int64_t eighths = static_cast<std::int64_t>(Format.nSamplesPerSec) * frameBits;
+    if (std::llabs(8 * static_cast<std::int64_t>(Format.nAvgBytesPerSec) - eighths) >= 8 + frameBits)
       refuse("nAvgBytesPerSec " + std::to_string(Format.nAvgBytesPerSec) + " <> nSamplesPerSec x nChannels x " +
              std::to_string(sampleBits) + " / 8 = " + detail::ValueText(static_cast<double>(eighths) / 8.0));
     return;
@@ -221,8 +234,11 @@ void CheckWaveFormat(const TWaveFormat& Format, std::size_t FormatBytes, const s
   if (Format.nBlockAlign != block)
     refuse("nBlockAlign " + std::to_string(Format.nBlockAlign) + " <> nChannels x wBitsPerSample / 8 = " +
            std::to_string(block));
+  // The byte rate as writers round it from a rate that the rate field
+  // truncated or rounded: up to a block a second either way (sox writes
+  // 16-bit stereo at 8 000.7 Hz as 8 000 Hz and 32 003 bytes a second).
   const std::int64_t rate = static_cast<std::int64_t>(Format.nSamplesPerSec) * Format.nBlockAlign;
-  if (Format.nAvgBytesPerSec != rate)
+  if (std::llabs(static_cast<std::int64_t>(Format.nAvgBytesPerSec) - rate) > Format.nBlockAlign)
     refuse("nAvgBytesPerSec " + std::to_string(Format.nAvgBytesPerSec) + " <> nSamplesPerSec x nBlockAlign = " +
            std::to_string(rate));
   if (doubles)

@@ -101,12 +101,16 @@ struct TWaveLayout {
 TWaveLayout ReadWaveLayout(classlib::TStream& Stream, const std::string& FileName);
 
 // Checks the fields of a format before a reader uses them: at least one
-// channel, a sampling rate, a byte rate and a block alignment; a linear
-// format (PCM, float, linear extensible) with 8, 16, 24 or 32 bits (32 for
-// float), a block of channels x bytes per sample and a byte rate of rate x
-// block; A-law, u-law and G.721 with a byte rate of rate x channels x their
-// sample width, rounded either way; the extensible form with its 22 bytes
-// and a linear sub-format.
+// channel, a sampling rate and a block alignment; a linear format (PCM,
+// float, linear extensible) with 8, 16, 24 or 32 bits (32 for float), a
+// block of channels x bytes per sample and a byte rate of rate x block;
+// A-law, u-law and G.721 with a block of whole frames (channels x their
+// sample width) and a byte rate of rate x channels x their sample width / 8;
+// either byte rate as far as a writer's rounding takes it (of a rate that
+// the rate field truncated or rounded: a frame a second either way; and of
+// the figure to whole bytes); the extensible form with its 22 bytes and a
+// linear sub-format. The byte rate of the formats of blocks (ADPCM, GSM
+// 6.10), which are counted by their blocks, is not checked.
 // A well-formed one of 64-bit floats is refused as a precision not read,
 // not as malformed. FormatBytes is the count of stored bytes the format
 // came from.

@@ -33,7 +33,7 @@ struct TCodecFile {
   std::int32_t Channels;
   // The frames a pull gives without ForceLength: the converter's block of
   // 4096 bytes at least (GSM: 64 blocks of 65 bytes and 320 frames; G.721:
-  // 64 blocks of 64 bytes, counted as libsndfile's 120 frames each; IMA:
+  // 64 blocks of 64 bytes and 128 frames, 2 a byte; IMA:
   // 16 blocks of 256 bytes and 505 frames; Microsoft ADPCM in stereo: 8
   // blocks of 512 bytes and 500 frames).
   std::int64_t BlockFrames;
@@ -45,7 +45,7 @@ struct TCodecFile {
 // is libsndfile's after its own seek.
 const TCodecFile kFiles[] = {
     {"gsm.wav", "-r 8000 -c 1 -e gsm-full-rate", 1, 64 * 320},
-    {"g721.wav", nullptr, 1, 64 * 120},
+    {"g721.wav", nullptr, 1, 64 * 128},
     {"ima.wav", "-r 8000 -c 1 -e ima-adpcm", 1, 16 * 505},
     {"ms_stereo.wav", "-r 8000 -c 2 -e ms-adpcm", 2, 8 * 500},
 };
@@ -119,15 +119,16 @@ TEST_F(CompressedStreamOracle, FramesInSequenceAreLibsndfilesFromTheStart) {
   }
 }
 
-// Frames that overlap step by less than a frame (the first by the Length
-// asked, the rest by the converter's block, whose length the frame takes):
+// Frames that overlap, of Lengths that no whole number of the codecs' blocks
+// gives, step by less than a frame (the first by the Length asked, the rest
+// by the converter's block, whose length the frame takes):
 // each holds libsndfile's samples from its start, the starts rise, and
 // together they cover the record.
 TEST_F(CompressedStreamOracle, OverlappingFramesAreLibsndfilesFromTheirStart) {
   const struct {
     std::int32_t Length;
     double Percent;
-  } reads[] = {{1000, 50}, {4096, 25}, {333, 90}, {20000, 75}};
+  } reads[] = {{1000, 50}, {4000, 25}, {333, 90}, {20000, 75}};
   for (const TCodecFile& f : kFiles) {
     const std::vector<double> expected = LibsndfileValues(PathOf(f));
     for (const auto& read : reads) {

@@ -1,5 +1,6 @@
 // libsndfile's frames of a WAV file: the oracle of the compressed formats,
-// read from the file's start, or from a frame it was asked to seek to.
+// read from the file's start, or from a frame it was asked to seek to; the
+// chunk names that libsndfile's WAV chunk scan looks for.
 #pragma once
 
 #include <sndfile.h>
@@ -37,6 +38,20 @@ inline std::vector<std::int16_t> LibsndfileFrames(const std::string& Path, std::
   samples.resize(static_cast<std::size_t>(read * info.channels));
   sf_close(file);
   return samples;
+}
+
+// The chunk names that libsndfile 1.2's WAV chunk scan acts on (src/wav.c:
+// the RIFF header, the chunks it reads, those it skips by name), then the
+// rest of the RIFF family it knows, a name it does not know and bytes that
+// spell no name: data that starts with one of them tests that the scan
+// never takes data bytes for a chunk.
+inline const std::vector<std::string>& LibsndfileChunkNames() {
+  static const std::vector<std::string> names = {
+      "data", "RIFF", "RIFX", "WAVE", "fmt ", "fact", "PEAK", "cue ", "LIST", "INFO", "smpl", "inst",
+      "bext", "acid", "cart", "PAD ", "JUNK", "iXML", "strc", "afsp", "clm ", "elmo", "levl", "plst",
+      "minf", "elm1", "regn", "ovwf", "AFAn", "umid", "SyLp", "Cr8r", "_PMX", "DISP", "MEXT", "FLLR",
+      "slnt", "wavl", "adtl", "labl", "ltxt", "note", "exif", "abcd", std::string(4, '\0')};
+  return names;
 }
 
 // The same samples as doubles, as the reader gives them in integer units.

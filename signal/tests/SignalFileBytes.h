@@ -88,6 +88,23 @@ inline std::string WaveFile(const std::string& Format, const std::string& Data, 
   return b;
 }
 
+// A RIFF "WAVE" file as a writer lays it out: "fmt ", a "fact" chunk of
+// Frames, the "data" chunk and its pad byte when the data is odd.
+inline std::string WriterWaveFile(const std::string& Format, const std::string& Data, std::int32_t Frames) {
+  std::string body = "WAVEfmt ";
+  PutI32(body, static_cast<std::int32_t>(Format.size()));
+  body += Format + "fact";
+  PutI32(body, 4);
+  PutI32(body, Frames);
+  body += "data";
+  PutI32(body, static_cast<std::int32_t>(Data.size()));
+  body += Data;
+  if (Data.size() % 2 != 0) body += '\0';
+  std::string file = "RIFF";
+  PutI32(file, static_cast<std::int32_t>(body.size()));
+  return file + body;
+}
+
 // The bytes of a text, as the converter takes a format.
 inline std::vector<std::uint8_t> Bytes(const std::string& Text) {
   return std::vector<std::uint8_t>(Text.begin(), Text.end());

@@ -73,6 +73,14 @@ std::vector<TSeed> Seeds(std::mt19937_64& Random) {
       {"alaw.wav", WaveFile(FormatChunk(6, 2, 11025, 22050, 2, 8), RandomBytes(Random, 301))},
       // As libsndfile writes it: its byte rate rounded down, a block align of 64 that it ignores.
       {"g721.wav", WaveFile(FormatChunk(0x40, 1, 11025, 5512, 64, 4, std::string(2, '\0')), RandomBytes(Random, 241))},
+      // Odd data as writers lay it out, with its pad byte, starting with a chunk name: A-law, and
+      // IMA ADPCM blocks left to libsndfile (no whole number of groups); GSM 6.10 at 3 Hz with
+      // the byte rate of 0 that libsndfile writes there.
+      {"odd.wav", WriterWaveFile(FormatChunk(6, 1, 8000, 8000, 1, 8), "data" + RandomBytes(Random, 297), 301)},
+      {"ima508.wav", WriterWaveFile(CompressedFormat(0x11, 2, 8112, 508, 4, 501), "RIFF" + RandomBytes(Random, 1093),
+                                    2 * 501)},
+      {"gsm3hz.wav", WriterWaveFile(CompressedFormat(0x31, 1, 0, 65, 0, 320), "PEAK" + RandomBytes(Random, 451),
+                                    7 * 320)},
   };
 }
 

@@ -371,6 +371,86 @@ TEST_F(Reader, WavesOfOneSampleWidthHoldTheWholeSamplesOfTheirData) {
   }
 }
 
+// Samples of one width at a rate that the rate field truncated carry the
+// byte rate that the writer rounded from the rate it was given: sox writes
+// 8 000.7 Hz as 8 000 Hz and 8 001 bytes a second in A-law (16 001 in
+// stereo, 32 003 in 16-bit stereo), 11 025.5 Hz as 11 025 Hz and 11 026
+// (22 051). A byte rate up to a frame a second either way of rate x frame
+// (a rate rounded, not truncated) is read as the exact one is, with the
+// whole samples of the data; further off it is refused (MalformedFiles).
+TEST_F(Reader, AByteRateThatAWriterRoundedFromAFractionalRateIsRead) {
+  const struct {
+    const char* Name;
+    std::uint16_t Tag, Channels, Bits;
+    std::int32_t Rate, Avg;
+  } cases[] = {
+      {"alaw_8000.7.wav", 6, 1, 8, 8000, 8001},       {"alaw_8000.7_stereo.wav", 6, 2, 8, 8000, 16001},
+      {"ulaw_11025.5.wav", 7, 1, 8, 11025, 11026},    {"ulaw_11025.5_stereo.wav", 7, 2, 8, 11025, 22051},
+      {"alaw_rounded_up.wav", 6, 1, 8, 8000, 7999},   {"ulaw_rounded_up.wav", 7, 2, 8, 8000, 15998},
+      {"ulaw_frame_more.wav", 7, 2, 8, 8000, 16002},  {"pcm16_8000.7_stereo.wav", 1, 2, 16, 8000, 32003},
+      {"pcm8_11025.5.wav", 1, 1, 8, 11025, 11026},    {"float_8000.7_stereo.wav", 3, 2, 32, 8000, 64006},
+      {"pcm24_rounded_up.wav", 1, 1, 24, 8000, 23997},
+  };
+  std::string data(1001 * 12, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(0x10 + 37 * i % 0x60);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // A-law and u-law a byte a sample, the linear formats their bits.
+    const std::int32_t frame = c.Channels * c.Bits / 8;
+    const auto read = [&](std::int32_t Avg) {
+      R.SetFileName(Dir.Write(c.Name, WaveFile(FormatChunk(c.Tag, c.Channels, c.Rate, Avg, frame, c.Bits), data)));
+      R.SetForceLength(false);
+      R.SetLength(4096);
+      EXPECT_EQ(RaisedMessage([&] { R.OpenFile(); }), "<none>");
+      EXPECT_EQ(R.RecordLength(), static_cast<std::int32_t>(data.size()) / frame);
+      EXPECT_EQ(R.SamplingFrequency(), c.Rate);
+      R.CloseFile();
+      return WholeRecord(R);
+    };
+    const std::vector<double> exact = read(c.Rate * frame);
+    EXPECT_EQ(exact.size(), data.size() / frame * c.Channels);
+    EXPECT_EQ(read(c.Avg), exact);
+  }
+}
+
+// A-law, u-law and G.721 are runs of samples of one width: a block align of
+// any whole number of frames reads as the usual one (libsndfile, which
+// ignores the field, reads them all alike; G.721 below 16 bytes used to be
+// refused with "Error opening acm stream!"); one that cuts a frame is
+// refused naming it (MalformedFiles).
+TEST_F(Reader, ABlockAlignOfWholeFramesReadsAsTheUsualOne) {
+  const struct {
+    std::uint16_t Tag, Channels;
+    std::int32_t Avg;
+    std::uint16_t Usual;
+    std::vector<std::uint16_t> Others;
+  } cases[] = {
+      {6, 2, 16000, 2, {4, 6, 200}},
+      {7, 1, 8000, 1, {2, 3, 1000}},
+      {0x40, 1, 4000, 64, {1, 3, 15, 60, 65535}},
+  };
+  std::string data(1001, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(0x10 + 37 * i % 0x60);
+  for (const auto& c : cases) {
+    const auto read = [&](std::uint16_t Align) {
+      SCOPED_TRACE("tag " + std::to_string(c.Tag) + ", block align " + std::to_string(Align));
+      const std::string extra = c.Tag == 0x40 ? std::string(2, '\0') : "";
+      R.SetFileName(Dir.Write("align.wav", WaveFile(FormatChunk(c.Tag, c.Channels, 8000, c.Avg, Align,
+                                                                c.Tag == 0x40 ? 4 : 8, extra),
+                                                    data)));
+      R.SetForceLength(false);
+      R.SetLength(4096);
+      EXPECT_EQ(RaisedMessage([&] { R.OpenFile(); }), "<none>");
+      EXPECT_EQ(R.RecordLength(), c.Tag == 0x40 ? 2002 : 1001 / c.Channels);
+      R.CloseFile();
+      return WholeRecord(R);
+    };
+    const std::vector<double> usual = read(c.Usual);
+    ASSERT_FALSE(usual.empty());
+    for (const std::uint16_t align : c.Others) EXPECT_EQ(read(align), usual) << align;
+  }
+}
+
 // Data that ends before its record, as a file cut short while it is open
 // does (196 608 A-law samples, 150 000 of them left after the first frame,
 // beyond the 64 KiB that the decoder reads ahead): the pull after the data's
@@ -411,12 +491,13 @@ TEST_F(Reader, ThePullPastACompressedWavesDataEndsOrRewindsTheRecord) {
 // A compressed WAV whose format states the samples of its blocks holds the
 // frames of its blocks, a last block cut short counting the frames its
 // bytes reach (none for GSM, decoded by libsndfile): its byte rate, rounded
-// by the coder or wrong, changes neither its length nor its samples, and
-// the frames step from block to block.
+// by the coder, wrong or 0 (as libsndfile writes it at a few hertz), changes
+// neither its length nor its samples, and the frames step from block to
+// block.
 TEST_F(Reader, BlockFormatsHoldTheFramesOfTheirBlocksWhateverTheByteRate) {
   const struct {
     const char* Name;
-    std::string Format;  // with a byte rate of 0, set below
+    std::string Format;  // with a byte rate of 0, replaced below
     std::uint16_t Channels;
     std::int32_t Align, SamplesPerBlock, Blocks, Cut;
     std::int32_t RecordLength;
@@ -444,7 +525,7 @@ TEST_F(Reader, BlockFormatsHoldTheFramesOfTheirBlocksWhateverTheByteRate) {
     std::vector<double> first;
     // The byte rate that the blocks give, rounded down and up as coders do, and wrong ones.
     const double blockRate = 8000.0 * c.Align / c.SamplesPerBlock;
-    for (const double avg : {std::floor(blockRate), std::ceil(blockRate) + 1, 144 * blockRate, blockRate / 3}) {
+    for (const double avg : {std::floor(blockRate), std::ceil(blockRate) + 1, 144 * blockRate, blockRate / 3, 0.0}) {
       SCOPED_TRACE("byte rate " + std::to_string(avg));
       std::string format = c.Format;
       std::string rate;
@@ -605,12 +686,29 @@ std::vector<TMalformed> MalformedFiles() {
       {"block.wav", WaveFile(FormatChunk(1, 2, 8000, 16000, 2, 16), ""), "nBlockAlign 2 <> nChannels x wBitsPerSample / 8 = 4"},
       {"rate.wav", WaveFile(FormatChunk(1, 1, 8000, 15000, 2, 16), ""),
        "nAvgBytesPerSec 15000 <> nSamplesPerSec x nBlockAlign = 16000"},
-      // A codec of one sample width: its byte rate as far as a writer's rounding goes (G.721 at
-      // an odd rate: half a byte a second either way), no further.
+      // Beyond a frame a second either way.
+      {"rate3.wav", WaveFile(FormatChunk(1, 1, 8000, 16003, 2, 16), ""),
+       "nAvgBytesPerSec 16003 <> nSamplesPerSec x nBlockAlign = 16000"},
+      {"ratef.wav", WaveFile(FormatChunk(3, 2, 8000, 63991, 8, 32), ""),
+       "nAvgBytesPerSec 63991 <> nSamplesPerSec x nBlockAlign = 64000"},
+      // A codec of one sample width: its byte rate as far as a writer's rounding goes (a rate
+      // the field truncated or rounded: a frame a second either way; G.721's figure rounded to
+      // whole bytes), no further.
       {"alaw.wav", WaveFile(FormatChunk(6, 1, 8000, 8064, 1, 8), "\x10"),
        "nAvgBytesPerSec 8064 <> nSamplesPerSec x nChannels x 8 / 8 = 8000"},
-      {"ulaw.wav", WaveFile(FormatChunk(7, 2, 8000, 15999, 2, 8), "\x10\x10"),
-       "nAvgBytesPerSec 15999 <> nSamplesPerSec x nChannels x 8 / 8 = 16000"},
+      {"alaw2.wav", WaveFile(FormatChunk(6, 1, 8000, 8002, 1, 8), "\x10"),
+       "nAvgBytesPerSec 8002 <> nSamplesPerSec x nChannels x 8 / 8 = 8000"},
+      {"ulaw.wav", WaveFile(FormatChunk(7, 2, 8000, 15997, 2, 8), "\x10\x10"),
+       "nAvgBytesPerSec 15997 <> nSamplesPerSec x nChannels x 8 / 8 = 16000"},
+      {"ulaw3.wav", WaveFile(FormatChunk(7, 2, 8000, 16003, 2, 8), "\x10\x10"),
+       "nAvgBytesPerSec 16003 <> nSamplesPerSec x nChannels x 8 / 8 = 16000"},
+      // A block of samples of one width that cuts a frame.
+      {"alaw_align.wav", WaveFile(FormatChunk(6, 2, 8000, 16000, 3, 8), "\x10\x10"),
+       "nBlockAlign 3 holds no whole number of frames of nChannels x 8 / 8 = 2 bytes"},
+      {"ulaw_align.wav", WaveFile(FormatChunk(7, 3, 8000, 24000, 7, 8), "\x10\x10\x10"),
+       "nBlockAlign 7 holds no whole number of frames of nChannels x 8 / 8 = 3 bytes"},
+      {"g721_align.wav", WaveFile(FormatChunk(0x40, 3, 8000, 12000, 64, 4, std::string(2, '\0')), "\x10\x10\x10"),
+       "nBlockAlign 64 holds no whole number of frames of nChannels x 4 / 8 = 1.5 bytes"},
       {"g721low.wav", WaveFile(FormatChunk(0x40, 1, 11025, 5511, 64, 4, std::string(2, '\0')), "\x10"),
        "nAvgBytesPerSec 5511 <> nSamplesPerSec x nChannels x 4 / 8 = 5512.5"},
       {"g721high.wav", WaveFile(FormatChunk(0x40, 1, 11025, 5514, 64, 4, std::string(2, '\0')), "\x10"),

@@ -13,6 +13,15 @@
                                     python3-soundfile (libsndfile's writer) makes FILE, a
                                     G.721 WAV (G721_32): mono at RATE Hz (8000 unless
                                     given), 2.5 s of a sweep and noise.
+  signal_file_oracle.py soundfile DIR
+                                    python3-soundfile (libsndfile's writer) makes in DIR
+                                    the compressed WAV files that it writes at the edges
+                                    of their headers: A-law and u-law at 8000 and 11025 Hz,
+                                    mono and stereo; GSM 6.10 (mono), IMA and Microsoft
+                                    ADPCM (mono and stereo) at 1, 2 and 3 Hz, where it
+                                    writes byte rates of 0; u-law and GSM 6.10 whose data
+                                    is of odd size (1001 samples; 7 blocks); G.721 at
+                                    8000 Hz. It prints the name of each file.
   signal_file_oracle.py parse FILE  reads a file the writer made and prints what it
                                     holds: "record count duration|rate channels" lines
                                     and FILE.R.f64 (binary and text formats), or the
@@ -103,6 +112,30 @@ def make_g721(path, rate="8000"):
     sweep = np.sin(2 * np.pi * (100 * t + 600 * t * t))
     noise = np.random.default_rng(20261213).standard_normal(len(t))
     soundfile.write(path, 0.6 * sweep + 0.05 * noise, rate, subtype="G721_32")
+
+
+def make_soundfile(folder):
+    import soundfile  # only this command needs it
+
+    def write(name, frames, rate, channels, subtype):
+        t = np.arange(frames) / 50.0
+        x = 0.6 * np.sin(2 * np.pi * (3 * t + 0.2 * t * t)) + 0.05 * np.cos(17 * t)
+        x = np.stack([x * (0.9 ** c) for c in range(channels)], axis=1)
+        soundfile.write(os.path.join(folder, name), x, rate, subtype=subtype)
+        print(name)
+
+    for subtype in ("ALAW", "ULAW"):
+        for rate in (8000, 11025):
+            for channels in (1, 2):
+                write("sf_%s_%d_%d.wav" % (subtype.lower(), rate, channels), rate // 2, rate, channels, subtype)
+    for rate in (1, 2, 3):
+        write("sf_gsm_%d.wav" % rate, 2000, rate, 1, "GSM610")
+        for subtype in ("IMA_ADPCM", "MS_ADPCM"):
+            for channels in (1, 2):
+                write("sf_%s_%d_%d.wav" % (subtype.lower(), rate, channels), 2000, rate, channels, subtype)
+    write("sf_ulaw_odd.wav", 1001, 8000, 1, "ULAW")
+    write("sf_gsm_odd.wav", 2000, 8000, 1, "GSM610")
+    write("sf_g721.wav", 2001, 8000, 1, "G721_32")
 
 
 def make_records(folder):
@@ -201,7 +234,8 @@ def parse(path):
 
 
 def main():
-    commands = {"wav": make_wav, "records": make_records, "g721": make_g721, "parse": parse}
+    commands = {"wav": make_wav, "records": make_records, "g721": make_g721, "soundfile": make_soundfile,
+                "parse": parse}
     if len(sys.argv) < 3 or sys.argv[1] not in commands or len(sys.argv) > (4 if sys.argv[1] == "g721" else 3):
         raise SystemExit(__doc__)
     commands[sys.argv[1]](*sys.argv[2:])
