@@ -341,7 +341,9 @@ TEST_F(CheckDesign, PrintsTheVersionAndTheTextEndingWithALineBreak) {
 // The built program measures through the helper beside it; a copy of it
 // alone, with no helper in reach, through a copy of itself; a second start
 // reads the plan from the wisdom file the first one wrote. ORVEL_FFTW_PLANNER
-// set but empty is as if unset.
+// set but empty is as if unset; naming a program that cannot be started, it
+// is what the line names as the reason for the copy, not the helper's
+// absence.
 TEST_F(CheckDesign, TellsWhereItsFftPlansCameFrom) {
   const TTempDir cache;
   const std::string wisdom = (cache.Path() / "Orvel" / "fftw-wisdom").string();
@@ -365,6 +367,12 @@ TEST_F(CheckDesign, TellsWhereItsFftPlansCameFrom) {
   const TRun emptied = run(ORVEL_PROGRAM, "");
   ASSERT_EQ(emptied.Status, 0) << emptied.Err;
   EXPECT_EQ(FftLine(emptied.Out), "FFT plans: measured by " + helper);
+  std::filesystem::remove(wisdom);
+  const std::string missing = FDir.File("no_such_planner");
+  const TRun named = run(ORVEL_PROGRAM, missing);
+  ASSERT_EQ(named.Status, 0) << named.Err;
+  EXPECT_EQ(FftLine(named.Out), "FFT plans: measured by a copy of the program, since " + missing +
+                                    ", which ORVEL_FFTW_PLANNER names, could not be started");
 }
 
 // A helper that hangs (ORVEL_FFTW_PLANNER naming a script that sleeps, with a
