@@ -2,8 +2,9 @@
 // child process, with its exit status, standard output and standard error.
 // -h, --help and --version answer without a display, Qt's own options go to
 // Qt, any other argument is refused with status 2, a start without a display
-// says in one line what to set and one on a platform Qt has no plugin for
-// says so (status 1), and --check-design designs offscreen without writing
+// says in one line what to set, one on a platform Qt has no plugin for says
+// so and one on a platform that gives up on the first window says why
+// (status 1), and --check-design designs offscreen without writing
 // the settings file, tells where its FFT plans came from, waits for their
 // measuring only as long as it says, ending the helper it gave up on, and
 // writes nothing on standard error.
@@ -277,6 +278,39 @@ TEST(CommandLine, AMissingPlatformIsNamedWithThePluginsThereAre) {
     const TRun run = RunProgram(ORVEL_PROGRAM, forcedWayland.Args, forcedWayland.Set);
     EXPECT_EQ(run.Status, 1) << run.Err;
     EXPECT_EQ(run.Err.rfind("orvel: no display could be opened (Qt platform \"wayland\"", 0), 0u) << run.Err;
+  }
+}
+
+// A platform that starts but has no screen to make a window on (linuxfb
+// without its framebuffer) gives up on the first window: as every other
+// failure of the start, one line with Qt's reasons and status 1, not Qt's
+// abort.
+TEST(CommandLine, APlatformThatGivesUpOnTheFirstWindowSaysWhyInOneLine) {
+  struct TCase {
+    const char* What;
+    std::vector<std::string> Args;
+    std::map<std::string, std::optional<std::string>> Set;
+    std::string Reason;  // what Qt said first, which the line must hold
+  };
+  const std::vector<TCase> cases = {
+      {"no such framebuffer",
+       {},
+       {{"QT_QPA_PLATFORM", "linuxfb:fb=/dev/orvel-no-such-framebuffer"}},
+       "Failed to open framebuffer /dev/orvel-no-such-framebuffer"},
+      {"a file that is no framebuffer, for the check",
+       {"--check-design", "-platform", "linuxfb:fb=/dev/null"},
+       {},
+       "Error reading fixed information"},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = RunProgram(ORVEL_PROGRAM, c.Args, c.Set);
+    EXPECT_EQ(run.Status, 1) << c.What << "\n" << run.Err;
+    EXPECT_EQ(run.Out, "") << c.What;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << c.What << "\n" << run.Err;
+    EXPECT_EQ(run.Err.rfind("orvel: Qt could not start: ", 0), 0u) << c.What << "\n" << run.Err;
+    EXPECT_NE(run.Err.find(c.Reason), std::string::npos) << c.What << "\n" << run.Err;
+    EXPECT_NE(run.Err.find("Cannot create window: no screens available"), std::string::npos)
+        << c.What << "\n" << run.Err;
   }
 }
 
