@@ -3,7 +3,8 @@
 #   the Debian package    with the version the build compiled into the program
 #                         (its version file), not the one of the configure;
 #   the source package    with the version of the source as it is now, which
-#                         it also carries as orvel-version.txt at its top.
+#                         it also carries as orvel-version.txt at its top,
+#                         and holding the tree of the commit numbered so.
 # An unnumbered build (a shallow clone, say) is not packed: its version would
 # not grow with history, and an update could never be told from it. Nor is a
 # build of a tree whose tracked files have uncommitted changes: its package
@@ -39,8 +40,8 @@ else()
   endif()
   _orvel_read_version(${source_version_file})
   set(CPACK_PACKAGE_FILE_NAME orvel-${version})
-  # Staged before the source folder: the version file at the package's top.
-  set(CPACK_INSTALL_SCRIPTS ${CPACK_ORVEL_SOURCE_VERSION_SCRIPT})
+  # The commit's tree and the version file at the package's top.
+  set(CPACK_INSTALL_SCRIPTS ${CPACK_ORVEL_SOURCE_PACKAGE_SCRIPT})
 endif()
 if(build EQUAL 0)
   message(FATAL_ERROR "Orvel ${version} is unnumbered, so it is not packed: ${reason}")

@@ -84,20 +84,15 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # The source package, `cpack --config build/CPackSourceConfig.cmake`:
-# orvel-<version>.tar.xz of the source folder without git's data and the
-# build folders, with orvel-version.txt at its top, which numbers a build of
-# the unpacked source as its clone numbered it.
+# orvel-<version>.tar.xz of the tree of the commit it is numbered by (what
+# `git ls-files` lists, taken by `git archive`), with orvel-version.txt at
+# its top, which numbers a build of the unpacked source as its clone numbered
+# it (cmake/OrvelSourcePackage.cmake stages both). Nothing is taken from the
+# source folder as it lies: its untracked files, build folders and earlier
+# packages stay out.
 set(CPACK_SOURCE_GENERATOR TXZ)
-# The values reach cpack as written here (the patterns below are escaped once).
+# The values reach cpack as written here.
 set(CPACK_VERBATIM_VARIABLES ON)
-string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" source_pattern "${PROJECT_SOURCE_DIR}")
-set(CPACK_SOURCE_IGNORE_FILES
-  "^${source_pattern}/\\.git(/|$)"
-  "^${source_pattern}/build[^/]*/"
-  "^${source_pattern}/\\.cache/"
-  "^${source_pattern}/compile_commands\\.json$"
-  "/__pycache__/"
-  "\\.swp$")
-set(CPACK_SOURCE_INSTALLED_DIRECTORIES "${PROJECT_SOURCE_DIR};/")
-set(CPACK_ORVEL_SOURCE_VERSION_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/OrvelSourceVersion.cmake)
+set(CPACK_SOURCE_INSTALLED_DIRECTORIES "")
+set(CPACK_ORVEL_SOURCE_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/OrvelSourcePackage.cmake)
 include(CPack)

@@ -22,6 +22,8 @@
 #     unnumbered until `git fetch --unshallow`;
 #   - else the file orvel-version.txt at the top of the source, which the
 #     source package (`cpack --config build/CPackSourceConfig.cmake`) carries;
+#     one that does not hold what scripts/check-version-file asks ends the
+#     build with its words;
 #   - else nothing: the build is unnumbered.
 # An unnumbered build is version major.minor[.release] with build 0, says why
 # in a warning, and is never packed (cmake/OrvelCPackProject.cmake).
@@ -161,15 +163,20 @@ if(clone)
   string(REGEX MATCHALL "[^\n]+" changed "${changes}")
   list(LENGTH changed uncommitted)
 elseif(NOT reason AND EXISTS ${ORVEL_SOURCE_DIR}/orvel-version.txt)
+  # What the file must hold is scripts/check-version-file's rule, which
+  # scripts/package applies before it installs anything.
+  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../scripts/check-version-file
+                          ${ORVEL_SOURCE_DIR}/orvel-version.txt
+    ERROR_VARIABLE refusal RESULT_VARIABLE result ERROR_STRIP_TRAILING_WHITESPACE)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "OrvelVersion.cmake: ${refusal}")
+  endif()
   file(STRINGS ${ORVEL_SOURCE_DIR}/orvel-version.txt lines)
   foreach(line IN LISTS lines)
     if(line MATCHES "^(version|build|commit|time)=(.*)$")
       set(${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
     endif()
   endforeach()
-  if(NOT version MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[1-9][0-9]*$" OR NOT version MATCHES "\\.${build}$")
-    message(FATAL_ERROR "OrvelVersion.cmake: ${ORVEL_SOURCE_DIR}/orvel-version.txt states no numbered version")
-  endif()
 else()
   if(NOT reason)
     set(reason "the source is neither a clone nor a source package that states its version")

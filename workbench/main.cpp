@@ -13,8 +13,9 @@
 //                          before Qt starts, so without a display
 // Qt's own options (-platform, -style, -session ...) go to Qt. Any other
 // argument is named on standard error, with exit status 2
-// (workbench/logic/CommandLine.h). Where Qt cannot start its platform, a line
-// on standard error says why (no display: what to set), with exit status 1.
+// (workbench/logic/CommandLine.h). Where Qt cannot start its platform, or
+// gives up before the event loop runs, a line on standard error says why (no
+// display: what to set), with exit status 1.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -197,9 +198,11 @@ int main(int argc, char** argv) {
   for (std::string& argument : qtArguments) qtArgv.push_back(argument.data());
   qtArgv.push_back(nullptr);
   int qtArgc = static_cast<int>(qtArguments.size());
+  // Held until the loop runs: a platform that started may still give up on
+  // the first window (linuxfb without a framebuffer).
   workbench::TStartMessages startMessages;
   workbench::TOrvelApplication app(qtArgc, qtArgv.data());
-  startMessages.Started();
+  QTimer::singleShot(0, &app, [&startMessages] { startMessages.Started(); });
   // Its menu entry (orvel.desktop), for the desktops that match windows to entries by it.
   QGuiApplication::setDesktopFileName("orvel");
   classlib::InstallQtSyncDispatcher();

@@ -12,12 +12,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <system_error>
 
+#include "platform/spl/FftwPlannerGuard.h"
 #include "platform/spl/FftwPlannerRun.h"
 
 extern char** environ;
@@ -26,13 +28,22 @@ namespace spl {
 
 namespace {
 
-constexpr const char* kPlannerName = "orvel_fftw_planner";
+constexpr const char* kPlannerName = kFftwPlannerName;
 
 // The argument that starts a copy of a program as its own planner, followed
 // by the parent's process id: a copy run with it measures before any of the
 // program's own code starts. The id keeps anyone else who types it from
 // getting anything but the program's refusal.
 constexpr const char* kOwnCopyArgument = "--orvel-fftw-planner-for";
+
+// The same for a copy that guards a program named by ORVEL_FFTW_PLANNER
+// (FftwPlannerGuard.h).
+constexpr const char* kGuardArgument = "--orvel-fftw-planner-guard";
+
+// How long the program waits for its guard to say whether it started what
+// it guards: the guard loads the program's libraries first, which takes
+// milliseconds, and seconds on a machine that has none to spare.
+constexpr int kGuardReportWaitMs = 60 * 1000;
 
 // The program's own path, as the kernel knows it: no argument, working folder
 // or environment can point it elsewhere.
@@ -60,15 +71,40 @@ TRunning& Running() {
   return *running;
 }
 
-// A copy of the program started by TPlanMeasuring measures here and ends,
-// before the program's own static objects are made (the priority runs it
-// ahead of them). glibc hands the program's arguments to constructors.
+// A copy of the program started by TPlanMeasuring measures, or guards what
+// measures, here and ends, before the program's own static objects are made
+// (the priority runs it ahead of them). glibc hands the program's arguments
+// to constructors.
 __attribute__((constructor(101))) void MeasureWhenStartedAsPlanner(int argc, char** argv, char**) {
-  if (argc < 3 || std::strcmp(argv[1], kOwnCopyArgument) != 0) return;
+  if (argc < 3) return;
+  const bool guard = std::strcmp(argv[1], kGuardArgument) == 0;
+  if (!guard && std::strcmp(argv[1], kOwnCopyArgument) != 0) return;
   if (std::to_string(::getppid()) != argv[2]) return;  // not started by its parent to measure
   argv[1] = argv[0];
-  ::prctl(PR_SET_NAME, kPlannerName);  // the name ps and top show
-  std::_Exit(RunFftwPlanner(argc - 1, argv + 1));
+  ::prctl(PR_SET_NAME, guard ? kFftwGuardName : kPlannerName);  // the name ps and top show
+  std::_Exit(guard ? RunFftwPlannerGuard(argc - 1, argv + 1) : RunFftwPlanner(argc - 1, argv + 1));
+}
+
+// Whether the guard started the program: its report, read for
+// kGuardReportWaitMs at most.
+bool GuardStartedProgram(int report) {
+  int error = -1;
+  std::size_t got = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardReportWaitMs);
+  while (got < sizeof error) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    pollfd wait{report, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    const ssize_t n = ::read(report, reinterpret_cast<char*>(&error) + got, sizeof error - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;  // it ended without a word
+    got += static_cast<std::size_t>(n);
+  }
+  return error == 0;
 }
 
 }  // namespace
@@ -82,9 +118,14 @@ std::string FftwPlannerBeside(const std::filesystem::path& programDir) {
   return {};
 }
 
-std::string FftwPlannerProgram() {
+std::string FftwPlannerNamed() {
   // Set but empty is as good as unset: a variable is often emptied to take it back.
-  if (const char* set = std::getenv("ORVEL_FFTW_PLANNER"); set != nullptr && *set != '\0') return set;
+  const char* set = std::getenv(kFftwPlannerVariable);
+  return set != nullptr ? set : "";
+}
+
+std::string FftwPlannerProgram() {
+  if (std::string named = FftwPlannerNamed(); !named.empty()) return named;
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink(kSelf, error);
   if (error) return {};
@@ -95,8 +136,16 @@ TPlanMeasuring::TPlanMeasuring(const std::vector<TFftwProblem>& problems, TMeasu
   std::vector<std::string> arguments{kPlannerName, std::to_string(::getpid())};
   if (priority == TMeasurePriority::Caller) arguments.emplace_back(kFftwPlannerAtCallerPriority);
   for (const TFftwProblem& problem : problems) arguments.push_back(problem.Text());
-  const std::string helper = FftwPlannerProgram();
-  if (!helper.empty() && Start(helper.c_str(), arguments)) {
+  const std::string named = FftwPlannerNamed();
+  if (!named.empty()) {
+    // Whatever it is, under a guard: {guard, argument, pid, program, the rest}.
+    std::vector<std::string> guarded{kFftwGuardName, kGuardArgument, arguments[1], named};
+    guarded.insert(guarded.end(), arguments.begin() + 2, arguments.end());
+    if (Start(kSelf, guarded, true)) {
+      FWho = TPlanMeasurer::Helper;
+      return;
+    }
+  } else if (const std::string helper = FftwPlannerProgram(); !helper.empty() && Start(helper.c_str(), arguments)) {
     FWho = TPlanMeasurer::Helper;
     return;
   }
@@ -108,8 +157,9 @@ TPlanMeasuring::TPlanMeasuring(const std::vector<TFftwProblem>& problems, TMeasu
 TPlanMeasuring::~TPlanMeasuring() { Reap(); }
 
 // Starts program with the arguments in a process group of its own, its
-// standard output into a pipe; false when it could not be started.
-bool TPlanMeasuring::Start(const char* program, std::vector<std::string> arguments) {
+// standard output into a pipe; false when it could not be started. A guard
+// (FftwPlannerGuard.h) has started what it guards when it says so.
+bool TPlanMeasuring::Start(const char* program, std::vector<std::string> arguments, bool guard) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -118,6 +168,12 @@ bool TPlanMeasuring::Start(const char* program, std::vector<std::string> argumen
   // the pipe open.
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+  int report[2] = {-1, -1};
+  if (guard && ::pipe2(report, O_CLOEXEC) != 0) {
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return false;
+  }
   const int wake = ::eventfd(0, EFD_CLOEXEC);
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
@@ -126,6 +182,7 @@ bool TPlanMeasuring::Start(const char* program, std::vector<std::string> argumen
     if (posix_spawnattr_init(&attributes) == 0) {
       posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
       posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+      if (guard) posix_spawn_file_actions_adddup2(&actions, report[1], kFftwGuardReportFd);
       posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
       posix_spawnattr_setpgroup(&attributes, 0);
       // Started and registered under the lock: an exit meanwhile either
@@ -146,11 +203,23 @@ bool TPlanMeasuring::Start(const char* program, std::vector<std::string> argumen
     posix_spawn_file_actions_destroy(&actions);
   }
   ::close(ends[1]);
+  if (guard) ::close(report[1]);
   if (!spawned) {
     ::close(ends[0]);
+    if (guard) ::close(report[0]);
     if (wake >= 0) ::close(wake);
     FChild = -1;
     return false;
+  }
+  if (guard) {
+    // Waited for outside the lock: an exit meanwhile ends the guard, and with
+    // it the wait.
+    const bool started = GuardStartedProgram(report[0]);
+    ::close(report[0]);
+    if (!started) {
+      Reap();
+      return false;
+    }
   }
   return true;
 }

@@ -11,7 +11,11 @@
 // Where the helper cannot be started, a copy of the running program itself
 // measures: every program that transforms links this layer, and a copy
 // started so runs the measuring before any code of its own. Whichever it is,
-// it ends when its caller stops it or the program exits.
+// it ends when its caller stops it or the program exits, and dies with the
+// program when that is killed: the helper and the copy by themselves, a
+// program named by ORVEL_FFTW_PLANNER with all it started, by its guard
+// (FftwPlannerGuard.h). A process that leaves the measuring's process group
+// is beyond its reach.
 //
 // Tested by: platform/spl/tests/FftPlanningTest.cpp
 #pragma once
@@ -37,8 +41,14 @@ std::string FftwPlannerDirFromProgram();
 // FftwPlannerDirFromProgram(); empty when neither holds an executable one.
 std::string FftwPlannerBeside(const std::filesystem::path& programDir);
 
-// The helper program: the environment's ORVEL_FFTW_PLANNER if set and not
-// empty, else FftwPlannerBeside() the running program.
+// The environment variable that names another program to measure.
+inline constexpr char kFftwPlannerVariable[] = "ORVEL_FFTW_PLANNER";
+
+// What kFftwPlannerVariable names; empty when it is unset or empty.
+std::string FftwPlannerNamed();
+
+// The helper program: FftwPlannerNamed() if not empty, else
+// FftwPlannerBeside() the running program.
 std::string FftwPlannerProgram();
 
 // The priority a measuring process takes.
@@ -50,7 +60,10 @@ enum class TMeasurePriority {
 // One run of the helper, else of a copy of this program, on problems. It
 // starts in a process group of its own, so that ending it ends whatever it
 // started as well (ORVEL_FFTW_PLANNER may name a script, whose children the
-// helper's own way of dying with its parent does not reach).
+// helper's own way of dying with its parent does not reach); a program the
+// variable names is led by its guard, which ends the group when this process
+// dies. The thread that starts it must outlive it: the kernel tells of the
+// death of that thread.
 class TPlanMeasuring {
  public:
   // Starts the process; nothing when EndPlanMeasuring() has run.
@@ -74,12 +87,12 @@ class TPlanMeasuring {
 
  private:
   friend void EndPlanMeasuring();
-  bool Start(const char* program, std::vector<std::string> arguments);
+  bool Start(const char* program, std::vector<std::string> arguments, bool guard = false);
   void StopRegistered();
   void Reap();
 
   TPlanMeasurer FWho = TPlanMeasurer::None;
-  pid_t FChild = -1;  // also the id of its process group
+  pid_t FChild = -1;  // also the id of its process group (the guard, when there is one)
   int FOutput = -1;   // the read end of its standard output
   int FWake = -1;     // written by Stop()
   bool FRegistered = false;  // under the registry's lock: the group may be ended

@@ -24,6 +24,10 @@
 
 namespace spl {
 
+// The helper's name: its file's, and the one every measuring process goes by
+// (its argv[0]), whatever program it runs.
+inline constexpr char kFftwPlannerName[] = "orvel_fftw_planner";
+
 // Given after the parent's id: measure at the priority the process started
 // with.
 inline constexpr char kFftwPlannerAtCallerPriority[] = "--caller-priority";

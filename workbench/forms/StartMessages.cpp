@@ -57,8 +57,6 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
   for (const THeldMessage& held : state.Held)
     if (held.Type != QtDebugMsg) before.push_back({held.Category, held.Text.toStdString()});
   const TStartFailure failure = StartFailure(before, text.toStdString());
-  if (!failure.Explained)
-    for (const THeldMessage& held : state.Held) ToPrevious(held.Type, held.Context(), held.Text);
   std::fputs(failure.Lines.c_str(), stderr);
   std::fflush(stderr);
   std::_Exit(1);
@@ -72,7 +70,7 @@ bool IsOffscreenNote(QtMsgType type, const QMessageLogContext& context, const QS
   if (type != QtWarningMsg || context.category == nullptr || std::string_view(context.category) != "default")
     return false;
   return text == QLatin1String("This plugin does not support propagateSizeHints()") ||
-         text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '"));
+         IsRuntimeFolderNote({context.category, text.toStdString()});
 }
 
 void Pass(QtMsgType type, const QMessageLogContext& context, const QString& text) {

@@ -1,16 +1,21 @@
-// Qt's messages while the program starts, and the one it writes on every run
-// on the offscreen platform.
+// Qt's messages while the program starts, and the notes it writes on every
+// run on the offscreen platform.
 //
-// While the application object starts, Qt's messages are held back. Where Qt
-// cannot start its platform, it would print its reasons and abort with advice
-// to reinstall; instead the program says what is wrong in a line for each
-// platform tried (workbench/logic/StartFailure.h) and ends with status 1.
-// Once started, the messages held back are shown as Qt would have shown them.
+// While the program starts (the application object, then the first windows,
+// until the event loop runs), Qt's messages are held back. Where Qt gives up
+// meanwhile (it cannot start its platform, or the platform has no screen to
+// make a window on), it would print its reasons and abort, with advice to
+// reinstall or with a core; instead the program says what is wrong in one
+// line (one for each platform tried; workbench/logic/StartFailure.h) and
+// ends with status 1. Once started, the messages held back are shown as Qt
+// would have shown them.
 //
-// The offscreen platform has no window manager to hand a window's size limits
-// to, and Qt warns of that each time a shown window's limits change: that
-// warning alone is left out there, so that a run that went well
-// (--check-design) writes nothing on standard error.
+// On the offscreen platform two notes are left out, so that a run that went
+// well (--check-design) writes nothing on standard error: the platform has no
+// window manager to hand a window's size limits to, and Qt warns of that each
+// time a shown window's limits change; and a session with no runtime folder
+// (cron, su) is told of the private one Qt makes in its place. Those two
+// alone.
 //
 // Tested by: workbench/tests/CommandLineTest.cpp (the built program run as a
 // child process).
@@ -27,7 +32,8 @@ class TStartMessages {
   TStartMessages(const TStartMessages&) = delete;
   TStartMessages& operator=(const TStartMessages&) = delete;
 
-  // The application object exists: shows what was held back.
+  // The start is over (the event loop runs): shows what was held back, and
+  // leaves Qt's last word to Qt from here on.
   void Started();
 
  private:

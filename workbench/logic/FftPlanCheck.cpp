@@ -55,8 +55,11 @@ std::string MeasurerText(spl::TPlanMeasurer measurer) {
   return "a copy of the program";
 }
 
-// Why a copy measures, after the line's other words.
+// Why a copy measures, after the line's other words: what the environment
+// named could not be started, or no helper was found where the program looks.
 std::string CopyReason() {
+  if (const std::string named = spl::FftwPlannerNamed(); !named.empty())
+    return ", since " + named + ", which " + spl::kFftwPlannerVariable + " names, could not be started";
   return ", for want of orvel_fftw_planner beside it or in " + spl::FftwPlannerDirFromProgram();
 }
 

@@ -141,13 +141,25 @@ TStartFailure StartFailure(const std::vector<TQtMessage>& before, const std::str
     said.clear();
     attempts.push_back(std::move(*attempt));
   }
-  // Any other failure (a plugin that ends the start itself, say) is told in Qt's words.
-  if (attempts.empty() || fatal.find("platform plugin") == std::string::npos)
-    return TStartFailure{"orvel: Qt could not start: " + OneLine({fatal}, " ") + "\n", false};
+  // Any other failure (a plugin that ends the start itself, a platform with
+  // no screen to make a window on) is told in Qt's words: what it said before
+  // and then its last word, one line of each message.
+  if (attempts.empty() || fatal.find("platform plugin") == std::string::npos) {
+    std::vector<std::string> reasons;
+    for (const TQtMessage& message : before)
+      if (!IsRuntimeFolderNote(message)) reasons.push_back(OneLine({message.Text}, " "));
+    reasons.push_back(OneLine({fatal}, " "));
+    return TStartFailure{"orvel: Qt could not start: " + OneLine(reasons, "; ") + "\n"};
+  }
   const std::string available = AvailablePlugins(fatal);
-  TStartFailure failure{{}, true};
+  TStartFailure failure;
   for (const TAttempt& attempt : attempts) failure.Lines += AttemptLine(attempt, available);
   return failure;
+}
+
+bool IsRuntimeFolderNote(const TQtMessage& message) {
+  return message.Category == "default" &&
+         message.Text.rfind("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '", 0) == 0;
 }
 
 }  // namespace workbench

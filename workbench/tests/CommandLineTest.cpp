@@ -2,8 +2,9 @@
 // child process, with its exit status, standard output and standard error.
 // -h, --help and --version answer without a display, Qt's own options go to
 // Qt, any other argument is refused with status 2, a start without a display
-// says in one line what to set and one on a platform Qt has no plugin for
-// says so (status 1), and --check-design designs offscreen without writing
+// says in one line what to set, one on a platform Qt has no plugin for says
+// so and one on a platform that gives up on the first window says why
+// (status 1), and --check-design designs offscreen without writing
 // the settings file, tells where its FFT plans came from, waits for their
 // measuring only as long as it says, ending the helper it gave up on, and
 // writes nothing on standard error.
@@ -280,6 +281,39 @@ TEST(CommandLine, AMissingPlatformIsNamedWithThePluginsThereAre) {
   }
 }
 
+// A platform that starts but has no screen to make a window on (linuxfb
+// without its framebuffer) gives up on the first window: as every other
+// failure of the start, one line with Qt's reasons and status 1, not Qt's
+// abort.
+TEST(CommandLine, APlatformThatGivesUpOnTheFirstWindowSaysWhyInOneLine) {
+  struct TCase {
+    const char* What;
+    std::vector<std::string> Args;
+    std::map<std::string, std::optional<std::string>> Set;
+    std::string Reason;  // what Qt said first, which the line must hold
+  };
+  const std::vector<TCase> cases = {
+      {"no such framebuffer",
+       {},
+       {{"QT_QPA_PLATFORM", "linuxfb:fb=/dev/orvel-no-such-framebuffer"}},
+       "Failed to open framebuffer /dev/orvel-no-such-framebuffer"},
+      {"a file that is no framebuffer, for the check",
+       {"--check-design", "-platform", "linuxfb:fb=/dev/null"},
+       {},
+       "Error reading fixed information"},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = RunProgram(ORVEL_PROGRAM, c.Args, c.Set);
+    EXPECT_EQ(run.Status, 1) << c.What << "\n" << run.Err;
+    EXPECT_EQ(run.Out, "") << c.What;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << c.What << "\n" << run.Err;
+    EXPECT_EQ(run.Err.rfind("orvel: Qt could not start: ", 0), 0u) << c.What << "\n" << run.Err;
+    EXPECT_NE(run.Err.find(c.Reason), std::string::npos) << c.What << "\n" << run.Err;
+    EXPECT_NE(run.Err.find("Cannot create window: no screens available"), std::string::npos)
+        << c.What << "\n" << run.Err;
+  }
+}
+
 TEST(CommandLine, AnAnswerThatCannotBeWrittenFails) {
   for (const char* option : {"--help", "--version"})
     EXPECT_EQ(RunProgram(ORVEL_PROGRAM, {option}, {}, "/dev/full").Status, 1) << option;
@@ -341,7 +375,9 @@ TEST_F(CheckDesign, PrintsTheVersionAndTheTextEndingWithALineBreak) {
 // The built program measures through the helper beside it; a copy of it
 // alone, with no helper in reach, through a copy of itself; a second start
 // reads the plan from the wisdom file the first one wrote. ORVEL_FFTW_PLANNER
-// set but empty is as if unset.
+// set but empty is as if unset; naming a program that cannot be started, it
+// is what the line names as the reason for the copy, not the helper's
+// absence.
 TEST_F(CheckDesign, TellsWhereItsFftPlansCameFrom) {
   const TTempDir cache;
   const std::string wisdom = (cache.Path() / "Orvel" / "fftw-wisdom").string();
@@ -365,6 +401,12 @@ TEST_F(CheckDesign, TellsWhereItsFftPlansCameFrom) {
   const TRun emptied = run(ORVEL_PROGRAM, "");
   ASSERT_EQ(emptied.Status, 0) << emptied.Err;
   EXPECT_EQ(FftLine(emptied.Out), "FFT plans: measured by " + helper);
+  std::filesystem::remove(wisdom);
+  const std::string missing = FDir.File("no_such_planner");
+  const TRun named = run(ORVEL_PROGRAM, missing);
+  ASSERT_EQ(named.Status, 0) << named.Err;
+  EXPECT_EQ(FftLine(named.Out), "FFT plans: measured by a copy of the program, since " + missing +
+                                    ", which ORVEL_FFTW_PLANNER names, could not be started");
 }
 
 // A helper that hangs (ORVEL_FFTW_PLANNER naming a script that sleeps, with a

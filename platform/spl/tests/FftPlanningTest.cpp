@@ -1,14 +1,15 @@
 // Covers platform/spl/FftPlanCache.cpp, FftwProblem.cpp, FftWisdomFile.cpp,
-// FftwPlannerProcess.cpp, FftwPlannerRun.cpp and planner/FftwPlannerMain.cpp
-// through the transforms of Fft.cpp: first plans made on many threads at once,
-// quick plans replaced by measured ones while threads use them, measuring by
-// the helper and by a copy of this program, first plans made while a
-// measurement is held, a waiter that hurries a measurement at idle priority,
-// a helper that hangs ended with all it started, where the helper is found
-// (from the running program only), the helper's idle priority, the wisdom
-// file (written whole, unusable ones passed over, where the environment puts
-// it) and a second start that plans nothing, under a runner that shards this
-// program too.
+// FftwPlannerProcess.cpp, FftwPlannerGuard.cpp, FftwPlannerRun.cpp and
+// planner/FftwPlannerMain.cpp through the transforms of Fft.cpp: first plans
+// made on many threads at once, quick plans replaced by measured ones while
+// threads use them, measuring by the helper and by a copy of this program,
+// first plans made while a measurement is held, a waiter that hurries a
+// measurement at idle priority, a helper that hangs ended with all it started
+// (when stopped, when the program exits and when it is killed), where the
+// helper is found (from the running program only), the helper's idle
+// priority, the wisdom file (written whole, unusable ones passed over, where
+// the environment puts it) and a second start that plans nothing, under a
+// runner that shards this program too.
 //
 // Every test that waits for measured plans waits at its own priority (the
 // planner measures so for a caller who waits), for kPlansWait at most.
@@ -40,6 +41,7 @@
 
 #include "platform/spl/Fft.h"
 #include "platform/spl/FftPlanning.h"
+#include "platform/spl/FftwPlannerGuard.h"
 #include "platform/spl/FftwPlannerProcess.h"
 #include "platform/spl/FftwPlannerRun.h"
 #include "platform/spl/FftwProblem.h"
@@ -324,21 +326,31 @@ std::string ProcFile(const fs::path& path) {
   return text;
 }
 
+// The parent of a process, from /proc/<id>/stat ("pid (name) state ppid
+// ...", where the name may hold anything); empty when it has ended.
+std::string ParentOf(const fs::path& proc) {
+  const std::string stat = ProcFile(proc / "stat");
+  const std::size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos) return {};
+  std::istringstream rest(stat.substr(nameEnd + 1));
+  std::string state, parent;
+  return rest >> state >> parent ? parent : std::string();
+}
+
 // The process that measures for this one (the helper, or a copy of this
-// program: both go by the helper's name); 0 when there is none.
+// program: both go by the helper's name), started by this process or by the
+// guard this process started; 0 when there is none.
 pid_t MeasurerOfThisProcess() {
   const std::string self = std::to_string(::getpid());
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
-    const std::string stat = ProcFile(entry.path() / "stat");
-    // "pid (name) state ppid ...", where the name may hold anything.
-    const std::size_t nameEnd = stat.rfind(')');
-    if (nameEnd == std::string::npos) continue;
-    std::istringstream rest(stat.substr(nameEnd + 1));
-    std::string state, parent;
-    if (!(rest >> state >> parent) || parent != self) continue;
     const std::string command = ProcFile(entry.path() / "cmdline");
-    if (command.rfind(std::string("orvel_fftw_planner") + '\0', 0) == 0) return std::stoi(entry.path().filename());
+    if (command.rfind(std::string(kFftwPlannerName) + '\0', 0) != 0) continue;
+    const std::string parent = ParentOf(entry.path());
+    if (parent.empty()) continue;
+    if (parent == self || (ProcFile(fs::path("/proc") / parent / "cmdline").rfind(kFftwGuardName, 0) == 0 &&
+                           ParentOf(fs::path("/proc") / parent) == self))
+      return std::stoi(entry.path().filename());
   }
   return 0;
 }
@@ -407,11 +419,12 @@ TEST(FftPlanning, AWaiterHurriesAMeasurementAtIdlePriority) {
   // Its sizes must be new to the planner.
   if (!orvel::testing::InFreshProcess()) return;
   const TTempDir dir;
-  // The built helper, each run's id and arguments noted first.
+  // The built helper, each run's id, its parent's and its arguments noted
+  // first.
   const fs::path runs = dir.File("runs");
   const std::string noting = WriteProgram(
       dir, "noting",
-      "#!/bin/sh\necho \"$$ $*\" >> '" + runs.string() + "'\nexec '" ORVEL_FFTW_PLANNER_BUILT "' \"$@\"\n");
+      "#!/bin/sh\necho \"$$ $PPID $*\" >> '" + runs.string() + "'\nexec '" ORVEL_FFTW_PLANNER_BUILT "' \"$@\"\n");
   const TEnvVar planner("ORVEL_FFTW_PLANNER", noting);
   const TFftPlanningStats before = FftPlanningStats();
   // Long enough that its measuring cannot end before it is stopped.
@@ -429,28 +442,38 @@ TEST(FftPlanning, AWaiterHurriesAMeasurementAtIdlePriority) {
   EXPECT_EQ(done.ReplacedPlans, 2);  // the forward and the inverse
   EXPECT_EQ(done.HelperRuns, 2);
   EXPECT_EQ(done.CopyRuns, 0);
+  // Each run is told its parent's id (the guard's, which started it), then
+  // whether to measure at the caller's priority.
   std::istringstream lines(FileBytes(runs.string()));
-  std::vector<std::string> arguments;
-  for (std::string line; std::getline(lines, line);) arguments.push_back(line.substr(line.find(' ') + 1));
+  std::vector<std::string> arguments, parents;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t idEnd = line.find(' '), parentEnd = line.find(' ', idEnd + 1);
+    parents.push_back(line.substr(idEnd + 1, parentEnd - idEnd - 1));
+    arguments.push_back(line.substr(parentEnd + 1));
+  }
   ASSERT_EQ(arguments.size(), 2u) << FileBytes(runs.string());
+  EXPECT_EQ(arguments[0].rfind(parents[0] + " ", 0), 0u) << arguments[0];
   EXPECT_EQ(arguments[0].find(kFftwPlannerAtCallerPriority), std::string::npos) << arguments[0];
-  EXPECT_EQ(arguments[1].rfind(std::to_string(::getpid()) + " " + kFftwPlannerAtCallerPriority + " ", 0), 0u)
-      << arguments[1];
+  EXPECT_EQ(arguments[1].rfind(parents[1] + " " + kFftwPlannerAtCallerPriority + " ", 0), 0u) << arguments[1];
   EXPECT_TRUE(CosineTransformIsRight(kLength));  // now on the measured plan
 }
 
 // Whatever ORVEL_FFTW_PLANNER names (here a script that hangs, with a child
 // of its own), the measuring ends with everything it started: when its caller
-// stops it, and when the program exits.
+// stops it, when the program exits, and when the program is killed, where no
+// code of its own runs any more.
 TEST(FftPlanning, AHelperThatHangsEndsWithAllItStarted) {
   if (const char* report = std::getenv("ORVEL_TEST_HANGING_HELPER")) {
     // The program: it waits for its plans a moment, notes the helper's
-    // processes, and exits.
+    // processes, and exits, or is killed.
     EXPECT_TRUE(CosineTransformIsRight(64));
     EXPECT_FALSE(WaitForFftPlans(std::chrono::milliseconds(100)));
-    std::ofstream noted(report);
-    for (const TWatchedProcess& process : HangingProgramProcesses(std::getenv("ORVEL_FFTW_PLANNER"), kStartWait))
-      noted << process.Id << ' ' << process.Started << '\n';
+    {
+      std::ofstream noted(report);
+      for (const TWatchedProcess& process : HangingProgramProcesses(std::getenv("ORVEL_FFTW_PLANNER"), kStartWait))
+        noted << process.Id << ' ' << process.Started << '\n';
+    }
+    if (std::getenv("ORVEL_TEST_KILLED") != nullptr) ::kill(::getpid(), SIGKILL);
     return;
   }
   // Nothing else may read the environment while it changes.
@@ -478,17 +501,32 @@ TEST(FftPlanning, AHelperThatHangsEndsWithAllItStarted) {
     for (const TWatchedProcess& process : processes)
       EXPECT_TRUE(ProcessEndsWithin(process, kEndWait)) << "stopped: process " << process.Id << " left running";
   }
-  {
-    const std::string helper = WriteHangingProgram(dir.Path(), "exited");
-    const std::string noted = dir.File("noted");
-    EXPECT_TRUE(
-        orvel::testing::RunThisTestAlone({{"ORVEL_TEST_HANGING_HELPER", noted}, {"ORVEL_FFTW_PLANNER", helper}}));
+  // A run of this program that exits, or is killed, once the helper runs.
+  for (const bool killed : {false, true}) {
+    const char* what = killed ? "killed" : "exited";
+    const std::string helper = WriteHangingProgram(dir.Path(), what);
+    const std::string noted = dir.File(std::string(what) + ".noted");
+    const std::vector<std::pair<std::string, std::string>> environment = {{"ORVEL_TEST_HANGING_HELPER", noted},
+                                                                          {"ORVEL_FFTW_PLANNER", helper}};
+    if (killed) {
+      auto killedEnvironment = environment;
+      killedEnvironment.emplace_back("ORVEL_TEST_KILLED", "1");
+      const orvel::testing::TChildRun run = orvel::testing::RunChild(
+          {fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + orvel::testing::CurrentTestName()},
+          {.Environment = killedEnvironment, .TimeLimit = kPlansWait});
+      EXPECT_EQ(run.ExitCode, -1) << "killed: the run was not killed\n" << run.Output;
+    } else {
+      EXPECT_TRUE(orvel::testing::RunThisTestAlone(environment));
+    }
     std::istringstream lines(FileBytes(noted));
     std::vector<TWatchedProcess> processes;
     for (TWatchedProcess process; lines >> process.Id >> process.Started;) processes.push_back(process);
-    ASSERT_EQ(processes.size(), 2u) << "exited: the helper did not start";
-    for (const TWatchedProcess& process : processes)
-      EXPECT_TRUE(ProcessEndsWithin(process, kEndWait)) << "exited: process " << process.Id << " left running";
+    ASSERT_EQ(processes.size(), 2u) << what << ": the helper did not start";
+    for (const TWatchedProcess& process : processes) {
+      const bool ended = ProcessEndsWithin(process, kEndWait);
+      EXPECT_TRUE(ended) << what << ": process " << process.Id << " left running";
+      if (!ended) ::kill(process.Id, SIGKILL);  // else it would outlive the test too
+    }
   }
 }
 

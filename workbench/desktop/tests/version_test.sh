@@ -18,9 +18,11 @@
 #   one only touched, changes nothing);
 # - scripts/package refuses a shallow clone, a changed tree and a tree that is
 #   neither a clone nor a source package (a `git archive` export, even inside
-#   another clone, or one whose version file states no number) before it
-#   installs or builds anything, naming what mends it; the tree of a source
-#   package, numbered by the file it carries, goes on.
+#   another clone, or one whose version file is not a source package's: no
+#   number, a version alone, no commit, a build its version does not end
+#   with...) before it installs or builds anything, naming what mends it and
+#   what the file must hold; the tree of a source package, numbered by the
+#   file it carries, goes on. The build takes and refuses the same files.
 set -euo pipefail
 source_dir=$1
 script=$source_dir/cmake/OrvelVersion.cmake
@@ -165,7 +167,7 @@ packer=$tmp/packer
 mkdir -p "$packer/scripts"
 git -C "$packer" init -q
 project "$packer" 0.1.0
-cp "$source_dir/scripts/package" "$packer/scripts/package"
+cp "$source_dir/scripts/package" "$source_dir/scripts/check-version-file" "$packer/scripts/"
 printf '#!/usr/bin/env bash\ntouch "$(dirname "$0")/../installed"\nexit 3\n' > "$packer/scripts/install-deps"
 chmod +x "$packer/scripts/install-deps"
 printf 'installed\n/build*/\n' > "$packer/.gitignore"
@@ -201,18 +203,34 @@ export_tree() {
   mkdir -p "$1"
   git -C "$packer" archive HEAD | tar -x -C "$1"
 }
-# The version file a source package carries, as cpack's staging writes it.
+# The version file a source package carries, as cpack's staging writes it,
+# and files that only look like it: each breaks the rule that scripts/package
+# and cmake/OrvelVersion.cmake share (scripts/check-version-file).
 write "$packer" "$tmp/source-version.txt" > /dev/null
-# label:folder:version file it carries (none, numbered, unnumbered):status
+source_version=$(key "$tmp/source-version.txt" version)
+source_build=$(key "$tmp/source-version.txt" build)
+grep -v '^build=' "$tmp/source-version.txt" > "$tmp/no-build.txt"
+printf 'version=%s\n' "$source_version" > "$tmp/version-only.txt"
+sed "s/^build=.*/build=$((source_build + 1))/" "$tmp/source-version.txt" > "$tmp/other-build.txt"
+sed 's/^commit=.*/commit=HEAD/' "$tmp/source-version.txt" > "$tmp/no-hash.txt"
+grep -v '^time=' "$tmp/source-version.txt" > "$tmp/no-time.txt"
+{ cat "$tmp/source-version.txt"; echo 'uncommitted=1'; } > "$tmp/uncommitted.txt"
+{ cat "$tmp/source-version.txt"; grep '^build=' "$tmp/source-version.txt"; } > "$tmp/twice.txt"
+# label:folder:version file it carries (none, or a file above by its name):status
 for case in "an export:$tmp/exported:none:1" "an export inside another clone:$repo/exported:none:1" \
-  "an export with an unnumbered version file:$tmp/unnumbered:unnumbered:1" \
-  "a source package:$tmp/source:numbered:3" "a source package inside another clone:$repo/source:numbered:3"; do
+  "an export with an unnumbered version file:$tmp/unnumbered:plain:1" \
+  "an export whose version file has no build= line:$tmp/nobuild:no-build:1" \
+  "an export whose version file holds a version alone:$tmp/versiononly:version-only:1" \
+  "an export whose version file's build differs from its version's:$tmp/otherbuild:other-build:1" \
+  "an export whose version file names no commit's hash:$tmp/nohash:no-hash:1" \
+  "an export whose version file has no time:$tmp/notime:no-time:1" \
+  "an export whose version file marks uncommitted changes:$tmp/uncommitted:uncommitted:1" \
+  "an export whose version file says its build twice:$tmp/twice:twice:1" \
+  "a source package:$tmp/source:source-version:3" \
+  "a source package inside another clone:$repo/source:source-version:3"; do
   IFS=: read -r label tree carried wanted <<< "$case"
   export_tree "$tree"
-  case "$carried" in
-    numbered) cp "$tmp/source-version.txt" "$tree/orvel-version.txt" ;;
-    unnumbered) cp "$tmp/plain.txt" "$tree/orvel-version.txt" ;;
-  esac
+  [ "$carried" = none ] || cp "$tmp/$carried.txt" "$tree/orvel-version.txt"
   out=$(package "$tree")
   expect "$label: the status" "$wanted" "$(head -1 <<< "$out")"
   if [ "$wanted" = 1 ]; then
@@ -221,6 +239,25 @@ for case in "an export:$tmp/exported:none:1" "an export inside another clone:$re
     [ ! -e "$tree/installed" ] && [ ! -e "$tree/build" ] || fail "$label: scripts/package installed or built"
   else
     [ -e "$tree/installed" ] || fail "$label: scripts/package did not go on to install"
+  fi
+  [ "$carried" != none ] || continue
+  # The build numbers the tree by the same rule: what scripts/package took,
+  # it takes; what it refused, the build refuses with the same words.
+  if numbered=$(write "$tree" "$tmp/numbered.txt"); then
+    [ "$wanted" = 3 ] || fail "$label: the build took the version file scripts/package refused"
+    [ "$wanted" != 3 ] || expect "$label: the build's version" "$source_version" "$(key "$tmp/numbered.txt" version)"
+  else
+    [ "$wanted" = 1 ] || fail "$label: the build refused the version file scripts/package took: $numbered"
+    numbered=$(tr -s ' \n' '  ' <<< "$numbered")
+    reason=$(sed -n 's/.*orvel-version.txt: //p' <<< "$out" | head -1)
+    [ -n "$reason" ] && grep -qF -- "$reason" <<< "$numbered" ||
+      fail "$label: scripts/package and the build do not refuse for one reason: \"$reason\", \"$numbered\""
+  fi
+  if [ "$wanted" = 1 ] && [ "$carried" != plain ]; then
+    # What the file must hold, so that the mend is at hand.
+    for line in 'version=<major>.<minor>.<release>.<build>' 'build=<build>' 'commit=' 'time='; do
+      grep -qF -- "$line" <<< "$out" || fail "$label: the refusal does not say the file must hold $line: $out"
+    done
   fi
 done
 
