@@ -123,13 +123,13 @@ TSyncQueue& Queue() {
   return queue;
 }
 
-// The Qt dispatcher's calls. Qt's own blocking call would hand the call over
-// behind a semaphore ThreadSanitizer cannot see, and read its argument array
-// on the worker's stack after the call has returned, so the sanitizer sees
-// the GUI thread read a stack the worker goes on to write. Here Qt carries
-// only a wake-up with nothing of ours in it: what a call reads and writes on
-// the worker's stack is ordered by our lock alone, and nothing in Qt points
-// into that stack.
+// The Qt dispatcher's calls. Qt's own blocking call hands the call over and
+// back through a semaphore and a reference count inside Qt, which
+// ThreadSanitizer cannot see: the worker freed the function object that
+// carried the call after the GUI thread had read it, in no order the sanitizer
+// knew of. Here Qt carries only a wake-up with nothing of ours in it: what a
+// call reads and writes on the worker's stack is ordered by our lock alone,
+// and nothing in Qt points into that stack.
 TSyncQueue& QtQueue() {
   static TSyncQueue queue;
   return queue;

@@ -214,21 +214,17 @@ TEST_F(Threads, QtDispatcherUsesTheApplicationThread) {
   for (std::size_t i = 0; i < scratch.size(); ++i) scratch[i] = seed + static_cast<int>(i);
 }
 
-// Memory traffic enough for ThreadSanitizer to lose the stacks of what the
-// thread did before (it keeps a bounded history of each thread's accesses).
-void BusyWork() {
-  std::vector<int> scratch(1 << 20);
-  for (std::size_t i = 0; i < scratch.size(); ++i) scratch[i] = static_cast<int>(i);
-}
-
-// A call reads and writes the worker's stack on the GUI thread; the worker
-// writes that stack again once the call has returned. Under ThreadSanitizer
-// this passes only when everything the GUI thread did with that stack is
-// ordered before the worker's return by synchronisation the sanitizer sees:
-// the worker waits for the GUI thread's later busy work through a relaxed
-// flag, which orders nothing, and that work leaves the sanitizer without the
-// GUI thread's stack of the call, so no report hides behind the suppression
-// of stacks through Qt.
+// A call reads and writes the worker's stack on the GUI thread, and the worker
+// writes that stack again once the call has returned. The hand-over must order
+// all the GUI thread did for the call, with the worker's data and with what
+// carried the call, before the worker goes on, in a way ThreadSanitizer sees.
+// Qt's blocking queued call orders it through a semaphore and a reference
+// count inside Qt, which the sanitizer cannot see: there the worker freed the
+// function object that carried the call after the GUI thread had read it, a
+// race as far as the sanitizer could tell. .ci/tsan.supp drops every report
+// with a stack through Qt, and the call runs under Qt's event delivery, so the
+// sanitizer checks this only where the build runs the suite again under
+// .ci/tsan-strict.supp (tests/CMakeLists.txt).
 TEST_F(Threads, AQtCallIsDoneWithTheWorkersStackBeforeTheWorkerGoesOn) {
   int argc = 1;
   char name[] = "classlib_tests";
@@ -237,8 +233,6 @@ TEST_F(Threads, AQtCallIsDoneWithTheWorkersStackBeforeTheWorkerGoesOn) {
   InstallQtSyncDispatcher();
   constexpr int Rounds = 20;
   int wrong = 0;
-  int late = 0;
-  std::atomic<int> busyAfter{-1};
   TProbeThread t([&](TProbeThread& self) {
     for (int round = 0; round < Rounds; ++round) {
       std::array<int, 16> values;
@@ -249,17 +243,6 @@ TEST_F(Threads, AQtCallIsDoneWithTheWorkersStackBeforeTheWorkerGoesOn) {
         values.fill(-round);
       });
       if (seen != round || values[0] != -round) ++wrong;
-      QMetaObject::invokeMethod(
-          &app,
-          [&busyAfter, round] {
-            BusyWork();
-            busyAfter.store(round, std::memory_order_relaxed);
-          },
-          Qt::QueuedConnection);
-      const auto deadline = std::chrono::steady_clock::now() + 30s;
-      while (busyAfter.load(std::memory_order_relaxed) != round && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
-      if (busyAfter.load(std::memory_order_relaxed) != round) ++late;
       OverwriteStack(round);
     }
     QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
@@ -269,7 +252,6 @@ TEST_F(Threads, AQtCallIsDoneWithTheWorkersStackBeforeTheWorkerGoesOn) {
   EXPECT_EQ(app.exec(), 0);
   t.WaitFor();
   EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(late, 0);
 }
 
 // Holds back every queued call to the object it filters, as an event loop
