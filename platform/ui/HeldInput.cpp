@@ -312,8 +312,12 @@ class THeldInput final : public QObject {
     // again.
     const std::optional<TPress> press = PressUnderWay();
     if (press && press->Window == &window) {
-      const bool seen = (QGuiApplication::mouseButtons() & press->Button) == 0;
-      LetGo(*press, seen ? ReleasePlace(window) : std::nullopt);
+      if ((QGuiApplication::mouseButtons() & press->Button) == 0)
+        LetGo(*press, ReleasePlace(window));
+      else if (!press->Widget.isNull())
+        LetGoOffItself(*press->Widget, press->Button);
+      else
+        LetGo(*press, std::nullopt);
     }
     if (Holds == 0 && (!FAside.empty() || FWaiting || !FAfter.empty())) PostHandBack();
   }
@@ -352,6 +356,30 @@ class THeldInput final : public QObject {
     FAside.push_back({press.Window, nullptr, release, !press.Widget.isNull(), press.Widget, !at.has_value()});
     if (!press.Widget.isNull() && press.Widget == FPressed) FPressed = nullptr;
     if (Holds == 0) PostHandBack();
+  }
+
+  // Lets a widget that has its press go, just off itself, from the event
+  // loop. The release clicks nothing, so it need not wait for the input held
+  // or for the step under way: the control comes up as the modal window
+  // goes, not once the step that asked the question has ended.
+  void LetGoOffItself(QWidget& widget, Qt::MouseButton button) {
+    if (&widget == FPressed) FPressed = nullptr;
+    QMetaObject::invokeMethod(
+        this,
+        [target = QPointer<QWidget>(&widget), button] {
+          if (target.isNull()) return;
+          TPointerInput release;
+          release.Type = QEvent::MouseButtonRelease;
+          release.Button = button;
+          release.Buttons = QGuiApplication::mouseButtons() & ~button;
+          release.Modifiers = QGuiApplication::keyboardModifiers();
+          try {
+            release.SendTo(*target, JustOff(*target));
+          } catch (...) {
+            ShowException(std::current_exception());
+          }
+        },
+        Qt::QueuedConnection);
   }
 
   // Where the user let go of the button pressed in `window`, which a question

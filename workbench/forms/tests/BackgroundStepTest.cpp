@@ -592,13 +592,14 @@ TEST(BackgroundStep, AControlWhoseReleaseNeverArrivesIsUpAfterTheQuestionAndStep
     // Held down; an arrow repeats.
     ASSERT_TRUE(WaitUntilDone([&] { return held->isDown() && (!repeats || steps() >= before + 2); }));
     ui::TQtUserDialogs dialogs;
-    int atQuestion = -1;
-    bool answered = false;
-    std::atomic<bool> letGoAfterTheAnswer{false};
+    int atQuestion = -1, ticksAfterTheAnswer = 0;
+    bool answered = false, upDuringTheStep = false;
+    std::atomic<bool> restOfTheStepDone{false};
     // The user, ten times a second: once the question is up, put beside the
     // window, the pointer to the desktop and the button let go there (unless
     // held on); a tenth of a second later the answer; once it has gone, the
-    // button let go on the desktop if it was held on.
+    // button let go on the desktop if it was held on. The rest of the step
+    // lasts until the control is up (or three seconds).
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -615,21 +616,23 @@ TEST(BackgroundStep, AControlWhoseReleaseNeverArrivesIsUpAfterTheQuestionAndStep
           ui::QueueKey(box->windowHandle(), Qt::Key_Return, Qt::NoModifier, "\r");
         }
         answered = true;
-      } else if (box == nullptr && answered) {
+      } else if (box == nullptr && answered && !restOfTheStepDone) {
         if (QApplication::activeWindow() != &window) QApplication::setActiveWindow(&window);
-        if (c.HeldThroughTheAnswer && !letGoAfterTheAnswer) QCursor::setPos(desktop);
-        letGoAfterTheAnswer = true;
+        if (c.HeldThroughTheAnswer && ticksAfterTheAnswer == 0) QCursor::setPos(desktop);
+        if (!held->isDown()) upDuringTheStep = true;
+        if (upDuringTheStep || ++ticksAfterTheAnswer >= 30) restOfTheStepDone = true;
       }
     });
     user.start(100);
     RunStep(window, dialogs, [&](TUserMessages& m) {
       m.MessageBox("Продолжить?", "Orvel", mbYesNo, miQuestion);
-      // The rest of the step, during which the user lets go.
-      WorkerWaitsFor(letGoAfterTheAnswer);
+      WorkerWaitsFor(restOfTheStepDone);
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     });
     user.stop();
     ASSERT_TRUE(answered && atQuestion >= 0);
+    // Up as the question went, not only once the step had ended.
+    EXPECT_TRUE(upDuringTheStep);
     EXPECT_TRUE(WaitUntilDone([&] { return !held->isDown(); }));
     // Long enough for a repeat that went on to show.
     QTest::qWait(600);
