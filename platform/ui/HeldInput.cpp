@@ -231,8 +231,9 @@ class THeldInput final : public QObject {
     if (event->spontaneous() && (mouse != nullptr || type == QEvent::Wheel)) FPointerWindow = &window;
     // All buttons were up before this press: one whose release no one saw
     // was let go before it, somewhere on the way here.
-    if (mouse != nullptr && IsFirstPress(type, mouse->button(), mouse->buttons()))
-      NoteLostReleases(Qt::NoButton, false);
+    if (mouse != nullptr && IsFirstPress(type, mouse->button(), mouse->buttons())) {
+      if (const std::optional<TPress> press = PressUnderWay()) LetGo(*press, std::nullopt);
+    }
     if (event->spontaneous() && Taking()) {
       TAside input{&window, nullptr, std::nullopt, false, nullptr};
       if (mouse != nullptr || type == QEvent::Wheel)
@@ -263,6 +264,13 @@ class THeldInput final : public QObject {
     QPointer<QObject> Owner;
     std::function<void()> Action;
   };
+  // A press whose release no window has taken: its window, the widget that
+  // took it (once one did) and its button.
+  struct TPress {
+    QPointer<QWindow> Window;
+    QPointer<QWidget> Widget;
+    Qt::MouseButton Button = Qt::NoButton;
+  };
 
   // Whether spontaneous input goes aside now: while the queue is taken, and
   // until what was set aside has gone back, unless a modal window is up (it
@@ -292,46 +300,86 @@ class THeldInput final : public QObject {
       return;
     }
     std::erase_if(FBlocked, [&](const QPointer<QWindow>& w) { return w.isNull() || w == &window; });
-    NoteLostReleases(QGuiApplication::mouseButtons(), true);
+    // The press cut off from its release by the modal window ends as it
+    // goes. If the toolkit saw the release (and dropped it), it goes where
+    // the user let go, as far as that can be told. If the toolkit still takes
+    // the button for down, that is only what it assumes: the window system
+    // may never send the release (under X it reaches no window of the
+    // program once another grab has taken the pointer, as a file dialog's
+    // completer does), and a repeat must not run on it. So the press is let
+    // go here, off its widget, with no click, as a modal window that takes
+    // the mouse capture lets it go; a user still holding the button presses
+    // again.
+    const std::optional<TPress> press = PressUnderWay();
+    if (press && press->Window == &window) {
+      if ((QGuiApplication::mouseButtons() & press->Button) == 0)
+        LetGo(*press, ReleasePlace(window));
+      else if (!press->Widget.isNull())
+        LetGoOffItself(*press->Widget, press->Button);
+      else
+        LetGo(*press, std::nullopt);
+    }
     if (Holds == 0 && (!FAside.empty() || FWaiting || !FAfter.empty())) PostHandBack();
   }
 
-  // A release that no window took (its window was blocked) while a press
-  // was down: the last one set aside, or one delivered whose widget the
-  // toolkit has lost its note of. `down` is what is down now; `unblocked`:
-  // noted as a question goes, with the pointer maybe still where the user
-  // let go.
-  void NoteLostReleases(Qt::MouseButtons down, bool unblocked) {
-    QPointer<QWindow> window = FPressWindow;
-    QPointer<QWidget> widget = FPressed;
-    Qt::MouseButton button = FPressButton;
+  // The press under way whose release no window has taken: the last one set
+  // aside, or one delivered whose widget the toolkit has lost its note of.
+  std::optional<TPress> PressUnderWay() const {
+    TPress press{FPressWindow, FPressed, FPressButton};
     bool pressed = !FPressed.isNull() && FOrphaned;
     for (const TAside& input : FAside) {
       if (!input.Pointer || !IsMouse(input.Pointer->Type)) continue;
       const TPointerInput& mouse = *input.Pointer;
       if (!input.ToWidget && IsFirstPress(mouse.Type, mouse.Button, mouse.Buttons)) {
         pressed = true;
-        window = input.Window;
-        widget = nullptr;
-        button = mouse.Button;
-      } else if (mouse.Type == QEvent::MouseButtonRelease && mouse.Button == button) {
+        press = {input.Window, nullptr, mouse.Button};
+      } else if (mouse.Type == QEvent::MouseButtonRelease && mouse.Button == press.Button) {
         pressed = false;
       }
     }
-    if (!pressed || (down & button) != 0 || window.isNull()) return;
+    if (!pressed || press.Window.isNull()) return std::nullopt;
+    return press;
+  }
+
+  // A release made up for press, in its turn among the input: at `at`, or
+  // where that is unknown just off the widget that took the press.
+  void LetGo(const TPress& press, std::optional<QPointF> at) {
     // The widget that took the press gets it straight; a press set aside
     // tells the window which one takes its release when it goes back.
-    const std::optional<QPointF> at = unblocked ? ReleasePlace(*window) : std::nullopt;
     TPointerInput release;
     release.Type = QEvent::MouseButtonRelease;
     release.Global = at.value_or(QPointF());
-    release.Position = window->mapFromGlobal(release.Global);
-    release.Button = button;
-    release.Buttons = down;
+    release.Position = press.Window->mapFromGlobal(release.Global);
+    release.Button = press.Button;
+    release.Buttons = QGuiApplication::mouseButtons() & ~press.Button;
     release.Modifiers = QGuiApplication::keyboardModifiers();
-    FAside.push_back({window, nullptr, release, !widget.isNull(), widget, !at.has_value()});
-    if (!widget.isNull() && widget == FPressed) FPressed = nullptr;
+    FAside.push_back({press.Window, nullptr, release, !press.Widget.isNull(), press.Widget, !at.has_value()});
+    if (!press.Widget.isNull() && press.Widget == FPressed) FPressed = nullptr;
     if (Holds == 0) PostHandBack();
+  }
+
+  // Lets a widget that has its press go, just off itself, from the event
+  // loop. The release clicks nothing, so it need not wait for the input held
+  // or for the step under way: the control comes up as the modal window
+  // goes, not once the step that asked the question has ended.
+  void LetGoOffItself(QWidget& widget, Qt::MouseButton button) {
+    if (&widget == FPressed) FPressed = nullptr;
+    QMetaObject::invokeMethod(
+        this,
+        [target = QPointer<QWidget>(&widget), button] {
+          if (target.isNull()) return;
+          TPointerInput release;
+          release.Type = QEvent::MouseButtonRelease;
+          release.Button = button;
+          release.Buttons = QGuiApplication::mouseButtons() & ~button;
+          release.Modifiers = QGuiApplication::keyboardModifiers();
+          try {
+            release.SendTo(*target, JustOff(*target));
+          } catch (...) {
+            ShowException(std::current_exception());
+          }
+        },
+        Qt::QueuedConnection);
   }
 
   // Where the user let go of the button pressed in `window`, which a question

@@ -16,10 +16,15 @@
 // widget in its turn among the input: where the pointer is once the question
 // has gone, if the pointer has reached no other window meanwhile; otherwise
 // where the user let go cannot be told, and the widget comes up off itself,
-// with no click. A control that repeats by itself while held down (a spin
-// arrow) waits while the input is held or a modal window blocks its own, and
-// goes on only once that input has reached the windows (RepeatWaits): a
-// release among it ends the repeat first.
+// with no click. A press that the toolkit still takes for down when the
+// question goes ends then too, off its widget, with no click: the window
+// system may never send its release (under X it reaches no window of the
+// program once another grab has taken the pointer), and nothing may act on
+// a button state merely assumed; a user still holding the button presses
+// again. A control that repeats by itself while held down (a spin arrow)
+// waits while the input is held or a modal window blocks its own, and goes
+// on only once that input has reached the windows (RepeatWaits): a release
+// among it ends the repeat first, so after a question no repeat goes on.
 //
 // Tested by: platform/ui/tests/HeldInputTest.cpp
 #pragma once
@@ -60,10 +65,11 @@ void AfterHeldInput(QObject& owner, std::function<void()> action);
 // For a control that repeats by itself while held down, before each repeat:
 // whether it must wait, as it must while a step holds the input or a modal
 // window blocks the control's window (the user may have let go meanwhile:
-// the release reaches the control only once its window takes input again).
-// When it must, resume runs, from the event loop, once neither holds and
-// what was held has reached the windows (its release first); asked again for
-// the same control meanwhile, only the last resume runs.
+// the release reaches the control only once its window takes input again,
+// or, after a modal window, is made up as it goes). When it must, resume
+// runs, from the event loop, once neither holds and what was held has
+// reached the windows (its release first); asked again for the same control
+// meanwhile, only the last resume runs.
 bool RepeatWaits(QWidget& control, std::function<void()> resume);
 
 }  // namespace ui

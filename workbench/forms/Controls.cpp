@@ -24,15 +24,18 @@ namespace workbench {
 namespace {
 
 // An arrow of the spin edit: a click steps once, and held down it steps on
-// by itself, as a toolkit's auto-repeating button does, except that the
-// repeat waits while a step holds the user's input or a question blocks the
-// window (ui::RepeatWaits): the user may have let go meanwhile, and the
-// release reaches the arrow only after that.
+// by itself, as a toolkit's auto-repeating button does (dragged off it rests,
+// and back on it waits its first delay again), except that the repeat waits
+// while a step holds the user's input or a question blocks the window
+// (ui::RepeatWaits): the user may have let go meanwhile, and the release
+// reaches the arrow only after that.
 class TSpinArrow : public QToolButton {
  public:
-  TSpinArrow(QWidget* parent, std::function<void()> step) : QToolButton(parent), FStep(std::move(step)) {
+  TSpinArrow(QWidget* parent, std::function<void()> step)
+      : QToolButton(parent), FStep(std::move(step)), FRepeat(new QTimer(this)) {
+    FRepeat->setObjectName("RepeatTimer");
     connect(this, &QToolButton::clicked, this, [this] { FStep(); });
-    connect(&FRepeat, &QTimer::timeout, this, [this] { Repeat(); });
+    connect(FRepeat, &QTimer::timeout, this, [this] { Repeat(); });
   }
 
  protected:
@@ -40,7 +43,16 @@ class TSpinArrow : public QToolButton {
     QToolButton::mousePressEvent(event);
     if (event->button() != Qt::LeftButton || !isDown()) return;
     FHeld = true;
-    FRepeat.start(autoRepeatDelay());
+    FRepeat->start(autoRepeatDelay());
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    const bool wasDown = isDown();
+    QToolButton::mouseMoveEvent(event);
+    if (!FHeld || isDown() == wasDown) return;
+    if (isDown())
+      FRepeat->start(autoRepeatDelay());
+    else
+      FRepeat->stop();
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton) LetGo();
@@ -62,24 +74,27 @@ class TSpinArrow : public QToolButton {
  private:
   void LetGo() {
     FHeld = false;
-    FRepeat.stop();
+    FRepeat->stop();
   }
 
   void Repeat() {
-    // Dragged off the arrow it is up, and steps again once back on it.
-    if (!isDown()) return;
-    if (ui::RepeatWaits(*this, [this] {
-          if (FHeld) FRepeat.start(autoRepeatDelay());
-        })) {
-      FRepeat.stop();
+    // Up while held (dragged off) it rests until it is back on the arrow.
+    if (!isDown()) {
+      FRepeat->stop();
       return;
     }
-    FRepeat.start(autoRepeatInterval());
+    if (ui::RepeatWaits(*this, [this] {
+          if (FHeld && isDown()) FRepeat->start(autoRepeatDelay());
+        })) {
+      FRepeat->stop();
+      return;
+    }
+    FRepeat->start(autoRepeatInterval());
     FStep();
   }
 
   std::function<void()> FStep;
-  QTimer FRepeat;
+  QTimer* FRepeat;
   bool FHeld = false;
 };
 

@@ -27,6 +27,13 @@ inline void QueuePress(QWindow* window, QPoint at) {
                                                     Qt::LeftButton, QEvent::MouseButtonPress);
 }
 
+// The pointer moved to `at`, in window's coordinates, with the left button
+// held down; the window that took its press gets it, as under X.
+inline void QueueDrag(QWindow* window, QPoint at) {
+  QWindowSystemInterface::handleMouseEvent<TQueued>(window, at, window->mapToGlobal(at), Qt::LeftButton,
+                                                    Qt::NoButton, QEvent::MouseMove);
+}
+
 // The left button let go at `at`, in window's coordinates; the window that
 // took its press gets it, as under X.
 inline void QueueRelease(QWindow* window, QPoint at) {

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QPointer>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <clocale>
@@ -37,6 +38,11 @@ int RunWindowTests(int& argc, char** argv, const TWindowTestHooks& hooks) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   std::unique_ptr<QApplication> app =
       hooks.MakeApplication ? hooks.MakeApplication(argc, argv) : std::make_unique<TApplication>(argc, argv);
+  // Qt's pooled threads (its image scaling's, for one) stay for the whole
+  // run instead of ending after half a minute idle: one that ends frees
+  // glib's memory under glib's own locks, which ThreadSanitizer cannot see,
+  // and a suite that runs on for that long reported the hand-over as a race.
+  QThreadPool::globalInstance()->setExpiryTimeout(-1);
   std::setlocale(LC_NUMERIC, "C");
   QFont::insertSubstitution("Arial", "Liberation Sans");
   QFont::insertSubstitution("Courier New", "Liberation Mono");

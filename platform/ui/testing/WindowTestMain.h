@@ -6,8 +6,8 @@
 // another), with the application object of the program, the C numeric locale
 // set after the application started, the Liberation fonts standing in for
 // Arial and Courier New, the settings store in a temporary folder, scripted
-// dialogs that fail the test on any dialog it did not expect, and a beep hook
-// in place of the bell. Every top-level widget still alive after the tests
+// dialogs that fail the test on any dialog it did not expect, a beep hook in
+// place of the bell, and Qt's pooled threads kept for the whole run. Every top-level widget still alive after the tests
 // is deleted before the application goes.
 #pragma once
 

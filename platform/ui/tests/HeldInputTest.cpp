@@ -3,7 +3,8 @@
 // hold has ended and no modal window blocks them, a window's close with it; a
 // window gone, hidden or disabled meanwhile takes nothing; what waits for the
 // held input runs after it; a button held while a modal window is up clicks
-// only where the user let go over it.
+// only where the user let go over it, and one the program still takes for
+// down when the modal window goes comes up then without a click.
 // Covers: HeldInput.cpp.
 #include <gtest/gtest.h>
 
@@ -204,10 +205,13 @@ struct TPressWindow : QWidget {
 
 // Where the user lets go of the button held while a modal window is up, and
 // how the window is answered: the window system sends the moves and the
-// release to the window that took the press, which the modal window blocks.
+// release to the window that took the press, which the modal window blocks;
+// or it sends the release to no window of the program (under X once another
+// grab has taken the pointer); or the user holds on through the answer and
+// lets go over the button after it.
 struct TLetGoUnderAModal {
   const char* Name;
-  enum { OverItself, OverItselfUnderTheModal, OverTheOther } LetGo;
+  enum { OverItself, OverItselfUnderTheModal, OverTheOther, Nowhere, OverItselfAfterTheAnswer } LetGo;
   bool AnsweredByAClick;
   int Clicks;
 };
@@ -217,7 +221,9 @@ struct TLetGoUnderAModal {
 // go over the button and left the pointer there (a modal window that came up
 // over it changes nothing, as outside any modal window); where the pointer
 // went on to the modal window, the place of the release is unknown and the
-// button comes up without a click.
+// button comes up without a click. A button that the toolkit still takes for
+// down once the modal window has gone is let go then, without a click: its
+// release may never come, and the program acts on no state it merely assumes.
 TEST(HeldInput, AReleaseUnderAModalWindowClicksOnlyWhereTheUserLetGo) {
   const TLetGoUnderAModal cases[] = {
       {"over itself, answered by a key", TLetGoUnderAModal::OverItself, false, 1},
@@ -225,6 +231,9 @@ TEST(HeldInput, AReleaseUnderAModalWindowClicksOnlyWhereTheUserLetGo) {
       {"over the other control, answered by a key", TLetGoUnderAModal::OverTheOther, false, 0},
       {"over the other control, answered by a click", TLetGoUnderAModal::OverTheOther, true, 0},
       {"over itself under the modal window, answered by a key", TLetGoUnderAModal::OverItselfUnderTheModal, false, 1},
+      {"where no release arrives, answered by a key", TLetGoUnderAModal::Nowhere, false, 0},
+      {"where no release arrives, answered by a click", TLetGoUnderAModal::Nowhere, true, 0},
+      {"over itself after the answer by a key", TLetGoUnderAModal::OverItselfAfterTheAnswer, false, 0},
   };
   for (const TLetGoUnderAModal& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -244,11 +253,16 @@ TEST(HeldInput, AReleaseUnderAModalWindowClicksOnlyWhereTheUserLetGo) {
     const bool over = c.LetGo == TLetGoUnderAModal::OverItselfUnderTheModal;
     modal.setGeometry(over ? QRect(held - QPoint(60, 60), QSize(200, 120)) : QRect(460, 40, 200, 120));
     QTimer::singleShot(0, &modal, [&] {
-      if (c.LetGo == TLetGoUnderAModal::OverTheOther) {
-        QCursor::setPos(TPressWindow::ScreenAt(*window.Other));
-        QueueRelease(handle, window.At(*window.Other));
-      } else {
-        QueueRelease(handle, window.At(*window.Held));
+      switch (c.LetGo) {
+        case TLetGoUnderAModal::OverTheOther:
+          QCursor::setPos(TPressWindow::ScreenAt(*window.Other));
+          QueueRelease(handle, window.At(*window.Other));
+          break;
+        case TLetGoUnderAModal::OverItself:
+        case TLetGoUnderAModal::OverItselfUnderTheModal: QueueRelease(handle, window.At(*window.Held)); break;
+        // Below both windows; nothing queued.
+        case TLetGoUnderAModal::Nowhere: QCursor::setPos(window.geometry().bottomLeft() + QPoint(40, 120)); break;
+        case TLetGoUnderAModal::OverItselfAfterTheAnswer: break;
       }
       if (c.AnsweredByAClick) {
         QCursor::setPos(TPressWindow::ScreenAt(*answer));
@@ -259,6 +273,10 @@ TEST(HeldInput, AReleaseUnderAModalWindowClicksOnlyWhereTheUserLetGo) {
     });
     QTimer::singleShot(5000, &modal, &QDialog::accept);  // a bound, should the answer not arrive
     EXPECT_EQ(modal.exec(), QDialog::Rejected);
+    if (c.LetGo == TLetGoUnderAModal::OverItselfAfterTheAnswer) {
+      QTest::qWait(50);
+      QueueRelease(handle, window.At(*window.Held));
+    }
     EXPECT_TRUE(WaitFor([&] { return !window.Held->isDown(); }));
     QTest::qWait(50);
     EXPECT_EQ(window.Clicks, c.Clicks);

@@ -1,7 +1,9 @@
 // The long steps of the windows on a worker thread: the window answers while
 // they run, the user's input waits for their end (a question of the step
 // neither takes it nor drops it, nor a message after it; a press across a
-// question still gets its release, which clicks only where the user let go),
+// question still gets its release, which clicks only where the user let go
+// during the question, and a press still down as the question goes is let go
+// then, with no click: its release may never come),
 // a step asked for meanwhile waits for the running one, their messages reach
 // the user on the GUI thread, their failures reach the caller.
 // Covers: BackgroundStep.cpp, platform/ui/HeldInput.cpp.
@@ -19,6 +21,8 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include <atomic>
@@ -245,21 +249,27 @@ TEST(BackgroundStep, InputTypedDuringAStepGoesWhereItWasAimedAfterIt) {
 
 // Where a press and its release fall around a step's question: the press
 // before the step or during it, the release before the question, while it
-// is up or after it.
+// is up or after it; and the release's click. A button still down as far as
+// the program knows when the question goes is let go then, with no click:
+// the window system may never send its release (under X it reaches no
+// window of the program once another grab has taken the pointer), so the
+// release that comes after the answer clicks nothing, and the user presses
+// again.
 struct TPressAroundAQuestion {
   const char* Name;
   bool PressedBeforeTheStep;
   enum { BeforeTheQuestion, DuringTheQuestion, AfterTheQuestion } LetGo;
+  int Clicks;
 };
 
-TEST(BackgroundStep, AButtonPressedAcrossAQuestionIsLetGoWhenTheUserLetsGo) {
+TEST(BackgroundStep, AButtonPressedAcrossAQuestionClicksOnlyWhenLetGoBeforeTheAnswer) {
   const TPressAroundAQuestion cases[] = {
-      {"pressed before the step, let go before the question", true, TPressAroundAQuestion::BeforeTheQuestion},
-      {"pressed before the step, let go during the question", true, TPressAroundAQuestion::DuringTheQuestion},
-      {"pressed before the step, let go after the question", true, TPressAroundAQuestion::AfterTheQuestion},
-      {"pressed during the step, let go before the question", false, TPressAroundAQuestion::BeforeTheQuestion},
-      {"pressed during the step, let go during the question", false, TPressAroundAQuestion::DuringTheQuestion},
-      {"pressed during the step, let go after the question", false, TPressAroundAQuestion::AfterTheQuestion},
+      {"pressed before the step, let go before the question", true, TPressAroundAQuestion::BeforeTheQuestion, 1},
+      {"pressed before the step, let go during the question", true, TPressAroundAQuestion::DuringTheQuestion, 1},
+      {"pressed before the step, let go after the question", true, TPressAroundAQuestion::AfterTheQuestion, 0},
+      {"pressed during the step, let go before the question", false, TPressAroundAQuestion::BeforeTheQuestion, 1},
+      {"pressed during the step, let go during the question", false, TPressAroundAQuestion::DuringTheQuestion, 1},
+      {"pressed during the step, let go after the question", false, TPressAroundAQuestion::AfterTheQuestion, 0},
   };
   for (const TPressAroundAQuestion& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -310,30 +320,37 @@ TEST(BackgroundStep, AButtonPressedAcrossAQuestionIsLetGoWhenTheUserLetsGo) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     });
     user.stop();
-    // Let go over it: the button comes up and clicks, once.
-    EXPECT_TRUE(WaitUntilDone([&] { return !window.Button->isDown() && window.Clicks > 0; }));
+    // Let go over it: the button comes up, and clicks once where the case has it.
+    EXPECT_TRUE(WaitUntilDone([&] { return !window.Button->isDown() && window.Clicks == c.Clicks; }));
     QTest::qWait(50);
     EXPECT_FALSE(window.Button->isDown());
-    EXPECT_EQ(window.Clicks, 1);
+    EXPECT_EQ(window.Clicks, c.Clicks);
   }
 }
 
-// A window with a push button, a spin arrow pair and a Cancel button, each
-// where a question put beside the window leaves it uncovered; counts the
-// clicks of the button and of the up arrow. The button takes no focus, as a
-// tool bar's: the question's taking the focus does not let it up.
+// A window with a push button, a spin arrow pair, a tool bar and a Cancel
+// button, each where a question put beside the window leaves it uncovered;
+// counts the clicks of the button and of the up arrow, and the tool bar
+// button's. The button takes no focus, as a tool bar's: the question's
+// taking the focus does not let it up.
 struct TLetGoWindow : QWidget {
   QPushButton* Button = new QPushButton("Кнопка", this);
   analysis_ui::TUDButton* Spin = new analysis_ui::TUDButton(this);
   // The workbench's own spin edit, whose arrows repeat as the toolkit's do.
   TSpinEdit* Edit = new TSpinEdit(this, "Edit", {0, 100000}, 500);
+  QToolBar* Bar = new QToolBar(this);
   QPushButton* Cancel = new QPushButton("Отмена", this);
-  int Clicks = 0;
+  int Clicks = 0, ToolClicks = 0;
   TLetGoWindow() {
     Button->setFocusPolicy(Qt::NoFocus);
     Button->setGeometry(10, 10, 100, 30);
     Spin->setGeometry(130, 10, 20, 30);
     Edit->setGeometry(170, 10, 80, 24);
+    Bar->setGeometry(10, 60, 120, 30);
+    QAction* tool = Bar->addAction("Открыть");
+    tool->setObjectName("actTool");
+    Bar->widgetForAction(tool)->setObjectName("ToolButton");
+    connect(tool, &QAction::triggered, [this] { ++ToolClicks; });
     Cancel->setGeometry(250, 200, 100, 30);
     connect(Button, &QPushButton::clicked, [this] { ++Clicks; });
     Spin->OnUpClick = [this] { ++Clicks; };
@@ -513,6 +530,116 @@ TEST(BackgroundStep, AHeldSpinArrowStepsNoFurtherOnceAQuestionBlocksItsWindow) {
     // Long enough for a repeat that went on to show.
     QTest::qWait(600);
     EXPECT_EQ(steps(), atQuestion);
+  }
+}
+
+// A control held down across a step's question whose release never reaches
+// the program: the window system sends it to no window of it (under X once
+// another grab has taken the pointer, as a file dialog's completer does), so
+// the toolkit still takes the button for down. The user lets go away from
+// every window of the program while the question is up and answers it by a
+// key or by a click of its own, or holds on through the answer (by a key)
+// and lets go so during the rest of the step.
+struct TReleaseNeverArrives {
+  const char* Name;
+  enum { SpeedButton, SpinArrow, ToolBarButton } Control;
+  bool HeldThroughTheAnswer;
+  bool AnsweredByAClick;
+};
+
+// The program never repeats on a state it merely assumes: after the answer
+// the control is up and has stepped no further (no release came, so not even
+// the release's own click).
+TEST(BackgroundStep, AControlWhoseReleaseNeverArrivesIsUpAfterTheQuestionAndStepsNoFurther) {
+  const TReleaseNeverArrives cases[] = {
+      {"spin buttons, let go during the question, a key", TReleaseNeverArrives::SpeedButton, false, false},
+      {"spin buttons, let go during the question, a click", TReleaseNeverArrives::SpeedButton, false, true},
+      {"spin buttons, held through the answer", TReleaseNeverArrives::SpeedButton, true, false},
+      {"spin edit, let go during the question, a key", TReleaseNeverArrives::SpinArrow, false, false},
+      {"spin edit, let go during the question, a click", TReleaseNeverArrives::SpinArrow, false, true},
+      {"spin edit, held through the answer", TReleaseNeverArrives::SpinArrow, true, false},
+      {"tool bar, let go during the question, a key", TReleaseNeverArrives::ToolBarButton, false, false},
+      {"tool bar, let go during the question, a click", TReleaseNeverArrives::ToolBarButton, false, true},
+      {"tool bar, held through the answer", TReleaseNeverArrives::ToolBarButton, true, false},
+  };
+  for (const TReleaseNeverArrives& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TLetGoWindow window;
+    QWindow* handle = window.windowHandle();
+    QAbstractButton* held = nullptr;
+    switch (c.Control) {
+      case TReleaseNeverArrives::SpeedButton: held = window.Spin->UpButton(); break;
+      case TReleaseNeverArrives::SpinArrow: held = window.Edit->findChild<QAbstractButton*>("Edit_Up"); break;
+      case TReleaseNeverArrives::ToolBarButton: held = window.Bar->findChild<QToolButton*>("ToolButton"); break;
+    }
+    ASSERT_NE(held, nullptr);
+    const bool repeats = c.Control != TReleaseNeverArrives::ToolBarButton;
+    const auto steps = [&] {
+      switch (c.Control) {
+        case TReleaseNeverArrives::SpeedButton: return window.Clicks;
+        case TReleaseNeverArrives::SpinArrow: return window.Edit->Value();
+        case TReleaseNeverArrives::ToolBarButton: return window.ToolClicks;
+      }
+      return -1;
+    };
+    const auto in = [&](const QWidget& w) { return w.mapTo(&window, w.rect().center()); };
+    const auto onScreen = [](const QWidget& w) { return w.mapToGlobal(w.rect().center()); };
+    // Away from the window and from the question beside it.
+    const QPoint desktop = window.geometry().bottomLeft() + QPoint(40, 120);
+    QCursor::setPos(onScreen(*held));
+    const int before = steps();
+    ui::QueuePress(handle, in(*held));
+    // Held down; an arrow repeats.
+    ASSERT_TRUE(WaitUntilDone([&] { return held->isDown() && (!repeats || steps() >= before + 2); }));
+    ui::TQtUserDialogs dialogs;
+    int atQuestion = -1, ticksAfterTheAnswer = 0;
+    bool answered = false, upDuringTheStep = false;
+    std::atomic<bool> restOfTheStepDone{false};
+    // The user, ten times a second: once the question is up, put beside the
+    // window, the pointer to the desktop and the button let go there (unless
+    // held on); a tenth of a second later the answer; once it has gone, the
+    // button let go on the desktop if it was held on. The rest of the step
+    // lasts until the control is up (or three seconds).
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box != nullptr && atQuestion < 0) {
+        box->move(window.geometry().right() + 40, window.geometry().top());
+        atQuestion = steps();
+        if (!c.HeldThroughTheAnswer) QCursor::setPos(desktop);
+      } else if (box != nullptr && !answered) {
+        if (c.AnsweredByAClick) {
+          QAbstractButton* no = box->button(QMessageBox::No);
+          QCursor::setPos(onScreen(*no));
+          ui::QueueClick(box->windowHandle(), no->mapTo(box, no->rect().center()));
+        } else {
+          ui::QueueKey(box->windowHandle(), Qt::Key_Return, Qt::NoModifier, "\r");
+        }
+        answered = true;
+      } else if (box == nullptr && answered && !restOfTheStepDone) {
+        if (QApplication::activeWindow() != &window) QApplication::setActiveWindow(&window);
+        if (c.HeldThroughTheAnswer && ticksAfterTheAnswer == 0) QCursor::setPos(desktop);
+        if (!held->isDown()) upDuringTheStep = true;
+        if (upDuringTheStep || ++ticksAfterTheAnswer >= 30) restOfTheStepDone = true;
+      }
+    });
+    user.start(100);
+    RunStep(window, dialogs, [&](TUserMessages& m) {
+      m.MessageBox("Продолжить?", "Orvel", mbYesNo, miQuestion);
+      WorkerWaitsFor(restOfTheStepDone);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    user.stop();
+    ASSERT_TRUE(answered && atQuestion >= 0);
+    // Up as the question went, not only once the step had ended.
+    EXPECT_TRUE(upDuringTheStep);
+    EXPECT_TRUE(WaitUntilDone([&] { return !held->isDown(); }));
+    // Long enough for a repeat that went on to show.
+    QTest::qWait(600);
+    EXPECT_FALSE(held->isDown());
+    EXPECT_EQ(steps(), atQuestion);
+    const QTimer* repeat = window.Spin->UpButton()->RepeatTimer();
+    EXPECT_TRUE(repeat == nullptr || !repeat->isActive());
   }
 }
 

@@ -2,12 +2,15 @@
 // corrections, band switch, order estimate and what the window keeps of them.
 // Covers: formRemez.cpp, formRemez_Inputs.cpp, Controls.cpp.
 #include <QCheckBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "platform/classlib/Exception.h"
+#include "platform/ui/testing/QueuedInput.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/logic/formRemezParameters.h"
 #include "WorkbenchFixture.h"
@@ -284,6 +287,41 @@ TEST_F(GeneratorInputs, AManualOrderStartsFromTheEstimate) {
   EXPECT_EQ(g.CurrentFilter().AutoOrder, 0);
   ClickButton(g.CheckBoxOrder);
   EXPECT_FALSE(g.InputOrder->isVisible());
+}
+
+// A spin arrow held down and dragged off is up and steps no further; dragged
+// back on, it is down again and waits its first delay before it steps, as
+// the toolkit's auto-repeating button does, instead of stepping at the next
+// tick of its repeat. The press, the drags and the release come from the
+// window system.
+TEST_F(GeneratorInputs, AnArrowDraggedOffAndBackOnWaitsItsDelayAgain) {
+  TfrmRemez& g = Start();
+  auto* arrow = g.findChild<QAbstractButton*>("InputT1_Up");
+  ASSERT_NE(arrow, nullptr);
+  auto* repeat = arrow->findChild<QTimer*>("RepeatTimer");
+  ASSERT_NE(repeat, nullptr);
+  QWindow* handle = g.window()->windowHandle();
+  const QPoint on = arrow->mapTo(g.window(), arrow->rect().center());
+  const QPoint off = g.InputT1->mapTo(g.window(), QPoint(4, 4));
+  const int start = g.InputT1->Value();
+  QCursor::setPos(handle->mapToGlobal(on));
+  ui::QueuePress(handle, on);
+  // Held, it steps on at its repeat's pace.
+  ASSERT_TRUE(WaitUntil([&] { return g.InputT1->Value() >= start + 2; }, 5000));
+  ui::QueueDrag(handle, off);
+  ASSERT_TRUE(WaitUntil([&] { return !arrow->isDown(); }, 5000));
+  const int atLeaving = g.InputT1->Value();
+  ui::QueueDrag(handle, on);
+  ASSERT_TRUE(WaitUntil([&] { return arrow->isDown(); }, 5000));
+  // The next step is the first delay away...
+  EXPECT_TRUE(repeat->isActive());
+  EXPECT_EQ(repeat->interval(), arrow->autoRepeatDelay());
+  EXPECT_GT(arrow->autoRepeatDelay(), arrow->autoRepeatInterval());
+  // ... and then it steps on, until let go.
+  EXPECT_TRUE(WaitUntil([&] { return g.InputT1->Value() > atLeaving; }, 5000));
+  ui::QueueRelease(handle, on);
+  ASSERT_TRUE(WaitUntil([&] { return !arrow->isDown(); }, 5000));
+  EXPECT_FALSE(repeat->isActive());
 }
 
 TEST_F(GeneratorInputs, ClosingKeepsTheInputsInTheSettings) {
