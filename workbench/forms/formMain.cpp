@@ -350,7 +350,22 @@ void TfrmMain::mnuMainAboutClick() {
 
 void TfrmMain::mnuMainCloseClick() { close(); }
 
+bool TfrmMain::CloseProgramWindows() {
+  // A window's close may free another (a parameter window goes with its
+  // component): close them from a list taken first.
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible()) windows.append(window);
+  for (const QPointer<QWidget>& window : windows)
+    if (!window.isNull() && window->isVisible() && !window->close()) return false;
+  return true;
+}
+
 bool TfrmMain::FormCloseQuery() {
+  // The program's other windows go first, each as its own close does: what
+  // one keeps as it closes is in the settings written below, and one that
+  // refuses keeps the program open.
+  if (!CloseProgramWindows()) return false;
   // The children free themselves as they close: close them from a list taken first.
   const QList<QMdiSubWindow*> children = MDIClient->subWindowList();
   for (QMdiSubWindow* child : children) {
@@ -375,11 +390,14 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   }
   bool allowed = true;
   Guarded(FDialogs, [&] { allowed = FormCloseQuery(); })();
-  if (allowed) {
-    event->accept();
-  } else {
+  if (!allowed) {
     event->ignore();
+    return;
   }
+  event->accept();
+  // The program ends with its main window: Qt would end the loop only once
+  // no window of the program is left on the screen.
+  QCoreApplication::quit();
 }
 
 }  // namespace workbench
