@@ -389,15 +389,16 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     return;
   }
   bool allowed = true;
+  FClosing = true;
   Guarded(FDialogs, [&] { allowed = FormCloseQuery(); })();
-  if (!allowed) {
+  FClosing = false;
+  // Accepted, the main window was the last window of the program on the
+  // screen: as it goes, Qt ends the event loop.
+  if (allowed) {
+    event->accept();
+  } else {
     event->ignore();
-    return;
   }
-  event->accept();
-  // The program ends with its main window: Qt would end the loop only once
-  // no window of the program is left on the screen.
-  QCoreApplication::quit();
 }
 
 }  // namespace workbench

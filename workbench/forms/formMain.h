@@ -2,7 +2,8 @@
 // toolbar and commands, which opens the child windows (one of each), sends
 // its commands to the active child, and reads the settings file when it is
 // created and writes it when it closes. The program ends with it: its close
-// closes every other window of the program and ends the event loop.
+// closes every other window of the program first, so that the event loop
+// ends as the main window goes.
 #pragma once
 
 #include <functional>
@@ -103,6 +104,7 @@ class TfrmMain : public QMainWindow, public IMainCommands {
   void CompareFilter(const TFilterRecord& filter, const QString& fileLabel, bool labelShown) override;
   TfrmCmpBruteForce& SearchDialog() override;
   std::string TakeSampleFolder() override { return std::exchange(FSampleFolder, {}); }
+  bool Closing() const override { return FClosing; }
 
  protected:
   // overrides

@@ -1,12 +1,14 @@
 // Closing the main window ends the program: the windows the program leaves
 // open beside it (the analyser's parameter window, the message of the
 // libraries' warnings) close with it, each as its own close does and before
-// the settings are written, once; the event loop ends, whichever way the
+// the settings are written, once, and nothing is computed again on the way
+// (the spectrum a parameter window's close would redraw); the event loop
+// ends, whichever way the
 // close came (the window manager's, queued as the window system queues it,
 // also during a long step, or File > Exit); a window that refuses to close
 // keeps the program open. The warning message on its own: one box for the
 // warnings of a moment.
-// Covers: formMain.cpp (the close sequence), WarningBox.cpp.
+// Covers: formMain.cpp (the close sequence), formSpectrum.cpp (its redraw), WarningBox.cpp.
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -25,6 +27,7 @@
 
 #include "analysis_ui/windows/SignalToolsDialogs.h"
 #include "analysis_ui/windows/SpectrumAna.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
 #include "platform/classlib/WarningSink.h"
 #include "platform/ui/testing/QueuedInput.h"
 #include "workbench/forms/BackgroundStep.h"
@@ -149,6 +152,9 @@ TEST_P(MainWindowClose, ClosesEveryWindowAndEndsTheLoop) {
   if (c.Open != TLeftOpen::WarningBox) parameters = &OpenParameterWindow();
   if (c.Open != TLeftOpen::ParameterWindow) box = &ShowWarning("Property Colour skipped");
   ASSERT_TRUE(main.isVisible());
+  int updates = 0;
+  if (!parameters.isNull())
+    Spectrum().SpectrumAnalyzer().SetOnBeforeUpdate([&updates](classlib::TPersistent*) { ++updates; });
 
   EXPECT_EQ(RunEventLoop([&] { AskToClose(c.Way); }), 0) << "the event loop did not end";
   EXPECT_FALSE(main.isVisible());
@@ -156,6 +162,8 @@ TEST_P(MainWindowClose, ClosesEveryWindowAndEndsTheLoop) {
   // Each window went as its own close has it go, and nothing of it steps on.
   EXPECT_TRUE(parameters.isNull());
   EXPECT_TRUE(box.isNull());
+  // The parameter window's close computes no spectrum for a program that ends.
+  EXPECT_EQ(updates, 0);
   EXPECT_EQ(ReadWorkbenchSettings(SettingsFile()).P1, 30);
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
