@@ -3,11 +3,10 @@
 // libraries' warnings) close with it, each as its own close does and before
 // the settings are written, once, and nothing is computed again on the way
 // (the spectrum a parameter window's close would redraw); the event loop
-// ends, whichever way the
-// close came (the window manager's, queued as the window system queues it,
-// also during a long step, or File > Exit); a window that refuses to close
-// keeps the program open. The warning message on its own: one box for the
-// warnings of a moment.
+// ends, whichever way the close came (the window manager's, queued as the
+// window system queues it, also during a long step, or File > Exit); a
+// window that refuses to close keeps the program open. The warning message
+// on its own: one box for the warnings of a moment.
 // Covers: formMain.cpp (the close sequence), formSpectrum.cpp (its redraw), WarningBox.cpp.
 #include <atomic>
 #include <chrono>
