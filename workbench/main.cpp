@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -43,6 +42,7 @@
 #include "workbench/forms/RemezThread.h"
 #include "workbench/forms/StartMessages.h"
 #include "workbench/forms/UserDialogs.h"
+#include "workbench/forms/WarningBox.h"
 #include "workbench/forms/formMain.h"
 #include "workbench/forms/formRemez.h"
 #include "workbench/logic/Classes_Remez.h"
@@ -53,33 +53,6 @@
 #include "workbench/logic/SettingsFile.h"
 
 namespace {
-
-// The libraries' warnings (a property skipped while settings were read, an
-// obsolete value) in one message the user can dismiss; warnings that come
-// while it is open are added to it rather than piling up boxes.
-class TWarningBox : public classlib::TWarningSink {
- public:
-  void Warning(const std::string& text) override {
-    // A worker may report: the box lives on the GUI thread.
-    QMetaObject::invokeMethod(
-        qApp, [this, line = QString::fromStdString(text)] { Show(line); }, Qt::QueuedConnection);
-  }
-
- private:
-  void Show(const QString& line) {
-    if (FBox != nullptr) {
-      FBox->setText(FBox->text() + "\n" + line);
-      return;
-    }
-    FBox = new QMessageBox(QMessageBox::Warning, "Orvel", line, QMessageBox::Ok);
-    FBox->setObjectName("WarningBox");
-    FBox->setAttribute(Qt::WA_DeleteOnClose);
-    FBox->setModal(false);
-    FBox->show();
-  }
-
-  QPointer<QMessageBox> FBox;
-};
 
 // --check-design: presses the generator's "Расчет параметров" once the main
 // window shows, waits for the design, has the FFT plan of its coefficients
@@ -208,7 +181,7 @@ int main(int argc, char** argv) {
   classlib::InstallQtSyncDispatcher();
   // The sound components' device reports run in this event loop.
   audio::InstallQtAudioEvents();
-  TWarningBox warnings;
+  workbench::TWarningBox warnings;
   classlib::SetWarningSink(&warnings);
   // The chart engine's classes and registries, then what its editors add to
   // them (the standard series kinds, the drag point tool, the gallery),

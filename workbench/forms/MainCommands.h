@@ -53,6 +53,9 @@ class IMainCommands {
   // sample history's, once; empty afterwards (the dialog then remembers the
   // last folder itself) and when the program has no sample.
   virtual std::string TakeSampleFolder() = 0;
+  // Whether the main window is closing, and the program with it: a window
+  // closed on the way draws nothing again.
+  virtual bool Closing() const = 0;
 
  protected:
   ~IMainCommands() = default;

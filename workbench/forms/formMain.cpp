@@ -350,7 +350,22 @@ void TfrmMain::mnuMainAboutClick() {
 
 void TfrmMain::mnuMainCloseClick() { close(); }
 
+bool TfrmMain::CloseProgramWindows() {
+  // A window's close may free another (a parameter window goes with its
+  // component): close them from a list taken first.
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible()) windows.append(window);
+  for (const QPointer<QWidget>& window : windows)
+    if (!window.isNull() && window->isVisible() && !window->close()) return false;
+  return true;
+}
+
 bool TfrmMain::FormCloseQuery() {
+  // The program's other windows go first, each as its own close does: what
+  // one keeps as it closes is in the settings written below, and one that
+  // refuses keeps the program open.
+  if (!CloseProgramWindows()) return false;
   // The children free themselves as they close: close them from a list taken first.
   const QList<QMdiSubWindow*> children = MDIClient->subWindowList();
   for (QMdiSubWindow* child : children) {
@@ -374,7 +389,11 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     return;
   }
   bool allowed = true;
+  FClosing = true;
   Guarded(FDialogs, [&] { allowed = FormCloseQuery(); })();
+  FClosing = false;
+  // Accepted, the main window was the last window of the program on the
+  // screen: as it goes, Qt ends the event loop.
   if (allowed) {
     event->accept();
   } else {

@@ -1,7 +1,9 @@
 // The workbench's main window: the multiple-document frame with its menu,
 // toolbar and commands, which opens the child windows (one of each), sends
 // its commands to the active child, and reads the settings file when it is
-// created and writes it when it closes.
+// created and writes it when it closes. The program ends with it: its close
+// closes every other window of the program first, so that the event loop
+// ends as the main window goes.
 #pragma once
 
 #include <functional>
@@ -65,8 +67,9 @@ class TfrmMain : public QMainWindow, public IMainCommands {
   // events
   void FormCreate();
   void FormShow();
-  // Closes every child, writes the settings file (unless read-only); closing
-  // is always allowed.
+  // Closes the program's other windows (a parameter window, a message left
+  // open), then every child, and writes the settings file once (unless
+  // read-only). Refused only when one of those windows refuses to close.
   bool FormCloseQuery();
   void mnuMainAboutClick();
   void mnuMainCloseClick();
@@ -101,6 +104,7 @@ class TfrmMain : public QMainWindow, public IMainCommands {
   void CompareFilter(const TFilterRecord& filter, const QString& fileLabel, bool labelShown) override;
   TfrmCmpBruteForce& SearchDialog() override;
   std::string TakeSampleFolder() override { return std::exchange(FSampleFolder, {}); }
+  bool Closing() const override { return FClosing; }
 
  protected:
   // overrides
@@ -110,6 +114,9 @@ class TfrmMain : public QMainWindow, public IMainCommands {
  private:
   void CreateActions();
   void CreateMenusAndToolbar();
+  // Closes every window of the program on the screen but this one and its
+  // children, each as its own close does; false when one refuses.
+  bool CloseProgramWindows();
   // Brings an existing child to the front; false when there is none.
   bool ActivateChild(const QString& name);
   // Brings the child forward, made by `create` first when there is none.
@@ -126,6 +133,7 @@ class TfrmMain : public QMainWindow, public IMainCommands {
   bool FSettingsReadOnly = false;
   std::unique_ptr<TfrmCmpBruteForce> FSearchDialog;
   bool FShown = false;
+  bool FClosing = false;  // the close under way
 };
 
 // The caption of the main window: its caption and " [v. <version>]".

@@ -455,6 +455,9 @@ void TfrmSpectrum::UpdateAnalyser(const std::function<void()>& prepare, bool onW
 }
 
 void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
+  // The parameter window closed with the program: a spectrum of millions of
+  // lines would be computed for no one, with the main window held up meanwhile.
+  if (FMain.Closing()) return;
   // A change made while a step runs (a parameter window's arrow held down
   // over a long history) waits for it: the spectrum of the last change shows.
   RunAfterSteps(*this, "parameters", Guarded(FDialogs, [this] {
