@@ -33,19 +33,7 @@ version=$(sed -n 's/^version=//p' "$3")
 read -r -a sizes <<< "$4"
 source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
 
-failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-check() {
-  local what=$1
-  shift
-  "$@" || fail "$what"
-}
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$source_dir/workbench/desktop/tests/checks.sh"
 # A second user reaches the programs through it.
 chmod 755 "$tmp"
 prefix=$tmp/prefix
@@ -198,8 +186,4 @@ else
   run root-in-nobodys-folder self "$tmp/carol" - "$portable/orvel" 36 wisdom
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures checks failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+finish

@@ -13,21 +13,8 @@
 set -euo pipefail
 source_dir=$1
 
-failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-expect() {
-  local what=$1 wanted=$2 got=$3
-  [ "$got" = "$wanted" ] || fail "$what: \"$got\", expected \"$wanted\""
-}
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export GIT_AUTHOR_NAME=Orvel GIT_AUTHOR_EMAIL=orvel@orvel.invalid
-export GIT_COMMITTER_NAME=Orvel GIT_COMMITTER_EMAIL=orvel@orvel.invalid
-export GIT_CONFIG_NOSYSTEM=1 HOME=$tmp
+source "$(dirname "$0")/checks.sh"
+isolate_git
 
 echo "== a clone that packs itself as the project does"
 clone=$tmp/clone
@@ -98,8 +85,4 @@ if [ -d "$unpacked" ]; then
   expect "scripts/package in the unpacked tree goes on to install (the stand-in stops there): its status" 3 "$status"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures checks failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+finish

@@ -27,21 +27,8 @@ set -euo pipefail
 source_dir=$1
 script=$source_dir/cmake/OrvelVersion.cmake
 
-failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-expect() {
-  local what=$1 wanted=$2 got=$3
-  [ "$got" = "$wanted" ] || fail "$what: \"$got\", expected \"$wanted\""
-}
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export GIT_AUTHOR_NAME=Orvel GIT_AUTHOR_EMAIL=orvel@orvel.invalid
-export GIT_COMMITTER_NAME=Orvel GIT_COMMITTER_EMAIL=orvel@orvel.invalid
-export GIT_CONFIG_NOSYSTEM=1 HOME=$tmp
+source "$(dirname "$0")/checks.sh"
+isolate_git
 
 # project <folder> <version>: a CMakeLists.txt with that project() version.
 project() { printf 'cmake_minimum_required(VERSION 3.25)\nproject(Orvel LANGUAGES C CXX VERSION %s)\n' "$2" > "$1/CMakeLists.txt"; }
@@ -261,8 +248,4 @@ for case in "an export:$tmp/exported:none:1" "an export inside another clone:$re
   fi
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures checks failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+finish
