@@ -361,6 +361,18 @@ struct TLetGoWindow : QWidget {
   }
 };
 
+// The user answers a step's question: a click on its No, the pointer moved
+// there first, or Return.
+void AnswerTheQuestion(QMessageBox& box, bool byAClick) {
+  if (byAClick) {
+    QAbstractButton* no = box.button(QMessageBox::No);
+    QCursor::setPos(no->mapToGlobal(no->rect().center()));
+    ui::QueueClick(box.windowHandle(), no->mapTo(&box, no->rect().center()));
+  } else {
+    ui::QueueKey(box.windowHandle(), Qt::Key_Return, Qt::NoModifier, "\r");
+  }
+}
+
 // A control held across a step's question and let go while the question is
 // up, over itself or over the window's Cancel; the question answered by a
 // key or by a click of its own.
@@ -427,13 +439,7 @@ TEST(BackgroundStep, AControlLetGoDuringAQuestionClicksOnlyWhereTheUserLetGo) {
         }
         letGo = true;
       } else if (box != nullptr && !answered) {
-        if (c.AnsweredByAClick) {
-          QAbstractButton* no = box->button(QMessageBox::No);
-          QCursor::setPos(onScreen(*no));
-          ui::QueueClick(box->windowHandle(), no->mapTo(box, no->rect().center()));
-        } else {
-          ui::QueueKey(box->windowHandle(), Qt::Key_Return, Qt::NoModifier, "\r");
-        }
+        AnswerTheQuestion(*box, c.AnsweredByAClick);
         answered = true;
       } else if (box == nullptr && answered && QApplication::activeWindow() != &window) {
         QApplication::setActiveWindow(&window);
@@ -608,13 +614,7 @@ TEST(BackgroundStep, AControlWhoseReleaseNeverArrivesIsUpAfterTheQuestionAndStep
         atQuestion = steps();
         if (!c.HeldThroughTheAnswer) QCursor::setPos(desktop);
       } else if (box != nullptr && !answered) {
-        if (c.AnsweredByAClick) {
-          QAbstractButton* no = box->button(QMessageBox::No);
-          QCursor::setPos(onScreen(*no));
-          ui::QueueClick(box->windowHandle(), no->mapTo(box, no->rect().center()));
-        } else {
-          ui::QueueKey(box->windowHandle(), Qt::Key_Return, Qt::NoModifier, "\r");
-        }
+        AnswerTheQuestion(*box, c.AnsweredByAClick);
         answered = true;
       } else if (box == nullptr && answered && !restOfTheStepDone) {
         if (QApplication::activeWindow() != &window) QApplication::setActiveWindow(&window);
