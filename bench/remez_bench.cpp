@@ -49,8 +49,11 @@ int main(int argc, char** argv) {
   orvel_bench::TTurnCases cases;
   const std::vector<std::tuple<int, int, int>> specs{
       {101, 100000, 20000}, {501, 100000, 4000}, {1001, 100000, 2000}, {2001, 100000, 1000}, {1001, 200000, 20000}};
-  for (const auto& [taps, fp, t] : specs)
+  for (const auto& spec : specs) {
+    // Named copies: clang before 16 captures no structured binding.
+    const int taps = std::get<0>(spec), fp = std::get<1>(spec), t = std::get<2>(spec);
     cases.emplace_back("Remez/" + std::to_string(taps) + "/" + std::to_string(fp) + "/" + std::to_string(t),
                        [=] { return std::make_unique<TRemezLowpass>(taps, fp, t); });
+  }
   return orvel_bench::TurnMain(argc, argv, cases);
 }

@@ -56,8 +56,11 @@ int main(int argc, char** argv) {
                                {"coif5", dsp::wtCoiflet, 5, 1}, {"bior3.9", dsp::wtBSpline, 3, 9}};
   orvel_bench::TTurnCases cases;
   for (const TWavelet& w : wavelets)
-    for (const auto& [part, decomp] : {std::pair{"approx", dsp::wtApproximation}, std::pair{"detail", dsp::wtDetail}})
-      cases.emplace_back(std::string(w.Name) + "-" + part,
+    for (const auto& part : {std::pair{"approx", dsp::wtApproximation}, std::pair{"detail", dsp::wtDetail}}) {
+      // A named copy: clang before 16 captures no structured binding.
+      const auto decomp = part.second;
+      cases.emplace_back(std::string(w.Name) + "-" + part.first,
                          [w, decomp] { return std::make_unique<TWaveletCase>(w.Type, w.P1, w.P2, decomp); });
+    }
   return orvel_bench::TurnMain(argc, argv, cases);
 }

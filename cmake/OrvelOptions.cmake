@@ -29,16 +29,18 @@ set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 # -O1 with ASan takes twice as long, and ten minutes on the unrolled IIR
 # kernels) and at -Og under GCC (a quarter less than its -O1, tests no
 # slower); the tests run about a third longer unoptimised, far less than the
-# compile time saved. The TSan build compiles at -O1, the level CI's times
-# were measured at; GCC's -Og runs the same tests clean as well.
+# compile time saved. The TSan build too compiles unoptimised under clang:
+# its libraries in 236 s of steps instead of 382 at -O1, its tests in 183 s of
+# processor time instead of 160 (every access is instrumented either way).
+# Under GCC it keeps -O1; its -Og runs the same tests clean as well.
 # ORVEL_SANITIZE_OPTIMIZE sets other flags to compare.
 set(ORVEL_SANITIZE "" CACHE STRING "Sanitizer build: address or thread")
 set(ORVEL_SANITIZE_OPTIMIZE "" CACHE STRING
-  "Optimisation flags of sanitizer builds (empty: under ASan -O0 with clang, -Og with GCC; -O1 under TSan)")
+  "Optimisation flags of sanitizer builds (empty: -O0 with clang; -Og under ASan and -O1 under TSan with GCC)")
 if(NOT ORVEL_SANITIZE STREQUAL "")
   if(NOT ORVEL_SANITIZE_OPTIMIZE STREQUAL "")
     add_compile_options(${ORVEL_SANITIZE_OPTIMIZE} -g1)
-  elseif(ORVEL_SANITIZE STREQUAL "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_options(-O0 -g1)
   elseif(ORVEL_SANITIZE STREQUAL "address")
     add_compile_options(-Og -g1)
