@@ -128,6 +128,17 @@ struct TPointerInput {
     return input;
   }
 
+  // A release of button that the program makes up, with the other buttons
+  // and the modifiers as they are now; its place is set by whoever sends it.
+  static TPointerInput ReleaseOf(Qt::MouseButton button) {
+    TPointerInput release;
+    release.Type = QEvent::MouseButtonRelease;
+    release.Button = button;
+    release.Buttons = QGuiApplication::mouseButtons() & ~button;
+    release.Modifiers = QGuiApplication::keyboardModifiers();
+    return release;
+  }
+
   // Sent to window, at Position in it.
   void SendTo(QWindow& window) const {
     const QPointingDevice* device = Device != nullptr ? Device : QPointingDevice::primaryPointingDevice();
@@ -346,13 +357,9 @@ class THeldInput final : public QObject {
   void LetGo(const TPress& press, std::optional<QPointF> at) {
     // The widget that took the press gets it straight; a press set aside
     // tells the window which one takes its release when it goes back.
-    TPointerInput release;
-    release.Type = QEvent::MouseButtonRelease;
+    TPointerInput release = TPointerInput::ReleaseOf(press.Button);
     release.Global = at.value_or(QPointF());
     release.Position = press.Window->mapFromGlobal(release.Global);
-    release.Button = press.Button;
-    release.Buttons = QGuiApplication::mouseButtons() & ~press.Button;
-    release.Modifiers = QGuiApplication::keyboardModifiers();
     FAside.push_back({press.Window, nullptr, release, !press.Widget.isNull(), press.Widget, !at.has_value()});
     if (!press.Widget.isNull() && press.Widget == FPressed) FPressed = nullptr;
     if (Holds == 0) PostHandBack();
@@ -368,13 +375,8 @@ class THeldInput final : public QObject {
         this,
         [target = QPointer<QWidget>(&widget), button] {
           if (target.isNull()) return;
-          TPointerInput release;
-          release.Type = QEvent::MouseButtonRelease;
-          release.Button = button;
-          release.Buttons = QGuiApplication::mouseButtons() & ~button;
-          release.Modifiers = QGuiApplication::keyboardModifiers();
           try {
-            release.SendTo(*target, JustOff(*target));
+            TPointerInput::ReleaseOf(button).SendTo(*target, JustOff(*target));
           } catch (...) {
             ShowException(std::current_exception());
           }
