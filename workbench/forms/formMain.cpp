@@ -161,6 +161,7 @@ void TfrmMain::FormShow() { actFormRemezExecute(); }
 
 void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  FClosed = false;
   if (FShown || event->spontaneous()) return;
   FShown = true;
   Guarded(FDialogs, [this] { FormShow(); })();
@@ -388,6 +389,10 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (FClosed) {
+    event->accept();
+    return;
+  }
   bool allowed = true;
   FClosing = true;
   Guarded(FDialogs, [&] { allowed = FormCloseQuery(); })();
@@ -395,6 +400,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   // Accepted, the main window was the last window of the program on the
   // screen: as it goes, Qt ends the event loop.
   if (allowed) {
+    FClosed = true;
     event->accept();
   } else {
     event->ignore();

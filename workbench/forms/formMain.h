@@ -134,6 +134,10 @@ class TfrmMain : public QMainWindow, public IMainCommands {
   std::unique_ptr<TfrmCmpBruteForce> FSearchDialog;
   bool FShown = false;
   bool FClosing = false;  // the close under way
+  // The close done: the settings are written and the other windows gone. A
+  // close queued behind it (the title bar's clicked twice, File > Exit with
+  // the window manager's after it) finds nothing more to do.
+  bool FClosed = false;
 };
 
 // The caption of the main window: its caption and " [v. <version>]".

@@ -222,6 +222,36 @@ TEST_F(ProgramClose, TheSettingsAreWrittenOnceWhateverIsLeftOpen) {
   EXPECT_NE(FDialogs.Shown[0].Text.find("orvel.ini"), std::string::npos) << FDialogs.Shown[0].Text;
 }
 
+// A close once done is done: a close queued behind it (the title bar's close
+// clicked twice before the loop takes the first, or the window manager's
+// behind File > Exit) reaches the hidden main window and writes nothing more,
+// so a settings file that cannot be written is reported once.
+class OneClose : public TProgramCloseTest, public ::testing::WithParamInterface<TWay> {};
+
+TEST_P(OneClose, ACloseQueuedBehindTheFirstWritesNothingMore) {
+  // A folder where the file should be: neither read nor written as a file.
+  std::filesystem::create_directory(SettingsFile());
+  TfrmMain& main = Start();
+  ASSERT_EQ(FDialogs.Shown.size(), 1u) << FDialogs.ShownTexts();
+  FDialogs.Shown.clear();
+  const int status = RunEventLoop([&] {
+    // Both in the window system's queue before the loop takes either; File >
+    // Exit runs at once, ahead of the close queued first.
+    ui::QueueClose(main.windowHandle());
+    AskToClose(GetParam());
+  });
+  EXPECT_EQ(status, 0) << "the event loop did not end";
+  EXPECT_FALSE(main.isVisible());
+  ASSERT_EQ(FDialogs.Shown.size(), 1u) << FDialogs.ShownTexts();
+  EXPECT_NE(FDialogs.Shown[0].Text.find("orvel.ini"), std::string::npos) << FDialogs.Shown[0].Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(, OneClose, ::testing::Values(TWay::WindowManager, TWay::FileExit),
+                         [](const ::testing::TestParamInfo<TWay>& info) {
+                           return std::string(info.param == TWay::WindowManager ? "TwoWindowManagerCloses"
+                                                                                 : "FileExitThenAWindowManagerClose");
+                         });
+
 // The search dialog is modal: while it is up the user can close the main
 // window neither by the window manager nor by its menu, but code can (the
 // program's check closes it so). The dialog keeps its inputs in the settings
