@@ -79,6 +79,16 @@ void TTimerSpeedButton::hideEvent(QHideEvent* event) {
   QAbstractButton::hideEvent(event);
 }
 
+void TTimerSpeedButton::changeEvent(QEvent* event) {
+  // A disabled button takes no release: the press ends here, and a repeat
+  // must not go on should the button come back under a pointer still held.
+  if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+    FHeldByMouse = false;
+    if (FRepeatTimer != nullptr) FRepeatTimer->stop();
+  }
+  QAbstractButton::changeEvent(event);
+}
+
 void TTimerSpeedButton::TimerExpired() {
   if (FRepeatTimer != nullptr) FRepeatTimer->setInterval(100);
   // Dragged off the button, it is no longer down: no step until it is back.

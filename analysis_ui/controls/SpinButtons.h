@@ -57,6 +57,7 @@ class TTimerSpeedButton : public QAbstractButton {
   // Hidden while held, the button takes no release: it comes up and the
   // repeat ends, so that shown again it does not step by itself.
   void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

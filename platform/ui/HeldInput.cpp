@@ -1,8 +1,9 @@
 // The hold of the user's input during a long step, the input set aside from
-// it, and the press that a question cut off from its release.
+// it, and the press that a question, a popup or another program cut off from
+// its release.
 //
 // Tested by: platform/ui/tests/HeldInputTest.cpp,
-// workbench/forms/tests/BackgroundStepTest.cpp
+// workbench/forms/tests/BackgroundStepTest.cpp, PointerTakenTest.cpp
 #include "platform/ui/HeldInput.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
@@ -91,6 +93,12 @@ void FocusAsAPressWould(QWindow& window, QPoint at) {
 // A place just off widget, on the screen: a release there lets it up
 // without a click.
 QPointF JustOff(const QWidget& widget) { return widget.mapToGlobal(QPointF(-1, -1)); }
+
+// A window that takes the pointer while it is up: a menu, a combo box's
+// list, a completer's.
+bool IsPopup(const QObject& object) {
+  return object.isWidgetType() && static_cast<const QWidget&>(object).windowType() == Qt::Popup;
+}
 
 // A mouse or wheel event kept by value: an event of the toolkit shares its
 // point with the device's, which the events after it change.
@@ -213,6 +221,15 @@ class THeldInput final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Show && IsPopup(*watched)) {
+      PointerTaken();
+      return false;
+    }
+    if (type == QEvent::ApplicationStateChange) {
+      if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
+        PointerTaken();
+      return false;
+    }
     if (type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked) {
       if (watched->isWindowType()) NoteBlocking(*static_cast<QWindow*>(watched), type == QEvent::WindowBlocked);
       return false;
@@ -232,6 +249,10 @@ class THeldInput final : public QObject {
           watched->isWidgetType()) {
         FPressed = static_cast<QWidget*>(watched);
         FAwaitingReceiver = false;
+        FPointerOf = FPressed;
+        FPointerAt = static_cast<QMouseEvent*>(event)->globalPosition();
+      } else if (type == QEvent::MouseMove && watched == FPointerOf && watched == FPressed) {
+        FPointerAt = static_cast<QMouseEvent*>(event)->globalPosition();
       }
       return false;
     }
@@ -268,8 +289,8 @@ class THeldInput final : public QObject {
     bool ToWidget = false;
     QPointer<QWidget> Widget;
     // A release made up where the place the user let go is unknown: it goes
-    // off the widget that took the press, so that it clicks nothing.
-    bool OffItself = false;
+    // where it acts on nothing the user did not reach (LetGoPlace).
+    bool PlaceUnknown = false;
   };
   struct TAfter {
     QPointer<QObject> Owner;
@@ -318,15 +339,15 @@ class THeldInput final : public QObject {
     // may never send the release (under X it reaches no window of the
     // program once another grab has taken the pointer, as a file dialog's
     // completer does), and a repeat must not run on it. So the press is let
-    // go here, off its widget, with no click, as a modal window that takes
-    // the mouse capture lets it go; a user still holding the button presses
-    // again.
+    // go here, with no click and where nothing acts on a place the user never
+    // reached, as a modal window that takes the mouse capture lets it go; a
+    // user still holding the button presses again.
     const std::optional<TPress> press = PressUnderWay();
     if (press && press->Window == &window) {
       if ((QGuiApplication::mouseButtons() & press->Button) == 0)
         LetGo(*press, ReleasePlace(window));
       else if (!press->Widget.isNull())
-        LetGoOffItself(*press->Widget, press->Button);
+        EndPress(*press->Widget, press->Button);
       else
         LetGo(*press, std::nullopt);
     }
@@ -365,23 +386,50 @@ class THeldInput final : public QObject {
     if (Holds == 0) PostHandBack();
   }
 
-  // Lets a widget that has its press go, just off itself, from the event
-  // loop. The release clicks nothing, so it need not wait for the input held
-  // or for the step under way: the control comes up as the modal window
-  // goes, not once the step that asked the question has ended.
-  void LetGoOffItself(QWidget& widget, Qt::MouseButton button) {
+  // Lets a widget that has its press go where it acts on nothing the user
+  // did not reach (LetGoPlace), from the event loop. The release clicks
+  // nothing, so it need not wait for the input held or for the step under
+  // way: the control comes up as the modal window goes, not once the step
+  // that asked the question has ended.
+  void EndPress(QWidget& widget, Qt::MouseButton button) {
     if (&widget == FPressed) FPressed = nullptr;
+    const QPointF at = LetGoPlace(widget);
     QMetaObject::invokeMethod(
         this,
-        [target = QPointer<QWidget>(&widget), button] {
+        [target = QPointer<QWidget>(&widget), button, at] {
           if (target.isNull()) return;
           try {
-            TPointerInput::ReleaseOf(button).SendTo(*target, JustOff(*target));
+            TPointerInput::ReleaseOf(button).SendTo(*target, at);
           } catch (...) {
             ShowException(std::current_exception());
           }
         },
         Qt::QueuedConnection);
+  }
+
+  // Where a release made up for widget's press, whose real place is unknown,
+  // lets it go. A button goes just off itself: over itself it would click.
+  // Anything else goes where the pointer last was for it: a drag (a chart's
+  // zoom rectangle, its pan) ends where the user took it, and a place off
+  // its corner would read as a drag up and to the left (a chart undoes its
+  // zoom on that).
+  QPointF LetGoPlace(const QWidget& widget) const {
+    if (qobject_cast<const QAbstractButton*>(&widget) == nullptr && FPointerOf == &widget) return FPointerAt;
+    return JustOff(widget);
+  }
+
+  // The pointer taken from the press under way without its release: a popup
+  // grabs it (a menu or a combo box's list opened by the keyboard, a context
+  // menu by the Menu key), or the program's windows lose it to another
+  // program. The window system sends the release, if ever, to the taker, so
+  // the press ends now, as a modal window's going ends it: no click, and a
+  // control that repeats while held steps no further; a user still holding
+  // the button presses again. A popup that the press itself opens (a combo
+  // box, a tool button's or a menu bar's menu) takes the press over by
+  // design and ends nothing.
+  void PointerTaken() {
+    if (FPressed.isNull() || FPressOpening || (QGuiApplication::mouseButtons() & FPressButton) == 0) return;
+    EndPress(*FPressed, FPressButton);
   }
 
   // Where the user let go of the button pressed in `window`, which a question
@@ -405,6 +453,10 @@ class THeldInput final : public QObject {
       FPressButton = mouse.button();
       FOrphaned = false;
       FAwaitingReceiver = true;
+      // What its widget opens as it takes the press is its own; after that
+      // (a nested loop of the widget's runs this too) a popup takes the press.
+      if (!std::exchange(FPressOpening, true))
+        QMetaObject::invokeMethod(this, [this] { FPressOpening = false; }, Qt::QueuedConnection);
       return false;
     }
     const bool release = mouse.type() == QEvent::MouseButtonRelease && mouse.button() == FPressButton;
@@ -461,12 +513,12 @@ class THeldInput final : public QObject {
     return FPressWindow == input.Window ? FPressed.data() : nullptr;
   }
 
-  // A release whose place is unknown goes just off the widget that took its
-  // press, known by now (a press set aside has gone there just before), or
-  // off the window when none did: there it clicks nothing.
-  void PutOffThePressed(TAside& input) const {
+  // A release whose place is unknown goes where it acts on nothing the user
+  // did not reach for the widget that took its press, known by now (a press
+  // set aside has gone there just before), or off the window when none did.
+  void PlaceForThePressed(TAside& input) const {
     const QWidget* pressed = PressedBy(input);
-    const QPointF off = pressed != nullptr ? JustOff(*pressed) : input.Window->mapToGlobal(QPointF(-1, -1));
+    const QPointF off = pressed != nullptr ? LetGoPlace(*pressed) : input.Window->mapToGlobal(QPointF(-1, -1));
     input.Pointer->Global = off;
     input.Pointer->Position = input.Window->mapFromGlobal(off);
   }
@@ -481,13 +533,13 @@ class THeldInput final : public QObject {
         QPointer<QWidget> pressed = PressedBy(input);
         if (input.Pointer && input.Pointer->Type == QEvent::MouseButtonRelease && !pressed.isNull()) {
           if (pressed == FPressed) FPressed = nullptr;
-          input.Pointer->SendTo(*pressed, JustOff(*pressed));
+          input.Pointer->SendTo(*pressed, LetGoPlace(*pressed));
         }
       } else if (input.ToWidget) {
-        if (input.OffItself) PutOffThePressed(input);
+        if (input.PlaceUnknown) PlaceForThePressed(input);
         input.Pointer->SendTo(*input.Widget);
       } else if (input.Pointer) {
-        if (input.OffItself) PutOffThePressed(input);
+        if (input.PlaceUnknown) PlaceForThePressed(input);
         if (input.Pointer->Type == QEvent::MouseButtonPress)
           FocusAsAPressWould(*input.Window, input.Pointer->Position.toPoint());
         input.Pointer->SendTo(*input.Window);
@@ -510,6 +562,12 @@ class THeldInput final : public QObject {
   QPointer<QWidget> FPressed;
   Qt::MouseButton FPressButton = Qt::NoButton;
   bool FOrphaned = false, FAwaitingReceiver = false;
+  // Whether the press's widget is taking it still (until the event loop
+  // runs again).
+  bool FPressOpening = false;
+  // Where the user's pointer last was for the widget that took the press.
+  QPointer<QWidget> FPointerOf;
+  QPointF FPointerAt;
   // The window the user's pointer last reached.
   QPointer<QWindow> FPointerWindow;
 };

@@ -15,18 +15,24 @@
 // question clears its note of the widget under the press) reaches that
 // widget in its turn among the input: where the pointer is once the question
 // has gone, if the pointer has reached no other window meanwhile; otherwise
-// where the user let go cannot be told, and the widget comes up off itself,
-// with no click. A press that the toolkit still takes for down when the
-// question goes ends then too, off its widget, with no click: the window
+// where the user let go cannot be told, and the widget is let go where it
+// acts on nothing the user did not reach: a button just off itself, with no
+// click; anything else where the pointer last was for it (a chart's zoom
+// rectangle or pan ends as drawn so far). A press that the toolkit still
+// takes for down when the question goes ends then too, so: the window
 // system may never send its release (under X it reaches no window of the
 // program once another grab has taken the pointer), and nothing may act on
 // a button state merely assumed; a user still holding the button presses
-// again. A control that repeats by itself while held down (a spin arrow)
+// again. So does a press whose pointer is taken otherwise, at once: by a
+// popup (a menu or a combo box's list opened by the keyboard, a context menu
+// by the Menu key; not one that the press itself opens) or by another
+// program (no window of the program is active any more). A control that repeats by itself while held down (a spin arrow)
 // waits while the input is held or a modal window blocks its own, and goes
 // on only once that input has reached the windows (RepeatWaits): a release
 // among it ends the repeat first, so after a question no repeat goes on.
 //
-// Tested by: platform/ui/tests/HeldInputTest.cpp
+// Tested by: platform/ui/tests/HeldInputTest.cpp,
+// workbench/forms/tests/PointerTakenTest.cpp
 #pragma once
 
 #include <functional>

@@ -21,30 +21,40 @@ inline void QueueKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers =
   QWindowSystemInterface::handleKeyEvent<TQueued>(window, QEvent::KeyRelease, key, modifiers, text);
 }
 
-// The left button pressed at `at`, in window's coordinates.
-inline void QueuePress(QWindow* window, QPoint at) {
-  QWindowSystemInterface::handleMouseEvent<TQueued>(window, at, window->mapToGlobal(at), Qt::LeftButton,
-                                                    Qt::LeftButton, QEvent::MouseButtonPress);
+// The button pressed at `at`, in window's coordinates.
+inline void QueuePress(QWindow* window, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+  QWindowSystemInterface::handleMouseEvent<TQueued>(window, at, window->mapToGlobal(at), button, button,
+                                                    QEvent::MouseButtonPress);
 }
 
-// The pointer moved to `at`, in window's coordinates, with the left button
-// held down; the window that took its press gets it, as under X.
-inline void QueueDrag(QWindow* window, QPoint at) {
-  QWindowSystemInterface::handleMouseEvent<TQueued>(window, at, window->mapToGlobal(at), Qt::LeftButton,
-                                                    Qt::NoButton, QEvent::MouseMove);
+// The pointer moved to `at`, in window's coordinates, with the button held
+// down; the window that took its press gets it, as under X.
+inline void QueueDrag(QWindow* window, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+  QWindowSystemInterface::handleMouseEvent<TQueued>(window, at, window->mapToGlobal(at), button, Qt::NoButton,
+                                                    QEvent::MouseMove);
 }
 
-// The left button let go at `at`, in window's coordinates; the window that
-// took its press gets it, as under X.
-inline void QueueRelease(QWindow* window, QPoint at) {
-  QWindowSystemInterface::handleMouseEvent<TQueued>(window, at, window->mapToGlobal(at), Qt::NoButton,
-                                                    Qt::LeftButton, QEvent::MouseButtonRelease);
+// The button let go at `at`, in window's coordinates; the window that took
+// its press gets it, as under X.
+inline void QueueRelease(QWindow* window, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+  QWindowSystemInterface::handleMouseEvent<TQueued>(window, at, window->mapToGlobal(at), Qt::NoButton, button,
+                                                    QEvent::MouseButtonRelease);
 }
 
 // The left button pressed and let go at `at`, in window's coordinates.
 inline void QueueClick(QWindow* window, QPoint at) {
   QueuePress(window, at);
   QueueRelease(window, at);
+}
+
+// The Menu key pressed and let go in window, with the context menu that the
+// window system asks for with it (at the focus widget: pos and globalPos
+// say nothing then).
+inline void QueueMenuKey(QWindow* window) {
+  QWindowSystemInterface::handleKeyEvent<TQueued>(window, QEvent::KeyPress, Qt::Key_Menu, Qt::NoModifier);
+  QWindowSystemInterface::handleContextMenuEvent(window, false, QPoint(), window->mapToGlobal(QPoint()),
+                                              Qt::NoModifier);
+  QWindowSystemInterface::handleKeyEvent<TQueued>(window, QEvent::KeyRelease, Qt::Key_Menu, Qt::NoModifier);
 }
 
 // The window manager's close of window.

@@ -39,19 +39,10 @@
 #include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/Controls.h"
 #include "CursorSpy.h"
+#include "WorkbenchFixture.h"
 
 namespace workbench {
 namespace {
-
-// Waits on the worker until `done` holds, at most 20 s; whether it held.
-bool WorkerWaitsFor(const std::atomic<bool>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done.load()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 // Processes events until done holds, at most 5 s; whether it held.
 template <class Done>
@@ -682,6 +673,10 @@ TEST(BackgroundStep, AHeldSpinArrowWhoseWindowTheStepHidOrDisabledStepsNoFurther
       QTest::qWait(600);
       EXPECT_FALSE(arrow->isDown());
       EXPECT_EQ(steps(), atStep);
+      // Its repeat ended with the press.
+      const QTimer* repeat =
+          workbenchEdit ? arrow->findChild<QTimer*>("RepeatTimer") : window.Spin->UpButton()->RepeatTimer();
+      EXPECT_TRUE(repeat == nullptr || !repeat->isActive());
       QTest::mouseClick(arrow, Qt::LeftButton);
       EXPECT_EQ(steps(), atStep + 1);
     }

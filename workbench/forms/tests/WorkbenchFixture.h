@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <fstream>
 #include <ostream>
@@ -24,6 +26,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/testing/WindowTest.h"
@@ -50,6 +53,16 @@ bool WaitUntil(Predicate done, int timeoutMs) {
   while (!done()) {
     if (deadline.hasExpired()) return false;
     QTest::qWait(2);
+  }
+  return true;
+}
+
+// Waits on a step's worker until `done` holds, at most 20 s; whether it held.
+inline bool WorkerWaitsFor(const std::atomic<bool>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done.load()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
 }
