@@ -85,9 +85,10 @@ namespace {
 
 // libsndfile's frames of Count bytes of a source's data in memory, decoded
 // from a fresh start, at most MaxFrames of them into Out; -1 when libsndfile
-// refuses the file.
+// refuses the file, with why in Refusal when it is given.
 std::int64_t DecodeBytes(std::span<const std::uint8_t> FormatBytes, std::int32_t Channels, const std::uint8_t* Bytes,
-                         std::int64_t Count, std::int16_t* Out, std::int64_t MaxFrames) {
+                         std::int64_t Count, std::int16_t* Out, std::int64_t MaxFrames,
+                         std::string* Refusal = nullptr) {
   detail::TSndfileWave wave(
       FormatBytes,
       [Bytes, Count](std::int64_t Offset, std::uint8_t* Into, std::int64_t N) {
@@ -96,7 +97,10 @@ std::int64_t DecodeBytes(std::span<const std::uint8_t> FormatBytes, std::int32_t
         return n;
       },
       Count);
-  if (!wave.Open(Channels)) return -1;
+  if (!wave.Open(Channels)) {
+    if (Refusal != nullptr) *Refusal = wave.Refusal();
+    return -1;
+  }
   return wave.Read(Out, std::min(MaxFrames, wave.Frames()));
 }
 
@@ -144,16 +148,25 @@ void TACMConverter::Open() {
   // counts some formats in pairs of blocks (GSM: one block or two both give
   // two blocks' frames), so the count is the difference between four blocks
   // and two.
+  if (const std::string fault = CompressedBlockAlignFault(FSource); !fault.empty())
+    detail::RaiseStreamNotOpened(fault);
   const std::int64_t align = FSource.nBlockAlign;
   const std::int32_t channels = std::max<int>(FSource.nChannels, 1);
   // No codec of the table stores a sample in less than one bit.
   const std::int64_t room = 4 * (8 * align / channels + 8);
-  std::vector<std::uint8_t> blocks(static_cast<std::size_t>(4 * std::max<std::int64_t>(align, 1)), 0);
+  std::vector<std::uint8_t> blocks(static_cast<std::size_t>(4 * align), 0);
   std::vector<std::int16_t> out(static_cast<std::size_t>(room * channels));
-  const auto decode = [&](std::int64_t Bytes) {
-    return DecodeBytes(FSourceBytes, FSource.nChannels, blocks.data(), Bytes, out.data(), room);
+  std::string refusal;
+  // The frames of Blocks blocks of silence; raises when libsndfile refuses them.
+  const auto decode = [&](std::int64_t Blocks) {
+    const std::int64_t frames =
+        DecodeBytes(FSourceBytes, FSource.nChannels, blocks.data(), Blocks * align, out.data(), room, &refusal);
+    if (frames < 0) detail::RaiseStreamNotOpened(refusal);
+    return frames;
   };
-  const std::int64_t two = align > 0 ? decode(2 * align) : -1;
+  const std::string blockText = " blocks of nBlockAlign " + std::to_string(align) + " bytes";
+  const std::int64_t two = decode(2);
+  if (two == 0) detail::RaiseStreamNotOpened("libsndfile decodes no frame from 2" + blockText);
   // Samples of one width (A-law, u-law, G.721): a block holds the frames of
   // its bits, whatever blocks libsndfile decodes them in (G.721: 60 bytes
   // whatever the block align says, a block cut short decoded whole, so that
@@ -161,11 +174,12 @@ void TACMConverter::Open() {
   // in 15).
   const std::int64_t frameBits = static_cast<std::int64_t>(channels) * WaveSampleBits(FSource);
   if (frameBits > 0) {
-    if (two <= 0 || 8 * align % frameBits != 0) numeric::RaiseError("Error opening acm stream!");
     FFramesPerBlock = 8 * align / frameBits;
   } else {
-    const std::int64_t four = two > 0 ? decode(4 * align) : -1;
-    if (four - two <= 0 || (four - two) % 2 != 0) numeric::RaiseError("Error opening acm stream!");
+    const std::int64_t four = decode(4);
+    if (four - two <= 0 || (four - two) % 2 != 0)
+      detail::RaiseStreamNotOpened("libsndfile decodes " + std::to_string(two) + " frames from 2" + blockText +
+                                   " and " + std::to_string(four) + " from 4: no whole number a block");
     FFramesPerBlock = (four - two) / 2;
   }
   FDirect = detail::TAdpcmLayout{};

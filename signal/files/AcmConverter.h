@@ -79,7 +79,8 @@ class TACMConverter : public classlib::TPersistent {
   // <0x....> (<name>) can not be decoded".
   void SuggestFormat();
   // Opens the decoder of a compressed source (nothing for linear ones):
-  // "Error opening acm stream!" when it cannot decode a block of the source.
+  // "Error opening acm stream!" when it cannot decode a block of the source,
+  // followed by why: libsndfile's reason, or the field of the format.
   void Open();
   void Prepare();
   void Unprepare();

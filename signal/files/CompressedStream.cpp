@@ -63,7 +63,7 @@ std::int64_t TCompressedStream::ReadBlocks(std::int64_t First, std::int64_t Coun
 }
 
 void TCompressedStream::Restart() {
-  if (!FWave->Open(FChannels)) numeric::RaiseError("Error opening acm stream!");
+  if (!FWave->Open(FChannels)) RaiseStreamNotOpened(FWave->Refusal());
   FNext = 0;
   FKept.clear();
   FKeptFirst = 0;

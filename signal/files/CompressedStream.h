@@ -36,7 +36,7 @@ class TCompressedStream {
 
   // Frames First .. First + Count - 1 into Out (channels interleaved); the
   // frames decoded, fewer (none) where the data ends. Raises "Error opening
-  // acm stream!" when libsndfile refuses the data.
+  // acm stream!" and libsndfile's reason when libsndfile refuses the data.
   std::int64_t Read(std::int64_t First, std::int64_t Count, std::int16_t* Out);
 
  private:

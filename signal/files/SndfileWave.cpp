@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
+#include "numeric/MathCore.h"
 #include "signal/files/SignalFileInternal.h"
 
 namespace sig::detail {
@@ -42,12 +44,24 @@ TSndfileWave::~TSndfileWave() { Close(); }
 bool TSndfileWave::Open(std::int32_t Channels) {
   Close();
   FPosition = 0;
+  FRefusal.clear();
   SF_VIRTUAL_IO io{&GetLength, &SeekTo, &ReadBytes, &WriteBytes, &Tell};
   SF_INFO info{};
   FFile = sf_open_virtual(&io, SFM_READ, &info, this);
-  if (FFile == nullptr) return false;
+  if (FFile == nullptr) {
+    // libsndfile keeps the reason of an open that failed where no file
+    // handle can carry it, in one place for the process: another failing
+    // at the same moment on another thread may leave its own reason there.
+    std::string reason = sf_strerror(nullptr);
+    constexpr std::string_view kLabel = "Error : ";
+    if (reason.rfind(kLabel, 0) == 0) reason.erase(0, kLabel.size());
+    FRefusal = "libsndfile: " + reason;
+    return false;
+  }
   if (info.channels != Channels) {
     Close();
+    FRefusal = "libsndfile reads " + std::to_string(info.channels) + " channel(s) where nChannels states " +
+               std::to_string(Channels);
     return false;
   }
   FFrames = info.frames;
@@ -128,6 +142,10 @@ std::int64_t TSndfileWave::ReadData(std::int64_t Offset, std::uint8_t* Into, std
   const std::int64_t n = std::clamp<std::int64_t>(FAheadOffset + FAheadBytes - Offset, 0, Count);
   if (n > 0) std::memcpy(Into, FAhead.data() + (Offset - FAheadOffset), static_cast<std::size_t>(n));
   return n;
+}
+
+void RaiseStreamNotOpened(const std::string& Reason) {
+  numeric::RaiseError("Error opening acm stream! " + Reason);
 }
 
 }  // namespace sig::detail

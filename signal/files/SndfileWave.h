@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 struct sf_private_tag;
@@ -39,8 +40,11 @@ class TSndfileWave {
 
   // Opens libsndfile on the file from its start (closing it first when it is
   // open); false when libsndfile refuses the file or finds other channels
-  // than Channels.
+  // than Channels, and Refusal() says which.
   bool Open(std::int32_t Channels);
+  // Why the last Open failed: "libsndfile: " and libsndfile's reason (less
+  // its "Error : " label), or the channels it found; "" after one that opened.
+  const std::string& Refusal() const { return FRefusal; }
   void Close();
   bool IsOpen() const { return FFile != nullptr; }
   // libsndfile's count of the data's frames, and whether it can seek in
@@ -74,8 +78,13 @@ class TSndfileWave {
   std::int64_t FAheadOffset = 0;
   std::int64_t FAheadBytes = 0;
   sf_private_tag* FFile = nullptr;
+  std::string FRefusal;
   std::int64_t FFrames = 0;
   bool FSeekable = false;
 };
+
+// Raises the system's "Error opening acm stream!" with Reason after it: what
+// libsndfile refused, or the field of the format that no decoder can take.
+[[noreturn]] void RaiseStreamNotOpened(const std::string& Reason);
 
 }  // namespace sig::detail

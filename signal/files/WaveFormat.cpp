@@ -124,6 +124,22 @@ int WaveSampleBits(const TWaveFormat& Format) {
   }
 }
 
+std::string CompressedBlockAlignFault(const TWaveFormat& Format) {
+  const int sampleBits = WaveSampleBits(Format);
+  // A codec of blocks fixes its block's size; the data is counted in blocks.
+  if (sampleBits == 0) return Format.nBlockAlign < 1 ? "nBlockAlign 0, the bytes of a block: 1 at least" : "";
+  const std::int64_t frameBits = static_cast<std::int64_t>(std::max<int>(Format.nChannels, 1)) * sampleBits;
+  const std::string frameSize = " of nChannels x " + std::to_string(sampleBits) + " / 8 = " +
+                                detail::ValueText(static_cast<double>(frameBits) / 8.0) + " bytes";
+  // A block holds whole frames (A-law and u-law write one, G.721 any run of
+  // bytes: libsndfile writes 64 and reads 60). One that cuts a frame means
+  // that it or the channels are broken.
+  if (Format.nBlockAlign < 1) return "nBlockAlign 0 holds no frame" + frameSize + ", 1 at least";
+  if (8 * static_cast<std::int64_t>(Format.nBlockAlign) % frameBits != 0)
+    return "nBlockAlign " + std::to_string(Format.nBlockAlign) + " holds no whole number of frames" + frameSize;
+  return "";
+}
+
 TWaveFormat LinearWaveFormat(std::uint16_t Channels, std::uint32_t SamplesPerSec, std::uint16_t Bits,
                              const TWaveGuid& SubFormat) {
   TWaveFormat f;
@@ -188,8 +204,6 @@ void CheckWaveFormat(const TWaveFormat& Format, std::size_t FormatBytes, const s
                       Format.wFormatTag == WAVE_FORMAT_EXTENSIBLE;
   if (Format.nChannels < 1) refuse("nChannels 0");
   if (Format.nSamplesPerSec < 1) refuse("nSamplesPerSec 0");
-  if (linear && Format.nAvgBytesPerSec < 1) refuse("nAvgBytesPerSec 0");
-  if (Format.nBlockAlign < 1) refuse("nBlockAlign 0");
   if (Format.wFormatTag == WAVE_FORMAT_EXTENSIBLE) {
     if (FormatBytes < 40 || Format.cbSize < 22)
       refuse("extensible format of " + std::to_string(FormatBytes) + " bytes with cbSize " +
@@ -198,19 +212,13 @@ void CheckWaveFormat(const TWaveFormat& Format, std::size_t FormatBytes, const s
       refuse("extensible sub-format of tag " + TagText(SubFormatTag(Format)) + " not supported");
   }
   if (!linear) {
+    if (const std::string fault = CompressedBlockAlignFault(Format); !fault.empty()) refuse(fault);
     // The formats of blocks (ADPCM, GSM 6.10) are counted by their blocks:
     // their byte rate is not needed, and a wrong one is harmless (libsndfile
     // writes 0 at rates of a few hertz).
     const int sampleBits = WaveSampleBits(Format);
     if (sampleBits == 0) return;
     const std::int64_t frameBits = static_cast<std::int64_t>(Format.nChannels) * sampleBits;
-    // A block holds whole frames (A-law and u-law write one, G.721 any run of
-    // bytes: libsndfile writes 64 and reads 60). One that cuts a frame means
-    // that it or the channels are broken.
-    if (8 * static_cast<std::int64_t>(Format.nBlockAlign) % frameBits != 0)
-      refuse("nBlockAlign " + std::to_string(Format.nBlockAlign) + " holds no whole number of frames of nChannels x " +
-             std::to_string(sampleBits) + " / 8 = " + detail::ValueText(static_cast<double>(frameBits) / 8.0) +
-             " bytes");
     // A codec of one sample width fixes its byte rate, up to a writer's
     // rounding: of a rate that the rate field truncated or rounded (up to a
     // frame a second either way: sox writes 8 000.7 Hz as 8 000 Hz and 8 001
@@ -237,8 +245,10 @@ void CheckWaveFormat(const TWaveFormat& Format, std::size_t FormatBytes, const s
   // The byte rate as writers round it from a rate that the rate field
   // truncated or rounded: up to a block a second either way (sox writes
   // 16-bit stereo at 8 000.7 Hz as 8 000 Hz and 32 003 bytes a second).
+  // None at all is no rounding, at 1 Hz either.
   const std::int64_t rate = static_cast<std::int64_t>(Format.nSamplesPerSec) * Format.nBlockAlign;
-  if (std::llabs(static_cast<std::int64_t>(Format.nAvgBytesPerSec) - rate) > Format.nBlockAlign)
+  if (Format.nAvgBytesPerSec < 1 ||
+      std::llabs(static_cast<std::int64_t>(Format.nAvgBytesPerSec) - rate) > Format.nBlockAlign)
     refuse("nAvgBytesPerSec " + std::to_string(Format.nAvgBytesPerSec) + " <> nSamplesPerSec x nBlockAlign = " +
            std::to_string(rate));
   if (doubles)

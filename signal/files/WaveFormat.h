@@ -76,6 +76,12 @@ std::uint16_t SubFormatTag(const TWaveFormat& Format);
 // and u-law, 4 for G.721 ADPCM (its 32 kbit/s form, the one WAV files hold);
 // 0 for the formats of blocks (ADPCM, GSM 6.10) and for unknown tags.
 int WaveSampleBits(const TWaveFormat& Format);
+// What is wrong with the block align of a compressed format, in the words
+// of a malformed file's refusal, or "" when nothing is: a format of samples
+// of one width (A-law, u-law, G.721) needs a block of whole frames, one at
+// least; a format of blocks a block of 1 byte at least (its codec knows how
+// many it takes).
+std::string CompressedBlockAlignFault(const TWaveFormat& Format);
 // The record of linear samples: plain PCM up to 16 bits and 2 channels,
 // else the extensible form (22 bytes, all bits valid, channel mask 3,
 // SubFormat). The fields are taken as given: the caller checks their ranges.

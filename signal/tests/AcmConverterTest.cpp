@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "signal/files/AcmConverter.h"
+#include "signal/tests/LibsndfileFrames.h"
 #include "signal/tests/SignalFileBytes.h"
 #include "testing/TestSupport.h"
 
 namespace {
 
 using orvel::testing::Raises;
+using orvel::testing::TTempDir;
 using namespace signal_test;
 
 // IMA ADPCM, mono, 256-byte blocks of 505 samples.
@@ -89,10 +91,41 @@ TEST(AcmConverter, TagsOutsideTheTableAreRefused) {
   EXPECT_TRUE(Raises([&] { c.SuggestFormat(); },
                      "Error calling acmFormatSuggest! Wave format tag 0x0055 (Unknown) can not be decoded"));
   EXPECT_EQ(c.LastErrorText(), "At least one parameter is invalid.");
-  // A tag of the table whose blocks libsndfile cannot read.
-  c.SetSourceFormat(Bytes(FormatChunk(0x11, 1, 8000, 4055, 256, 4, std::string("\x00\x00", 2))));
-  c.SuggestFormat();
-  EXPECT_TRUE(Raises([&] { c.Open(); }, "Error opening acm stream!"));
+}
+
+// A source of a tag of the table that no block of can be decoded: the
+// system's words, then why: libsndfile's reason, the one it gives for a file
+// of that format read by path, or the field that no decoder takes. Before,
+// the words said nothing more.
+TEST(AcmConverter, OpenSaysWhyASourceCannotBeDecoded) {
+  TTempDir dir;
+  const struct {
+    const char* Case;
+    std::string Format;
+    std::string Why;  // the field's fault; empty: libsndfile's reason
+  } cases[] = {
+      {"IMA ADPCM stating 0 samples a block", FormatChunk(0x11, 1, 8000, 4055, 256, 4, std::string(2, '\0')), ""},
+      {"G.721 in two channels", FormatChunk(0x40, 2, 8000, 8000, 64, 4, std::string(2, '\0')), ""},
+      {"A-law without a block", FormatChunk(6, 2, 8000, 16000, 0, 8),
+       "nBlockAlign 0 holds no frame of nChannels x 8 / 8 = 2 bytes, 1 at least"},
+      {"u-law, a block that cuts a frame", FormatChunk(7, 2, 8000, 16000, 3, 8),
+       "nBlockAlign 3 holds no whole number of frames of nChannels x 8 / 8 = 2 bytes"},
+      {"GSM 6.10 without a block", FormatChunk(0x31, 1, 8000, 1625, 0, 0, std::string("\x40\x01", 2)),
+       "nBlockAlign 0, the bytes of a block: 1 at least"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Case);
+    std::string why = k.Why;
+    if (why.empty()) {
+      const std::string path = dir.Write("refused.wav", WaveFile(k.Format, std::string(1024, '\0')));
+      ASSERT_FALSE(LibsndfileRefusal(path).empty()) << "libsndfile reads the file by path";
+      why = "libsndfile: " + LibsndfileRefusal(path);
+    }
+    sig::TACMConverter c;
+    c.SetSourceFormat(Bytes(k.Format));
+    c.SuggestFormat();
+    EXPECT_TRUE(Raises([&] { c.Open(); }, "Error opening acm stream! " + why));
+  }
 }
 
 TEST(AcmConverter, TagNamesAndFormatTexts) {

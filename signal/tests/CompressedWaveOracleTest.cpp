@@ -397,7 +397,8 @@ std::int64_t RuleFrames(const TWaveHeader& H) {
 // for a field a writer rounds) with the frames of SignalRead.h's rules and
 // libsndfile's samples, in sequence and after a jump. A file that libsndfile
 // itself refuses (data starting "wvpk" or "OggS", which it takes for
-// WavPack or Ogg data) is refused. Before, sox's files at fractional rates
+// WavPack or Ogg data) is refused with libsndfile's reason after the
+// system's words, which said nothing more before. Before, sox's files at fractional rates
 // were refused for their byte rate, libsndfile's GSM 6.10, IMA and Microsoft
 // ADPCM at a few hertz for a byte rate of 0, and odd data starting "data",
 // "RIFF", "RIFX" or "PEAK" was misread or refused.
@@ -467,7 +468,10 @@ TEST(CompressedWaveOracle, WritersFilesReadAsLibsndfileReadsThem) {
     r.SetLength(4096);
     const std::string refused = orvel::testing::RaisedMessage([&] { r.OpenFile(); });
     if (byPath.empty()) {
-      EXPECT_NE(refused, "<none>") << "libsndfile refuses the file";
+      // The system's words, then libsndfile's reason, as it gives it for the file read by path.
+      const std::string why = LibsndfileRefusal(path);
+      EXPECT_FALSE(why.empty());
+      EXPECT_EQ(refused, "Error opening acm stream! libsndfile: " + why) << "libsndfile refuses the file";
       ++refusedByBoth;
       continue;
     }

@@ -1,6 +1,6 @@
 // libsndfile's frames of a WAV file: the oracle of the compressed formats,
 // read from the file's start, or from a frame it was asked to seek to; the
-// chunk names that libsndfile's WAV chunk scan looks for.
+// chunk names that libsndfile's WAV chunk scan looks for; why it refuses a file.
 #pragma once
 
 #include <sndfile.h>
@@ -52,6 +52,20 @@ inline const std::vector<std::string>& LibsndfileChunkNames() {
       "minf", "elm1", "regn", "ovwf", "AFAn", "umid", "SyLp", "Cr8r", "_PMX", "DISP", "MEXT", "FLLR",
       "slnt", "wavl", "adtl", "labl", "ltxt", "note", "exif", "abcd", std::string(4, '\0')};
   return names;
+}
+
+// libsndfile's reason for refusing the file at Path, less its "Error : "
+// label, as the reader quotes it; "" when libsndfile opens the file.
+inline std::string LibsndfileRefusal(const std::string& Path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(Path.c_str(), SFM_READ, &info);
+  if (file != nullptr) {
+    sf_close(file);
+    return "";
+  }
+  std::string reason = sf_strerror(nullptr);
+  if (reason.rfind("Error : ", 0) == 0) reason.erase(0, 8);
+  return reason;
 }
 
 // The same samples as doubles, as the reader gives them in integer units.

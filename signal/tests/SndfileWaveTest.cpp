@@ -10,12 +10,15 @@
 // signal/files/CompressedStream.cpp and signal/files/AcmConverter.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "signal/SignalFiles.h"
 #include "signal/files/AdpcmBlocks.h"
+#include "signal/files/SndfileWave.h"
 #include "signal/tests/LibsndfileFrames.h"
 #include "signal/tests/SignalFileBytes.h"
 #include "testing/TestSupport.h"
@@ -109,6 +112,49 @@ TEST(SndfileWave, OddDataStartingWithAChunkNameReadsAsLibsndfileReadsTheFile) {
                                            expected.begin() + from + static_cast<std::ptrdiff_t>(frame.size())));
     }
   }
+}
+
+// Why Open failed, for the converter's message: libsndfile's reason (less
+// its "Error : " label), or the channels libsndfile found where the format
+// states others; nothing once it opens.
+TEST(SndfileWave, OpenSaysWhyItFailed) {
+  TTempDir dir;
+  const std::string g721 = FormatChunk(0x40, 1, 8000, 4000, 64, 4, std::string(2, '\0'));
+  const std::string g721Stereo = FormatChunk(0x40, 2, 8000, 8000, 64, 4, std::string(2, '\0'));
+  const std::string data(128, '\0');
+  const auto reader = [&data](std::int64_t Offset, std::uint8_t* Into, std::int64_t Count) {
+    const std::int64_t n = std::clamp<std::int64_t>(static_cast<std::int64_t>(data.size()) - Offset, 0, Count);
+    std::memcpy(Into, data.data() + Offset, static_cast<std::size_t>(n));
+    return n;
+  };
+  const struct {
+    const char* Case;
+    std::string Format;
+    std::int32_t Channels;  // what the caller expects
+    std::string Why;        // empty: libsndfile's reason for the file by path
+  } cases[] = {
+      {"G.721 in two channels", g721Stereo, 2, ""},
+      {"libsndfile finds 1 channel, 2 expected", g721, 2, "libsndfile reads 1 channel(s) where nChannels states 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    std::string why = c.Why;
+    if (why.empty()) {
+      const std::string path = dir.Write("refused.wav", WaveFile(c.Format, data));
+      ASSERT_FALSE(LibsndfileRefusal(path).empty()) << "libsndfile reads the file by path";
+      why = "libsndfile: " + LibsndfileRefusal(path);
+    }
+    const std::vector<std::uint8_t> format = Bytes(c.Format);
+    sig::detail::TSndfileWave wave(format, reader, static_cast<std::int64_t>(data.size()));
+    EXPECT_FALSE(wave.Open(c.Channels));
+    EXPECT_EQ(wave.Refusal(), why);
+    EXPECT_FALSE(wave.IsOpen());
+  }
+  const std::vector<std::uint8_t> format = Bytes(g721);
+  sig::detail::TSndfileWave wave(format, reader, static_cast<std::int64_t>(data.size()));
+  EXPECT_FALSE(wave.Open(2));
+  ASSERT_TRUE(wave.Open(1));
+  EXPECT_EQ(wave.Refusal(), "");
 }
 
 }  // namespace

@@ -107,9 +107,11 @@ std::string ProgramUsage() {
          "-reverse, -widgetcount, -nograb and -dograb, each with its value where it\n"
          "takes one (-style Fusion, -session <id>).\n"
          "\n"
-         "Exit status: 0 on success, 1 when no display could be opened, 2 for an\n"
-         "unknown argument; --check-design gives 1 when the design gave no\n"
-         "coefficients and 3 when it did not end in a minute.\n";
+         "Exit status: 0 on success; 1 when the workbench could not start (no display\n"
+         "could be opened, the Qt platform's plugin is missing or could not start: one\n"
+         "line on standard error says which); 2 for an unknown argument; --check-design\n"
+         "gives 1 when the design gave no coefficients and 3 when it did not end in a\n"
+         "minute.\n";
 }
 
 }  // namespace workbench

@@ -87,7 +87,9 @@ std::string AvailablePlugins(const std::string& fatal) {
   return list;
 }
 
-// Qt's lines, joined into one.
+// Qt's lines, joined into one. Before a semicolon a sentence's full stop
+// goes (linuxfb's "Specify it manually." would read "manually.;"); an
+// ellipsis stays.
 std::string OneLine(const std::vector<std::string>& texts, std::string_view separator) {
   std::string line;
   for (const std::string& text : texts) {
@@ -96,8 +98,14 @@ std::string OneLine(const std::vector<std::string>& texts, std::string_view sepa
       std::size_t end = text.find('\n', start);
       if (end == std::string::npos) end = text.size();
       const std::string_view part = std::string_view(text).substr(start, end - start);
-      if (part.find_first_not_of(' ') != std::string_view::npos)
-        line += (line.empty() ? "" : std::string(separator)) + std::string(part);
+      if (part.find_first_not_of(' ') != std::string_view::npos) {
+        if (!line.empty()) {
+          const bool fullStop = line.size() >= 2 && line.back() == '.' && line[line.size() - 2] != '.';
+          if (fullStop && separator.front() == ';') line.pop_back();
+          line += separator;
+        }
+        line += part;
+      }
       start = end + 1;
     }
   }

@@ -96,8 +96,15 @@ TEST(CommandLine, HelpPrintsTheUsageWithoutADisplay) {
   const std::string usage = ProgramUsage();
   EXPECT_EQ(usage.rfind("Usage: orvel [OPTION]... [QT OPTION]...\n", 0), 0u) << usage;
   for (const char* text : {"\n  --check-design ", "\n  -h, --help ", "\n  --version ", "takes no file", "-platform",
-                           "-session", "-style", "offscreen", "QT_QPA_PLATFORM", "1 when no display"})
+                           "-session", "-style", "offscreen", "QT_QPA_PLATFORM"})
     EXPECT_NE(usage.find(text), std::string::npos) << text;
+  // Status 1 is any failure of the start, each told in one line (the tests below).
+  std::string flowing = usage;
+  std::replace(flowing.begin(), flowing.end(), '\n', ' ');
+  EXPECT_NE(flowing.find("1 when the workbench could not start (no display could be opened, the Qt platform's "
+                         "plugin is missing or could not start"),
+            std::string::npos)
+      << usage;
 }
 
 TEST(CommandLine, VersionPrintsTheBuildsVersionWithoutADisplay) {
@@ -292,7 +299,7 @@ TEST(CommandLine, APlatformThatGivesUpOnTheFirstWindowSaysWhyInOneLine) {
     std::map<std::string, std::optional<std::string>> Set;
     std::string Reason;  // what Qt said first, which the line must hold
   };
-  const std::vector<TCase> cases = {
+  std::vector<TCase> cases = {
       {"no such framebuffer",
        {},
        {{"QT_QPA_PLATFORM", "linuxfb:fb=/dev/orvel-no-such-framebuffer"}},
@@ -302,6 +309,14 @@ TEST(CommandLine, APlatformThatGivesUpOnTheFirstWindowSaysWhyInOneLine) {
        {},
        "Error reading fixed information"},
   };
+  // linuxfb looks for a framebuffer where none is named; a machine with one
+  // might start on it.
+  if (!std::filesystem::exists("/dev/fb0") && !std::filesystem::exists("/dev/graphics/fb0"))
+    cases.push_back({"no framebuffer named, none to be found: Qt's two sentences, no stray mark between reasons",
+                     {"--check-design", "-platform", "linuxfb"},
+                     {},
+                     "Unable to figure out framebuffer device. Specify it manually; linuxfb: Failed to initialize "
+                     "screen; "});
   for (const TCase& c : cases) {
     const TRun run = RunProgram(ORVEL_PROGRAM, c.Args, c.Set);
     EXPECT_EQ(run.Status, 1) << c.What << "\n" << run.Err;

@@ -6,7 +6,8 @@
 # - run from the clone's top, as the README has it, the package holds the
 #   files of the commit (git ls-files) and orvel-version.txt, all under
 #   orvel-<version>/, and nothing else: no file git does not track, no build
-#   folder, no package made before, no staging of cpack's;
+#   folder, no package made before, no staging of cpack's; and git status
+#   shows neither the package nor the staging that cpack leaves beside it;
 # - a second run packs the same files with the same bytes;
 # - unpacked, the tree is numbered by the file it carries: its configure
 #   shows the clone's version, and scripts/package takes it.
@@ -29,7 +30,8 @@ include(OrvelPackage)
 EOF
 echo 'one' > "$clone/src/one.txt"
 echo 'deep' > "$clone/src/deep/two.txt"
-printf '/build*/\n' > "$clone/.gitignore"
+# The project's own ignores: what a build and a source package leave.
+cp "$source_dir/.gitignore" "$clone/.gitignore"
 git -C "$clone" init -q
 git -C "$clone" add -A
 git -C "$clone" commit -q -m one
@@ -58,6 +60,8 @@ for run in first second; do
   expect "the $run run's files" "$wanted" "$(listing "$tmp/$run.tar.xz")"
   mkdir "$tmp/$run"
   tar -xJf "$tmp/$run.tar.xz" -C "$tmp/$run"
+  # The package and cpack's staging lie where cpack ran; git passes over them.
+  expect "git status after the $run run" "?? untracked.txt" "$(git -C "$clone" status --porcelain)"
 done
 if [ -d "$tmp/first" ] && [ -d "$tmp/second" ]; then
   diff -r "$tmp/first" "$tmp/second" > "$tmp/diff.out" || fail "the second run packed other bytes: $(cat "$tmp/diff.out")"

@@ -203,6 +203,10 @@ sed 's/^commit=.*/commit=HEAD/' "$tmp/source-version.txt" > "$tmp/no-hash.txt"
 grep -v '^time=' "$tmp/source-version.txt" > "$tmp/no-time.txt"
 { cat "$tmp/source-version.txt"; echo 'uncommitted=1'; } > "$tmp/uncommitted.txt"
 { cat "$tmp/source-version.txt"; grep '^build=' "$tmp/source-version.txt"; } > "$tmp/twice.txt"
+# CR LF line ends, as an editor on another system leaves them, number the
+# tree as LF ones do; a carriage return inside a line breaks the rule.
+sed 's/$/\r/' "$tmp/source-version.txt" > "$tmp/crlf.txt"
+sed "s/^build=.*/build=${source_build}\r0/" "$tmp/source-version.txt" > "$tmp/cr-inside.txt"
 # label:folder:version file it carries (none, or a file above by its name):status
 for case in "an export:$tmp/exported:none:1" "an export inside another clone:$repo/exported:none:1" \
   "an export with an unnumbered version file:$tmp/unnumbered:plain:1" \
@@ -213,6 +217,8 @@ for case in "an export:$tmp/exported:none:1" "an export inside another clone:$re
   "an export whose version file has no time:$tmp/notime:no-time:1" \
   "an export whose version file marks uncommitted changes:$tmp/uncommitted:uncommitted:1" \
   "an export whose version file says its build twice:$tmp/twice:twice:1" \
+  "an export whose version file's build holds a carriage return:$tmp/crinside:cr-inside:1" \
+  "a source package whose version file has CR LF line ends:$tmp/crlf:crlf:3" \
   "a source package:$tmp/source:source-version:3" \
   "a source package inside another clone:$repo/source:source-version:3"; do
   IFS=: read -r label tree carried wanted <<< "$case"
@@ -224,6 +230,8 @@ for case in "an export:$tmp/exported:none:1" "an export inside another clone:$re
     grep -q 'git clone' <<< "$out" && grep -q 'CPackSourceConfig.cmake' <<< "$out" ||
       fail "$label: the refusal names neither a clone nor the source package: $out"
     [ ! -e "$tree/installed" ] && [ ! -e "$tree/build" ] || fail "$label: scripts/package installed or built"
+    # A terminal acts on a control character instead of showing it.
+    [[ "$(tr -d '\n' <<< "$out")" != *[[:cntrl:]]* ]] || fail "$label: the refusal holds a control character: $out"
   else
     [ -e "$tree/installed" ] || fail "$label: scripts/package did not go on to install"
   fi
@@ -246,6 +254,18 @@ for case in "an export:$tmp/exported:none:1" "an export inside another clone:$re
       grep -qF -- "$line" <<< "$out" || fail "$label: the refusal does not say the file must hold $line: $out"
     done
   fi
+done
+
+echo "== scripts/check-version-file shows the control characters of what it refuses"
+printf 'note\t\033[31m\n' | cat "$tmp/source-version.txt" - > "$tmp/control.txt"
+sed "s/^time=.*/time=1\x7f/" "$tmp/source-version.txt" > "$tmp/delete.txt"
+# version file:what the refusal's first line says after the file's name (nothing: taken)
+for case in "crlf:" "cr-inside:build=${source_build}\\r0 is no build number (1 or more)" \
+  'control:holds a line that is none of version=, build=, commit=, time=: "note\t\x1b[31m"' \
+  'delete:time=1\x7f is not a time in seconds since 1970'; do
+  IFS=: read -r carried wanted <<< "$case"
+  said=$(bash "$source_dir/scripts/check-version-file" "$tmp/$carried.txt" 2>&1 | head -1) || true
+  expect "$carried.txt: the refusal" "$wanted" "${said#"$tmp/$carried.txt: "}"
 done
 
 finish

@@ -97,6 +97,20 @@ TEST(StartFailure, GivesDisplayAdviceOnlyWhereNoDisplayAnswersAndQtsReasonElsewh
        "orvel: Qt could not start: Failed to open framebuffer /dev/fb7 (No such file or directory); linuxfb: Failed "
        "to initialize screen; no screens available, assuming 24-bit color; Cannot create window: no screens "
        "available\n"},
+      {"linuxfb with no framebuffer to be found: a sentence's full stop does not stand before a semicolon",
+       {{"", "Unable to figure out framebuffer device. Specify it manually."},
+        {"default", "linuxfb: Failed to initialize screen"},
+        {"default", "no screens available, assuming 24-bit color"}},
+       "Cannot create window: no screens available",
+       "orvel: Qt could not start: Unable to figure out framebuffer device. Specify it manually; linuxfb: Failed to "
+       "initialize screen; no screens available, assuming 24-bit color; Cannot create window: no screens "
+       "available\n"},
+      {"a plugin that said two sentences; an ellipsis keeps its dots, the last reason its full stop",
+       {{"default", "Unable to open the framebuffer."}, {"default", "Waiting for the console..."},
+        {"default", "Check the permissions."}, FoundButFailed("linuxfb")},
+       QtGaveUp(kPlugins),
+       "orvel: the Qt platform plugin \"linuxfb\" was found but could not start: Unable to open the framebuffer; "
+       "Waiting for the console...; Check the permissions.\n"},
       {"messages of several lines, each made one",
        {{"default", "Opened display 0x1\n"}, {"default", "Could not initialize egl display\n\n"}},
        "EGL error",
