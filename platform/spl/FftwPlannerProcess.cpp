@@ -36,10 +36,6 @@ constexpr const char* kPlannerName = kFftwPlannerName;
 // getting anything but the program's refusal.
 constexpr const char* kOwnCopyArgument = "--orvel-fftw-planner-for";
 
-// The same for a copy that guards a program named by ORVEL_FFTW_PLANNER
-// (FftwPlannerGuard.h).
-constexpr const char* kGuardArgument = "--orvel-fftw-planner-guard";
-
 // How long the program waits for its guard to say whether it started what
 // it guards: the guard loads the program's libraries first, which takes
 // milliseconds, and seconds on a machine that has none to spare.
@@ -77,7 +73,7 @@ TRunning& Running() {
 // to constructors.
 __attribute__((constructor(101))) void MeasureWhenStartedAsPlanner(int argc, char** argv, char**) {
   if (argc < 3) return;
-  const bool guard = std::strcmp(argv[1], kGuardArgument) == 0;
+  const bool guard = std::strcmp(argv[1], kFftwGuardArgument) == 0;
   if (!guard && std::strcmp(argv[1], kOwnCopyArgument) != 0) return;
   if (std::to_string(::getppid()) != argv[2]) return;  // not started by its parent to measure
   argv[1] = argv[0];
@@ -139,7 +135,7 @@ TPlanMeasuring::TPlanMeasuring(const std::vector<TFftwProblem>& problems, TMeasu
   const std::string named = FftwPlannerNamed();
   if (!named.empty()) {
     // Whatever it is, under a guard: {guard, argument, pid, program, the rest}.
-    std::vector<std::string> guarded{kFftwGuardName, kGuardArgument, arguments[1], named};
+    std::vector<std::string> guarded{kFftwGuardName, kFftwGuardArgument, arguments[1], named};
     guarded.insert(guarded.end(), arguments.begin() + 2, arguments.end());
     if (Start(kSelf, guarded, true)) {
       FWho = TPlanMeasurer::Helper;
