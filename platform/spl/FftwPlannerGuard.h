@@ -10,8 +10,11 @@
 // nothing; a program named by the variable is started under this guard, a
 // copy of the running program that leads the group, is told by the kernel when
 // its parent dies (PR_SET_PDEATHSIG) and then ends the whole group, itself
-// with it, from whichever of its threads the kernel tells. What leaves the
-// group (setsid, setpgid) is beyond its reach.
+// with it, from whichever of its threads the kernel tells. A guard that ends
+// first (killed) leaves the group to the program, which ends it once it sees
+// that. What leaves the group (setsid, setpgid) is beyond reach, and so is the
+// group when the guard and the program are killed together, before the
+// program has seen the guard end.
 //
 // Tested by: platform/spl/tests/FftPlanningTest.cpp
 #pragma once

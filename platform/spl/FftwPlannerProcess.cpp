@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,6 +192,10 @@ bool TPlanMeasuring::Start(const char* program, std::vector<std::string> argumen
         // FWake as soon as it finds the run.
         FOutput = ends[0];
         FWake = wake;
+        // Its end seen by Read(); where the system cannot tell it, the group
+        // still ends with the program. (The call, not glibc 2.36's wrapper,
+        // whose header declares it for C alone.)
+        FLeader = static_cast<int>(::syscall(SYS_pidfd_open, FChild, 0));
         running.Runs.push_back(this);
         FRegistered = true;
       }
@@ -224,15 +229,23 @@ bool TPlanMeasuring::Read(const std::function<void(const std::string& wisdom)>& 
   // Each wisdom ends with a NUL; a part cut off by the measurer's end is dropped.
   std::string pending;
   char buffer[1 << 14];
-  pollfd ends[2] = {{FOutput, POLLIN, 0}, {FWake, POLLIN, 0}};
+  pollfd ends[3] = {{FOutput, POLLIN, 0}, {FWake, POLLIN, 0}, {FLeader, POLLIN, 0}};
   // Ends with the output, or with Stop(): a process that neither writes nor
   // ends is the caller's to give up on.
   while (FOutput >= 0 && !FStopped.load()) {
-    if (::poll(ends, 2, -1) < 0) {
+    if (::poll(ends, 3, -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
     if (ends[1].revents != 0) break;
+    if (ends[2].revents != 0) {
+      // The process that leads the group has ended (a guard killed, as it
+      // may be just before the program): what it started would outlive the
+      // program unless ended here. What they wrote is still read; the
+      // leader, not yet reaped, keeps the group's id.
+      ::kill(-FChild, SIGKILL);
+      ends[2].fd = -1;
+    }
     if (ends[0].revents == 0) continue;
     const ssize_t n = ::read(FOutput, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
@@ -280,7 +293,8 @@ void TPlanMeasuring::Reap() {
   FChild = -1;
   ::close(FOutput);
   ::close(FWake);
-  FOutput = FWake = -1;
+  if (FLeader >= 0) ::close(FLeader);
+  FOutput = FWake = FLeader = -1;
 }
 
 void EndPlanMeasuring() {

@@ -5,8 +5,8 @@
 // threads use them, measuring by the helper and by a copy of this program,
 // first plans made while a measurement is held, a waiter that hurries a
 // measurement at idle priority, a helper that hangs ended with all it started
-// (when stopped, when the program exits and when it is killed, also before
-// the guard has reported, whichever of the guard's
+// (when stopped, when its guard is killed, when the program exits and when it
+// is killed, also before the guard has reported, whichever of the guard's
 // threads learns of it), where the helper is found (from the running program
 // only), the helper's idle priority, the wisdom file (written whole, unusable
 // ones passed over, where the environment puts it) and a second start that
@@ -484,27 +484,39 @@ TEST(FftPlanning, AHelperThatHangsEndsWithAllItStarted) {
   // Nothing else may read the environment while it changes.
   if (!orvel::testing::InFreshProcess()) return;
   const TTempDir dir;
-  {
-    const std::string helper = WriteHangingProgram(dir.Path(), "stopped");
+  // Stopped by its caller, or left by its guard: killed, as it may be just
+  // before the program is killed too (the helper's script would then outlive
+  // both, unless the program ends the group when it sees its guard end).
+  for (const bool stopped : {true, false}) {
+    const char* what = stopped ? "stopped" : "guard-killed";
+    const std::string helper = WriteHangingProgram(dir.Path(), what);
     const TEnvVar planner("ORVEL_FFTW_PLANNER", helper);
     TPlanMeasuring measuring({TFftwProblem{fkCosineForward, 64, false, 0, 0}}, TMeasurePriority::Caller);
-    ASSERT_EQ(measuring.Who(), TPlanMeasurer::Helper);
+    ASSERT_EQ(measuring.Who(), TPlanMeasurer::Helper) << what;
     std::future<bool> read =
         std::async(std::launch::async, [&measuring] { return measuring.Read([](const std::string&) {}); });
     const std::vector<TWatchedProcess> processes = HangingProgramProcesses(helper, kStartWait);
     for (const TWatchedProcess& process : processes)
       EXPECT_FALSE(ProcessEndsWithin(process, std::chrono::milliseconds(0)))
-          << "stopped: " << process.Id << " ended early";
-    measuring.Stop();
+          << what << ": " << process.Id << " ended early";
+    if (stopped) {
+      measuring.Stop();
+    } else if (!processes.empty()) {
+      const std::string guard = ParentOf(fs::path("/proc") / std::to_string(processes[0].Id));
+      EXPECT_EQ(ProcFile(fs::path("/proc") / guard / "cmdline").rfind(kFftwGuardName, 0), 0u)
+          << what << ": the helper's parent is no guard";
+      if (!guard.empty()) ::kill(std::stoi(guard), SIGKILL);
+    }
+    for (const TWatchedProcess& process : processes) {
+      const bool gone = ProcessEndsWithin(process, kEndWait);
+      EXPECT_TRUE(gone) << what << ": process " << process.Id << " left running";
+      if (!gone) ::kill(process.Id, SIGKILL);  // else it would outlive the test too
+    }
     const bool ended = read.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-    // Else ended here, so that the test itself ends.
-    for (const TWatchedProcess& process : processes)
-      if (!ended) ::kill(-process.Id, SIGKILL);
-    EXPECT_TRUE(ended) << "stopped: the reading went on";
-    EXPECT_FALSE(read.get()) << "stopped: the reading did not say so";
-    ASSERT_EQ(processes.size(), 2u) << "stopped: the helper did not start";
-    for (const TWatchedProcess& process : processes)
-      EXPECT_TRUE(ProcessEndsWithin(process, kEndWait)) << "stopped: process " << process.Id << " left running";
+    EXPECT_TRUE(ended) << what << ": the reading went on";
+    if (!ended) measuring.Stop();  // so that the test itself ends
+    EXPECT_EQ(read.get(), !stopped) << what << ": the reading did not say whether it was stopped";
+    ASSERT_EQ(processes.size(), 2u) << what << ": the helper did not start";
   }
   // A run of this program that exits, or is killed, once the helper runs.
   for (const bool killed : {false, true}) {
