@@ -82,26 +82,27 @@ __attribute__((constructor(101))) void MeasureWhenStartedAsPlanner(int argc, cha
   std::_Exit(guard ? RunFftwPlannerGuard(argc - 1, argv + 1) : RunFftwPlanner(argc - 1, argv + 1));
 }
 
-// Whether the guard started the program: its report, read for
-// kGuardReportWaitMs at most.
-bool GuardStartedProgram(int report) {
+// What the guard reports, read for kGuardReportWaitMs at most: 0 when it
+// started the program, else the error that kept it from doing so (an errno
+// value), or -1 when it said nothing.
+int GuardReport(int report) {
   int error = -1;
   std::size_t got = 0;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardReportWaitMs);
   while (got < sizeof error) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
-    if (left <= 0) return false;
+    if (left <= 0) return -1;
     pollfd wait{report, POLLIN, 0};
     const int ready = ::poll(&wait, 1, static_cast<int>(left));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    if (ready <= 0) return -1;
     const ssize_t n = ::read(report, reinterpret_cast<char*>(&error) + got, sizeof error - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;  // it ended without a word
+    if (n <= 0) return -1;  // it ended without a word
     got += static_cast<std::size_t>(n);
   }
-  return error == 0;
+  return error < 0 ? -1 : error;
 }
 
 }  // namespace
@@ -215,9 +216,10 @@ bool TPlanMeasuring::Start(const char* program, std::vector<std::string> argumen
   if (guard) {
     // Waited for outside the lock: an exit meanwhile ends the guard, and with
     // it the wait.
-    const bool started = GuardStartedProgram(report[0]);
+    const int error = GuardReport(report[0]);
     ::close(report[0]);
-    if (!started) {
+    if (error != 0) {
+      FNamedError = error > 0 ? error : 0;
       Reap();
       return false;
     }

@@ -76,6 +76,12 @@ class TPlanMeasuring {
   // Who measures; None when neither process could be started.
   TPlanMeasurer Who() const { return FWho; }
 
+  // Why the program kFftwPlannerVariable names could not be started, as its
+  // guard reported it: the error of posix_spawn (an errno value: ENOENT,
+  // EACCES...); 0 when it was started, when none was named, or when the
+  // guard gave no reason.
+  int NamedError() const { return FNamedError; }
+
   // Calls onWisdom with all of the process's wisdom each time it has measured
   // one more problem, until its output ends or Stop() is called; then ends
   // what is left of its group and reaps it. False when Stop() ended it.
@@ -96,6 +102,7 @@ class TPlanMeasuring {
   int FOutput = -1;   // the read end of its standard output
   int FWake = -1;     // written by Stop()
   int FLeader = -1;   // a pidfd of FChild, readable once it has ended; -1 for none
+  int FNamedError = 0;  // NamedError()
   bool FRegistered = false;  // under the registry's lock: the group may be ended
   std::atomic<bool> FStopped{false};
 };
