@@ -211,6 +211,7 @@ void TPlanner::Measure(std::vector<TPlanSlot*>& missing, bool waitedFor) {
   {
     std::lock_guard<std::mutex> lock(FLock);
     FStats.Measuring = measuring.Who();
+    FStats.NamedPlannerError = measuring.NamedError();
     FMeasuring = &measuring;
     FMeasuringIdle = !waitedFor;
     // A caller who came to wait since the batch was taken hurries it.

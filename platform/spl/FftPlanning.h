@@ -41,6 +41,10 @@ struct TFftPlanningStats {
   std::int64_t HelperRuns = 0;     // helper processes that measured plans, counted when they end
   std::int64_t CopyRuns = 0;       // copies of this program that measured plans, for want of the helper
   TPlanMeasurer Measuring = TPlanMeasurer::None;  // the process measuring at this moment
+  // Why the program ORVEL_FFTW_PLANNER names could not be started for the
+  // latest measuring (an errno value); 0 when it was, when none was named, or
+  // when no reason is known (FftwPlannerProcess.h).
+  int NamedPlannerError = 0;
   double LongestWait = 0;          // the longest a transform waited for its plan, seconds
   double TotalWait = 0;            // all transforms' waits for their plans, seconds
 };

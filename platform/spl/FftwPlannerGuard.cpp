@@ -9,7 +9,6 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -21,12 +20,22 @@ namespace spl {
 
 namespace {
 
-// What the kernel sends the guard when its parent dies. Blocked before it is
-// asked for and taken by sigwaitinfo, so that it is never lost nor acted on
-// by a handler; blocked, it stays pending even where the program that started
-// the guard ignored it.
+// What the kernel sends the guard when its parent dies. The guard is a copy
+// of the program, and libraries the program links start threads in it before
+// any of its code runs (OpenBLAS does): the kernel hands the signal to any
+// thread that does not block it, and blocking it in them all cannot be done.
+// So it is caught, in whichever thread takes it, by a handler that ends the
+// group; one that the program ignored is caught all the same.
 constexpr int kParentDied = SIGTERM;
 
+// The whole group, the guard with it. Async-signal-safe.
+void EndGroup(int) { ::kill(0, SIGKILL); }
+
+// A parent that died while the guard starts the program has closed the
+// report's other end: writing it then raises SIGPIPE, whose default would end
+// the guard and leave the group. Blocked in the thread that writes (the
+// signal goes to that thread alone), the write fails instead and the guard
+// waits for kParentDied.
 void ReportToParent(int error) {
   [[maybe_unused]] const ssize_t written = ::write(kFftwGuardReportFd, &error, sizeof error);
   ::close(kFftwGuardReportFd);
@@ -36,11 +45,20 @@ void ReportToParent(int error) {
 
 int RunFftwPlannerGuard(int argc, const char* const* argv) {
   if (argc < 3) return 2;
-  sigset_t parentDied;
+  struct sigaction ending = {};
+  ending.sa_handler = &EndGroup;
+  sigfillset(&ending.sa_mask);
+  ::sigaction(kParentDied, &ending, nullptr);
+  sigset_t parentDied, reportUnread;
   sigemptyset(&parentDied);
   sigaddset(&parentDied, kParentDied);
+  sigemptyset(&reportUnread);
+  sigaddset(&reportUnread, SIGPIPE);
   sigset_t started;  // the mask the program gets, as if started by the parent
-  ::sigprocmask(SIG_BLOCK, &parentDied, &started);
+  ::pthread_sigmask(SIG_BLOCK, &reportUnread, &started);
+  // Taken in this thread whatever the thread that started the guard blocked
+  // (the mask is each thread's own).
+  ::pthread_sigmask(SIG_UNBLOCK, &parentDied, nullptr);
   // Asked for first, then the parent checked: a parent that died before the
   // request has already left the guard to init, and nothing is started.
   ::prctl(PR_SET_PDEATHSIG, kParentDied);
@@ -68,14 +86,11 @@ int RunFftwPlannerGuard(int argc, const char* const* argv) {
   // with it: the guard holds no end of it.
   ::dup2(STDIN_FILENO, STDOUT_FILENO);
 
-  for (;;) {
-    const int got = ::sigwaitinfo(&parentDied, nullptr);
-    if (got == kParentDied) break;
-    if (got < 0 && errno != EINTR) break;  // cannot wait: end all rather than be left behind
-  }
-  // The whole group, the guard with it.
-  ::kill(0, SIGKILL);
-  return 1;
+  // Until kParentDied's handler ends the group.
+  sigset_t waiting;
+  ::pthread_sigmask(SIG_SETMASK, nullptr, &waiting);
+  sigdelset(&waiting, kParentDied);
+  for (;;) ::sigsuspend(&waiting);
 }
 
 }  // namespace spl

@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,10 +36,6 @@ constexpr const char* kPlannerName = kFftwPlannerName;
 // program's own code starts. The id keeps anyone else who types it from
 // getting anything but the program's refusal.
 constexpr const char* kOwnCopyArgument = "--orvel-fftw-planner-for";
-
-// The same for a copy that guards a program named by ORVEL_FFTW_PLANNER
-// (FftwPlannerGuard.h).
-constexpr const char* kGuardArgument = "--orvel-fftw-planner-guard";
 
 // How long the program waits for its guard to say whether it started what
 // it guards: the guard loads the program's libraries first, which takes
@@ -77,7 +74,7 @@ TRunning& Running() {
 // to constructors.
 __attribute__((constructor(101))) void MeasureWhenStartedAsPlanner(int argc, char** argv, char**) {
   if (argc < 3) return;
-  const bool guard = std::strcmp(argv[1], kGuardArgument) == 0;
+  const bool guard = std::strcmp(argv[1], kFftwGuardArgument) == 0;
   if (!guard && std::strcmp(argv[1], kOwnCopyArgument) != 0) return;
   if (std::to_string(::getppid()) != argv[2]) return;  // not started by its parent to measure
   argv[1] = argv[0];
@@ -85,26 +82,27 @@ __attribute__((constructor(101))) void MeasureWhenStartedAsPlanner(int argc, cha
   std::_Exit(guard ? RunFftwPlannerGuard(argc - 1, argv + 1) : RunFftwPlanner(argc - 1, argv + 1));
 }
 
-// Whether the guard started the program: its report, read for
-// kGuardReportWaitMs at most.
-bool GuardStartedProgram(int report) {
+// What the guard reports, read for kGuardReportWaitMs at most: 0 when it
+// started the program, else the error that kept it from doing so (an errno
+// value), or -1 when it said nothing.
+int GuardReport(int report) {
   int error = -1;
   std::size_t got = 0;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardReportWaitMs);
   while (got < sizeof error) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
-    if (left <= 0) return false;
+    if (left <= 0) return -1;
     pollfd wait{report, POLLIN, 0};
     const int ready = ::poll(&wait, 1, static_cast<int>(left));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    if (ready <= 0) return -1;
     const ssize_t n = ::read(report, reinterpret_cast<char*>(&error) + got, sizeof error - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;  // it ended without a word
+    if (n <= 0) return -1;  // it ended without a word
     got += static_cast<std::size_t>(n);
   }
-  return error == 0;
+  return error < 0 ? -1 : error;
 }
 
 }  // namespace
@@ -139,7 +137,7 @@ TPlanMeasuring::TPlanMeasuring(const std::vector<TFftwProblem>& problems, TMeasu
   const std::string named = FftwPlannerNamed();
   if (!named.empty()) {
     // Whatever it is, under a guard: {guard, argument, pid, program, the rest}.
-    std::vector<std::string> guarded{kFftwGuardName, kGuardArgument, arguments[1], named};
+    std::vector<std::string> guarded{kFftwGuardName, kFftwGuardArgument, arguments[1], named};
     guarded.insert(guarded.end(), arguments.begin() + 2, arguments.end());
     if (Start(kSelf, guarded, true)) {
       FWho = TPlanMeasurer::Helper;
@@ -195,6 +193,10 @@ bool TPlanMeasuring::Start(const char* program, std::vector<std::string> argumen
         // FWake as soon as it finds the run.
         FOutput = ends[0];
         FWake = wake;
+        // Its end seen by Read(); where the system cannot tell it, the group
+        // still ends with the program. (The call, not glibc 2.36's wrapper,
+        // whose header declares it for C alone.)
+        FLeader = static_cast<int>(::syscall(SYS_pidfd_open, FChild, 0));
         running.Runs.push_back(this);
         FRegistered = true;
       }
@@ -214,9 +216,10 @@ bool TPlanMeasuring::Start(const char* program, std::vector<std::string> argumen
   if (guard) {
     // Waited for outside the lock: an exit meanwhile ends the guard, and with
     // it the wait.
-    const bool started = GuardStartedProgram(report[0]);
+    const int error = GuardReport(report[0]);
     ::close(report[0]);
-    if (!started) {
+    if (error != 0) {
+      FNamedError = error > 0 ? error : 0;
       Reap();
       return false;
     }
@@ -228,15 +231,23 @@ bool TPlanMeasuring::Read(const std::function<void(const std::string& wisdom)>& 
   // Each wisdom ends with a NUL; a part cut off by the measurer's end is dropped.
   std::string pending;
   char buffer[1 << 14];
-  pollfd ends[2] = {{FOutput, POLLIN, 0}, {FWake, POLLIN, 0}};
+  pollfd ends[3] = {{FOutput, POLLIN, 0}, {FWake, POLLIN, 0}, {FLeader, POLLIN, 0}};
   // Ends with the output, or with Stop(): a process that neither writes nor
   // ends is the caller's to give up on.
   while (FOutput >= 0 && !FStopped.load()) {
-    if (::poll(ends, 2, -1) < 0) {
+    if (::poll(ends, 3, -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
     if (ends[1].revents != 0) break;
+    if (ends[2].revents != 0) {
+      // The process that leads the group has ended (a guard killed, as it
+      // may be just before the program): what it started would outlive the
+      // program unless ended here. What they wrote is still read; the
+      // leader, not yet reaped, keeps the group's id.
+      ::kill(-FChild, SIGKILL);
+      ends[2].fd = -1;
+    }
     if (ends[0].revents == 0) continue;
     const ssize_t n = ::read(FOutput, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
@@ -284,7 +295,8 @@ void TPlanMeasuring::Reap() {
   FChild = -1;
   ::close(FOutput);
   ::close(FWake);
-  FOutput = FWake = -1;
+  if (FLeader >= 0) ::close(FLeader);
+  FOutput = FWake = FLeader = -1;
 }
 
 void EndPlanMeasuring() {

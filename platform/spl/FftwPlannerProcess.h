@@ -62,8 +62,8 @@ enum class TMeasurePriority {
 // started as well (ORVEL_FFTW_PLANNER may name a script, whose children the
 // helper's own way of dying with its parent does not reach); a program the
 // variable names is led by its guard, which ends the group when this process
-// dies. The thread that starts it must outlive it: the kernel tells of the
-// death of that thread.
+// dies; should the guard end first, Read() ends the group. The thread that
+// starts it must outlive it: the kernel tells of the death of that thread.
 class TPlanMeasuring {
  public:
   // Starts the process; nothing when EndPlanMeasuring() has run.
@@ -75,6 +75,12 @@ class TPlanMeasuring {
 
   // Who measures; None when neither process could be started.
   TPlanMeasurer Who() const { return FWho; }
+
+  // Why the program kFftwPlannerVariable names could not be started, as its
+  // guard reported it: the error of posix_spawn (an errno value: ENOENT,
+  // EACCES...); 0 when it was started, when none was named, or when the
+  // guard gave no reason.
+  int NamedError() const { return FNamedError; }
 
   // Calls onWisdom with all of the process's wisdom each time it has measured
   // one more problem, until its output ends or Stop() is called; then ends
@@ -95,6 +101,8 @@ class TPlanMeasuring {
   pid_t FChild = -1;  // also the id of its process group (the guard, when there is one)
   int FOutput = -1;   // the read end of its standard output
   int FWake = -1;     // written by Stop()
+  int FLeader = -1;   // a pidfd of FChild, readable once it has ended; -1 for none
+  int FNamedError = 0;  // NamedError()
   bool FRegistered = false;  // under the registry's lock: the group may be ended
   std::atomic<bool> FStopped{false};
 };

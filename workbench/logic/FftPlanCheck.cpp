@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -55,11 +56,20 @@ std::string MeasurerText(spl::TPlanMeasurer measurer) {
   return "a copy of the program";
 }
 
+// The system's reason for an error, in the line's own language (strerror
+// follows the program's locale); empty when there is none.
+std::string ReasonText(int error) {
+  const char* text = error > 0 ? ::strerrordesc_np(error) : nullptr;
+  return text != nullptr ? std::string(": ") + text : std::string();
+}
+
 // Why a copy measures, after the line's other words: what the environment
-// named could not be started, or no helper was found where the program looks.
-std::string CopyReason() {
+// named could not be started, and why, or no helper was found where the
+// program looks.
+std::string CopyReason(const spl::TFftPlanningStats& stats) {
   if (const std::string named = spl::FftwPlannerNamed(); !named.empty())
-    return ", since " + named + ", which " + spl::kFftwPlannerVariable + " names, could not be started";
+    return ", since " + named + ", which " + spl::kFftwPlannerVariable + " names, could not be started" +
+           ReasonText(stats.NamedPlannerError);
   return ", for want of orvel_fftw_planner beside it or in " + spl::FftwPlannerDirFromProgram();
 }
 
@@ -81,7 +91,7 @@ TFftPlanCheck CheckFftPlans(std::span<const double> coefficients) {
     check.Line = "FFT plans: read from the wisdom file " + spl::FftWisdomFile();
   else if (!measured && after.Measuring != spl::TPlanMeasurer::None)
     check.Line = "FFT plans: quick plans, still being measured by " + MeasurerText(after.Measuring) + " after " +
-                 seconds + (after.Measuring == spl::TPlanMeasurer::OwnCopy ? CopyReason() : "");
+                 seconds + (after.Measuring == spl::TPlanMeasurer::OwnCopy ? CopyReason(after) : "");
   else if (!measured)
     check.Line = "FFT plans: quick plans, not measured within " + seconds;
   else if (after.ReplacedPlans == before.ReplacedPlans)
@@ -89,7 +99,7 @@ TFftPlanCheck CheckFftPlans(std::span<const double> coefficients) {
   else if (after.HelperRuns > before.HelperRuns)
     check.Line = "FFT plans: measured by " + MeasurerText(spl::TPlanMeasurer::Helper);
   else
-    check.Line = "FFT plans: measured by " + MeasurerText(spl::TPlanMeasurer::OwnCopy) + CopyReason();
+    check.Line = "FFT plans: measured by " + MeasurerText(spl::TPlanMeasurer::OwnCopy) + CopyReason(after);
   if (!right) check.Line += "; the transform gave a WRONG spectrum";
   return check;
 }

@@ -416,12 +416,23 @@ TEST_F(CheckDesign, TellsWhereItsFftPlansCameFrom) {
   const TRun emptied = run(ORVEL_PROGRAM, "");
   ASSERT_EQ(emptied.Status, 0) << emptied.Err;
   EXPECT_EQ(FftLine(emptied.Out), "FFT plans: measured by " + helper);
-  std::filesystem::remove(wisdom);
-  const std::string missing = FDir.File("no_such_planner");
-  const TRun named = run(ORVEL_PROGRAM, missing);
-  ASSERT_EQ(named.Status, 0) << named.Err;
-  EXPECT_EQ(FftLine(named.Out), "FFT plans: measured by a copy of the program, since " + missing +
-                                    ", which ORVEL_FFTW_PLANNER names, could not be started");
+  // What the variable names and cannot be started, with the system's reason.
+  struct TNamed {
+    std::string Path;
+    const char* Reason;
+  };
+  const TNamed unstartable[] = {
+      {FDir.File("no_such_planner"), "No such file or directory"},
+      {FDir.Write("unexecutable_planner", "#!/bin/sh\nexit 0\n"), "Permission denied"},
+      {FDir.Path().string(), "Permission denied"},  // a folder
+  };
+  for (const TNamed& c : unstartable) {
+    std::filesystem::remove(wisdom);
+    const TRun named = run(ORVEL_PROGRAM, c.Path);
+    ASSERT_EQ(named.Status, 0) << c.Path << "\n" << named.Err;
+    EXPECT_EQ(FftLine(named.Out), "FFT plans: measured by a copy of the program, since " + c.Path +
+                                      ", which ORVEL_FFTW_PLANNER names, could not be started: " + c.Reason);
+  }
 }
 
 // A helper that hangs (ORVEL_FFTW_PLANNER naming a script that sleeps, with a

@@ -5,11 +5,12 @@
 // threads use them, measuring by the helper and by a copy of this program,
 // first plans made while a measurement is held, a waiter that hurries a
 // measurement at idle priority, a helper that hangs ended with all it started
-// (when stopped, when the program exits and when it is killed), where the
-// helper is found (from the running program only), the helper's idle
-// priority, the wisdom file (written whole, unusable ones passed over, where
-// the environment puts it) and a second start that plans nothing, under a
-// runner that shards this program too.
+// (when stopped, when its guard is killed, when the program exits and when it
+// is killed, also before the guard has reported, whichever of the guard's
+// threads learns of it), where the helper is found (from the running program
+// only), the helper's idle priority, the wisdom file (written whole, unusable
+// ones passed over, where the environment puts it) and a second start that
+// plans nothing, under a runner that shards this program too.
 //
 // Every test that waits for measured plans waits at its own priority (the
 // planner measures so for a caller who waits), for kPlansWait at most.
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +50,9 @@
 #include "testing/ChildProcess.h"
 #include "testing/ProcessWatch.h"
 #include "testing/TestSupport.h"
+
+extern char** environ;
+extern "C" int openblas_get_num_threads(void);
 
 namespace spl {
 namespace {
@@ -479,27 +484,39 @@ TEST(FftPlanning, AHelperThatHangsEndsWithAllItStarted) {
   // Nothing else may read the environment while it changes.
   if (!orvel::testing::InFreshProcess()) return;
   const TTempDir dir;
-  {
-    const std::string helper = WriteHangingProgram(dir.Path(), "stopped");
+  // Stopped by its caller, or left by its guard: killed, as it may be just
+  // before the program is killed too (the helper's script would then outlive
+  // both, unless the program ends the group when it sees its guard end).
+  for (const bool stopped : {true, false}) {
+    const char* what = stopped ? "stopped" : "guard-killed";
+    const std::string helper = WriteHangingProgram(dir.Path(), what);
     const TEnvVar planner("ORVEL_FFTW_PLANNER", helper);
     TPlanMeasuring measuring({TFftwProblem{fkCosineForward, 64, false, 0, 0}}, TMeasurePriority::Caller);
-    ASSERT_EQ(measuring.Who(), TPlanMeasurer::Helper);
+    ASSERT_EQ(measuring.Who(), TPlanMeasurer::Helper) << what;
     std::future<bool> read =
         std::async(std::launch::async, [&measuring] { return measuring.Read([](const std::string&) {}); });
     const std::vector<TWatchedProcess> processes = HangingProgramProcesses(helper, kStartWait);
     for (const TWatchedProcess& process : processes)
       EXPECT_FALSE(ProcessEndsWithin(process, std::chrono::milliseconds(0)))
-          << "stopped: " << process.Id << " ended early";
-    measuring.Stop();
+          << what << ": " << process.Id << " ended early";
+    if (stopped) {
+      measuring.Stop();
+    } else if (!processes.empty()) {
+      const std::string guard = ParentOf(fs::path("/proc") / std::to_string(processes[0].Id));
+      EXPECT_EQ(ProcFile(fs::path("/proc") / guard / "cmdline").rfind(kFftwGuardName, 0), 0u)
+          << what << ": the helper's parent is no guard";
+      if (!guard.empty()) ::kill(std::stoi(guard), SIGKILL);
+    }
+    for (const TWatchedProcess& process : processes) {
+      const bool gone = ProcessEndsWithin(process, kEndWait);
+      EXPECT_TRUE(gone) << what << ": process " << process.Id << " left running";
+      if (!gone) ::kill(process.Id, SIGKILL);  // else it would outlive the test too
+    }
     const bool ended = read.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-    // Else ended here, so that the test itself ends.
-    for (const TWatchedProcess& process : processes)
-      if (!ended) ::kill(-process.Id, SIGKILL);
-    EXPECT_TRUE(ended) << "stopped: the reading went on";
-    EXPECT_FALSE(read.get()) << "stopped: the reading did not say so";
-    ASSERT_EQ(processes.size(), 2u) << "stopped: the helper did not start";
-    for (const TWatchedProcess& process : processes)
-      EXPECT_TRUE(ProcessEndsWithin(process, kEndWait)) << "stopped: process " << process.Id << " left running";
+    EXPECT_TRUE(ended) << what << ": the reading went on";
+    if (!ended) measuring.Stop();  // so that the test itself ends
+    EXPECT_EQ(read.get(), !stopped) << what << ": the reading did not say whether it was stopped";
+    ASSERT_EQ(processes.size(), 2u) << what << ": the helper did not start";
   }
   // A run of this program that exits, or is killed, once the helper runs.
   for (const bool killed : {false, true}) {
@@ -527,6 +544,114 @@ TEST(FftPlanning, AHelperThatHangsEndsWithAllItStarted) {
       EXPECT_TRUE(ended) << what << ": process " << process.Id << " left running";
       if (!ended) ::kill(process.Id, SIGKILL);  // else it would outlive the test too
     }
+  }
+}
+
+// The guard of a program that ORVEL_FFTW_PLANNER names ends its group when the
+// program dies at any moment after it asked to be told: here while it has
+// started the program and not yet reported so (its report's pipe kept full
+// holds it there). Whichever of its threads the kernel tells (OpenBLAS,
+// linked here as in the program, starts threads in every copy of the program
+// before any of its code runs), and whether the report's reader died with the
+// program or lives on.
+TEST(FftPlanning, AGuardEndsItsGroupWhenTheProgramDiesBeforeItsReport) {
+  if (const char* noted = std::getenv("ORVEL_TEST_HELD_GUARD")) {
+    // The program: it starts a guard over a hanging program, with a report
+    // that cannot be written, notes the guard's threads and the processes,
+    // and is killed.
+    const std::string fifo = std::getenv("ORVEL_TEST_HELD_REPORT");
+    int report[2] = {-1, -1};
+    if (fifo.empty())
+      ASSERT_EQ(::pipe2(report, O_CLOEXEC | O_NONBLOCK), 0);
+    else
+      ASSERT_GE(report[1] = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK), 0);
+    const std::string fill(4096, 'x');
+    while (::write(report[1], fill.data(), fill.size()) > 0) {
+    }
+    ASSERT_EQ(errno, EAGAIN);
+    ASSERT_EQ(::fcntl(report[1], F_SETFL, 0), 0);  // the guard's write waits
+    const std::string hanging = std::getenv("ORVEL_FFTW_PLANNER");
+    std::vector<std::string> arguments{kFftwGuardName, kFftwGuardArgument, std::to_string(::getpid()), hanging};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, report[1], kFftwGuardReportFd);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t guard = -1;
+    const int error = posix_spawn(&guard, "/proc/self/exe", &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(error, 0);
+    // Once the program runs, the guard is past its request to the kernel.
+    const std::vector<TWatchedProcess> processes = HangingProgramProcesses(hanging, kStartWait);
+    std::istringstream status(ProcFile(fs::path("/proc") / std::to_string(guard) / "status"));
+    int threads = 0;
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("Threads:", 0) == 0) threads = std::stoi(line.substr(8));
+    {
+      std::ofstream out(noted);
+      out << threads << ' ' << openblas_get_num_threads() << '\n';
+      const TWatchedProcess watched = WatchProcess(guard);
+      out << watched.Id << ' ' << watched.Started << '\n';
+      for (const TWatchedProcess& process : processes) out << process.Id << ' ' << process.Started << '\n';
+    }
+    ::kill(::getpid(), SIGKILL);
+    return;
+  }
+  const TTempDir dir;
+  struct TCase {
+    const char* Name;
+    const char* BlasThreads;  // OPENBLAS_NUM_THREADS
+    bool ReaderLivesOn;       // the report's reader: this test, else the program only
+  };
+  const TCase cases[] = {
+      {"one-thread", "1", false},
+      {"four-threads", "4", false},
+      {"one-thread-read-on", "1", true},
+      {"four-threads-read-on", "4", true},
+  };
+  for (const TCase& c : cases) {
+    const std::string hanging = WriteHangingProgram(dir.Path(), c.Name);
+    const std::string noted = dir.File(std::string(c.Name) + ".noted");
+    std::string fifo;
+    int reader = -1;
+    if (c.ReaderLivesOn) {
+      fifo = dir.File(std::string(c.Name) + ".report");
+      ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << c.Name;
+      reader = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // never reads
+      ASSERT_GE(reader, 0) << c.Name;
+    }
+    const orvel::testing::TChildRun run = orvel::testing::RunChild(
+        {fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + orvel::testing::CurrentTestName()},
+        {.Environment = {{"ORVEL_TEST_HELD_GUARD", noted},
+                         {"ORVEL_TEST_HELD_REPORT", fifo},
+                         {"ORVEL_FFTW_PLANNER", hanging},
+                         {"OPENBLAS_NUM_THREADS", c.BlasThreads}},
+         .TimeLimit = kPlansWait});
+    EXPECT_EQ(run.ExitCode, -1) << c.Name << ": the program was not killed\n" << run.Output;
+    std::istringstream lines(FileBytes(noted));
+    int guardThreads = 0, blasThreads = 0;
+    lines >> guardThreads >> blasThreads;
+    std::vector<TWatchedProcess> processes;  // the guard, the program it started and that one's child
+    for (TWatchedProcess process; lines >> process.Id >> process.Started;) processes.push_back(process);
+    ASSERT_EQ(processes.size(), 3u) << c.Name << ": the guard did not start the program\n" << run.Output;
+    EXPECT_GE(guardThreads, blasThreads) << c.Name;
+    if (std::string(c.BlasThreads) != "1") {
+      EXPECT_GT(guardThreads, 1) << c.Name << ": the guard ran one thread";
+    }
+    for (const TWatchedProcess& process : processes) {
+      const bool ended = ProcessEndsWithin(process, kEndWait);
+      EXPECT_TRUE(ended) << c.Name << ": process " << process.Id << " left running";
+      if (!ended) ::kill(process.Id, SIGKILL);  // else it would outlive the test too
+    }
+    if (reader >= 0) ::close(reader);
   }
 }
 
