@@ -169,6 +169,31 @@ TChildRun RunChild(const std::vector<std::string>& arguments, const TChildOption
   return run;
 }
 
+pid_t StartChild(const std::vector<std::string>& arguments, const TStartOptions& options) {
+  if (arguments.empty()) return -1;
+  std::vector<std::string> argv = arguments;
+  std::vector<std::string> environment = ChildEnvironment({}, {});
+  const std::vector<char*> argvPointers = Pointers(argv), environmentPointers = Pointers(environment);
+  TSpawnActions actions;
+  ::posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_addopen(actions.Get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(actions.Get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  for (const auto& [ours, theirs] : options.Descriptors)
+    ::posix_spawn_file_actions_adddup2(actions.Get(), ours, theirs);
+  posix_spawnattr_t attributes;
+  ::posix_spawnattr_init(&attributes);
+  if (options.OwnGroup) {
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    ::posix_spawnattr_setpgroup(&attributes, 0);
+  }
+  const std::string& program = options.Program.empty() ? argv[0] : options.Program;
+  pid_t child = -1;
+  const int error = ::posix_spawnp(&child, program.c_str(), actions.Get(), &attributes, argvPointers.data(),
+                                   environmentPointers.data());
+  ::posix_spawnattr_destroy(&attributes);
+  return error == 0 ? child : -1;
+}
+
 std::string CurrentTestName() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   return std::string(info->test_suite_name()) + "." + info->name();

@@ -65,6 +65,23 @@ struct TChildRun {
 // over it.
 TChildRun RunChild(const std::vector<std::string>& arguments, const TChildOptions& options = {});
 
+struct TStartOptions {
+  // The file to run, where it is not arguments[0] (a copy of this program
+  // started under another name: "/proc/self/exe").
+  std::string Program = {};
+  // Descriptors of the test handed to the child, each under the number the
+  // child knows it by: {the test's, the child's}.
+  std::vector<std::pair<int, int>> Descriptors = {};
+  // The child leads a process group of its own.
+  bool OwnGroup = false;
+};
+
+// Starts a program and leaves it running: what RunChild does to start one
+// (no shell, the same environment, nothing to read), with its standard output
+// and error thrown away. Its id, or -1 when it could not be started; the
+// caller reaps it, or leaves that to its own end.
+pid_t StartChild(const std::vector<std::string>& arguments, const TStartOptions& options = {});
+
 // "Suite.Name" of the test now running.
 std::string CurrentTestName();
 

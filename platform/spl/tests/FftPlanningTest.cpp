@@ -18,7 +18,6 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,7 +50,6 @@
 #include "testing/ProcessWatch.h"
 #include "testing/TestSupport.h"
 
-extern char** environ;
 extern "C" int openblas_get_num_threads(void);
 
 namespace spl {
@@ -571,24 +569,10 @@ TEST(FftPlanning, AGuardEndsItsGroupWhenTheProgramDiesBeforeItsReport) {
     ASSERT_EQ(errno, EAGAIN);
     ASSERT_EQ(::fcntl(report[1], F_SETFL, 0), 0);  // the guard's write waits
     const std::string hanging = std::getenv("ORVEL_FFTW_PLANNER");
-    std::vector<std::string> arguments{kFftwGuardName, kFftwGuardArgument, std::to_string(::getpid()), hanging};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, report[1], kFftwGuardReportFd);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    pid_t guard = -1;
-    const int error = posix_spawn(&guard, "/proc/self/exe", &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(error, 0);
+    const pid_t guard = orvel::testing::StartChild(
+        {kFftwGuardName, kFftwGuardArgument, std::to_string(::getpid()), hanging},
+        {.Program = "/proc/self/exe", .Descriptors = {{report[1], kFftwGuardReportFd}}, .OwnGroup = true});
+    ASSERT_GT(guard, 0);
     // Once the program runs, the guard is past its request to the kernel.
     const std::vector<TWatchedProcess> processes = HangingProgramProcesses(hanging, kStartWait);
     std::istringstream status(ProcFile(fs::path("/proc") / std::to_string(guard) / "status"));
