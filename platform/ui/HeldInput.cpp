@@ -251,7 +251,7 @@ class THeldInput final : public QObject {
         FAwaitingReceiver = false;
         FPointerOf = FPressed;
         FPointerAt = static_cast<QMouseEvent*>(event)->globalPosition();
-      } else if (type == QEvent::MouseMove && watched == FPointerOf && watched == FPressed) {
+      } else if (type == QEvent::MouseMove && watched == FPressed) {
         FPointerAt = static_cast<QMouseEvent*>(event)->globalPosition();
       }
       return false;

@@ -397,8 +397,8 @@ std::int64_t RuleFrames(const TWaveHeader& H) {
 // for a field a writer rounds) with the frames of SignalRead.h's rules and
 // libsndfile's samples, in sequence and after a jump. A file that libsndfile
 // itself refuses (data starting "wvpk" or "OggS", which it takes for
-// WavPack or Ogg data) is refused with libsndfile's reason after the
-// system's words, which said nothing more before. Before, sox's files at fractional rates
+// WavPack or Ogg data) is refused, libsndfile's reason after the system's
+// words (which gave none before). Before, sox's files at fractional rates
 // were refused for their byte rate, libsndfile's GSM 6.10, IMA and Microsoft
 // ADPCM at a few hertz for a byte rate of 0, and odd data starting "data",
 // "RIFF", "RIFX" or "PEAK" was misread or refused.

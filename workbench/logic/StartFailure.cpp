@@ -101,7 +101,7 @@ std::string OneLine(const std::vector<std::string>& texts, std::string_view sepa
       if (part.find_first_not_of(' ') != std::string_view::npos) {
         if (!line.empty()) {
           const bool fullStop = line.size() >= 2 && line.back() == '.' && line[line.size() - 2] != '.';
-          if (fullStop && separator.front() == ';') line.pop_back();
+          if (fullStop && separator.starts_with(';')) line.pop_back();
           line += separator;
         }
         line += part;
