@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,17 @@ TEST(CommandLine, HelpPrintsTheUsageWithoutADisplay) {
                          "plugin is missing or could not start"),
             std::string::npos)
       << usage;
+  // Every line fits a terminal of 80 columns and help2man's manual page
+  // without a break of its own: 79 columns at most (a column a character;
+  // UTF-8's continuation bytes take none).
+  std::istringstream lines(usage);
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    EXPECT_LE(columns, 79) << "line " << number << ": \"" << line << "\"";
+  }
+  EXPECT_GT(number, 10) << usage;
 }
 
 TEST(CommandLine, VersionPrintsTheBuildsVersionWithoutADisplay) {
