@@ -508,11 +508,21 @@ TEST(FftPlanning, AHelperThatHangsEndsWithAllItStarted) {
       // The usual ways of ending a hung program by its name (pkill orvel,
       // pkill -f orvel: pgrep's matching) reach the program, never its guard,
       // which would leave what it started running.
+      // The script's path, in a folder named for the program, is found by
+      // its command line: pgrep ran and matched.
       for (const std::vector<std::string>& pgrep :
            {std::vector<std::string>{"pgrep", "orvel"}, std::vector<std::string>{"pgrep", "-f", "orvel"}}) {
-        const std::string found = orvel::testing::RunChild(pgrep).Output;
-        std::istringstream ids(found);
-        for (std::string id; ids >> id;) EXPECT_NE(id, guard) << what << ": " << pgrep.back() << " finds the guard";
+        const orvel::testing::TChildRun run = orvel::testing::RunChild(pgrep);
+        EXPECT_TRUE(run.ExitCode == 0 || run.ExitCode == 1) << what << ": pgrep did not run\n" << run.Errors;
+        std::vector<std::string> found;
+        std::istringstream ids(run.Output);
+        for (std::string id; ids >> id;) found.push_back(id);
+        const char* const command = pgrep.size() == 3 ? "pgrep -f orvel" : "pgrep orvel";
+        EXPECT_EQ(std::count(found.begin(), found.end(), guard), 0) << what << ": " << command << " finds the guard";
+        if (pgrep.size() == 3 && helper.find("orvel") != std::string::npos) {
+          EXPECT_EQ(std::count(found.begin(), found.end(), std::to_string(processes[0].Id)), 1)
+              << what << ": " << command << " does not find the script\n" << run.Output;
+        }
       }
       EXPECT_EQ(ProcFile(fs::path("/proc") / guard / "comm"), std::string(kFftwGuardName) + "\n") << what;
       if (!guard.empty()) ::kill(std::stoi(guard), SIGKILL);
