@@ -22,7 +22,10 @@
 #   number, a version alone, no commit, a build its version does not end
 #   with...) before it installs or builds anything, naming what mends it and
 #   what the file must hold; the tree of a source package, numbered by the
-#   file it carries, goes on. The build takes and refuses the same files.
+#   file it carries, goes on. The build takes and refuses the same files: a
+#   NUL byte (which cmake ends a line at), lines ended by carriage returns
+#   alone, and any byte outside printable ASCII, which the refusal shows as
+#   \xNN.
 set -euo pipefail
 source_dir=$1
 script=$source_dir/cmake/OrvelVersion.cmake
