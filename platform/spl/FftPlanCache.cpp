@@ -236,6 +236,8 @@ void TPlanner::Measure(std::vector<TPlanSlot*>& missing, bool waitedFor) {
   });
   std::lock_guard<std::mutex> lock(FLock);
   ++(measuring.Who() == TPlanMeasurer::Helper ? FStats.HelperRuns : FStats.CopyRuns);
+  FStats.MeasurerStatus = measuring.EndStatus();
+  FStats.GuardStatus = measuring.GuardStatus();
   // Stopped for a caller who waits: what it had not measured yet is measured
   // again at once, at the caller's priority.
   if (!ended && !missing.empty() && !PlanMeasuringEnded()) {

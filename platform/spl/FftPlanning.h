@@ -45,6 +45,12 @@ struct TFftPlanningStats {
   // latest measuring (an errno value); 0 when it was, when none was named, or
   // when no reason is known (FftwPlannerProcess.h).
   int NamedPlannerError = 0;
+  // How the program that measured latest ended by itself: its wait status
+  // (WIFEXITED, WEXITSTATUS...); -1 when it was ended here or nothing tells.
+  int MeasurerStatus = -1;
+  // The wait status of that program's guard (ORVEL_FFTW_PLANNER's) when the
+  // guard ended first, killed; -1 otherwise.
+  int GuardStatus = -1;
   double LongestWait = 0;          // the longest a transform waited for its plan, seconds
   double TotalWait = 0;            // all transforms' waits for their plans, seconds
 };

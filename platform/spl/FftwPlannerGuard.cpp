@@ -7,11 +7,15 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/spl/FftwPlannerProcess.h"
 #include "platform/spl/FftwPlannerRun.h"
 
 extern char** environ;
@@ -36,15 +40,15 @@ void EndGroup(int) { ::kill(0, SIGKILL); }
 // the guard and leave the group. Blocked in the thread that writes (the
 // signal goes to that thread alone), the write fails instead and the guard
 // waits for kParentDied.
-void ReportToParent(int error) {
-  [[maybe_unused]] const ssize_t written = ::write(kFftwGuardReportFd, &error, sizeof error);
-  ::close(kFftwGuardReportFd);
+void ReportToParent(int value) {
+  [[maybe_unused]] const ssize_t written = ::write(kFftwGuardReportFd, &value, sizeof value);
 }
 
 }  // namespace
 
 int RunFftwPlannerGuard(int argc, const char* const* argv) {
-  if (argc < 3) return 2;
+  const char* const program = std::getenv(kFftwPlannerVariable);
+  if (argc < 2 || program == nullptr || program[0] == '\0') return 2;
   struct sigaction ending = {};
   ending.sa_handler = &EndGroup;
   sigfillset(&ending.sa_mask);
@@ -67,17 +71,17 @@ int RunFftwPlannerGuard(int argc, const char* const* argv) {
   ::fcntl(kFftwGuardReportFd, F_SETFD, FD_CLOEXEC);
 
   std::vector<std::string> arguments{kFftwPlannerName, std::to_string(::getpid())};
-  for (int i = 3; i < argc; ++i) arguments.emplace_back(argv[i]);
+  for (int i = 2; i < argc; ++i) arguments.emplace_back(argv[i]);
   std::vector<char*> programArgv;
   for (std::string& argument : arguments) programArgv.push_back(argument.data());
   programArgv.push_back(nullptr);
   posix_spawnattr_t attributes;
+  pid_t child = -1;
   int error = posix_spawnattr_init(&attributes);
   if (error == 0) {
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     posix_spawnattr_setsigmask(&attributes, &started);
-    pid_t program = -1;
-    error = posix_spawn(&program, argv[2], nullptr, &attributes, programArgv.data(), environ);
+    error = posix_spawn(&child, program, nullptr, &attributes, programArgv.data(), environ);
     posix_spawnattr_destroy(&attributes);
   }
   ReportToParent(error);
@@ -85,6 +89,15 @@ int RunFftwPlannerGuard(int argc, const char* const* argv) {
   // The program's output ends when the program and all it started are done
   // with it: the guard holds no end of it.
   ::dup2(STDIN_FILENO, STDOUT_FILENO);
+
+  // How the program ended, for the parent to tell; kParentDied's handler
+  // ends the wait, and all, should the parent die first.
+  int status = 0;
+  pid_t ended = -1;
+  while ((ended = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (ended == child) ReportToParent(status);
+  ::close(kFftwGuardReportFd);
 
   // Until kParentDied's handler ends the group.
   sigset_t waiting;

@@ -14,34 +14,48 @@
 // first (killed) leaves the group to the program, which ends it once it sees
 // that. What leaves the group (setsid, setpgid) is beyond reach, and so is the
 // group when the guard and the program are killed together, before the
-// program has seen the guard end.
+// program has seen the guard end. So that the usual ways of ending a hung
+// program by its name (pkill orvel, pkill -f orvel, killall orvel) reach the
+// program and never its guard, neither the guard's name nor its command line
+// holds the program's name: the guard goes by kFftwGuardName, and takes what
+// it starts from the environment (ORVEL_FFTW_PLANNER), not from its
+// arguments, since that path may hold any name.
+//
+// The guard tells its parent how what it started ended, so that the parent
+// can say why nothing was measured: a program that failed, not only one that
+// could not be started.
 //
 // Tested by: platform/spl/tests/FftPlanningTest.cpp
 #pragma once
 
 namespace spl {
 
-// The guard's name, as ps and top show it.
-inline constexpr char kFftwGuardName[] = "orvel_fftw_guard";
+// The guard's name, as ps, top and pgrep show it: no part of the program's
+// (the kernel keeps 15 characters of it).
+inline constexpr char kFftwGuardName[] = "fftw_plan_guard";
 
 // The first argument of a copy of the program that runs as the guard
 // (FftwPlannerProcess.cpp catches it before any of the program's own code).
-inline constexpr char kFftwGuardArgument[] = "--orvel-fftw-planner-guard";
+inline constexpr char kFftwGuardArgument[] = "--fftw-plan-guard";
 
 // The descriptor on which the guard tells its parent whether it started the
-// program: one int, 0 or the error of posix_spawn, then the end of the file.
-// No end at all means it did not start it either.
+// program: one int, 0 or the error of posix_spawn; then, once the program
+// has ended, a second, its wait status (as waitpid gives it); then the end of
+// the file. No first int at all means it did not start the program either;
+// no second, that the guard ended first.
 inline constexpr int kFftwGuardReportFd = 3;
 
 // The guard's run, in a copy of the program started with
-//   <name> kFftwGuardArgument <parent pid> <program> <the program's arguments after the parent's id>...
-// in a process group of its own; argv is that command line without
+//   <name> kFftwGuardArgument <parent pid> <the program's arguments after the parent's id>...
+// in a process group of its own, with the program to start in the
+// environment's ORVEL_FFTW_PLANNER; argv is that command line without
 // kFftwGuardArgument.
 // It starts the program as orvel_fftw_planner <its own id> <arguments>...,
-// reports on kFftwGuardReportFd and waits for its parent's death, then ends
-// its process group. Returns only when it started nothing: 1 when the parent
-// is not the one named (or is gone already), 2 for arguments it cannot read,
-// 127 when the program could not be started.
+// reports on kFftwGuardReportFd, reports the program's end when it comes and
+// waits for its parent's death, then ends its process group. Returns only
+// when it started nothing: 1 when the parent is not the one named (or is gone
+// already), 2 for arguments it cannot read or no program named, 127 when the
+// program could not be started.
 int RunFftwPlannerGuard(int argc, const char* const* argv);
 
 }  // namespace spl

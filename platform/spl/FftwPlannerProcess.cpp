@@ -42,6 +42,12 @@ constexpr const char* kOwnCopyArgument = "--orvel-fftw-planner-for";
 // milliseconds, and seconds on a machine that has none to spare.
 constexpr int kGuardReportWaitMs = 60 * 1000;
 
+// How long the reading waits, once the output has ended, for the measuring
+// program to end too, so that how it ended can be told: a program's output
+// ends as it exits, and its end follows at once; one that closed its output
+// and runs on is ended after this.
+constexpr int kEndAfterOutputWaitMs = 2 * 1000;
+
 // The program's own path, as the kernel knows it: no argument, working folder
 // or environment can point it elsewhere.
 constexpr const char* kSelf = "/proc/self/exe";
@@ -82,27 +88,38 @@ __attribute__((constructor(101))) void MeasureWhenStartedAsPlanner(int argc, cha
   std::_Exit(guard ? RunFftwPlannerGuard(argc - 1, argv + 1) : RunFftwPlanner(argc - 1, argv + 1));
 }
 
-// What the guard reports, read for kGuardReportWaitMs at most: 0 when it
-// started the program, else the error that kept it from doing so (an errno
-// value), or -1 when it said nothing.
-int GuardReport(int report) {
-  int error = -1;
+// One int of what the guard reports (FftwPlannerGuard.h), read for waitMs at
+// most: whether it started the program, or how that ended; -1 when it said
+// nothing (it ended without a word, or the time ran out).
+int GuardReport(int report, int waitMs) {
+  int value = -1;
   std::size_t got = 0;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardReportWaitMs);
-  while (got < sizeof error) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  while (got < sizeof value) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
-    if (left <= 0) return -1;
     pollfd wait{report, POLLIN, 0};
-    const int ready = ::poll(&wait, 1, static_cast<int>(left));
+    const int ready = ::poll(&wait, 1, static_cast<int>(std::max<std::int64_t>(left, 0)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return -1;
-    const ssize_t n = ::read(report, reinterpret_cast<char*>(&error) + got, sizeof error - got);
+    const ssize_t n = ::read(report, reinterpret_cast<char*>(&value) + got, sizeof value - got);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return -1;  // it ended without a word
     got += static_cast<std::size_t>(n);
   }
-  return error < 0 ? -1 : error;
+  return value < 0 ? -1 : value;
+}
+
+// Waits for fd to be readable (a pidfd: its process has ended), waitMs at most.
+void WaitReadable(int fd, int waitMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return;
+    pollfd wait{fd, POLLIN, 0};
+    if (::poll(&wait, 1, static_cast<int>(left)) >= 0 || errno != EINTR) return;
+  }
 }
 
 }  // namespace
@@ -136,8 +153,10 @@ TPlanMeasuring::TPlanMeasuring(const std::vector<TFftwProblem>& problems, TMeasu
   for (const TFftwProblem& problem : problems) arguments.push_back(problem.Text());
   const std::string named = FftwPlannerNamed();
   if (!named.empty()) {
-    // Whatever it is, under a guard: {guard, argument, pid, program, the rest}.
-    std::vector<std::string> guarded{kFftwGuardName, kFftwGuardArgument, arguments[1], named};
+    // Whatever it is, under a guard: {guard, argument, pid, the rest}. The
+    // guard takes the program from the environment it inherits, where named
+    // came from, so that its command line holds no name of the user's.
+    std::vector<std::string> guarded{kFftwGuardName, kFftwGuardArgument, arguments[1]};
     guarded.insert(guarded.end(), arguments.begin() + 2, arguments.end());
     if (Start(kSelf, guarded, true)) {
       FWho = TPlanMeasurer::Helper;
@@ -197,6 +216,7 @@ bool TPlanMeasuring::Start(const char* program, std::vector<std::string> argumen
         // still ends with the program. (The call, not glibc 2.36's wrapper,
         // whose header declares it for C alone.)
         FLeader = static_cast<int>(::syscall(SYS_pidfd_open, FChild, 0));
+        FGuarded = guard;
         running.Runs.push_back(this);
         FRegistered = true;
       }
@@ -215,12 +235,13 @@ bool TPlanMeasuring::Start(const char* program, std::vector<std::string> argumen
   }
   if (guard) {
     // Waited for outside the lock: an exit meanwhile ends the guard, and with
-    // it the wait.
-    const int error = GuardReport(report[0]);
-    ::close(report[0]);
+    // it the wait. Kept open for the program's end, which follows.
+    FReport = report[0];
+    const int error = GuardReport(FReport, kGuardReportWaitMs);
     if (error != 0) {
       FNamedError = error > 0 ? error : 0;
       Reap();
+      FGuardStatus = -1;  // the guard's own end when it started nothing
       return false;
     }
   }
@@ -231,15 +252,25 @@ bool TPlanMeasuring::Read(const std::function<void(const std::string& wisdom)>& 
   // Each wisdom ends with a NUL; a part cut off by the measurer's end is dropped.
   std::string pending;
   char buffer[1 << 14];
-  pollfd ends[3] = {{FOutput, POLLIN, 0}, {FWake, POLLIN, 0}, {FLeader, POLLIN, 0}};
+  pollfd ends[4] = {{FOutput, POLLIN, 0}, {FWake, POLLIN, 0}, {FLeader, POLLIN, 0}, {FReport, POLLIN, 0}};
+  bool leaderEnded = false;
   // Ends with the output, or with Stop(): a process that neither writes nor
   // ends is the caller's to give up on.
   while (FOutput >= 0 && !FStopped.load()) {
-    if (::poll(ends, 3, -1) < 0) {
+    // Once the leader has ended, what the group wrote is read without
+    // waiting: whatever still holds the output then has left the group (a
+    // child started by setsid) and is no measurer of the program's.
+    const int ready = ::poll(ends, 4, leaderEnded ? 0 : -1);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       break;
     }
+    if (ready == 0) break;
     if (ends[1].revents != 0) break;
+    if (ends[3].revents != 0) {
+      TakeReportedEnd(0);
+      ends[3].fd = -1;
+    }
     if (ends[2].revents != 0) {
       // The process that leads the group has ended (a guard killed, as it
       // may be just before the program): what it started would outlive the
@@ -247,6 +278,7 @@ bool TPlanMeasuring::Read(const std::function<void(const std::string& wisdom)>& 
       // leader, not yet reaped, keeps the group's id.
       ::kill(-FChild, SIGKILL);
       ends[2].fd = -1;
+      leaderEnded = true;
     }
     if (ends[0].revents == 0) continue;
     const ssize_t n = ::read(FOutput, buffer, sizeof buffer);
@@ -258,8 +290,25 @@ bool TPlanMeasuring::Read(const std::function<void(const std::string& wisdom)>& 
       pending.erase(0, end + 1);
     }
   }
+  // The output has ended: the measuring program's own end follows at once,
+  // told by its guard or seen by its pidfd.
+  if (!FStopped.load() && !leaderEnded) {
+    if (FGuarded)
+      TakeReportedEnd(kEndAfterOutputWaitMs);
+    else if (FLeader >= 0)
+      WaitReadable(FLeader, kEndAfterOutputWaitMs);
+  }
   Reap();
   return !FStopped.load();
+}
+
+// The program's end as the guard reports it, waitMs at most; the report
+// ends with it.
+void TPlanMeasuring::TakeReportedEnd(int waitMs) {
+  if (FReport < 0) return;
+  FEndStatus = GuardReport(FReport, waitMs);
+  ::close(FReport);
+  FReport = -1;
 }
 
 void TPlanMeasuring::Stop() {
@@ -281,6 +330,12 @@ void TPlanMeasuring::StopRegistered() {
 // script that closed it, say) has nothing more to give: it ends with it.
 void TPlanMeasuring::Reap() {
   if (FChild < 0) return;
+  // Whether the leader ended by itself, before the group is ended here:
+  // looked at, not reaped, so that its id stays the group's meanwhile.
+  siginfo_t ended{};
+  const bool endedAlone =
+      !FStopped.load() && ::waitid(P_PID, static_cast<id_t>(FChild), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+      ended.si_pid == FChild;
   {
     std::lock_guard<std::mutex> lock(Running().Lock);
     ::kill(-FChild, SIGKILL);
@@ -290,13 +345,16 @@ void TPlanMeasuring::Reap() {
   // A program that reaps every child may have taken the status already: what
   // the measurer wrote is all that counts.
   int status = 0;
-  while (::waitpid(FChild, &status, 0) < 0 && errno == EINTR) {
+  pid_t reaped = -1;
+  while ((reaped = ::waitpid(FChild, &status, 0)) < 0 && errno == EINTR) {
   }
+  if (endedAlone && reaped == FChild) (FGuarded ? FGuardStatus : FEndStatus) = status;
   FChild = -1;
   ::close(FOutput);
   ::close(FWake);
   if (FLeader >= 0) ::close(FLeader);
-  FOutput = FWake = FLeader = -1;
+  if (FReport >= 0) ::close(FReport);
+  FOutput = FWake = FLeader = FReport = -1;
 }
 
 void EndPlanMeasuring() {

@@ -62,7 +62,8 @@ enum class TMeasurePriority {
 // started as well (ORVEL_FFTW_PLANNER may name a script, whose children the
 // helper's own way of dying with its parent does not reach); a program the
 // variable names is led by its guard, which ends the group when this process
-// dies; should the guard end first, Read() ends the group. The thread that
+// dies; should the guard end first, Read() ends the group and reads only what
+// the group wrote until then. The thread that
 // starts it must outlive it: the kernel tells of the death of that thread.
 class TPlanMeasuring {
  public:
@@ -82,9 +83,21 @@ class TPlanMeasuring {
   // guard gave no reason.
   int NamedError() const { return FNamedError; }
 
+  // How the measuring program ended by itself, once Read() has returned: its
+  // wait status (WIFEXITED, WEXITSTATUS...); -1 when it did not end by itself
+  // (Stop(), an exit, an output that ended while it ran on) or nothing tells.
+  int EndStatus() const { return FEndStatus; }
+
+  // The wait status of the guard of a program kFftwPlannerVariable names,
+  // once Read() has returned, when the guard ended before it (killed); -1
+  // otherwise.
+  int GuardStatus() const { return FGuardStatus; }
+
   // Calls onWisdom with all of the process's wisdom each time it has measured
-  // one more problem, until its output ends or Stop() is called; then ends
-  // what is left of its group and reaps it. False when Stop() ended it.
+  // one more problem, until its output ends, the process that leads its
+  // group ends (what the group wrote until then is read) or Stop() is
+  // called; then ends what is left of its group and reaps it. False when
+  // Stop() ended it.
   bool Read(const std::function<void(const std::string& wisdom)>& onWisdom);
 
   // From any thread: ends the process and all it started at once, and with
@@ -95,6 +108,7 @@ class TPlanMeasuring {
   friend void EndPlanMeasuring();
   bool Start(const char* program, std::vector<std::string> arguments, bool guard = false);
   void StopRegistered();
+  void TakeReportedEnd(int waitMs);
   void Reap();
 
   TPlanMeasurer FWho = TPlanMeasurer::None;
@@ -102,7 +116,11 @@ class TPlanMeasuring {
   int FOutput = -1;   // the read end of its standard output
   int FWake = -1;     // written by Stop()
   int FLeader = -1;   // a pidfd of FChild, readable once it has ended; -1 for none
+  int FReport = -1;   // the read end of the guard's report, until it has told the program's end
+  bool FGuarded = false;  // FChild is a guard
   int FNamedError = 0;  // NamedError()
+  int FEndStatus = -1;    // EndStatus()
+  int FGuardStatus = -1;  // GuardStatus()
   bool FRegistered = false;  // under the registry's lock: the group may be ended
   std::atomic<bool> FStopped{false};
 };

@@ -11,6 +11,7 @@
 #include "numeric/MathCore.h"
 #include "platform/classlib/Streams.h"
 #include "signal/core/SignalInternal.h"
+#include "signal/files/SndfileWave.h"
 
 namespace sig {
 
@@ -189,6 +190,12 @@ void TSignalRead::OpenFile() {
     FCurrentRecord = -1;
     SetFileOpen(true);
     SetRecordNumber(0);
+  } catch (detail::EStreamNotOpened& refusal) {
+    // The converter knows the format and the data, not the file (its stream
+    // opens on the first record's first frame): the file is named here.
+    CloseFile();
+    refusal.SetMessage(refusal.Message() + " in \"" + FileName() + "\"");
+    throw;
   } catch (...) {
     CloseFile();
     throw;

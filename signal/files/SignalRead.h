@@ -15,9 +15,11 @@
 // the field; nothing is read past the end. The records of .dat, .bin and
 // .dbn files are indexed when the file opens, so moving between records does
 // not walk the file again. WAV files are decoded by the compressed-audio
-// converter (signal/files/AcmConverter.h); their samples stay in integer units of
-// the sample width (floats as stored). A compressed WAV whose blocks hold a
-// fixed number of frames (IMA and Microsoft ADPCM, GSM 6.10) holds the
+// converter (signal/files/AcmConverter.h), whose refusals end with the
+// file's name (libsndfile's reason, followed by the field the format breaks
+// and what belongs there where those words name none); their samples stay
+// in integer units of the sample width (floats as stored). A compressed WAV
+// whose blocks hold a fixed number of frames (IMA and Microsoft ADPCM, GSM 6.10) holds the
 // frames of its blocks, whatever its byte rate (0 too, as libsndfile writes
 // it at a few hertz); a last block cut short holds the frames as far as its
 // bytes reach in the IMA and Microsoft ADPCM layouts decoded directly

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "numeric/MathCore.h"
 #include "signal/files/SignalFileInternal.h"
+#include "signal/files/WaveFormat.h"
 
 namespace sig::detail {
 
@@ -22,11 +22,58 @@ namespace {
 // time: the data is read ahead in pieces of this size.
 constexpr std::int64_t kAheadBytes = 1 << 16;
 
+constexpr std::uint16_t kMsAdpcmTag = 0x0002;
+constexpr std::uint16_t kImaAdpcmTag = 0x0011;
+constexpr std::uint16_t kGsm610Tag = 0x0031;
+
+// The field that libsndfile refuses a format for and what belongs there, as
+// its checks (of version 1.2) have it, for the refusals whose words name no
+// field ("Unspecified internal error.", "Invalid format chunk.", "SF_INFO
+// struct incomplete."); "" when the format meets those checks. The samples a
+// block states are the chunk's bytes 18 and 19, where libsndfile reads them.
+std::string FieldRefused(std::span<const std::uint8_t> FormatBytes) {
+  if (FormatBytes.size() < 16) return "";
+  const TWaveFormat format = ParseWaveFormat(FormatBytes);
+  const std::int32_t channels = format.nChannels;
+  const std::int32_t align = format.nBlockAlign;
+  const bool stated = FormatBytes.size() >= 20;
+  const std::int32_t samples = stated ? FormatBytes[18] | (FormatBytes[19] << 8) : 0;
+  const std::string samplesText = "wSamplesPerBlock " + std::to_string(samples);
+  // Its ADPCM takes one or two channels, and says so itself otherwise.
+  const bool adpcm = (format.wFormatTag == kImaAdpcmTag || format.wFormatTag == kMsAdpcmTag) && channels >= 1 &&
+                     channels <= 2 && align > 0;
+  if (adpcm && format.wFormatTag == kImaAdpcmTag) {
+    // A header of 4 bytes a channel, its sample among them, then two a byte.
+    const std::int32_t held = 2 * (align - 4 * channels) / channels + 1;
+    const std::string rule = "2 x (nBlockAlign - 4 x nChannels) / nChannels + 1 = " + std::to_string(held);
+    if (held < 1) return "nBlockAlign " + std::to_string(align) + " holds " + rule + " samples a block, 1 at least";
+    if (stated && samples != held) return samplesText + " <> " + rule;
+  } else if (adpcm) {
+    // A header of 7 bytes a channel, two samples among them, then two a byte.
+    const std::int32_t held = 2 * (align - 6 * channels) / channels;
+    const std::string rule = "2 x (nBlockAlign - 6 x nChannels) / nChannels = " + std::to_string(held);
+    if (held < 7 * channels)
+      return "nBlockAlign " + std::to_string(align) + " holds " + rule + " samples a block, 7 x nChannels = " +
+             std::to_string(7 * channels) + " at least";
+    if (stated && samples != held) return samplesText + " <> " + rule;
+  } else if (format.wFormatTag == kGsm610Tag) {
+    // One channel, in blocks of 65 bytes that hold 320 samples.
+    if (channels != 1) return "nChannels " + std::to_string(channels) + " <> 1, the channels of GSM 6.10";
+    if (align != 65) return "nBlockAlign " + std::to_string(align) + " <> 65, the bytes of a GSM 6.10 block";
+    if (stated && samples != 320) return samplesText + " <> 320, the samples of a GSM 6.10 block";
+  }
+  // Its rates are ints.
+  if (format.nSamplesPerSec > 0x7FFFFFFFu)
+    return "nSamplesPerSec " + std::to_string(format.nSamplesPerSec) + ", 2147483647 at most";
+  return "";
+}
+
 }  // namespace
 
 TSndfileWave::TSndfileWave(std::span<const std::uint8_t> FormatBytes, TDataReader Reader, std::int64_t DataSize)
     : FReader(std::move(Reader)), FDataSize(std::max<std::int64_t>(DataSize, 0)) {
   const std::size_t fmt = FormatBytes.size();
+  FFormatSize = fmt;
   FHeader.resize(12 + 8 + fmt + (fmt & 1) + 8);
   std::uint8_t* h = FHeader.data();
   std::memcpy(h, "RIFF", 4);
@@ -56,6 +103,7 @@ bool TSndfileWave::Open(std::int32_t Channels) {
     constexpr std::string_view kLabel = "Error : ";
     if (reason.rfind(kLabel, 0) == 0) reason.erase(0, kLabel.size());
     FRefusal = "libsndfile: " + reason;
+    if (const std::string field = FieldRefused(StoredFormat()); !field.empty()) FRefusal += " (" + field + ")";
     return false;
   }
   if (info.channels != Channels) {
@@ -145,7 +193,7 @@ std::int64_t TSndfileWave::ReadData(std::int64_t Offset, std::uint8_t* Into, std
 }
 
 void RaiseStreamNotOpened(const std::string& Reason) {
-  numeric::RaiseError("Error opening acm stream! " + Reason);
+  throw EStreamNotOpened("Error opening acm stream! " + Reason);
 }
 
 }  // namespace sig::detail

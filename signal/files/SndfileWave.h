@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/Exception.h"
+
 struct sf_private_tag;
 
 namespace sig::detail {
@@ -43,7 +45,9 @@ class TSndfileWave {
   // than Channels, and Refusal() says which.
   bool Open(std::int32_t Channels);
   // Why the last Open failed: "libsndfile: " and libsndfile's reason (less
-  // its "Error : " label), or the channels it found; "" after one that opened.
+  // its "Error : " label), followed, where its words name no field that the
+  // format breaks, by that field and what belongs there in brackets; or the
+  // channels it found; "" after one that opened.
   const std::string& Refusal() const { return FRefusal; }
   void Close();
   bool IsOpen() const { return FFile != nullptr; }
@@ -66,10 +70,15 @@ class TSndfileWave {
   static std::int64_t Tell(void* Self);
   // The header, the data and the data's pad byte when its size is odd.
   std::int64_t Size() const { return static_cast<std::int64_t>(FHeader.size()) + FDataSize + (FDataSize & 1); }
+  // The "fmt " bytes, as the header holds them.
+  std::span<const std::uint8_t> StoredFormat() const {
+    return std::span<const std::uint8_t>(FHeader).subspan(20, FFormatSize);
+  }
   // Count bytes of the data from Offset into Into, through the read-ahead.
   std::int64_t ReadData(std::int64_t Offset, std::uint8_t* Into, std::int64_t Count);
 
   std::vector<std::uint8_t> FHeader;
+  std::size_t FFormatSize = 0;
   TDataReader FReader;
   std::int64_t FDataSize = 0;
   std::int64_t FPosition = 0;
@@ -83,8 +92,16 @@ class TSndfileWave {
   bool FSeekable = false;
 };
 
-// Raises the system's "Error opening acm stream!" with Reason after it: what
-// libsndfile refused, or the field of the format that no decoder can take.
+// The system's "Error opening acm stream!": a reader that knows the file
+// adds its name.
+class EStreamNotOpened : public classlib::Exception {
+ public:
+  using classlib::Exception::Exception;
+};
+
+// Raises EStreamNotOpened, "Error opening acm stream!" with Reason after it:
+// what libsndfile refused, or the field of the format that no decoder can
+// take.
 [[noreturn]] void RaiseStreamNotOpened(const std::string& Reason);
 
 }  // namespace sig::detail

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 
 #include "numeric/MathCore.h"
 #include "platform/classlib/Streams.h"
@@ -133,10 +134,15 @@ std::string CompressedBlockAlignFault(const TWaveFormat& Format) {
                                 detail::ValueText(static_cast<double>(frameBits) / 8.0) + " bytes";
   // A block holds whole frames (A-law and u-law write one, G.721 any run of
   // bytes: libsndfile writes 64 and reads 60). One that cuts a frame means
-  // that it or the channels are broken.
-  if (Format.nBlockAlign < 1) return "nBlockAlign 0 holds no frame" + frameSize + ", 1 at least";
+  // that it or the channels are broken. Whole frames fill whole bytes in
+  // runs of frameBits / gcd(frameBits, 8) bytes.
+  const std::int64_t run = frameBits / std::gcd<std::int64_t>(frameBits, 8);
+  const std::string belongs =
+      ": a whole number of frames, a multiple of " + std::to_string(run) + (run == 1 ? " byte" : " bytes");
+  if (Format.nBlockAlign < 1) return "nBlockAlign 0 holds no frame" + frameSize + belongs;
   if (8 * static_cast<std::int64_t>(Format.nBlockAlign) % frameBits != 0)
-    return "nBlockAlign " + std::to_string(Format.nBlockAlign) + " holds no whole number of frames" + frameSize;
+    return "nBlockAlign " + std::to_string(Format.nBlockAlign) + " holds no whole number of frames" + frameSize +
+           belongs;
   return "";
 }
 
@@ -202,8 +208,8 @@ void CheckWaveFormat(const TWaveFormat& Format, std::size_t FormatBytes, const s
   const auto refuse = [&](const std::string& what) { detail::RaiseMalformed(FileName, what); };
   const bool linear = Format.wFormatTag == WAVE_FORMAT_PCM || Format.wFormatTag == WAVE_FORMAT_IEEE_FLOAT ||
                       Format.wFormatTag == WAVE_FORMAT_EXTENSIBLE;
-  if (Format.nChannels < 1) refuse("nChannels 0");
-  if (Format.nSamplesPerSec < 1) refuse("nSamplesPerSec 0");
+  if (Format.nChannels < 1) refuse("nChannels 0, the channels of a frame: 1 at least");
+  if (Format.nSamplesPerSec < 1) refuse("nSamplesPerSec 0, the frames a second: 1 at least");
   if (Format.wFormatTag == WAVE_FORMAT_EXTENSIBLE) {
     if (FormatBytes < 40 || Format.cbSize < 22)
       refuse("extensible format of " + std::to_string(FormatBytes) + " bytes with cbSize " +

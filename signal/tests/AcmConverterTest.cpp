@@ -3,6 +3,7 @@
 // Covers signal/files/AcmConverter.cpp.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -96,22 +97,51 @@ TEST(AcmConverter, TagsOutsideTheTableAreRefused) {
 // A source of a tag of the table that no block of can be decoded: the
 // system's words, then why: libsndfile's reason, the one it gives for a file
 // of that format read by path, or the field that no decoder takes. Before,
-// the words said nothing more.
+// the words said nothing more. Where libsndfile's words name no field that
+// the format breaks ("Unspecified internal error.", "Invalid format
+// chunk.", "SF_INFO struct incomplete."), the field and what belongs there
+// follow them; before, they came alone.
 TEST(AcmConverter, OpenSaysWhyASourceCannotBeDecoded) {
   TTempDir dir;
   const struct {
     const char* Case;
     std::string Format;
-    std::string Why;  // the field's fault; empty: libsndfile's reason
+    std::string Why;    // the field's fault; empty: libsndfile's reason
+    std::string Field;  // after libsndfile's reason, in brackets
   } cases[] = {
-      {"IMA ADPCM stating 0 samples a block", FormatChunk(0x11, 1, 8000, 4055, 256, 4, std::string(2, '\0')), ""},
-      {"G.721 in two channels", FormatChunk(0x40, 2, 8000, 8000, 64, 4, std::string(2, '\0')), ""},
+      {"IMA ADPCM stating 0 samples a block", FormatChunk(0x11, 1, 8000, 4055, 256, 4, std::string(2, '\0')), "",
+       "wSamplesPerBlock 0 <> 2 x (nBlockAlign - 4 x nChannels) / nChannels + 1 = 505"},
+      {"IMA ADPCM stating 504 samples a block of 505", AdpcmFormat(0x11, 1, 8000, 4055, 256, 504), "",
+       "wSamplesPerBlock 504 <> 2 x (nBlockAlign - 4 x nChannels) / nChannels + 1 = 505"},
+      {"IMA ADPCM in stereo, stating 505 samples a block of 249", AdpcmFormat(0x11, 2, 8000, 8110, 256, 505), "",
+       "wSamplesPerBlock 505 <> 2 x (nBlockAlign - 4 x nChannels) / nChannels + 1 = 249"},
+      {"IMA ADPCM, a block shorter than its header", AdpcmFormat(0x11, 2, 8000, 8110, 7, 1), "",
+       "nBlockAlign 7 holds 2 x (nBlockAlign - 4 x nChannels) / nChannels + 1 = 0 samples a block, 1 at least"},
+      {"Microsoft ADPCM stating 505 samples a block of 500", AdpcmFormat(0x02, 1, 8000, 4096, 256, 505), "",
+       "wSamplesPerBlock 505 <> 2 x (nBlockAlign - 6 x nChannels) / nChannels = 500"},
+      {"Microsoft ADPCM in stereo, blocks of 6 samples", AdpcmFormat(0x02, 2, 8000, 8000, 18, 6), "",
+       "nBlockAlign 18 holds 2 x (nBlockAlign - 6 x nChannels) / nChannels = 6 samples a block, 7 x nChannels = "
+       "14 at least"},
+      {"GSM 6.10 in blocks of 64 bytes", FormatChunk(0x31, 1, 8000, 1625, 64, 0, std::string("\x40\x01", 2)), "",
+       "nBlockAlign 64 <> 65, the bytes of a GSM 6.10 block"},
+      {"GSM 6.10 stating 160 samples a block", FormatChunk(0x31, 1, 8000, 1625, 65, 0, std::string("\xA0\x00", 2)),
+       "", "wSamplesPerBlock 160 <> 320, the samples of a GSM 6.10 block"},
+      {"GSM 6.10 in two channels", FormatChunk(0x31, 2, 8000, 3250, 65, 0, std::string("\x40\x01", 2)), "",
+       "nChannels 2 <> 1, the channels of GSM 6.10"},
+      {"IMA ADPCM at 2^31 Hz", AdpcmFormat(0x11, 1, std::numeric_limits<std::int32_t>::min(), 0, 256, 505), "",
+       "nSamplesPerSec 2147483648, 2147483647 at most"},
+      {"A-law at 2^32 - 1 Hz", FormatChunk(6, 1, -1, -1, 1, 8), "", "nSamplesPerSec 4294967295, 2147483647 at most"},
+      {"G.721 in two channels", FormatChunk(0x40, 2, 8000, 8000, 64, 4, std::string(2, '\0')), "", ""},
       {"A-law without a block", FormatChunk(6, 2, 8000, 16000, 0, 8),
-       "nBlockAlign 0 holds no frame of nChannels x 8 / 8 = 2 bytes, 1 at least"},
+       "nBlockAlign 0 holds no frame of nChannels x 8 / 8 = 2 bytes: a whole number of frames, a multiple of 2 "
+       "bytes",
+       ""},
       {"u-law, a block that cuts a frame", FormatChunk(7, 2, 8000, 16000, 3, 8),
-       "nBlockAlign 3 holds no whole number of frames of nChannels x 8 / 8 = 2 bytes"},
+       "nBlockAlign 3 holds no whole number of frames of nChannels x 8 / 8 = 2 bytes: a whole number of frames, a "
+       "multiple of 2 bytes",
+       ""},
       {"GSM 6.10 without a block", FormatChunk(0x31, 1, 8000, 1625, 0, 0, std::string("\x40\x01", 2)),
-       "nBlockAlign 0, the bytes of a block: 1 at least"},
+       "nBlockAlign 0, the bytes of a block: 1 at least", ""},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.Case);
@@ -119,7 +149,7 @@ TEST(AcmConverter, OpenSaysWhyASourceCannotBeDecoded) {
     if (why.empty()) {
       const std::string path = dir.Write("refused.wav", WaveFile(k.Format, std::string(1024, '\0')));
       ASSERT_FALSE(LibsndfileRefusal(path).empty()) << "libsndfile reads the file by path";
-      why = "libsndfile: " + LibsndfileRefusal(path);
+      why = "libsndfile: " + LibsndfileRefusal(path) + (k.Field.empty() ? "" : " (" + k.Field + ")");
     }
     sig::TACMConverter c;
     c.SetSourceFormat(Bytes(k.Format));

@@ -398,10 +398,10 @@ std::int64_t RuleFrames(const TWaveHeader& H) {
 // libsndfile's samples, in sequence and after a jump. A file that libsndfile
 // itself refuses (data starting "wvpk" or "OggS", which it takes for
 // WavPack or Ogg data) is refused, libsndfile's reason after the system's
-// words (which gave none before). Before, sox's files at fractional rates
-// were refused for their byte rate, libsndfile's GSM 6.10, IMA and Microsoft
-// ADPCM at a few hertz for a byte rate of 0, and odd data starting "data",
-// "RIFF", "RIFX" or "PEAK" was misread or refused.
+// words (which gave none before), and the file after them. Before, sox's
+// files at fractional rates were refused for their byte rate, libsndfile's
+// GSM 6.10, IMA and Microsoft ADPCM at a few hertz for a byte rate of 0, and
+// odd data starting "data", "RIFF", "RIFX" or "PEAK" was misread or refused.
 TEST(CompressedWaveOracle, WritersFilesReadAsLibsndfileReadsThem) {
   TTempDir dir;
   std::vector<std::string> files;
@@ -471,7 +471,8 @@ TEST(CompressedWaveOracle, WritersFilesReadAsLibsndfileReadsThem) {
       // The system's words, then libsndfile's reason, as it gives it for the file read by path.
       const std::string why = LibsndfileRefusal(path);
       EXPECT_FALSE(why.empty());
-      EXPECT_EQ(refused, "Error opening acm stream! libsndfile: " + why) << "libsndfile refuses the file";
+      EXPECT_EQ(refused, "Error opening acm stream! libsndfile: " + why + " in \"" + path + "\"")
+          << "libsndfile refuses the file";
       ++refusedByBoth;
       continue;
     }

@@ -16,6 +16,7 @@
 #include "platform/classlib/Streams.h"
 #include "platform/classlib/SysUtils.h"
 #include "signal/SignalFiles.h"
+#include "signal/tests/LibsndfileFrames.h"
 #include "signal/tests/SignalFileBytes.h"
 #include "testing/TestSupport.h"
 
@@ -688,10 +689,19 @@ std::vector<TMalformed> MalformedFiles() {
       {"avg1hz.wav", WaveFile(FormatChunk(3, 2, 1, 0, 8, 32), ""),
        "nAvgBytesPerSec 0 <> nSamplesPerSec x nBlockAlign = 8"},
       {"alaw_align0.wav", WaveFile(FormatChunk(6, 2, 8000, 16000, 0, 8), "\x10\x10"),
-       "nBlockAlign 0 holds no frame of nChannels x 8 / 8 = 2 bytes, 1 at least"},
+       "nBlockAlign 0 holds no frame of nChannels x 8 / 8 = 2 bytes: a whole number of frames, a multiple of 2 "
+       "bytes"},
+      {"ulaw_align0.wav", WaveFile(FormatChunk(7, 1, 8000, 8000, 0, 8), "\x10"),
+       "nBlockAlign 0 holds no frame of nChannels x 8 / 8 = 1 bytes: a whole number of frames, a multiple of 1 "
+       "byte"},
+      {"g721_align0.wav", WaveFile(FormatChunk(0x40, 3, 8000, 12000, 0, 4, std::string(2, '\0')), "\x10\x10\x10"),
+       "nBlockAlign 0 holds no frame of nChannels x 4 / 8 = 1.5 bytes: a whole number of frames, a multiple of 3 "
+       "bytes"},
       {"gsm_align0.wav", WaveFile(FormatChunk(0x31, 1, 8000, 1625, 0, 0, std::string("\x40\x01", 2)), "\x10"),
        "nBlockAlign 0, the bytes of a block: 1 at least"},
-      {"chan.wav", WaveFile(FormatChunk(1, 0, 8000, 16000, 2, 16), ""), "nChannels 0"},
+      {"chan.wav", WaveFile(FormatChunk(1, 0, 8000, 16000, 2, 16), ""),
+       "nChannels 0, the channels of a frame: 1 at least"},
+      {"rate0.wav", WaveFile(FormatChunk(1, 1, 0, 0, 2, 16), ""), "nSamplesPerSec 0, the frames a second: 1 at least"},
       {"bits.wav", WaveFile(FormatChunk(1, 1, 8000, 16000, 2, 12), ""), "wBitsPerSample 12 not supported"},
       {"block.wav", WaveFile(FormatChunk(1, 2, 8000, 16000, 2, 16), ""), "nBlockAlign 2 <> nChannels x wBitsPerSample / 8 = 4"},
       {"rate.wav", WaveFile(FormatChunk(1, 1, 8000, 15000, 2, 16), ""),
@@ -714,11 +724,14 @@ std::vector<TMalformed> MalformedFiles() {
        "nAvgBytesPerSec 16003 <> nSamplesPerSec x nChannels x 8 / 8 = 16000"},
       // A block of samples of one width that cuts a frame.
       {"alaw_align.wav", WaveFile(FormatChunk(6, 2, 8000, 16000, 3, 8), "\x10\x10"),
-       "nBlockAlign 3 holds no whole number of frames of nChannels x 8 / 8 = 2 bytes"},
+       "nBlockAlign 3 holds no whole number of frames of nChannels x 8 / 8 = 2 bytes: a whole number of frames, a "
+       "multiple of 2 bytes"},
       {"ulaw_align.wav", WaveFile(FormatChunk(7, 3, 8000, 24000, 7, 8), "\x10\x10\x10"),
-       "nBlockAlign 7 holds no whole number of frames of nChannels x 8 / 8 = 3 bytes"},
+       "nBlockAlign 7 holds no whole number of frames of nChannels x 8 / 8 = 3 bytes: a whole number of frames, a "
+       "multiple of 3 bytes"},
       {"g721_align.wav", WaveFile(FormatChunk(0x40, 3, 8000, 12000, 64, 4, std::string(2, '\0')), "\x10\x10\x10"),
-       "nBlockAlign 64 holds no whole number of frames of nChannels x 4 / 8 = 1.5 bytes"},
+       "nBlockAlign 64 holds no whole number of frames of nChannels x 4 / 8 = 1.5 bytes: a whole number of frames, "
+       "a multiple of 3 bytes"},
       {"g721low.wav", WaveFile(FormatChunk(0x40, 1, 11025, 5511, 64, 4, std::string(2, '\0')), "\x10"),
        "nAvgBytesPerSec 5511 <> nSamplesPerSec x nChannels x 4 / 8 = 5512.5"},
       {"g721high.wav", WaveFile(FormatChunk(0x40, 1, 11025, 5514, 64, 4, std::string(2, '\0')), "\x10"),
@@ -738,6 +751,38 @@ TEST_F(Reader, MalformedFilesAreRefusedNamingTheField) {
     r.SetFileName(path);
     EXPECT_TRUE(Raises([&] { r.OpenFile(); }, "Malformed signal file \"" + path + "\": " + m.Message)) << m.Name;
     EXPECT_FALSE(r.FileOpen()) << m.Name;
+  }
+}
+
+// A compressed file that libsndfile refuses for a field its words do not
+// name: the system's words, libsndfile's, then the field and what belongs
+// there, and the file. Before, libsndfile's words came alone.
+TEST_F(Reader, FilesLibsndfileRefusesForAFieldNameItAndTheFile) {
+  const std::string blocks(1024, '\0');
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    const char* Field;
+  } cases[] = {
+      {"ima.wav", WaveFile(AdpcmFormat(0x11, 1, 8000, 4055, 256, 504), blocks),
+       "wSamplesPerBlock 504 <> 2 x (nBlockAlign - 4 x nChannels) / nChannels + 1 = 505"},
+      {"ms.wav", WaveFile(AdpcmFormat(0x02, 2, 8000, 8000, 512, 1012), blocks),
+       "wSamplesPerBlock 1012 <> 2 x (nBlockAlign - 6 x nChannels) / nChannels = 500"},
+      {"gsm.wav", WaveFile(FormatChunk(0x31, 1, 8000, 1625, 64, 0, std::string("\x40\x01", 2)), blocks),
+       "nBlockAlign 64 <> 65, the bytes of a GSM 6.10 block"},
+      {"rate.wav", WaveFile(AdpcmFormat(0x11, 1, std::numeric_limits<std::int32_t>::min(), 0, 256, 505), blocks),
+       "nSamplesPerSec 2147483648, 2147483647 at most"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Dir.Write(c.Name, c.Bytes);
+    const std::string reason = LibsndfileRefusal(path);
+    ASSERT_FALSE(reason.empty()) << c.Name << ": libsndfile reads the file by path";
+    sig::TSignalRead r;
+    r.SetFileName(path);
+    EXPECT_EQ(RaisedMessage([&] { r.OpenFile(); }),
+              "Error opening acm stream! libsndfile: " + reason + " (" + c.Field + ") in \"" + path + "\"")
+        << c.Name;
+    EXPECT_FALSE(r.FileOpen()) << c.Name;
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -115,8 +116,9 @@ TEST(SndfileWave, OddDataStartingWithAChunkNameReadsAsLibsndfileReadsTheFile) {
 }
 
 // Why Open failed, for the converter's message: libsndfile's reason (less
-// its "Error : " label), or the channels libsndfile found where the format
-// states others; nothing once it opens.
+// its "Error : " label), followed by the field the format breaks and what
+// belongs there where those words name none, or the channels libsndfile
+// found where the format states others; nothing once it opens.
 TEST(SndfileWave, OpenSaysWhyItFailed) {
   TTempDir dir;
   const std::string g721 = FormatChunk(0x40, 1, 8000, 4000, 64, 4, std::string(2, '\0'));
@@ -132,9 +134,19 @@ TEST(SndfileWave, OpenSaysWhyItFailed) {
     std::string Format;
     std::int32_t Channels;  // what the caller expects
     std::string Why;        // empty: libsndfile's reason for the file by path
+    std::string Field;      // after libsndfile's reason, in brackets
   } cases[] = {
-      {"G.721 in two channels", g721Stereo, 2, ""},
-      {"libsndfile finds 1 channel, 2 expected", g721, 2, "libsndfile reads 1 channel(s) where nChannels states 2"},
+      {"G.721 in two channels", g721Stereo, 2, "", ""},
+      {"IMA ADPCM stating 504 samples a block of 505", AdpcmFormat(0x11, 1, 8000, 4055, 256, 504), 1, "",
+       "wSamplesPerBlock 504 <> 2 x (nBlockAlign - 4 x nChannels) / nChannels + 1 = 505"},
+      {"Microsoft ADPCM stating 0 samples a block of 500", AdpcmFormat(0x02, 1, 8000, 4096, 256, 0), 1, "",
+       "wSamplesPerBlock 0 <> 2 x (nBlockAlign - 6 x nChannels) / nChannels = 500"},
+      {"GSM 6.10 in blocks of 66 bytes", FormatChunk(0x31, 1, 8000, 1625, 66, 0, std::string("\x40\x01", 2)), 1, "",
+       "nBlockAlign 66 <> 65, the bytes of a GSM 6.10 block"},
+      {"G.721 at 2^31 Hz",
+       FormatChunk(0x40, 1, std::numeric_limits<std::int32_t>::min(), 0, 64, 4, std::string(2, '\0')), 1, "",
+       "nSamplesPerSec 2147483648, 2147483647 at most"},
+      {"libsndfile finds 1 channel, 2 expected", g721, 2, "libsndfile reads 1 channel(s) where nChannels states 2", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
@@ -142,7 +154,7 @@ TEST(SndfileWave, OpenSaysWhyItFailed) {
     if (why.empty()) {
       const std::string path = dir.Write("refused.wav", WaveFile(c.Format, data));
       ASSERT_FALSE(LibsndfileRefusal(path).empty()) << "libsndfile reads the file by path";
-      why = "libsndfile: " + LibsndfileRefusal(path);
+      why = "libsndfile: " + LibsndfileRefusal(path) + (c.Field.empty() ? "" : " (" + c.Field + ")");
     }
     const std::vector<std::uint8_t> format = Bytes(c.Format);
     sig::detail::TSndfileWave wave(format, reader, static_cast<std::int64_t>(data.size()));

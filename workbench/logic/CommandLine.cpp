@@ -95,8 +95,8 @@ std::string ProgramUsage() {
          "                  version, where the FFT plans came from (their measuring\n"
          "                  waited for " +
          std::to_string(kFftPlanWait.count()) +
-         " s at most) and the indicator text, and exit without\n"
-         "                  writing the settings; it needs no display: without\n"
+         " s at most) and the indicator text, and exit\n"
+         "                  without writing the settings; it needs no display: without\n"
          "                  -platform or QT_QPA_PLATFORM it draws offscreen\n"
          "  -h, --help      print this help and exit\n"
          "  --version       print the version and exit\n"

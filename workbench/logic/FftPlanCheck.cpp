@@ -2,6 +2,8 @@
 // program) and workbench/desktop/tests/install_test.sh (of the installed one).
 #include "workbench/logic/FftPlanCheck.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -73,6 +75,27 @@ std::string CopyReason(const spl::TFftPlanningStats& stats) {
   return ", for want of orvel_fftw_planner beside it or in " + spl::FftwPlannerDirFromProgram();
 }
 
+// How a process ended, by its wait status.
+std::string EndText(int status) {
+  if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
+  if (!WIFSIGNALED(status)) return "ended";
+  const int number = WTERMSIG(status);
+  const char* text = ::sigdescr_np(number);
+  return "was ended by signal " + std::to_string(number) + (text != nullptr ? std::string(" (") + text + ")" : "");
+}
+
+// Why nothing was measured, after the line's other words: how the program
+// that measured last ended, or its guard, where that is known.
+std::string NoneMeasuredReason(const spl::TFftPlanningStats& before, const spl::TFftPlanningStats& after) {
+  const bool helper = after.HelperRuns > before.HelperRuns;
+  if (!helper && after.CopyRuns == before.CopyRuns) return "";
+  std::string who = MeasurerText(helper ? spl::TPlanMeasurer::Helper : spl::TPlanMeasurer::OwnCopy);
+  if (helper && !spl::FftwPlannerNamed().empty()) who += std::string(", which ") + spl::kFftwPlannerVariable + " names,";
+  if (after.MeasurerStatus >= 0) return ": " + who + " " + EndText(after.MeasurerStatus);
+  if (after.GuardStatus >= 0) return ": the guard of " + who + " " + EndText(after.GuardStatus);
+  return "";
+}
+
 }  // namespace
 
 TFftPlanCheck CheckFftPlans(std::span<const double> coefficients) {
@@ -95,7 +118,7 @@ TFftPlanCheck CheckFftPlans(std::span<const double> coefficients) {
   else if (!measured)
     check.Line = "FFT plans: quick plans, not measured within " + seconds;
   else if (after.ReplacedPlans == before.ReplacedPlans)
-    check.Line = "FFT plans: quick plans only, none could be measured";
+    check.Line = "FFT plans: quick plans only, none could be measured" + NoneMeasuredReason(before, after);
   else if (after.HelperRuns > before.HelperRuns)
     check.Line = "FFT plans: measured by " + MeasurerText(spl::TPlanMeasurer::Helper);
   else

@@ -6,7 +6,9 @@
 // installed helper started and its wisdom back in the program (and in the
 // wisdom file, for the next start). The check waits for the measurement for
 // kFftPlanWait at most (a helper that hangs, a machine with no time to spare)
-// and then says that it was still under way.
+// and then says that it was still under way. Where the measuring ended with
+// nothing measured, the line says how the measuring program ended (its exit
+// status, or the signal that ended it), or how its guard did.
 #pragma once
 
 #include <chrono>

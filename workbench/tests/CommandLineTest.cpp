@@ -6,16 +6,20 @@
 // so and one on a platform that gives up on the first window says why
 // (status 1), and --check-design designs offscreen without writing
 // the settings file, tells where its FFT plans came from, waits for their
-// measuring only as long as it says, ending the helper it gave up on, and
-// writes nothing on standard error.
+// measuring only as long as it says, ending the helper it gave up on, says
+// how a helper that measured nothing ended, and writes nothing on standard
+// error.
 // Covers: workbench/main.cpp, workbench/logic/CommandLine.cpp, ProgramVersion.cpp,
 // FftPlanCheck.cpp, StartFailure.cpp, workbench/forms/StartMessages.cpp.
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,6 +109,17 @@ TEST(CommandLine, HelpPrintsTheUsageWithoutADisplay) {
                          "plugin is missing or could not start"),
             std::string::npos)
       << usage;
+  // Every line fits a terminal of 80 columns and help2man's manual page
+  // without a break of its own: 79 columns at most (a column a character;
+  // UTF-8's continuation bytes take none).
+  std::istringstream lines(usage);
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    EXPECT_LE(columns, 79) << "line " << number << ": \"" << line << "\"";
+  }
+  EXPECT_GT(number, 10) << usage;
 }
 
 TEST(CommandLine, VersionPrintsTheBuildsVersionWithoutADisplay) {
@@ -455,6 +470,51 @@ TEST_F(CheckDesign, GivesUpOnAHelperThatHangsAndEndsIt) {
   for (const orvel::testing::TWatchedProcess& process : processes)
     EXPECT_TRUE(orvel::testing::ProcessEndsWithin(process, std::chrono::seconds(30)))
         << "process " << process.Id << " of the helper left running";
+}
+
+// What ORVEL_FFTW_PLANNER names starts but measures nothing: the line names
+// it and says how it ended, or how its guard ended when that went first.
+// The guard is killed by the script itself (its parent), which leaves a child
+// of its own outside the group (setsid) holding the output: the program ends
+// the group and gives up on the output at once, as nothing in the group can
+// write to it any more. Before, the line said "none could be measured" alone,
+// and the killed guard's line said, after 5 s, that the script measured still.
+TEST_F(CheckDesign, SaysHowAPlannerThatMeasuredNothingEnded) {
+  const TTempDir cache;
+  const std::string held = FDir.File("guard_killer.held");
+  const struct {
+    const char* Name;
+    std::string Script;  // after "#!/bin/sh"
+    const char* Ended;   // after the program's path, or its guard's
+  } cases[] = {
+      {"failing_planner", "exit 3\n", ", which ORVEL_FFTW_PLANNER names, exited with status 3"},
+      {"killed_planner", "kill -TERM $$\n", ", which ORVEL_FFTW_PLANNER names, was ended by signal 15 (Terminated)"},
+      {"guard_killer",
+       "exec 2>/dev/null\n"
+       "setsid sh -c 'echo $$ > \"$0.part\" && mv \"$0.part\" \"$0.held\" && exec sleep 600' \"$0\" &\n"
+       "i=0; while [ ! -e \"$0.held\" ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i + 1)); done\n"
+       "kill -KILL $PPID\n"
+       "sleep 600\n",
+       ", which ORVEL_FFTW_PLANNER names, was ended by signal 9 (Killed)"},
+  };
+  for (const auto& c : cases) {
+    const std::string planner = FDir.Write(c.Name, std::string("#!/bin/sh\n") + c.Script);
+    std::filesystem::permissions(planner, std::filesystem::perms::owner_all);
+    const TRun run = RunProgram(FProgram, {"--check-design"},
+                                {{"HOME", FDir.File("home")}, {"XDG_CACHE_HOME", cache.Path().string()},
+                                 {"ORVEL_FFTW_WISDOM", std::nullopt}, {"ORVEL_FFTW_PLANNER", planner}});
+    EXPECT_EQ(run.Status, 0) << c.Name << "\n" << run.Err;
+    const std::string who = std::string(c.Name) == "guard_killer" ? "the guard of " + planner : planner;
+    EXPECT_EQ(FftLine(run.Out), "FFT plans: quick plans only, none could be measured: " + who + c.Ended) << c.Name;
+    EXPECT_NE(run.Out.find("\n#property"), std::string::npos) << c.Name;
+  }
+  // The child that left the group is beyond the program's reach, and the test's to end.
+  const std::string heldId = orvel::testing::FirstLineOnceThere(held, std::chrono::seconds(0));
+  ASSERT_FALSE(heldId.empty()) << "the guard killer's child did not start";
+  const orvel::testing::TWatchedProcess child = orvel::testing::WatchProcess(std::stoi(heldId));
+  EXPECT_FALSE(orvel::testing::ProcessEndsWithin(child, std::chrono::milliseconds(0)))
+      << "the child that left the group ended: the case shows nothing";
+  if (!child.Started.empty()) ::kill(child.Id, SIGKILL);
 }
 
 // A check that goes well writes nothing on standard error (a script may

@@ -7,7 +7,8 @@
 // measurement at idle priority, a helper that hangs ended with all it started
 // (when stopped, when its guard is killed, when the program exits and when it
 // is killed, also before the guard has reported, whichever of the guard's
-// threads learns of it), where the helper is found (from the running program
+// threads learns of it, and a guard that pgrep's matching of the program's
+// name never finds), where the helper is found (from the running program
 // only), the helper's idle priority, the wisdom file (written whole, unusable
 // ones passed over, where the environment puts it) and a second start that
 // plans nothing, under a runner that shards this program too.
@@ -20,6 +21,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -503,6 +505,26 @@ TEST(FftPlanning, AHelperThatHangsEndsWithAllItStarted) {
       const std::string guard = ParentOf(fs::path("/proc") / std::to_string(processes[0].Id));
       EXPECT_EQ(ProcFile(fs::path("/proc") / guard / "cmdline").rfind(kFftwGuardName, 0), 0u)
           << what << ": the helper's parent is no guard";
+      // The usual ways of ending a hung program by its name (pkill orvel,
+      // pkill -f orvel: pgrep's matching) reach the program, never its guard,
+      // which would leave what it started running.
+      // The script's path, in a folder named for the program, is found by
+      // its command line: pgrep ran and matched.
+      for (const std::vector<std::string>& pgrep :
+           {std::vector<std::string>{"pgrep", "orvel"}, std::vector<std::string>{"pgrep", "-f", "orvel"}}) {
+        const orvel::testing::TChildRun run = orvel::testing::RunChild(pgrep);
+        EXPECT_TRUE(run.ExitCode == 0 || run.ExitCode == 1) << what << ": pgrep did not run\n" << run.Errors;
+        std::vector<std::string> found;
+        std::istringstream ids(run.Output);
+        for (std::string id; ids >> id;) found.push_back(id);
+        const char* const command = pgrep.size() == 3 ? "pgrep -f orvel" : "pgrep orvel";
+        EXPECT_EQ(std::count(found.begin(), found.end(), guard), 0) << what << ": " << command << " finds the guard";
+        if (pgrep.size() == 3 && helper.find("orvel") != std::string::npos) {
+          EXPECT_EQ(std::count(found.begin(), found.end(), std::to_string(processes[0].Id)), 1)
+              << what << ": " << command << " does not find the script\n" << run.Output;
+        }
+      }
+      EXPECT_EQ(ProcFile(fs::path("/proc") / guard / "comm"), std::string(kFftwGuardName) + "\n") << what;
       if (!guard.empty()) ::kill(std::stoi(guard), SIGKILL);
     }
     for (const TWatchedProcess& process : processes) {
@@ -514,6 +536,12 @@ TEST(FftPlanning, AHelperThatHangsEndsWithAllItStarted) {
     EXPECT_TRUE(ended) << what << ": the reading went on";
     if (!ended) measuring.Stop();  // so that the test itself ends
     EXPECT_EQ(read.get(), !stopped) << what << ": the reading did not say whether it was stopped";
+    // Neither ended by itself: the guard did, killed, when it was left.
+    EXPECT_EQ(measuring.EndStatus(), -1) << what;
+    EXPECT_EQ(measuring.GuardStatus() >= 0 && WIFSIGNALED(measuring.GuardStatus()) &&
+                  WTERMSIG(measuring.GuardStatus()) == SIGKILL,
+              !stopped)
+        << what << ": the guard's status " << measuring.GuardStatus();
     ASSERT_EQ(processes.size(), 2u) << what << ": the helper did not start";
   }
   // A run of this program that exits, or is killed, once the helper runs.
@@ -570,7 +598,7 @@ TEST(FftPlanning, AGuardEndsItsGroupWhenTheProgramDiesBeforeItsReport) {
     ASSERT_EQ(::fcntl(report[1], F_SETFL, 0), 0);  // the guard's write waits
     const std::string hanging = std::getenv("ORVEL_FFTW_PLANNER");
     const pid_t guard = orvel::testing::StartChild(
-        {kFftwGuardName, kFftwGuardArgument, std::to_string(::getpid()), hanging},
+        {kFftwGuardName, kFftwGuardArgument, std::to_string(::getpid())},
         {.Program = "/proc/self/exe", .Descriptors = {{report[1], kFftwGuardReportFd}}, .OwnGroup = true});
     ASSERT_GT(guard, 0);
     // Once the program runs, the guard is past its request to the kernel.

@@ -22,7 +22,10 @@
 #   number, a version alone, no commit, a build its version does not end
 #   with...) before it installs or builds anything, naming what mends it and
 #   what the file must hold; the tree of a source package, numbered by the
-#   file it carries, goes on. The build takes and refuses the same files.
+#   file it carries, goes on. The build takes and refuses the same files: a
+#   NUL byte (which cmake ends a line at), lines ended by carriage returns
+#   alone, and any byte outside printable ASCII, which the refusal shows as
+#   \xNN.
 set -euo pipefail
 source_dir=$1
 script=$source_dir/cmake/OrvelVersion.cmake
@@ -207,6 +210,16 @@ grep -v '^time=' "$tmp/source-version.txt" > "$tmp/no-time.txt"
 # tree as LF ones do; a carriage return inside a line breaks the rule.
 sed 's/$/\r/' "$tmp/source-version.txt" > "$tmp/crlf.txt"
 sed "s/^build=.*/build=${source_build}\r0/" "$tmp/source-version.txt" > "$tmp/cr-inside.txt"
+# Lines that end in carriage returns alone are one line.
+tr '\n' '\r' < "$tmp/source-version.txt" > "$tmp/cr-only.txt"
+# A NUL byte that bash's read would drop and cmake's file(STRINGS) would end
+# the line at: build=<b><NUL>12 under a version ending in <b>12 would be taken
+# as build <b>12 and numbered <b>.
+sed -e "s/^version=\(.*\)/version=\112/" -e "s/^build=.*/build=${source_build}\x0012/" \
+  "$tmp/source-version.txt" > "$tmp/nul.txt"
+# What a terminal shows as nothing: a UTF-8 byte order mark, a zero-width space.
+printf '\xef\xbb\xbf' | cat - "$tmp/source-version.txt" > "$tmp/bom.txt"
+sed "s/^build=.*/build=${source_build}\xe2\x80\x8b/" "$tmp/source-version.txt" > "$tmp/zero-width.txt"
 # label:folder:version file it carries (none, or a file above by its name):status
 for case in "an export:$tmp/exported:none:1" "an export inside another clone:$repo/exported:none:1" \
   "an export with an unnumbered version file:$tmp/unnumbered:plain:1" \
@@ -218,6 +231,10 @@ for case in "an export:$tmp/exported:none:1" "an export inside another clone:$re
   "an export whose version file marks uncommitted changes:$tmp/uncommitted:uncommitted:1" \
   "an export whose version file says its build twice:$tmp/twice:twice:1" \
   "an export whose version file's build holds a carriage return:$tmp/crinside:cr-inside:1" \
+  "an export whose version file's lines end in carriage returns alone:$tmp/cronly:cr-only:1" \
+  "an export whose version file's build holds a NUL byte:$tmp/nul:nul:1" \
+  "an export whose version file starts with a byte order mark:$tmp/bom:bom:1" \
+  "an export whose version file's build ends in a zero-width space:$tmp/zerowidth:zero-width:1" \
   "a source package whose version file has CR LF line ends:$tmp/crlf:crlf:3" \
   "a source package:$tmp/source:source-version:3" \
   "a source package inside another clone:$repo/source:source-version:3"; do
@@ -230,8 +247,10 @@ for case in "an export:$tmp/exported:none:1" "an export inside another clone:$re
     grep -q 'git clone' <<< "$out" && grep -q 'CPackSourceConfig.cmake' <<< "$out" ||
       fail "$label: the refusal names neither a clone nor the source package: $out"
     [ ! -e "$tree/installed" ] && [ ! -e "$tree/build" ] || fail "$label: scripts/package installed or built"
-    # A terminal acts on a control character instead of showing it.
-    [[ "$(tr -d '\n' <<< "$out")" != *[[:cntrl:]]* ]] || fail "$label: the refusal holds a control character: $out"
+    # A terminal acts on a control character instead of showing it, and
+    # shows some other bytes as nothing.
+    [[ "$(tr -d '\n' <<< "$out")" != *[^\ -~]* ]] ||
+      fail "$label: the refusal holds a byte outside printable ASCII: $out"
   else
     [ -e "$tree/installed" ] || fail "$label: scripts/package did not go on to install"
   fi
@@ -256,13 +275,25 @@ for case in "an export:$tmp/exported:none:1" "an export inside another clone:$re
   fi
 done
 
-echo "== scripts/check-version-file shows the control characters of what it refuses"
+echo "== scripts/check-version-file shows the bytes outside printable ASCII of what it refuses"
 printf 'note\t\033[31m\n' | cat "$tmp/source-version.txt" - > "$tmp/control.txt"
 sed "s/^time=.*/time=1\x7f/" "$tmp/source-version.txt" > "$tmp/delete.txt"
+# A NUL at the end of a CR LF line, and one alone in a file.
+sed -e 's/^commit=.*/&\x00/' -e 's/$/\r/' "$tmp/source-version.txt" > "$tmp/nul-crlf.txt"
+printf '\0' > "$tmp/nul-alone.txt"
+first_line=$(head -1 "$tmp/source-version.txt")
+build_line=$(grep -n '^build=' "$tmp/source-version.txt")
+commit_line=$(grep -n '^commit=' "$tmp/source-version.txt")
 # version file:what the refusal's first line says after the file's name (nothing: taken)
 for case in "crlf:" "cr-inside:build=${source_build}\\r0 is no build number (1 or more)" \
   'control:holds a line that is none of version=, build=, commit=, time=: "note\t\x1b[31m"' \
-  'delete:time=1\x7f is not a time in seconds since 1970'; do
+  'delete:time=1\x7f is not a time in seconds since 1970' \
+  "nul:holds a NUL byte in line ${build_line%%:*}: \"build=${source_build}\\x0012\"" \
+  "nul-crlf:holds a NUL byte in line ${commit_line%%:*}: \"${commit_line#*:}\\x00\"" \
+  'nul-alone:holds a NUL byte in line 1: "\x00"' \
+  "bom:holds a line that is none of version=, build=, commit=, time=: \"\\xef\\xbb\\xbf$first_line\"" \
+  "zero-width:build=${source_build}\\xe2\\x80\\x8b is no build number (1 or more)" \
+  'cr-only:has no line ends but carriage returns, so that it is one line: its lines must end in LF (or CR LF)'; do
   IFS=: read -r carried wanted <<< "$case"
   said=$(bash "$source_dir/scripts/check-version-file" "$tmp/$carried.txt" 2>&1 | head -1) || true
   expect "$carried.txt: the refusal" "$wanted" "${said#"$tmp/$carried.txt: "}"
