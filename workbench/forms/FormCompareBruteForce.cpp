@@ -26,7 +26,6 @@
 #include "platform/classlib/Cp1251.h"
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/SysUtils.h"
-#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/ThreadCount.h"
 #include "workbench/forms/UserDialogs.h"
@@ -38,6 +37,10 @@ namespace {
 
 constexpr TInputRange SearchInputRange{0, 1000000};
 constexpr const char* msgCounting = "Определение количества рассчитываемых комбинаций...";
+// The progress shows once a second, and every FirstProgressInterval ms until
+// the first combination is done.
+constexpr int ProgressInterval = 1000;
+constexpr int FirstProgressInterval = 25;
 
 // The input of the settings pairs that bears `name`.
 template <class T>
@@ -262,7 +265,7 @@ void TfrmCmpBruteForce::CreateControls() {
   column->addLayout(buttons);
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
-  Timer1->setInterval(1000);
+  Timer1->setInterval(ProgressInterval);
   // As tall as the settings need (the results scroll), as wide as a result's
   // row of the usual length.
   resize(1000, sizeHint().height());
@@ -393,12 +396,9 @@ void TfrmCmpBruteForce::btnStartClick() {
   const int row = item >= 0 && item < static_cast<int>(FReferenceRows.size()) ? FReferenceRows[item] : -1;
   try {
     // Everything is read, and every range checked, before the inputs lock.
-    // The closes and the reference of millions of bars are copied on a
-    // worker; the table is not changed while the dialog is up.
-    TSearchData data;
-    const int correlation = tbCorrelation->value();
-    RunStep(*this, FDialogs, [&](TUserMessages&) { data = table->SearchData(row, correlation); },
-            IsLongStep(table->Candles().Bars.size()));
+    // The search reads the closes and the reference of millions of bars in
+    // place, without a copy: the table is not changed while the dialog is up.
+    TSearchData data = table->SearchData(row, tbCorrelation->value());
     const TSearchRanges ranges = ReadRanges();
     FSearch = std::make_shared<TBruteForceSearch>(ranges, std::move(data));
   } catch (const ESearch& e) {
@@ -434,7 +434,11 @@ void TfrmCmpBruteForce::SyncCountingDone(int run) {
 }
 
 void TfrmCmpBruteForce::Timer1Timer() {
-  if (FSearch) ShowProgress(*FSearch);
+  if (!FSearch) return;
+  ShowProgress(*FSearch);
+  // Until the first combination is done the timer looks often, so that the
+  // first count shows as soon as there is one; then once a second.
+  Timer1->setInterval(FSearch->CombinationsDone() > 0 ? ProgressInterval : FirstProgressInterval);
 }
 
 void TfrmCmpBruteForce::ShowProgress(const TBruteForceSearch& search) {

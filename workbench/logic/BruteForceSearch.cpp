@@ -249,9 +249,10 @@ void TBruteForceSearch::Search(int threads) {
   for (TWorker& w : workers) {
     w.Design.GridDensity = FData.GridDensity;
     w.Candidate.assign(static_cast<std::size_t>(FData.CorrelationBars), 0.0);
+    const TSharedValues& reference = FData.Reference;
     for (int j = first; j < FData.LastBar; ++j)
-      w.Reference.push_back(j >= 0 && static_cast<std::size_t>(j) < FData.Reference.size()
-                                ? FData.Reference[static_cast<std::size_t>(j)]
+      w.Reference.push_back(j >= 0 && static_cast<std::size_t>(j) < reference.size()
+                                ? reference[static_cast<std::size_t>(j)]
                                 : 0.0);
   }
   const auto run = [this](TWorker& w) {
