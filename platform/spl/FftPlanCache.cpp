@@ -18,6 +18,7 @@
 #include "platform/spl/FftPlanning.h"
 #include "platform/spl/FftWisdomFile.h"
 #include "platform/spl/FftwPlannerProcess.h"
+#include "platform/spl/FftwPlannerRun.h"
 
 namespace spl {
 
@@ -37,6 +38,7 @@ constexpr int kLargestMeasured = 1 << 24;
 class TPlanner {
  public:
   fftw_plan FirstPlan(TPlanSlot& slot, const TFftwProblem& problem, const void* in, const void* out);
+  void PlanAhead(TPlanSlot& slot, const TFftwProblem& problem);
   bool WaitForPlans(std::chrono::milliseconds limit);
   TFftPlanningStats Stats();
   void SetWisdomFile(const std::string& path);
@@ -117,6 +119,30 @@ fftw_plan TPlanner::FirstPlan(TPlanSlot& slot, const TFftwProblem& problem, cons
   FStats.LongestWait = std::max(FStats.LongestWait, wait);
   if (quick && problem.Length <= kLargestMeasured) Enqueue(slot);
   return plan;
+}
+
+void TPlanner::PlanAhead(TPlanSlot& slot, const TFftwProblem& problem) {
+  // Once: a second ask would only wait for the first.
+  if (slot.Plan.load(std::memory_order_acquire) != nullptr || slot.Ahead.exchange(true)) return;
+  try {
+    // Detached: nothing it uses is destroyed at exit.
+    std::thread([this, &slot, problem] {
+      TakeOnlySpareTime();
+      try {
+        // Neither wisdom nor estimating touches the arrays: their pages are
+        // never even mapped in.
+        const TFftwScratch scratch(problem);
+        if (!scratch.Ok()) return;
+        FirstPlan(slot, problem, scratch.In(), scratch.Out());
+        std::lock_guard<std::mutex> lock(FLock);
+        ++FStats.AheadPlans;
+      } catch (...) {
+        // Nothing may leave this thread; the transform makes its plan itself.
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread: the transform makes its plan itself.
+  }
 }
 
 void TPlanner::ImportWisdomFile() {
@@ -314,6 +340,8 @@ std::string TPlanner::WisdomFile() {
 fftw_plan FirstPlan(TPlanSlot& slot, const TFftwProblem& problem, const void* in, const void* out) {
   return Planner().FirstPlan(slot, problem, in, out);
 }
+
+void PlanAhead(TPlanSlot& slot, const TFftwProblem& problem) { Planner().PlanAhead(slot, problem); }
 
 TFftPlanningStats FftPlanningStats() { return Planner().Stats(); }
 

@@ -37,10 +37,6 @@ namespace {
 
 constexpr TInputRange SearchInputRange{0, 1000000};
 constexpr const char* msgCounting = "Определение количества рассчитываемых комбинаций...";
-// The progress shows once a second, and every FirstProgressInterval ms until
-// the first combination is done.
-constexpr int ProgressInterval = 1000;
-constexpr int FirstProgressInterval = 25;
 
 // The input of the settings pairs that bears `name`.
 template <class T>
@@ -74,6 +70,16 @@ void TRemezThread::Execute() {
     FSearch->CountCombinations();
     Synchronize([this] {
       if (FLink->Dialog != nullptr) FLink->Dialog->SyncCountingDone(FRun);
+    });
+    // The first count done shows at once rather than at the timer's first
+    // tick a second later; posted, so that the worker goes on meanwhile.
+    FSearch->SetOnFirstDone([link = FLink, run = FRun] {
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [link, run] {
+            if (link->Dialog != nullptr) link->Dialog->SyncFirstDone(run);
+          },
+          Qt::QueuedConnection);
     });
     FSearch->Search(FWorkers);
   } catch (const classlib::Exception& e) {
@@ -265,7 +271,7 @@ void TfrmCmpBruteForce::CreateControls() {
   column->addLayout(buttons);
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
-  Timer1->setInterval(ProgressInterval);
+  Timer1->setInterval(1000);
   // As tall as the settings need (the results scroll), as wide as a result's
   // row of the usual length.
   resize(1000, sizeHint().height());
@@ -434,15 +440,19 @@ void TfrmCmpBruteForce::SyncCountingDone(int run) {
 }
 
 void TfrmCmpBruteForce::Timer1Timer() {
-  if (!FSearch) return;
-  ShowProgress(*FSearch);
-  // Until the first combination is done the timer looks often, so that the
-  // first count shows as soon as there is one; then once a second.
-  Timer1->setInterval(FSearch->CombinationsDone() > 0 ? ProgressInterval : FirstProgressInterval);
+  if (FSearch) ShowProgress(*FSearch);
+}
+
+void TfrmCmpBruteForce::SyncFirstDone(int run) {
+  // The progress as it stood then: the timer shows where it stands now.
+  if (run == FRun && FSearch && !FSearch->Cancelled()) ShowProgress(1, FSearch->CombinationCount());
 }
 
 void TfrmCmpBruteForce::ShowProgress(const TBruteForceSearch& search) {
-  const std::int64_t done = search.CombinationsDone(), count = search.CombinationCount();
+  ShowProgress(search.CombinationsDone(), search.CombinationCount());
+}
+
+void TfrmCmpBruteForce::ShowProgress(std::int64_t done, std::int64_t count) {
   const int percent = SearchProgressPercent(done, count);
   pbProcess->setValue(percent);
   lblProcess->setText(QString::number(percent) + "%");

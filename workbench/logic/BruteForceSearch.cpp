@@ -234,7 +234,7 @@ void TBruteForceSearch::Work(TWorker& w) {
       TSearchScore score;
       if (Evaluate(w, candidate, score) && KeepScore(score.Correlation))
         w.Results.push_back({candidate, score.Correlation, score.Error, index});
-      FDone.fetch_add(1);
+      if (FDone.fetch_add(1) == 0 && FOnFirstDone) FOnFirstDone();
       // A cancel lets the combination in hand finish, and no other start.
       if (FCancelled.load()) return;
     }

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -136,6 +137,9 @@ class TBruteForceSearch {
   bool Cancelled() const { return FCancelled.load(); }
   // Every combination has been processed.
   bool Finished() const { return FFinished.load(); }
+  // Called once, on the worker that did it, when the first combination is
+  // done; set before Search.
+  void SetOnFirstDone(std::function<void()> event) { FOnFirstDone = std::move(event); }
 
   // operations
   // The first pass: counts the valid combinations.
@@ -169,6 +173,7 @@ class TBruteForceSearch {
   std::atomic<std::int64_t> FNext{0};
   std::atomic<bool> FCancelled{false};
   std::atomic<bool> FFinished{false};
+  std::function<void()> FOnFirstDone;
   mutable std::mutex FLock;  // guards FResults
   std::vector<TBruteForceResult> FResults;
 };

@@ -41,7 +41,8 @@ void RangeCloses(const TPriceChart& chart, int from, int to, std::span<double> c
   if (closes.size() != static_cast<std::size_t>(to - from + 1))
     throw classlib::Exception("Room for " + std::to_string(closes.size()) + " closes, not for the " +
                               std::to_string(to - from + 1) + " bars of the range");
-  for (int i = from; i <= to; ++i) closes[static_cast<std::size_t>(i - from)] = chart.Bars[static_cast<std::size_t>(i)].Close;
+  const std::span<const double> range = chart.Bars.Close().subspan(static_cast<std::size_t>(from), closes.size());
+  std::copy(range.begin(), range.end(), closes.begin());
 }
 
 TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<const double> values, bool decibels) {
@@ -90,8 +91,9 @@ std::string RangeRefusal(const TPriceChart& chart, int from, int to) {
   if (bars < MinimumRangeSpan + 1)
     return msgSpectrumTooFewBars + std::to_string(MinimumRangeSpan + 1) + msgSpectrumBarsInRange + std::to_string(bars);
   const int last = std::min(to, static_cast<int>(chart.Bars.size()) - 1);
+  const std::span<const double> close = chart.Bars.Close();
   for (int i = std::max(from, 0); i <= last; ++i)
-    if (!std::isfinite(chart.Bars[static_cast<std::size_t>(i)].Close))
+    if (!std::isfinite(close[static_cast<std::size_t>(i)]))
       return msgSpectrumCloseNotNumber + std::to_string(i) + msgSpectrumCloseNotNumberEnd;
   return {};
 }
