@@ -1,10 +1,13 @@
 // The comparison rows: the output of a row from the close, the midpoint or a
 // parent, the grid's texts, colours, parents, recompute order and the rows
 // each command appends.
-// Covers: CompareRows.cpp, SharedValues.h.
+// Covers: CompareRows.cpp, FilterBars.h, SharedValues.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +15,7 @@
 
 #include "CompareRowFixtures.h"
 #include "workbench/logic/CompareRows.h"
+#include "workbench/logic/FilterBars.h"
 #include "workbench/logic/SharedValues.h"
 
 namespace workbench {
@@ -52,6 +56,38 @@ TEST(CompareRowOutput, TheLineReadsTheOutputInPlace) {
   CalculateFilterOutput(ws, rows, 0, chart, work, points);
   EXPECT_TRUE(std::ranges::equal(before.Y(), values));
   EXPECT_NE(points.Y()[0], values[0]);
+}
+
+// Bars summed four at a time get the bits of the sum's definition, bar by
+// bar, around every edge: bars before the filter's length, blocks of four
+// and the bars left over after them, in order.
+TEST(FilterBars, EveryBarGetsTheSumOfItsDefinition) {
+  std::vector<double> x(64);
+  for (std::size_t j = 0; j < x.size(); ++j) x[j] = std::sin(0.7 * static_cast<double>(j)) * 1e3 + 1.0 / (j + 3.0);
+  const std::vector<double> c{0.3, -1.0 / 3, 0.25, 0.1, 1e-7, 0.7};
+  const struct {
+    int taps, first, last;
+  } cases[] = {{6, 0, 63}, {6, 5, 5}, {6, 6, 9}, {6, 6, 10}, {6, 3, 12}, {6, 7, 62}, {1, 0, 63},
+               {3, 1, 2},  {6, 9, 8}, {0, 0, 7}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(testing::Message() << t.taps << " taps, bars " << t.first << " .. " << t.last);
+    const std::span<const double> taps(c.data(), static_cast<std::size_t>(t.taps));
+    std::vector<int> bars;
+    std::vector<double> sums;
+    FilterBars(taps, t.first, t.last, [&x](int j) { return x[static_cast<std::size_t>(j)]; },
+               [&](int i, double y) {
+                 bars.push_back(i);
+                 sums.push_back(y);
+               });
+    ASSERT_EQ(bars.size(), static_cast<std::size_t>(std::max(t.last - t.first + 1, 0)));
+    for (std::size_t b = 0; b < bars.size(); ++b) {
+      const int i = t.first + static_cast<int>(b);
+      EXPECT_EQ(bars[b], i);
+      double y = 0;
+      for (int k = 0; k < std::min(t.taps, i); ++k) y += c[static_cast<std::size_t>(k)] * x[static_cast<std::size_t>(i - k)];
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(sums[b]), std::bit_cast<std::uint64_t>(y)) << "bar " << i;
+    }
+  }
 }
 
 // Every way of writing to one holder of shared values leaves the others as
