@@ -517,7 +517,7 @@ void TfrmSpectrum::PlotSpectrumByPeriod() {
           IsLongStep(lines));
   const TPeriodSpectrum& periods = *result;
   TChartUpdate update(*FSpectrumChart);
-  SharePoints(*Series2, result, periods.Periods, result, periods.Values);
+  SharePoints(*Series2, result, periods.Periods.Values(), result, periods.Values.Values());
   FSpectrumChart->LeftAxis()->SetMinMax(periods.Minimum, periods.Maximum);
   FSpectrumChart->BottomAxis()->SetMinMax(0, SpectrumPeriodLimit);
   const auto labels = [this](double lo, double hi) {
