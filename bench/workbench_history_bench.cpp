@@ -9,7 +9,8 @@
 // 5 ms, notes the gaps between its ticks, and the longest one up to the end of
 // the wall time counts, so that no stall is longer than its step. With the
 // resident memory the windows add per bar of the history, and the peak of the
-// process.
+// process; and how long after the search's Start its progress line first
+// shows the count of combinations, and first one of them done.
 //
 // Each run is a process of its own on one pinned core (ORVEL_BENCH_CPU, else
 // the last core this process may use), so that every Open is a first one;
