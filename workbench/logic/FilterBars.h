@@ -16,8 +16,10 @@ namespace workbench {
 // i - k > 0, added in the order of the coefficients. The bound is worked out
 // once a bar and the input is the caller's own function, so that the sum
 // over millions of bars is a plain loop.
+// Kept out of its callers: inlined into a long function, the four sums lose
+// their registers to it and wait on the stack.
 template <class Input, class Done>
-void FilterBars(std::span<const double> c, int first, int last, Input input, Done done) {
+[[gnu::noinline]] void FilterBars(std::span<const double> c, int first, int last, Input input, Done done) {
   const int taps = static_cast<int>(c.size());
   const auto one = [&](int i) {
     const int count = std::min(taps, i);
