@@ -9,7 +9,8 @@
 // 5 ms, notes the gaps between its ticks, and the longest one up to the end of
 // the wall time counts, so that no stall is longer than its step. With the
 // resident memory the windows add per bar of the history, and the peak of the
-// process.
+// process; and how long after the search's Start its progress line first
+// shows the count of combinations, and first one of them done.
 //
 // Each run is a process of its own on one pinned core (ORVEL_BENCH_CPU, else
 // the last core this process may use), so that every Open is a first one;
@@ -254,7 +255,20 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
   main->actFormCompare->trigger();
   TfrmCmpBruteForce& search = main->SearchDialog();
   bool searchStarted = false;
+  // The first count: how long after Start the progress line first shows the
+  // count of combinations, and first shows one of them done.
+  double countShown = -1, doneShown = -1, startAt = 0;
+  QTimer countProbe;
+  QObject::connect(&countProbe, &QTimer::timeout, [&] {
+    const QString text = search.lblProcessInfo->text();
+    if (!text.startsWith(QString::fromUtf8("Расчет комбинации "))) return;
+    if (countShown < 0) countShown = MonotonicMs() - startAt;
+    if (doneShown < 0 && text.section(' ', 2, 2).toLongLong() > 0) doneShown = MonotonicMs() - startAt;
+    if (doneShown >= 0) countProbe.stop();
+  });
   QTimer::singleShot(100, &search, [&] {
+    startAt = MonotonicMs();
+    countProbe.start(2);
     search.btnStart->click();
     searchStarted = search.SearchRunning();
     QTimer::singleShot(searchSeconds * 1000, &search, [&] {
@@ -265,6 +279,7 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
   });
   Step(8, probe, [&] { compare.actBeginCompare->trigger(); }, [&] { return !search.isVisible(); });
   if (!searchStarted) std::fprintf(stderr, "the search did not start\n");
+  std::printf("first-count %.1f %.1f\n", countShown, doneShown);
 
   std::printf("memory %.0f %.0f %.0f\n", rssStart, rssWindows, StatusKiB("VmHWM:"));
   std::fflush(stdout);
@@ -321,6 +336,7 @@ struct TRunResult {
   std::vector<double> Wall;                  // per step: the wall time
   std::vector<std::pair<double, double>> At;  // per step: start, end
   double RssStart = 0, RssWindows = 0, Peak = 0;
+  double CountShown = -1, DoneShown = -1;  // the search's first count, ms after Start
 };
 
 bool ParseRun(const std::string& out, TRunResult& run) {
@@ -341,6 +357,8 @@ bool ParseRun(const std::string& out, TRunResult& run) {
       }
     } else if (word == "memory") {
       in >> run.RssStart >> run.RssWindows >> run.Peak;
+    } else if (word == "first-count") {
+      in >> run.CountShown >> run.DoneShown;
     }
   }
   return std::all_of(run.Gap.begin(), run.Gap.end(), [](double g) { return g >= 0; }) && run.Peak > 0;
@@ -442,6 +460,14 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
         std::printf("  %s %8.0f %8.0f %12.0f %8.0f\n", Padded(StepNames[i], 34).c_str(), s.Median, s.Max, w.Median,
                     w.Max);
       }
+      std::vector<double> countShown, doneShown;
+      for (const TRunResult& run : results) {
+        countShown.push_back(run.CountShown);
+        doneShown.push_back(run.DoneShown);
+      }
+      std::printf("  the search's first count after Start: %.0f ms (max %.0f), with a combination done %.0f ms (max %.0f)\n",
+                  MedianMaxOf(countShown).Median, MedianMaxOf(countShown).Max, MedianMaxOf(doneShown).Median,
+                  MedianMaxOf(doneShown).Max);
       std::vector<double> perBar, peak;
       for (const TRunResult& run : results) {
         perBar.push_back((run.RssWindows - run.RssStart) * 1024 / bars);

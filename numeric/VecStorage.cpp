@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <optional>
 
 #include "numeric/Numora.h"
+#include "platform/classlib/LargeBlocks.h"
 #include "platform/spl/VectorKernels.h"
 
 namespace numeric {
@@ -80,7 +82,10 @@ std::int32_t TVecs::MinCapacity() const {
 }
 
 void TVecs::ReleaseBlock() {
-  std::free(FBlock);
+  if (FBlockSize >= static_cast<std::int64_t>(classlib::LargeBlockSize))
+    classlib::FreeLarge(FBlock, static_cast<std::size_t>(FBlockSize));
+  else
+    std::free(FBlock);
   FBlock = nullptr;
   FOwnData = nullptr;
   FBlockSize = 0;
@@ -133,7 +138,19 @@ void TVecs::SetActualLength(std::int32_t Value) {
   if (capacity > 0) {
     const std::int64_t bytes =
         (capacity + kVecReserve) * doublesPerElement * static_cast<std::int64_t>(sizeof(double)) + kVecBlockSlack;
-    void* block = std::malloc(static_cast<std::size_t>(bytes));
+    // A vector of millions of samples (a spectrum of a long history) is a
+    // large block: its first writes fault in huge pages where the kernel
+    // has them.
+    void* block = nullptr;
+    if (bytes >= static_cast<std::int64_t>(classlib::LargeBlockSize)) {
+      try {
+        block = classlib::AllocateLarge(static_cast<std::size_t>(bytes));
+      } catch (const std::bad_alloc&) {
+        block = nullptr;
+      }
+    } else {
+      block = std::malloc(static_cast<std::size_t>(bytes));
+    }
     if (block == nullptr) {
       FLength = 0;
       RaiseError("Out of memory");

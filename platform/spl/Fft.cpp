@@ -34,14 +34,22 @@ TFftwProblem ProblemOf(TFftwKind kind, int length, const void* in, const void* o
   return TFftwProblem{kind, length, in == out, AlignmentOf(in), AlignmentOf(out)};
 }
 
-fftw_plan FftPlan(TFftwKind kind, int order, const void* in, const void* out) {
+void CheckOrder(int order) {
   if (order < 1 || order > MaxFftOrder)
     throw classlib::Exception("FFT: order " + std::to_string(order) + " out of range");
-  const TFftwProblem problem = ProblemOf(kind, 1 << order, in, out);
+}
+
+TPlanSlot& FftSlot(const TFftwProblem& problem, int order) {
   const std::size_t index =
-      ((static_cast<std::size_t>(kind) * (MaxFftOrder + 1) + order) * 2 + (problem.InPlace ? 1 : 0)) * 2 +
+      ((static_cast<std::size_t>(problem.Kind) * (MaxFftOrder + 1) + order) * 2 + (problem.InPlace ? 1 : 0)) * 2 +
       (problem.Aligned() ? 1 : 0);
-  return PlanOf(FftSlots()[index], problem, in, out);
+  return FftSlots()[index];
+}
+
+fftw_plan FftPlan(TFftwKind kind, int order, const void* in, const void* out) {
+  CheckOrder(order);
+  const TFftwProblem problem = ProblemOf(kind, 1 << order, in, out);
+  return PlanOf(FftSlot(problem, order), problem, in, out);
 }
 
 void Scale(double* data, std::size_t count, double factor) {
@@ -115,6 +123,12 @@ void nspdCcsFftNip(const DCplx* src, double* dst, int order, int flags) {
     const std::size_t n = std::size_t{1} << order;
     Scale(dst, n, 1.0 / static_cast<double>(n));
   }
+}
+
+void PlanRealFftAhead(int order) {
+  CheckOrder(order);
+  const TFftwProblem problem{fkRealForward, 1 << order, true, 0, 0};
+  PlanAhead(FftSlot(problem, order), problem);
 }
 
 void nspdDct(const double* src, double* dst, int n, int flags) {

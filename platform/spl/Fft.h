@@ -53,6 +53,11 @@ void nspdRealFftNip(const double* src, DCplx* dst, int order, int flags);
 // NSP_NoScal, is accepted.
 void nspdCcsFftNip(const DCplx* src, double* dst, int order, int flags);
 
+// Has the plan of nspdRealFft over 2^order values on an array aligned for
+// FFTW's SIMD code (the numeric core's vectors are) made ahead, on time no
+// other program wants, for a caller that knows it will transform them soon.
+void PlanRealFftAhead(int order);
+
 // Cosine transform of n values from src into dst (which may be src): flags 1
 // forward (type II), 2 inverse (type III), orthonormal.
 void nspdDct(const double* src, double* dst, int n, int flags);

@@ -3,6 +3,10 @@
 // Tested by: platform/spl/tests/FftPlanningTest.cpp
 #include "platform/spl/FftPlanCache.h"
 
+#include <sched.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +22,7 @@
 #include "platform/spl/FftPlanning.h"
 #include "platform/spl/FftWisdomFile.h"
 #include "platform/spl/FftwPlannerProcess.h"
+#include "platform/spl/FftwPlannerRun.h"
 
 namespace spl {
 
@@ -37,6 +42,8 @@ constexpr int kLargestMeasured = 1 << 24;
 class TPlanner {
  public:
   fftw_plan FirstPlan(TPlanSlot& slot, const TFftwProblem& problem, const void* in, const void* out);
+  void PlanAhead(TPlanSlot& slot, const TFftwProblem& problem);
+  void HurryAheadThreads();
   bool WaitForPlans(std::chrono::milliseconds limit);
   TFftPlanningStats Stats();
   void SetWisdomFile(const std::string& path);
@@ -54,7 +61,7 @@ class TPlanner {
 
   // FFTW's planner is not re-entrant: every call into it (plans, wisdom
   // import and export) is made under this lock. Executing a plan needs none.
-  std::mutex FFftwLock;
+  std::timed_mutex FFftwLock;
 
   // Guards everything below.
   std::mutex FLock;
@@ -70,6 +77,7 @@ class TPlanner {
   std::optional<std::string> FWisdomFile;  // chosen at first use
   std::optional<std::string> FImported;    // the file last read
   TFftPlanningStats FStats;
+  std::vector<pid_t> FAheadThreads;  // threads making plans ahead, at idle priority
   // Replaced plans may still be running on other threads, so they are never
   // destroyed; kept here, they are not leaks.
   std::vector<fftw_plan> FRetired;
@@ -95,7 +103,9 @@ fftw_plan TPlanner::FirstPlan(TPlanSlot& slot, const TFftwProblem& problem, cons
   fftw_plan plan = nullptr;
   bool quick = false;
   {
-    std::lock_guard<std::mutex> fftw(FFftwLock);
+    // A thread that makes a plan ahead and holds the planner is hurried.
+    std::unique_lock<std::timed_mutex> fftw(FFftwLock, std::defer_lock);
+    while (!fftw.try_lock_for(std::chrono::milliseconds(10))) HurryAheadThreads();
     plan = slot.Plan.load(std::memory_order_acquire);
     if (plan != nullptr) return plan;
     // Neither wisdom-only nor estimating planning writes to the arrays.
@@ -119,6 +129,50 @@ fftw_plan TPlanner::FirstPlan(TPlanSlot& slot, const TFftwProblem& problem, cons
   return plan;
 }
 
+// A plan made ahead holds FFTW's planner as long as it takes. A caller that
+// comes to plan meanwhile would wait for a thread that runs only on spare
+// time, for as long as other programs keep the cores busy: from then on the
+// thread runs at the normal priority, as the helper does for a caller who
+// waits.
+void TPlanner::HurryAheadThreads() {
+  const auto self = static_cast<pid_t>(::gettid());
+  std::lock_guard<std::mutex> lock(FLock);
+  for (const pid_t thread : FAheadThreads) {
+    if (thread == self) continue;
+    const sched_param normal{};
+    ::sched_setscheduler(thread, SCHED_OTHER, &normal);
+  }
+}
+
+void TPlanner::PlanAhead(TPlanSlot& slot, const TFftwProblem& problem) {
+  // Once: a second ask would only wait for the first.
+  if (slot.Plan.load(std::memory_order_acquire) != nullptr || slot.Ahead.exchange(true)) return;
+  try {
+    // Detached: nothing it uses is destroyed at exit.
+    std::thread([this, &slot, problem] {
+      TakeOnlySpareTime();
+      {
+        std::lock_guard<std::mutex> lock(FLock);
+        FAheadThreads.push_back(static_cast<pid_t>(::gettid()));
+      }
+      bool made = false;
+      try {
+        // Neither wisdom nor estimating touches the arrays: their pages are
+        // never even mapped in.
+        const TFftwScratch scratch(problem);
+        if (scratch.Ok()) made = FirstPlan(slot, problem, scratch.In(), scratch.Out()) != nullptr;
+      } catch (...) {
+        // Nothing may leave this thread; the transform makes its plan itself.
+      }
+      std::lock_guard<std::mutex> lock(FLock);
+      std::erase(FAheadThreads, static_cast<pid_t>(::gettid()));
+      if (made) ++FStats.AheadPlans;
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread: the transform makes its plan itself.
+  }
+}
+
 void TPlanner::ImportWisdomFile() {
   std::string path;
   {
@@ -130,7 +184,7 @@ void TPlanner::ImportWisdomFile() {
   // Two first uses at once may both read it; importing twice does no harm.
   const std::string text = ReadWisdomFile(path);
   if (!text.empty()) {
-    std::lock_guard<std::mutex> fftw(FFftwLock);
+    std::lock_guard<std::timed_mutex> fftw(FFftwLock);
     // Wisdom of another FFTW or another machine is refused as a whole.
     fftw_import_wisdom_from_string(text.c_str());
   }
@@ -229,7 +283,7 @@ void TPlanner::Measure(std::vector<TPlanSlot*>& missing, bool waitedFor) {
   if (measuring.Who() == TPlanMeasurer::None) return;
   const bool ended = measuring.Read([this, &missing](const std::string& wisdom) {
     {
-      std::lock_guard<std::mutex> fftw(FFftwLock);
+      std::lock_guard<std::timed_mutex> fftw(FFftwLock);
       fftw_import_wisdom_from_string(wisdom.c_str());
     }
     std::erase_if(missing, [this](TPlanSlot* slot) { return TryWisdomPlan(*slot); });
@@ -253,7 +307,7 @@ bool TPlanner::TryWisdomPlan(TPlanSlot& slot) {
   if (!scratch.Ok()) return false;
   fftw_plan plan = nullptr;
   {
-    std::lock_guard<std::mutex> fftw(FFftwLock);
+    std::lock_guard<std::timed_mutex> fftw(FFftwLock);
     plan = MakeFftwPlan(slot.Problem, FFTW_MEASURE | FFTW_WISDOM_ONLY, scratch.In(), scratch.Out());
   }
   if (plan == nullptr) return false;
@@ -275,7 +329,7 @@ void TPlanner::SaveWisdom() {
   const std::string onDisk = ReadWisdomFile(path);
   std::string text;
   {
-    std::lock_guard<std::mutex> fftw(FFftwLock);
+    std::lock_guard<std::timed_mutex> fftw(FFftwLock);
     if (!onDisk.empty()) fftw_import_wisdom_from_string(onDisk.c_str());
     char* exported = fftw_export_wisdom_to_string();
     if (exported == nullptr) return;
@@ -316,6 +370,8 @@ std::string TPlanner::WisdomFile() {
 fftw_plan FirstPlan(TPlanSlot& slot, const TFftwProblem& problem, const void* in, const void* out) {
   return Planner().FirstPlan(slot, problem, in, out);
 }
+
+void PlanAhead(TPlanSlot& slot, const TFftwProblem& problem) { Planner().PlanAhead(slot, problem); }
 
 TFftPlanningStats FftPlanningStats() { return Planner().Stats(); }
 

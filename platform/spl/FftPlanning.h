@@ -37,6 +37,7 @@ enum class TPlanMeasurer {
 struct TFftPlanningStats {
   std::int64_t QuickPlans = 0;     // first plans made with FFTW_ESTIMATE
   std::int64_t WisdomPlans = 0;    // first plans made from wisdom
+  std::int64_t AheadPlans = 0;     // first plans made ahead (of either kind), counted once made
   std::int64_t ReplacedPlans = 0;  // quick plans replaced by measured ones
   std::int64_t HelperRuns = 0;     // helper processes that measured plans, counted when they end
   std::int64_t CopyRuns = 0;       // copies of this program that measured plans, for want of the helper

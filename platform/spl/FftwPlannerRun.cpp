@@ -90,15 +90,6 @@ std::string MeasureBest(const TFftwProblem& problem, const std::string& kept) {
   return best;
 }
 
-// From here on the helper runs only on time no other program wants.
-void TakeOnlySpareTime() {
-#ifdef SCHED_IDLE
-  const sched_param none{};
-  if (::sched_setscheduler(0, SCHED_IDLE, &none) == 0) return;
-#endif
-  ::setpriority(PRIO_PROCESS, 0, 19);
-}
-
 bool WriteAll(const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(STDOUT_FILENO, data, size);
@@ -111,6 +102,14 @@ bool WriteAll(const char* data, std::size_t size) {
 }
 
 }  // namespace
+
+void TakeOnlySpareTime() {
+#ifdef SCHED_IDLE
+  const sched_param none{};
+  if (::sched_setscheduler(0, SCHED_IDLE, &none) == 0) return;
+#endif
+  ::setpriority(PRIO_PROCESS, 0, 19);
+}
 
 int RunFftwPlanner(int argc, const char* const* argv) {
   if (argc < 2) {

@@ -32,6 +32,10 @@ inline constexpr char kFftwPlannerName[] = "orvel_fftw_planner";
 // with.
 inline constexpr char kFftwPlannerAtCallerPriority[] = "--caller-priority";
 
+// From here on the calling thread (for the helper: the process) runs only on
+// time no other program wants: SCHED_IDLE, else nice 19.
+void TakeOnlySpareTime();
+
 // args: <parent pid> [--caller-priority] <problem>..., after the name in
 // argv[0]. The exit status: 0 when every problem was measured or passed over for want of
 // memory, 1 when the parent is not the one named or the output is closed, 2

@@ -215,6 +215,10 @@ class TSpectrumAnalyzer : public TSpectrum {
   // The transform of the input, scaled by the amplitude factor, into Dest
   // (a complex vector the caller owns).
   void CalcComplexSpectrum(numeric::TVec& Dest);
+  // Has the FFT plan an update of a real input of Length samples will use
+  // made ahead, on spare time, for a caller that knows the length before the
+  // samples: the update then finds it made. Nothing for the other methods.
+  void PlanTransformAhead(std::int32_t Length) const;
   // Value converted to the display scale at frequency F: on the exact path
   // 20 log10 (Value / reference) (ltAbsolute) or 20 log10 Value
   // (ltRelative), no lower than the span allows; otherwise the line of Amplt

@@ -13,6 +13,7 @@
 #include "numeric/MathCore.h"
 #include "numeric/ObjectCache.h"
 #include "numeric/Toeplitz.h"
+#include "platform/spl/Fft.h"
 #include "signal/analyzers/AnalyzerInternal.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/analyzers/SpectrumCZT.h"
@@ -392,6 +393,15 @@ void TSpectrumAnalyzer::Arrange(const TSignal& Source, numeric::TVec& T, bool Re
 void TSpectrumAnalyzer::CalcComplexSpectrum(numeric::TVec& Dest) {
   ComputeSpectrum(Transformed().Length(), &Dest);
   Dest.Scale(FAmplitudeFactor);
+}
+
+void TSpectrumAnalyzer::PlanTransformAhead(std::int32_t Length) const {
+  if (FMethod != smFFT || Length < 1) return;
+  // The update transforms its work vector in place (ComputeFft).
+  const std::int32_t n = TransformLength(Length, ZeroPadding());
+  std::int32_t order = 0;
+  while ((std::int32_t{1} << order) < n) ++order;
+  spl::PlanRealFftAhead(order);
 }
 
 // --- The spectrum at any frequency -----------------------------------------

@@ -26,7 +26,6 @@
 #include "platform/classlib/Cp1251.h"
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/SysUtils.h"
-#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/ThreadCount.h"
 #include "workbench/forms/UserDialogs.h"
@@ -71,6 +70,16 @@ void TRemezThread::Execute() {
     FSearch->CountCombinations();
     Synchronize([this] {
       if (FLink->Dialog != nullptr) FLink->Dialog->SyncCountingDone(FRun);
+    });
+    // The first count done shows at once rather than at the timer's first
+    // tick a second later; posted, so that the worker goes on meanwhile.
+    FSearch->SetOnFirstDone([link = FLink, run = FRun] {
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [link, run] {
+            if (link->Dialog != nullptr) link->Dialog->SyncFirstDone(run);
+          },
+          Qt::QueuedConnection);
     });
     FSearch->Search(FWorkers);
   } catch (const classlib::Exception& e) {
@@ -393,12 +402,9 @@ void TfrmCmpBruteForce::btnStartClick() {
   const int row = item >= 0 && item < static_cast<int>(FReferenceRows.size()) ? FReferenceRows[item] : -1;
   try {
     // Everything is read, and every range checked, before the inputs lock.
-    // The closes and the reference of millions of bars are copied on a
-    // worker; the table is not changed while the dialog is up.
-    TSearchData data;
-    const int correlation = tbCorrelation->value();
-    RunStep(*this, FDialogs, [&](TUserMessages&) { data = table->SearchData(row, correlation); },
-            IsLongStep(table->Candles().Bars.size()));
+    // The search reads the closes and the reference of millions of bars in
+    // place, without a copy: the table is not changed while the dialog is up.
+    TSearchData data = table->SearchData(row, tbCorrelation->value());
     const TSearchRanges ranges = ReadRanges();
     FSearch = std::make_shared<TBruteForceSearch>(ranges, std::move(data));
   } catch (const ESearch& e) {
@@ -437,8 +443,16 @@ void TfrmCmpBruteForce::Timer1Timer() {
   if (FSearch) ShowProgress(*FSearch);
 }
 
+void TfrmCmpBruteForce::SyncFirstDone(int run) {
+  // The progress as it stood then: the timer shows where it stands now.
+  if (run == FRun && FSearch && !FSearch->Cancelled()) ShowProgress(1, FSearch->CombinationCount());
+}
+
 void TfrmCmpBruteForce::ShowProgress(const TBruteForceSearch& search) {
-  const std::int64_t done = search.CombinationsDone(), count = search.CombinationCount();
+  ShowProgress(search.CombinationsDone(), search.CombinationCount());
+}
+
+void TfrmCmpBruteForce::ShowProgress(std::int64_t done, std::int64_t count) {
   const int percent = SearchProgressPercent(done, count);
   pbProcess->setValue(percent);
   lblProcess->setText(QString::number(percent) + "%");

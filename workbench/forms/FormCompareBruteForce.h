@@ -157,6 +157,9 @@ class TfrmCmpBruteForce : public QDialog {
   // The synchronised calls of the thread of search `run`; calls of an
   // earlier search change nothing.
   void SyncCountingDone(int run);
+  // The first combination of search `run` is done: the progress shows it
+  // then, rather than at the timer's first tick a second later.
+  void SyncFirstDone(int run);
   void SyncShowResults(int run, const std::string& failure);
 
  protected:
@@ -175,6 +178,7 @@ class TfrmCmpBruteForce : public QDialog {
   TSearchRanges ReadRanges() const;
   void FitResultColumns();
   void ShowProgress(const TBruteForceSearch& search);
+  void ShowProgress(std::int64_t done, std::int64_t count);
 
   TUserDialogs& FDialogs;
   // The inputs of SearchIntegerInputs and SearchRippleInputs, in their order.

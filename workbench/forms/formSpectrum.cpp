@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <vector>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -32,7 +31,7 @@
 #include "chart/series/SeriesMarks.h"
 #include "chart/widgets/KivPanelWidget.h"
 #include "numeric/MathCore.h"
-#include "numeric/ObjectCache.h"
+#include "platform/classlib/LargeBlocks.h"
 #include "signal/generators/SignalGenerator.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/analyzers/SpectrumCZT.h"
@@ -325,12 +324,14 @@ void TfrmSpectrum::OpenFile(const std::string& fileName) {
   // Nothing of the spectrum of the history before stays to be redrawn.
   ClearSpectrum();
   SetHistoryBars(FPriceChart, History);
+  const TRangeTrackBars bars = RangeTrackBars(FPriceChart.LastIndex);
+  // The first range's transform is planned while the candles are drawn.
+  FSpectrumAnalyzer->PlanTransformAhead(bars.To - bars.From + 1);
   FillCandles();
   HSTLabel->setText(QString::fromStdString(HistoryFileLabel(History)));
   HSTLabel->show();
   RedrawTimeChart();
 
-  const TRangeTrackBars bars = RangeTrackBars(FPriceChart.LastIndex);
   for (QSlider* bar : {tbFrom, tbTo}) {
     const QSignalBlocker quiet(bar);
     bar->setMaximum(bars.Maximum);
@@ -360,6 +361,9 @@ void TfrmSpectrum::TrackBarChange() {
     const QSignalBlocker quiet(tbFrom);
     tbFrom->setValue(from);
   }
+  // The range's transform is planned while the user looks at it: over
+  // millions of bars its plan takes longer than the transform itself.
+  if (HasHistory()) FSpectrumAnalyzer->PlanTransformAhead(tbTo->value() - tbFrom->value() + 1);
   lblFrom->setText(QString::fromStdString(RangeBarLabel(FPriceChart, tbFrom->value())));
   lblTo->setText(QString::fromStdString(RangeBarLabel(FPriceChart, tbTo->value())));
 }
@@ -376,17 +380,17 @@ void TfrmSpectrum::btnCalcClick() {
   // the window reads neither the generator nor the analyser meanwhile. The
   // spectrum on show stays until the new one replaces it; a step that fails
   // leaves none.
+  // The analyser's update transforms the closes itself: a complex spectrum
+  // computed apart (CalcComplexSpectrum) would be thrown away unread, at the
+  // cost of a second transform, its plan and its memory.
   const TPriceChart chart = FPriceChart;
   sig::TSignalGenerator& generator = *FSignalGenerator;
-  sig::TSpectrumAnalyzer& analyzer = *FSpectrumAnalyzer;
   try {
     UpdateAnalyser(
         [&] {
           numeric::TVec& closes = generator.Data();
           closes.Size(to - from + 1, false);
           RangeCloses(chart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
-          const numeric::TCachedVec spectrum;
-          analyzer.CalcComplexSpectrum(*spectrum);
         },
         IsLongStep(static_cast<std::size_t>(to - from + 1)));
   } catch (...) {
@@ -413,8 +417,10 @@ void TfrmSpectrum::UpdateAnalyser(const std::function<void()>& prepare, bool onW
   const analysis_ui::TSpectrumChart& byFrequency = *FSpectrumChart1;
   const bool pointsOnWorker = onWorker && byFrequency.AutoAnalysisUpdate() && !byFrequency.PixelDownSample() &&
                               byFrequency.SpectrumPart() == analysis_ui::sppAmplt;
+  // Written whole before they are read: not zeroed first.
   struct TPoints {
-    std::vector<double> X, Y;
+    classlib::TLargeArray<double> X, Y;
+    std::size_t Count = 0;
   };
   std::shared_ptr<TPoints> points;
   RunStep(
@@ -434,19 +440,18 @@ void TfrmSpectrum::UpdateAnalyser(const std::function<void()>& prepare, bool onW
         analyzer.SetSuspendNotify(suspended);
         const numeric::TVec& lines = analyzer.Amplt();
         if (!pointsOnWorker || lines.Complex()) return;
-        points = std::make_shared<TPoints>();
-        points->X.resize(static_cast<std::size_t>(lines.Length()));
-        points->Y.resize(points->X.size());
-        const auto kept = static_cast<std::size_t>(analysis_ui::WriteSeriesPoints(
-            lines, points->X.data(), points->Y.data(), analyzer.StartFrequency(), analyzer.HzRes()));
-        points->X.resize(kept);
-        points->Y.resize(kept);
+        const auto length = static_cast<std::size_t>(lines.Length());
+        points = std::make_shared<TPoints>(
+            TPoints{classlib::MakeLargeArray<double>(length), classlib::MakeLargeArray<double>(length), 0});
+        points->Count = static_cast<std::size_t>(analysis_ui::WriteSeriesPoints(
+            lines, points->X.get(), points->Y.get(), analyzer.StartFrequency(), analyzer.HzRes()));
       },
       onWorker);
   if (!analyzer.SuspendNotify()) {
     if (points) {
       const TChartUpdate update(*FSpectrumChart1);
-      SharePoints(*Series3, points, points->X, points, points->Y);
+      SharePoints(*Series3, points, std::span<const double>(points->X.get(), points->Count), points,
+                  std::span<const double>(points->Y.get(), points->Count));
     } else {
       analyzer.NotifyListener();
     }
@@ -512,7 +517,7 @@ void TfrmSpectrum::PlotSpectrumByPeriod() {
           IsLongStep(lines));
   const TPeriodSpectrum& periods = *result;
   TChartUpdate update(*FSpectrumChart);
-  SharePoints(*Series2, result, periods.Periods, result, periods.Values);
+  SharePoints(*Series2, result, periods.Periods.Values(), result, periods.Values.Values());
   FSpectrumChart->LeftAxis()->SetMinMax(periods.Minimum, periods.Maximum);
   FSpectrumChart->BottomAxis()->SetMinMax(0, SpectrumPeriodLimit);
   const auto labels = [this](double lo, double hi) {

@@ -234,7 +234,7 @@ void TBruteForceSearch::Work(TWorker& w) {
       TSearchScore score;
       if (Evaluate(w, candidate, score) && KeepScore(score.Correlation))
         w.Results.push_back({candidate, score.Correlation, score.Error, index});
-      FDone.fetch_add(1);
+      if (FDone.fetch_add(1) == 0 && FOnFirstDone) FOnFirstDone();
       // A cancel lets the combination in hand finish, and no other start.
       if (FCancelled.load()) return;
     }
@@ -249,9 +249,10 @@ void TBruteForceSearch::Search(int threads) {
   for (TWorker& w : workers) {
     w.Design.GridDensity = FData.GridDensity;
     w.Candidate.assign(static_cast<std::size_t>(FData.CorrelationBars), 0.0);
+    const TSharedValues& reference = FData.Reference;
     for (int j = first; j < FData.LastBar; ++j)
-      w.Reference.push_back(j >= 0 && static_cast<std::size_t>(j) < FData.Reference.size()
-                                ? FData.Reference[static_cast<std::size_t>(j)]
+      w.Reference.push_back(j >= 0 && static_cast<std::size_t>(j) < reference.size()
+                                ? reference[static_cast<std::size_t>(j)]
                                 : 0.0);
   }
   const auto run = [this](TWorker& w) {

@@ -12,12 +12,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/classlib/Exception.h"
 #include "workbench/logic/Classes_Remez.h"
+#include "workbench/logic/SharedValues.h"
 
 namespace workbench {
 
@@ -88,10 +90,12 @@ bool CombinationValid(std::uint8_t bandType, std::int32_t p1, std::int32_t d1, s
 // What a search runs over: the closes of the candles (index = bar), the last
 // bar of the rows, the reference per bar (0 .. LastBar - 1; missing entries
 // count 0), the bars of the score window and the grid density of the designs.
+// The closes and the reference may be the candles' and the row's own arrays,
+// read in place: a search reads the few hundred bars of its window of them.
 struct TSearchData {
-  std::vector<double> Closes;
+  TSharedValues Closes;
   std::int32_t LastBar = 0;
-  std::vector<double> Reference;
+  TSharedValues Reference;
   std::int32_t CorrelationBars = 100;
   std::int32_t GridDensity = DefaultGridDensity;
 };
@@ -133,6 +137,9 @@ class TBruteForceSearch {
   bool Cancelled() const { return FCancelled.load(); }
   // Every combination has been processed.
   bool Finished() const { return FFinished.load(); }
+  // Called once, on the worker that did it, when the first combination is
+  // done; set before Search.
+  void SetOnFirstDone(std::function<void()> event) { FOnFirstDone = std::move(event); }
 
   // operations
   // The first pass: counts the valid combinations.
@@ -166,6 +173,7 @@ class TBruteForceSearch {
   std::atomic<std::int64_t> FNext{0};
   std::atomic<bool> FCancelled{false};
   std::atomic<bool> FFinished{false};
+  std::function<void()> FOnFirstDone;
   mutable std::mutex FLock;  // guards FResults
   std::vector<TBruteForceResult> FResults;
 };

@@ -62,7 +62,6 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
   if (n < 1) return rcNoCoefficients;
 
   const int candles = static_cast<int>(chart.Bars.size());
-  row.Output.assign(static_cast<std::size_t>(candles) + 1, 0.0);
   const TCompareFilterRecord* parent =
       row.Parent >= 0 && row.Parent < static_cast<int>(rows.size()) && row.Parent != r
           ? &rows[static_cast<std::size_t>(row.Parent)]
@@ -76,25 +75,32 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
   // LastIndex, the bars that get a point below.
   const int pointsFirst = std::max(first, n + 1);
   const int pointsEnd = std::max(std::min(last + 1, chart.LastIndex), pointsFirst);
-  points = TRowPoints(chart.Bars.Owner(),
-                      chart.Bars.X().subspan(std::min(static_cast<std::size_t>(pointsFirst), chart.Bars.size()),
-                                             static_cast<std::size_t>(std::min(pointsEnd, candles) -
-                                                                      std::min(pointsFirst, candles))));
+  // Each entry of the output is written once, in order: 0 before the first
+  // bar, the sums, 0 after the last; millions of them are not zeroed first.
+  const auto size = static_cast<std::size_t>(candles) + 1;
+  TSharedValues::TStorage output;
+  output.reserve(size);
+  output.resize(std::min(static_cast<std::size_t>(first), size), 0.0);
   const std::span<const double> c(work.Coef.data(), static_cast<std::size_t>(n));
   const auto filter = [&](auto input) {
-    FilterBars(c, first, last, input, [&](int i, double s) {
-      if (i - n > 0 && i < chart.LastIndex) {
-        points.AddValue(s);
-        row.Output[static_cast<std::size_t>(i)] = s;
-      }
-    });
+    FilterBars(c, first, last, input,
+               [&](int i, double s) { output.push_back(i - n > 0 && i < chart.LastIndex ? s : 0.0); });
   };
   if (parent != nullptr) {
-    const auto& output = parent->Output;
-    filter([&output](int j) { return static_cast<std::size_t>(j) < output.size() ? output[static_cast<std::size_t>(j)] : 0.0; });
+    const TSharedValues& values = parent->Output;
+    filter([&values](int j) { return static_cast<std::size_t>(j) < values.size() ? values[static_cast<std::size_t>(j)] : 0.0; });
   } else {
     WithBarPrice(chart.Bars, midPrice, filter);
   }
+  output.resize(size, 0.0);
+  // The line is the output of the bars that got a point, read in place.
+  row.Output = TSharedValues(std::move(output));
+  points = TRowPoints(chart.Bars.Owner(),
+                      chart.Bars.X().subspan(std::min(static_cast<std::size_t>(pointsFirst), chart.Bars.size()),
+                                             static_cast<std::size_t>(std::min(pointsEnd, candles) -
+                                                                      std::min(pointsFirst, candles))),
+                      row.Output.Part(static_cast<std::size_t>(pointsFirst),
+                                      static_cast<std::size_t>(pointsEnd - pointsFirst)));
   return rcDrawn;
 }
 

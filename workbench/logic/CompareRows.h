@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "workbench/logic/Classes_Remez.h"
+#include "workbench/logic/SharedValues.h"
 #include "workbench/logic/formRemezPreview.h"
 
 namespace workbench {
@@ -30,7 +31,9 @@ struct TCompareFilterRecord {
   std::int32_t ColorIndex = 0;
   ShortString<200> ParamText;  // the filter's description, or the imported file's name
   std::int32_t SeriesIndex = -1;
-  classlib::TLargeVector<double> Output;  // the row's value per bar, indexed like the candles
+  // The row's value per bar, indexed like the candles; the row's line on the
+  // chart reads it in place.
+  TSharedValues Output;
   TFilterRecord Filter{};
   TCoefficientRecord Coefficients{};
   // The last design of Filter ran out of rounds of the own exchange.
@@ -52,57 +55,54 @@ enum TRowComputation : std::uint8_t {
 };
 
 // The line of a computed row: a point (X of candle i, value) per bar that has
-// one. The values lie in an array of their own, the X in one too or in the
-// candles' own X, that a chart series may read in place: copies of the points
-// share them, so nothing changes the points of a copy handed on.
+// one. The values lie in an array of their own or in the row's output, the X
+// in one too or in the candles' own X, that a chart series may read in place:
+// copies of the points share them, so nothing changes the points of a copy
+// handed on.
 class TRowPoints {
  public:
   using TValues = classlib::TLargeVector<double>;
-  TRowPoints() : FXOwn(std::make_shared<TValues>()), FY(std::make_shared<TValues>()) {}
+  TRowPoints() : FXOwn(std::make_shared<TValues>()) {}
   TRowPoints(std::initializer_list<std::pair<double, double>> points) : TRowPoints() {
     for (const auto& [x, y] : points) emplace_back(x, y);
   }
-  // Points at the X of `x` (kept alive by xOwner), whose values are added
-  // with AddValue, one for each X in order.
-  TRowPoints(std::shared_ptr<const void> xOwner, std::span<const double> x)
-      : FXOwner(std::move(xOwner)), FXView(x), FY(std::make_shared<TValues>()) {
-    FY->reserve(x.size());
-  }
+  // Points at the X of `x` (kept alive by xOwner) with the values `y`, one
+  // for each X in order, as many as both have.
+  TRowPoints(std::shared_ptr<const void> xOwner, std::span<const double> x, TSharedValues y)
+      : FXOwner(std::move(xOwner)), FXView(x), FY(std::move(y)) {}
 
-  std::size_t size() const { return FY->size(); }
-  bool empty() const { return FY->empty(); }
-  std::pair<double, double> operator[](std::size_t i) const { return {X()[i], (*FY)[i]}; }
+  std::size_t size() const { return FXOwn ? FY.size() : std::min(FXView.size(), FY.size()); }
+  bool empty() const { return size() == 0; }
+  std::pair<double, double> operator[](std::size_t i) const { return {X()[i], FY[i]}; }
   std::pair<double, double> front() const { return (*this)[0]; }
   std::pair<double, double> back() const { return (*this)[size() - 1]; }
   // New arrays: a copy handed on keeps the points it had.
   void clear() { *this = TRowPoints(); }
   void reserve(std::size_t n) {
     if (FXOwn) FXOwn->reserve(n);
-    FY->reserve(n);
+    FY.reserve(n);
   }
   // Points of their own X only.
   void emplace_back(double x, double y) {
     FXOwn->push_back(x);
-    FY->push_back(y);
+    FY.push_back(y);
   }
-  // Points at the candles' X only: the value of the next one.
-  void AddValue(double y) { FY->push_back(y); }
   std::span<const double> X() const {
-    return FXOwn ? std::span<const double>(*FXOwn) : FXView.first(std::min(FXView.size(), FY->size()));
+    return FXOwn ? std::span<const double>(*FXOwn) : FXView.first(size());
   }
-  std::span<const double> Y() const { return *FY; }
+  std::span<const double> Y() const { return FY.Values().first(size()); }
   // What keeps each array alive, for whoever reads it in place.
   std::shared_ptr<const void> XOwner() const { return FXOwn ? std::shared_ptr<const void>(FXOwn) : FXOwner; }
-  std::shared_ptr<const void> YOwner() const { return FY; }
+  std::shared_ptr<const void> YOwner() const { return FY.Owner(); }
   friend bool operator==(const TRowPoints& a, const TRowPoints& b) {
-    return std::ranges::equal(a.X(), b.X()) && *a.FY == *b.FY;
+    return std::ranges::equal(a.X(), b.X()) && std::ranges::equal(a.Y(), b.Y());
   }
 
  private:
   std::shared_ptr<TValues> FXOwn;
   std::shared_ptr<const void> FXOwner;
   std::span<const double> FXView;
-  std::shared_ptr<TValues> FY;
+  TSharedValues FY;
 };
 
 // Computes row r over the candles of `chart` (bars FirstIndex .. LastIndex):

@@ -102,15 +102,14 @@ int TCompareTable::TakeExpertSampling(const TExpertSampling& sampling, const std
 
 TSearchData TCompareTable::SearchData(int referenceRow, std::int32_t correlationBars) const {
   if (FCandles.Bars.empty()) throw ESearch(msgSearchNoCandles);
+  // Nothing is copied: the search reads the closes and the reference in
+  // place, which the table keeps as they are while it runs.
   TSearchData data;
-  data.Closes.reserve(FCandles.Bars.size());
-  for (const TPriceBar& bar : FCandles.Bars) data.Closes.push_back(bar.Close);
+  data.Closes = TSharedValues::View(FCandles.Bars.Owner(), FCandles.Bars.Close());
   data.LastBar = FCandles.LastIndex;
-  if (Contains(referenceRow)) {
-    const auto& output = FRows[static_cast<std::size_t>(referenceRow)].Output;
-    data.Reference.assign(output.begin(),
-                          output.begin() + std::min<std::ptrdiff_t>(output.size(), std::max(data.LastBar, 0)));
-  }
+  if (Contains(referenceRow))
+    data.Reference = FRows[static_cast<std::size_t>(referenceRow)].Output.Part(
+        0, static_cast<std::size_t>(std::max(data.LastBar, 0)));
   data.CorrelationBars = correlationBars;
   data.GridDensity = FWorkspace.GridDensity;
   return data;

@@ -16,15 +16,38 @@ namespace workbench {
 // i - k > 0, added in the order of the coefficients. The bound is worked out
 // once a bar and the input is the caller's own function, so that the sum
 // over millions of bars is a plain loop.
+// Kept out of its callers: inlined into a long function, the four sums lose
+// their registers to it and wait on the stack.
 template <class Input, class Done>
-void FilterBars(std::span<const double> c, int first, int last, Input input, Done done) {
+[[gnu::noinline]] void FilterBars(std::span<const double> c, int first, int last, Input input, Done done) {
   const int taps = static_cast<int>(c.size());
-  for (int i = first; i <= last; ++i) {
+  const auto one = [&](int i) {
     const int count = std::min(taps, i);
     double y = 0;
     for (int k = 0; k < count; ++k) y += c[static_cast<std::size_t>(k)] * input(i - k);
     done(i, y);
+  };
+  int i = first;
+  for (; i <= last && i < taps; ++i) one(i);
+  // Four bars at a time once every coefficient has a bar: each sum still
+  // adds its terms one by one in the order of the coefficients, so every bar
+  // gets the same value to the last bit; the four sums only run side by side
+  // rather than each waiting for its own last addition.
+  for (; i + 3 <= last; i += 4) {
+    double y0 = 0, y1 = 0, y2 = 0, y3 = 0;
+    for (int k = 0; k < taps; ++k) {
+      const double ck = c[static_cast<std::size_t>(k)];
+      y0 += ck * input(i - k);
+      y1 += ck * input(i + 1 - k);
+      y2 += ck * input(i + 2 - k);
+      y3 += ck * input(i + 3 - k);
+    }
+    done(i, y0);
+    done(i + 1, y1);
+    done(i + 2, y2);
+    done(i + 3, y3);
   }
+  for (; i <= last; ++i) one(i);
 }
 
 // The price a filter reads of a bar: its close, or (high + low) / 2 with

@@ -41,14 +41,16 @@ void RangeCloses(const TPriceChart& chart, int from, int to, std::span<double> c
   if (closes.size() != static_cast<std::size_t>(to - from + 1))
     throw classlib::Exception("Room for " + std::to_string(closes.size()) + " closes, not for the " +
                               std::to_string(to - from + 1) + " bars of the range");
-  for (int i = from; i <= to; ++i) closes[static_cast<std::size_t>(i - from)] = chart.Bars[static_cast<std::size_t>(i)].Close;
+  const std::span<const double> range = chart.Bars.Close().subspan(static_cast<std::size_t>(from), closes.size());
+  std::copy(range.begin(), range.end(), closes.begin());
 }
 
 TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<const double> values, bool decibels) {
   TPeriodSpectrum result;
   const std::size_t n = std::min(frequencies.size(), values.size());
-  result.Periods.reserve(n);
-  result.Values.reserve(n);
+  TSharedValues::TStorage periods, levels;
+  periods.reserve(n);
+  levels.reserve(n);
   // The lines come by ascending frequency: from the last one back, the
   // periods ascend, and a chart takes them in order without sorting.
   for (std::size_t k = n; k-- > 0;) {
@@ -56,32 +58,31 @@ TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<
     if (f == 0) continue;
     const double period = 1 / f;
     if (!std::isfinite(period) || !std::isfinite(y)) continue;
-    result.Periods.push_back(period);
-    result.Values.push_back(y);
+    periods.push_back(period);
+    levels.push_back(y);
     if (period < SpectrumPeriodLimit) {
       result.Maximum = std::max(result.Maximum, y);
       if (decibels) result.Minimum = std::min(result.Minimum, y);
     }
   }
-  if (!std::is_sorted(result.Periods.begin(), result.Periods.end())) {
+  if (!std::is_sorted(periods.begin(), periods.end())) {
     // Lines not in ascending frequency (a spectrum around 0, say): the
     // points still go in period order.
-    std::vector<std::size_t> order(result.Periods.size());
+    std::vector<std::size_t> order(periods.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      return result.Periods[a] < result.Periods[b];
-    });
-    TPeriodSpectrum sorted;
-    sorted.Maximum = result.Maximum;
-    sorted.Minimum = result.Minimum;
-    sorted.Periods.reserve(order.size());
-    sorted.Values.reserve(order.size());
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return periods[a] < periods[b]; });
+    TSharedValues::TStorage sortedPeriods, sortedLevels;
+    sortedPeriods.reserve(order.size());
+    sortedLevels.reserve(order.size());
     for (const std::size_t i : order) {
-      sorted.Periods.push_back(result.Periods[i]);
-      sorted.Values.push_back(result.Values[i]);
+      sortedPeriods.push_back(periods[i]);
+      sortedLevels.push_back(levels[i]);
     }
-    return sorted;
+    periods = std::move(sortedPeriods);
+    levels = std::move(sortedLevels);
   }
+  result.Periods = TSharedValues(std::move(periods));
+  result.Values = TSharedValues(std::move(levels));
   return result;
 }
 
@@ -90,8 +91,9 @@ std::string RangeRefusal(const TPriceChart& chart, int from, int to) {
   if (bars < MinimumRangeSpan + 1)
     return msgSpectrumTooFewBars + std::to_string(MinimumRangeSpan + 1) + msgSpectrumBarsInRange + std::to_string(bars);
   const int last = std::min(to, static_cast<int>(chart.Bars.size()) - 1);
+  const std::span<const double> close = chart.Bars.Close();
   for (int i = std::max(from, 0); i <= last; ++i)
-    if (!std::isfinite(chart.Bars[static_cast<std::size_t>(i)].Close))
+    if (!std::isfinite(close[static_cast<std::size_t>(i)]))
       return msgSpectrumCloseNotNumber + std::to_string(i) + msgSpectrumCloseNotNumberEnd;
   return {};
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "workbench/logic/SharedValues.h"
 #include "workbench/logic/formRemezPreview.h"
 
 namespace workbench {
@@ -47,10 +48,11 @@ void RangeCloses(const TPriceChart& chart, int from, int to, std::span<double> c
 // Periods of this many bars and more are drawn but leave the vertical scale alone.
 inline constexpr double SpectrumPeriodLimit = 200;
 
-// A spectrum against the period in bars, the periods ascending.
+// A spectrum against the period in bars, the periods ascending; millions of
+// points lie in large blocks, which a chart series reads in place.
 struct TPeriodSpectrum {
-  std::vector<double> Periods;
-  std::vector<double> Values;
+  TSharedValues Periods;
+  TSharedValues Values;
   // The largest value at a period below SpectrumPeriodLimit, and 0 when
   // there is none above 0.
   double Maximum = 0;

@@ -827,6 +827,36 @@ TEST(FftPlanning, StartsTakeNoneOfTheRunnersShards) {
       << runner.Output;
 }
 
+// A transform whose plan was asked for ahead, twice, finds the one plan made:
+// it makes none of its own, and transforms as the definition says.
+TEST(FftPlanning, APlanMadeAheadIsTheOneTheTransformFinds) {
+  // Its length must be new to the planner.
+  if (!orvel::testing::InFreshProcess()) return;
+  constexpr int order = 10, n = 1 << order;
+  const TFftPlanningStats before = FftPlanningStats();
+  PlanRealFftAhead(order);
+  PlanRealFftAhead(order);
+  bool made = false;
+  for (const auto end = std::chrono::steady_clock::now() + kPlansWait;
+       !made && std::chrono::steady_clock::now() < end;) {
+    made = FftPlanningStats().AheadPlans > before.AheadPlans;
+    if (!made) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(made) << "no plan made ahead within " << kPlansWait.count() << " minutes";
+  const TFftPlanningStats ahead = FftPlanningStats();
+  EXPECT_EQ(ahead.QuickPlans + ahead.WisdomPlans - before.QuickPlans - before.WisdomPlans, 1);
+
+  std::mt19937_64 rng(7);
+  TArray data(n + 2, 0);
+  FillRandom(data.D(), n, rng);
+  const std::vector<double> expected = Dft(data.D(), n, false);
+  nspdRealFft(data.D(), order, NSP_Forw);
+  const TFftPlanningStats after = FftPlanningStats();
+  EXPECT_EQ(after.QuickPlans + after.WisdomPlans, ahead.QuickPlans + ahead.WisdomPlans);
+  EXPECT_EQ(after.AheadPlans, ahead.AheadPlans);
+  EXPECT_LE(RelativeError(data.D(), expected.data(), n + 2), FftTol(n));
+}
+
 TEST(FftPlanning, SecondStartPlansNothing) {
   if (const char* report = std::getenv("ORVEL_FFT_PLANNING_START")) {
     // One start: transform, let the measuring finish, report the counts.

@@ -222,6 +222,23 @@ TEST_F(SearchDialog, RefusedStartsChangeNothing) {
   EXPECT_EQ(FDialogs.Shown.back().Text, "Недостаточно исторических данных для анализа");
 }
 
+// The first combination done shows as it is done, not at the timer's first
+// tick a second after the count: the progress then reads one combination.
+TEST_F(SearchDialog, TheFirstCombinationDoneShowsAtOnce) {
+  TfrmCompare& c = StartWithReference();
+  FDialogs.Modals.push_back([](QDialog& dialog) {
+    auto& d = dynamic_cast<TfrmCmpBruteForce&>(dialog);
+    SetRanges(d, 10, 80, 8, 80);
+    QTest::mouseClick(d.btnStart, Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return d.lblProcessInfo->text().startsWith("Расчет комбинации 1 из 15762."); }, 5000))
+        << d.lblProcessInfo->text().toStdString();
+    QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return !d.SearchRunning(); }, 60000));
+    return d.result();
+  });
+  c.actBeginCompare->trigger();
+}
+
 TEST_F(SearchDialog, ProgressCancelAndClosingWhileSearching) {
   TfrmCompare& c = StartWithReference();
   FDialogs.Modals.push_back([](QDialog& dialog) {

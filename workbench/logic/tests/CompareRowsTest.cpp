@@ -1,14 +1,22 @@
 // The comparison rows: the output of a row from the close, the midpoint or a
 // parent, the grid's texts, colours, parents, recompute order and the rows
 // each command appends.
-// Covers: CompareRows.cpp.
+// Covers: CompareRows.cpp, FilterBars.h, SharedValues.h.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CompareRowFixtures.h"
 #include "workbench/logic/CompareRows.h"
+#include "workbench/logic/FilterBars.h"
+#include "workbench/logic/SharedValues.h"
 
 namespace workbench {
 namespace {
@@ -28,6 +36,100 @@ TEST(CompareRowOutput, ACoefficientsRowOverCandlesZeroToHundred) {
   EXPECT_EQ(points.back().first, 100);
   for (int i : {0, 1, 2, 3, 100, 101}) EXPECT_EQ(out[i], 0) << i;
   for (int i = 4; i <= 99; ++i) EXPECT_DOUBLE_EQ(out[i], 0.5 * (i + 1) + 0.3 * i + 0.2 * (i - 1)) << i;
+}
+
+TEST(CompareRowOutput, TheLineReadsTheOutputInPlace) {
+  const TPriceChart chart = Candles(101, 0, 100);
+  TCompareRows rows{CoefficientsRow({0.5, 0.3, 0.2})};
+  TDesignWorkspace ws;
+  TCoefficientRecord work{};
+  TRowPoints points;
+  ASSERT_EQ(CalculateFilterOutput(ws, rows, 0, chart, work, points), rcDrawn);
+  // Bars 4 .. 99 get a point: their values are the output's own entries.
+  ASSERT_EQ(points.size(), 96u);
+  EXPECT_EQ(points.Y().data(), rows[0].Output.data() + 4);
+  const TRowPoints before = points;
+  const std::vector<double> values(before.Y().begin(), before.Y().end());
+  // The row computed anew with other coefficients: the line handed on keeps
+  // its values.
+  rows[0].Coefficients.Coef[0] = 2;
+  CalculateFilterOutput(ws, rows, 0, chart, work, points);
+  EXPECT_TRUE(std::ranges::equal(before.Y(), values));
+  EXPECT_NE(points.Y()[0], values[0]);
+}
+
+// Bars summed four at a time get the bits of the sum's definition, bar by
+// bar, around every edge: bars before the filter's length, blocks of four
+// and the bars left over after them, in order.
+TEST(FilterBars, EveryBarGetsTheSumOfItsDefinition) {
+  std::vector<double> x(64);
+  for (std::size_t j = 0; j < x.size(); ++j) x[j] = std::sin(0.7 * static_cast<double>(j)) * 1e3 + 1.0 / (j + 3.0);
+  const std::vector<double> c{0.3, -1.0 / 3, 0.25, 0.1, 1e-7, 0.7};
+  const struct {
+    int taps, first, last;
+  } cases[] = {{6, 0, 63}, {6, 5, 5}, {6, 6, 9}, {6, 6, 10}, {6, 3, 12}, {6, 7, 62}, {1, 0, 63},
+               {3, 1, 2},  {6, 9, 8}, {0, 0, 7}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(testing::Message() << t.taps << " taps, bars " << t.first << " .. " << t.last);
+    const std::span<const double> taps(c.data(), static_cast<std::size_t>(t.taps));
+    std::vector<int> bars;
+    std::vector<double> sums;
+    FilterBars(taps, t.first, t.last, [&x](int j) { return x[static_cast<std::size_t>(j)]; },
+               [&](int i, double y) {
+                 bars.push_back(i);
+                 sums.push_back(y);
+               });
+    ASSERT_EQ(bars.size(), static_cast<std::size_t>(std::max(t.last - t.first + 1, 0)));
+    for (std::size_t b = 0; b < bars.size(); ++b) {
+      const int i = t.first + static_cast<int>(b);
+      EXPECT_EQ(bars[b], i);
+      double y = 0;
+      for (int k = 0; k < std::min(t.taps, i); ++k) y += c[static_cast<std::size_t>(k)] * x[static_cast<std::size_t>(i - k)];
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(sums[b]), std::bit_cast<std::uint64_t>(y)) << "bar " << i;
+    }
+  }
+}
+
+// Every way of writing to one holder of shared values leaves the others as
+// they were: a copy of a row's output, and a view of another's array.
+TEST(SharedValues, AWriteChangesOnlyTheHolderWritten) {
+  const struct {
+    const char* name;
+    std::function<void(TSharedValues&)> write;
+    std::vector<double> after;
+  } writes[] = {
+      {"an element", [](TSharedValues& v) { v[1] = 9; }, {1, 9, 3}},
+      {"appended", [](TSharedValues& v) { v.push_back(4); }, {1, 2, 3, 4}},
+      {"resized", [](TSharedValues& v) { v.resize(2); }, {1, 2}},
+      {"reserved, then an element", [](TSharedValues& v) { v.reserve(100), v[0] = 7; }, {7, 2, 3}},
+      {"assigned", [](TSharedValues& v) { v.assign(2, 5.0); }, {5, 5}},
+      {"cleared", [](TSharedValues& v) { v.clear(); }, {}},
+  };
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.name);
+    const TSharedValues original{1, 2, 3};
+    TSharedValues copy = original;
+    EXPECT_EQ(copy.data(), original.data());  // no copy until a write
+    w.write(copy);
+    EXPECT_EQ(copy, w.after);
+    EXPECT_EQ(original, (std::vector<double>{1, 2, 3}));
+
+    const auto owner = std::make_shared<std::vector<double>>(std::vector<double>{1, 2, 3});
+    TSharedValues view = TSharedValues::View(owner, *owner);
+    EXPECT_EQ(view.data(), owner->data());
+    w.write(view);
+    EXPECT_EQ(view, w.after);
+    EXPECT_EQ(*owner, (std::vector<double>{1, 2, 3}));
+
+    // A part of an array is a view like any other: a write to the array
+    // leaves it as it was.
+    TSharedValues whole{1, 2, 3};
+    const TSharedValues part = whole.Part(1, 5);
+    EXPECT_EQ(part, (std::vector<double>{2, 3}));
+    w.write(whole);
+    EXPECT_EQ(whole, w.after);
+    EXPECT_EQ(part, (std::vector<double>{2, 3}));
+  }
 }
 
 TEST(CompareRowOutput, AParentFeedsItsOutputZerosIncluded) {

@@ -227,5 +227,51 @@ TEST(CompareTable, WhatASearchReads) {
   EXPECT_FALSE(sources.CanSearch());
 }
 
+// A search over thousands of bars reads a few hundred of them: what it is
+// handed are the table's own closes and reference, not copies, and it
+// scores as it does over copies of them.
+TEST(CompareTable, TheSearchReadsTheClosesAndTheReferenceInPlace) {
+  TCompareTable table;
+  SetSyntheticBars(table.Candles(), GenerateSyntheticBars(7), 45000.0);
+  TRowPoints points;
+  table.Add(CoefficientsRow({0.2, 0.2, 0.2, 0.2, 0.2}), points);
+  const TSearchData data = table.SearchData(0, 100);
+  EXPECT_EQ(data.Closes.data(), table.Candles().Bars.Close().data());
+  EXPECT_EQ(data.Reference.data(), table.Row(0).Output.data());
+
+  TSearchData copies;
+  for (const double close : table.Candles().Bars.Close()) copies.Closes.push_back(close);
+  copies.Reference.assign(table.Row(0).Output.begin(), table.Row(0).Output.begin() + data.LastBar);
+  copies.LastBar = data.LastBar;
+  copies.CorrelationBars = data.CorrelationBars;
+  copies.GridDensity = data.GridDensity;
+  TSearchRanges ranges;
+  ranges.P1from = 4, ranges.P1to = 12, ranges.D1from = 3, ranges.D1to = 8;
+  ranges.A1from = 20, ranges.A1to = 40, ranges.A1step = 20;
+  ranges.Rfrom = 0.5, ranges.Rto = 0.5;
+  const auto results = [&ranges](const TSearchData& d) {
+    TBruteForceSearch search(ranges, d);
+    search.CountCombinations();
+    search.Search(2);
+    return search.TakeResults();
+  };
+  const std::vector<TBruteForceResult> inPlace = results(data), copied = results(copies);
+  ASSERT_FALSE(copied.empty());
+  ASSERT_EQ(inPlace.size(), copied.size());
+  for (std::size_t i = 0; i < copied.size(); ++i) {
+    EXPECT_EQ(inPlace[i].Combination, copied[i].Combination) << i;
+    EXPECT_EQ(inPlace[i].Correlation, copied[i].Correlation) << i;
+    EXPECT_EQ(inPlace[i].Error, copied[i].Error) << i;
+  }
+
+  // The row computed anew while a search holds its output: the search's
+  // reference stays as it was handed.
+  const std::vector<double> before(data.Reference.begin(), data.Reference.end());
+  table.Candles().LastIndex -= 50;
+  table.Compute(0, points);
+  EXPECT_TRUE(std::ranges::equal(data.Reference, before));
+  EXPECT_NE(table.Row(0).Output.data(), data.Reference.data());
+}
+
 }  // namespace
 }  // namespace workbench
