@@ -12,10 +12,12 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "platform/ui/UserDialogs.h"
 
@@ -51,6 +53,21 @@ void FocusAsAPressWould(QWindow& window, QPoint at) {
     }
     if (widget->isWindow()) return;
   }
+}
+
+// Sends a key set aside to window as the window system sent it: through the
+// toolkit's own path, which tries the shortcuts first with the modifiers as
+// they came (the menu bar's Alt needs them; a key sent to a window straight
+// is tried with those of a modifier key turned over) and with the key's
+// native codes (a shortcut typed on another keyboard layout). The program
+// never has the window system's events delivered at once otherwise.
+void SendKey(QWindow& window, const QKeyEvent& key) {
+  QWindowSystemInterface::setSynchronousWindowSystemEvents(true);
+  QWindowSystemInterface::handleExtendedKeyEvent(&window, key.timestamp(), key.type(), key.key(),
+                                                 key.QInputEvent::modifiers(), key.nativeScanCode(),
+                                                 key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                                                 key.isAutoRepeat(), static_cast<ushort>(key.count()));
+  QWindowSystemInterface::setSynchronousWindowSystemEvents(false);
 }
 
 bool IsPointer(QEvent::Type type) {
@@ -202,6 +219,8 @@ void TInputQueue::Deliver(TAside& input) {
       if (input.Pointer->Type == QEvent::MouseButtonPress)
         FocusAsAPressWould(window, input.Pointer->Position.toPoint());
       input.Pointer->SendTo(window);
+    } else if (input.Event->type() == QEvent::KeyPress || input.Event->type() == QEvent::KeyRelease) {
+      SendKey(window, static_cast<const QKeyEvent&>(*input.Event));
     } else {
       QCoreApplication::sendEvent(&window, input.Event.get());
     }

@@ -217,6 +217,52 @@ TEST(PointerTaken, APopupThatThePressOpensTakesItsRelease) {
   EXPECT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
 }
 
+// Keys typed during a step act after it as they would have without it: Alt
+// then Down open the menu bar's menu (the spin edit with the focus keeps its
+// value). A press on the speed button typed before them comes back with
+// them in one batch: the menu is no popup of the press's own, so it takes
+// the press, and the arrow repeats no further.
+TEST(PointerTaken, AltAndDownTypedDuringAStepOpenTheMenuAfterIt) {
+  for (const bool pressed : {false, true}) {
+    SCOPED_TRACE(pressed ? "a press on the speed button first" : "the keys alone");
+    TRepeatsWindow window;
+    QWindow* handle = window.windowHandle();
+    window.Edit->setFocus();
+    QAbstractButton* arrow = window.Spin->UpButton();
+    ui::TQtUserDialogs dialogs;
+    std::atomic<bool> typed{false};
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (typed) return;
+      if (pressed) {
+        QCursor::setPos(CentreOnScreen(*arrow));
+        ui::QueuePress(handle, arrow->mapTo(&window, arrow->rect().center()));
+      }
+      ui::QueueKey(handle, Qt::Key_Alt);
+      ui::QueueKey(handle, Qt::Key_Down);
+      typed = true;
+    });
+    user.start(50);
+    RunStep(window, dialogs, [&](TUserMessages&) {
+      WorkerWaitsFor(typed);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    user.stop();
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+    EXPECT_EQ(QApplication::activePopupWidget(), window.File);
+    EXPECT_EQ(window.Edit->Value(), 500);
+    // Long enough for several repeats.
+    QTest::qWait(600);
+    const int whileOpen = window.Clicks;
+    EXPECT_LE(whileOpen, 1);
+    ui::QueueKey(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+    QTest::qWait(600);
+    EXPECT_EQ(window.Clicks, whileOpen) << "after the menu";
+    EXPECT_FALSE(arrow->isDown());
+  }
+}
+
 // A window with a chart of ten points, the zoom by the left button and the
 // pan by the right one.
 struct TDragChartWindow : QWidget {
