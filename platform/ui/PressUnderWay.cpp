@@ -36,7 +36,8 @@ void SendCut(QWidget& widget, Qt::MouseButton button, TPressCancelEvent::TCause 
   const QPointer<QWidget> alive(&widget);
   TPressCancelEvent cut(button, cause);
   QCoreApplication::sendEvent(&widget, &cut);
-  if (!cut.isAccepted() && cause == TPressCancelEvent::pcPointerTaken && !alive.isNull()) LetGoOffItself(widget, button);
+  if (!cut.isAccepted() && cause == TPressCancelEvent::pcPointerTaken && !alive.isNull())
+    LetGoOffItself(widget, button);
 }
 
 // The mouse input of window as its widget takes it: at the same place, in

@@ -5,7 +5,8 @@
 // held input runs after it; a button held while a modal window is up clicks
 // only where the user let go over it, and one the program still takes for
 // down when the modal window goes comes up then without a click.
-// Covers: HeldInput.cpp.
+// Covers: HeldInput.cpp, InputQueue.cpp, PressUnderWay.cpp, HeldPointerInput.cpp,
+// PressCancel.cpp.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -1,11 +1,12 @@
-// A press whose pointer is taken from it ends there: a popup opened by the
-// keyboard (a menu, a combo box's list, a context menu) or another program
-// takes the pointer, and the release, if the window system sends one at all,
-// goes to the taker. The control comes up with no click, a repeating arrow
-// steps no further, and what the press had started (a chart's zoom rectangle
-// or pan) ends where the user had taken it, also when a step's question cut
-// the press off, never at a place the user did not reach.
-// Covers: platform/ui/HeldInput.cpp (the press under way), Controls.cpp and
+// A press whose pointer is taken from it is cut short there: a popup opened
+// by the keyboard (a menu, a combo box's list, a context menu) takes the
+// pointer, and the release, if the window system sends one at all, goes to
+// the popup. The control comes up with no click, a repeating arrow steps no
+// further (nor once another program has taken the focus), and what the press
+// had started (a chart's zoom rectangle or pan) ends where the user had taken
+// it, also when a step's question cut the press off, never at a place the
+// user did not reach. Keys typed during a step act after it as without it.
+// Covers: platform/ui/PressUnderWay.cpp, InputQueue.cpp (keys handed back), Controls.cpp and
 // analysis_ui/controls/SpinButtons.cpp (the repeats), chart/ChartControl.cpp
 // (the release that ends a drag).
 #include <gtest/gtest.h>
