@@ -138,7 +138,8 @@ void TInputQueue::After(QObject& owner, std::function<void()> action) {
 bool TInputQueue::RepeatWaits(QWidget& control, std::function<void()> resume) {
   const QWindow* window = control.window()->windowHandle();
   if (FHolds == 0 && (window == nullptr || !Blocked(*window))) return false;
-  // Runs as the hold ends or the window is unblocked, after what goes back then.
+  // Runs as the hold ends or the window is unblocked, after what goes back
+  // then.
   Later(control, std::move(resume));
   return true;
 }

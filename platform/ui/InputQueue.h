@@ -16,7 +16,8 @@
 //
 // The queue knows nothing of presses: the press under way (PressUnderWay.h)
 // asks it whether an input is being handed back, and has it queue a release
-// in its turn among the input.
+// in its turn among the input; the queue tells of a release it dropped with
+// a window that takes no input any more (OnReleaseDropped).
 //
 // Part of the hold of the user's input (HeldInput.h); nothing else uses it.
 //
