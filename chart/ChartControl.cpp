@@ -485,6 +485,26 @@ void TCustomChart::MouseUp(TMouseButton button, TShiftState shift, std::int32_t 
     if (t->Active()) t->ChartMouseEvent(cmeUp, button, shift, x, y);
 }
 
+void TCustomChart::MouseCancel(TMouseButton button) {
+  if (SizeIsEmpty()) return;
+  TCustomAxisPanel::MouseCancel(button);
+  TKivZoom& z = *Zoom();
+  if (z.Active && button == z.MouseButton()) {
+    z.Active = false;
+    DrawZoomRectangle();
+    z.Pen()->SetMode(pmCopy);
+    // Only a rectangle drawn down and to the right zooms: what a release
+    // elsewhere would do is undo the zoom, which the user did not ask for.
+    if (std::abs(z.X1 - z.X0) > z.MinimumPixels() && std::abs(z.Y1 - z.Y0) > z.MinimumPixels() && z.X0 < z.X1 &&
+        z.Y0 < z.Y1)
+      ZoomRect({z.X0, z.Y0, z.X1, z.Y1});
+    Invalidate();
+  }
+  if (button == FScrollMouseButton) Panning().Active = false;
+  for (TKivCustomTool* t : std::vector<TKivCustomTool*>(Tools().begin(), Tools().end()))
+    if (t->Active()) t->ChartMouseEvent(cmeCancel, button, 0, -1, -1);
+}
+
 bool TCustomChart::DoMouseWheel(TShiftState shift, std::int32_t wheelDelta, const TPoint& mousePos) {
   const bool handled = TCustomAxisPanel::DoMouseWheel(shift, wheelDelta, mousePos);
   if (SizeIsEmpty() || !WheelScrolls() || wheelDelta == 0) return handled;

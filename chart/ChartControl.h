@@ -161,6 +161,10 @@ class TCustomChart : public TCustomAxisPanel {
   void InternalDraw(const TRect& bounds) override;
   void MouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) override;
   void MouseUp(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) override;
+  // A zoom rectangle zooms to what was drawn, or is dropped where a release
+  // would undo the zoom; a pan stays where it was dragged; the tools are told
+  // (cmeCancel).
+  void MouseCancel(TMouseButton button) override;
   void MouseMove(TShiftState shift, std::int32_t x, std::int32_t y) override;
   bool DoMouseWheel(TShiftState shift, std::int32_t wheelDelta, const TPoint& mousePos) override;
   void Assign(const classlib::TPersistent& source) override;

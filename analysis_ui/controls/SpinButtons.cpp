@@ -16,6 +16,7 @@
 
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldInput.h"
+#include "platform/ui/PressCancel.h"
 
 namespace analysis_ui {
 
@@ -70,6 +71,19 @@ void TTimerSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) FHeldByMouse = false;
   QAbstractButton::mouseReleaseEvent(event);
   if (FRepeatTimer != nullptr) FRepeatTimer->stop();
+}
+
+bool TTimerSpeedButton::event(QEvent* event) {
+  // A press cut short, or held while another program took the focus: the
+  // button comes up without a click and repeats no further.
+  if (const ui::TPressCancelEvent* cut = ui::TPressCancelEvent::Of(*event)) {
+    if (cut->Button() == Qt::LeftButton) FHeldByMouse = false;
+    if (FRepeatTimer != nullptr) FRepeatTimer->stop();
+    ui::LetGoOffItself(*this, cut->Button());
+    event->accept();
+    return true;
+  }
+  return QAbstractButton::event(event);
 }
 
 void TTimerSpeedButton::hideEvent(QHideEvent* event) {

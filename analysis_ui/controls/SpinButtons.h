@@ -54,6 +54,9 @@ class TTimerSpeedButton : public QAbstractButton {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // A press cut short (ui::TPressCancelEvent) lets the button up with no
+  // click and ends the repeat.
+  bool event(QEvent* event) override;
   // Hidden while held, the button takes no release: it comes up and the
   // repeat ends, so that shown again it does not step by itself.
   void hideEvent(QHideEvent* event) override;

@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "analysis_ui/tools/MarkToolSupport.h"
 #include "analysis_ui/tools/MarkTools.h"
@@ -81,11 +82,17 @@ void TCursorMarkTool::ChartMouseEvent(chart::TChartMouseEvent Event, chart::TMou
   switch (Event) {
     case chart::cmeDown: CursorMouseDown(Shift, X, Y); break;
     case chart::cmeMove: CursorMouseMove(Shift, X, Y); break;
-    case chart::cmeUp: CursorMouseUp(Button, Shift, X, Y); break;
+    case chart::cmeUp:
+      if (std::exchange(FPressed, false)) CursorMouseUp(Button, Shift, X, Y);
+      break;
+    // No click: the press is forgotten, and a release that comes after all
+    // finds none to compare with.
+    case chart::cmeCancel: FPressed = false; break;
   }
 }
 
 void TCursorMarkTool::CursorMouseDown(chart::TShiftState Shift, std::int32_t X, std::int32_t Y) {
+  FPressed = true;
   FPressShift = Shift;
   FPressX = X;
   FPressY = Y;

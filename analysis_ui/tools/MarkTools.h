@@ -8,7 +8,8 @@
 // While CursorActive is on, the marks a click would place follow the mouse
 // as a preview (points of the mark series that the component does not keep);
 // a left click (press and release at one pixel) fixes them, a left double
-// click clears every mark. The spectrum mark cursor snaps to the peak under
+// click clears every mark. A press cut short (cmeCancel: a popup or a
+// question took the pointer) is no click, wherever it was. The spectrum mark cursor snaps to the peak under
 // the mouse and places one mark, a harmonic series, modulation side bands
 // (two clicks: the carrier, then a side band) or mode pairs (two clicks);
 // the signal mark cursor marks local maxima, minima, zero crossings or free
@@ -141,6 +142,8 @@ class TCursorMarkTool : public chart::TKivCustomToolSeries {
   double FCursorX = 0, FCursorY = 0;
   std::int32_t FCursorPixelX = -1, FCursorPixelY = -1;
   std::int32_t FMouseX = -1, FMouseY = -1;
+  // A press whose release has not come (nor its cut).
+  bool FPressed = false;
   chart::TShiftState FPressShift = 0;
   std::int32_t FPressX = 0, FPressY = 0;
 };

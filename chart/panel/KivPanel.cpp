@@ -274,6 +274,8 @@ void TCustomKivPanel::MouseMove(TShiftState shift, std::int32_t x, std::int32_t 
   if (!HasState(classlib::csDesigning)) BroadcastMouseEvent(meMove, mbLeft, shift, x, y);
 }
 
+void TCustomKivPanel::MouseCancel(TMouseButton) { FCancelMouse = false; }
+
 void TCustomKivPanel::CancelMouse() {
   RestoreCursor();
   if (FHost != nullptr) FHost->ReleaseMouse();

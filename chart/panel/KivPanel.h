@@ -193,6 +193,10 @@ class TCustomKivPanel : public classlib::TComponent {
   virtual void MouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);
   virtual void MouseMove(TShiftState shift, std::int32_t x, std::int32_t y);
+  // The press of button cut short (a popup or a question took the pointer):
+  // its release will not come. Nothing may take it for a click; a drag
+  // keeps what it last showed.
+  virtual void MouseCancel(TMouseButton button);
   void CancelMouse();
   TPoint GetCursorPos() const;
   // Marks the picture stale and paints it at once (Invalidate waits for the next paint).

@@ -142,7 +142,9 @@ void TColorLineTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton, TShif
       chart->SetCancelMouseFlag(FDragging);
       break;
     case cmeUp:
-      // Every release ends here, also one that dragged nothing.
+    case cmeCancel:
+      // Every release ends here, also one that dragged nothing; a cut one
+      // leaves the line where it was dragged.
       FDragging = false;
       if (!FDragRepaint) chart->Invalidate();
       DoEndDragLine();

@@ -167,7 +167,8 @@ void TCursorTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton, TShiftSt
         if (FDragging != 0) CancelChartMouse(chart);
       }
       break;
-    case cmeUp: FDragging = 0; break;
+    case cmeUp:
+    case cmeCancel: FDragging = 0; break;
     case cmeMove:
       if ((FDragging != 0 || FFollowMouse) && PointInRectInclusive(Bounds(), x, y)) {
         DrawOverChart();  // erases the lines where they were

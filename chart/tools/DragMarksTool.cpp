@@ -88,7 +88,8 @@ void TDragMarksTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton, TShif
         CancelChartMouse(chart);
       }
       break;
-    case cmeUp: EndDrag(); break;
+    case cmeUp:
+    case cmeCancel: EndDrag(); break;
   }
 }
 

@@ -53,7 +53,8 @@ void TDragPointTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton, TShif
     case cmeMove:
       if (FIndex != -1) DragTo(x, y);
       break;
-    case cmeUp: FIndex = -1; break;
+    case cmeUp:
+    case cmeCancel: FIndex = -1; break;  // the point stays where it was dragged
   }
 }
 

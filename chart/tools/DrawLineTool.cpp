@@ -317,7 +317,9 @@ void TDrawLineTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton button,
       if (OnDragLine) OnDragLine(*this);
       break;
     }
-    case cmeUp: {
+    case cmeUp:
+    case cmeCancel: {
+      // A cut press keeps the line as it was last drawn or dragged.
       if (button != FButton) break;
       if (FDragState != 0) {
         if (FSelected != nullptr) {

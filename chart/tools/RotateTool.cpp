@@ -129,6 +129,7 @@ void TRotateTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton button, T
       if (FDragging) Rotate(x, y);
       break;
     case cmeUp:
+    case cmeCancel:
       FDragging = false;
       if (FOutlined) {
         FOutlined = false;

@@ -18,7 +18,10 @@ class TChartAxis;
 class TChartSeries;
 
 enum TChartToolEvent : std::uint8_t { cteAfterDraw, cteBeforeDrawSeries, cteBeforeDraw };
-enum TChartMouseEvent : std::uint8_t { cmeDown, cmeMove, cmeUp };
+// cmeCancel: the press cut short, with no release to come (at no place,
+// x = y = -1): nothing takes it for a click, and a drag keeps what it last
+// showed.
+enum TChartMouseEvent : std::uint8_t { cmeDown, cmeMove, cmeUp, cmeCancel };
 
 class TKivCustomTool : public TCustomChartElement {
   ORVEL_CLASS_INFO

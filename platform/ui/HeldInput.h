@@ -1,35 +1,13 @@
-// The user's input while a long step runs: it waits. The step's loop leaves
-// it in the window system's queue, and the windows take it after the step.
-// A question the step asks runs a loop of its own, which would hand the
-// queued input to the windows the question blocks (they drop it) or to the
-// question itself (which it would answer): before such a question the input
-// queued so far is set aside, and so is the input still queued when the step
-// ends (a message after the step would block its windows just the same).
-// Once no step holds the input any more it goes, in the order it was typed,
-// to the windows it was aimed at, each as soon as no modal window blocks it;
-// what was aimed at a window hidden or disabled meanwhile is dropped, as a
-// window system gives nothing to such a window.
-// A press is input too: the widget that took it gets its release where the
-// user let go, whatever blocked its window meanwhile. A release that reached
-// no one because a question blocked the window (the toolkit drops it, and the
-// question clears its note of the widget under the press) reaches that
-// widget in its turn among the input: where the pointer is once the question
-// has gone, if the pointer has reached no other window meanwhile; otherwise
-// where the user let go cannot be told, and the widget is let go where it
-// acts on nothing the user did not reach: a button just off itself, with no
-// click; anything else where the pointer last was for it (a chart's zoom
-// rectangle or pan ends as drawn so far). A press that the toolkit still
-// takes for down when the question goes ends then too, so: the window
-// system may never send its release (under X it reaches no window of the
-// program once another grab has taken the pointer), and nothing may act on
-// a button state merely assumed; a user still holding the button presses
-// again. So does a press whose pointer is taken otherwise, at once: by a
-// popup (a menu or a combo box's list opened by the keyboard, a context menu
-// by the Menu key; not one that the press itself opens) or by another
-// program (no window of the program is active any more). A control that repeats by itself while held down (a spin arrow)
-// waits while the input is held or a modal window blocks its own, and goes
-// on only once that input has reached the windows (RepeatWaits): a release
-// among it ends the repeat first, so after a question no repeat goes on.
+// The user's input while a long step runs: it waits, and goes to the
+// windows it was aimed at after the step, in the order it was typed. Three
+// rooms hold it, each opening with what it does:
+// - InputQueue.h: the hold and its queue, what is set aside before a
+//   question and handed back after the step, and what waits for it;
+// - PressUnderWay.h: the press followed to its release, or cut short
+//   (PressCancel.h: cancelled, never completed) where a question, a popup,
+//   a step's hand-back or another program took it;
+// - HeldPointerInput.h: the pointer's input kept by value and sent again.
+// This file is what the windows use of them.
 //
 // Tested by: platform/ui/tests/HeldInputTest.cpp,
 // workbench/forms/tests/PointerTakenTest.cpp

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/HeldInput.h"
+#include "platform/ui/PressCancel.h"
 
 namespace workbench {
 
@@ -57,6 +58,17 @@ class TSpinArrow : public QToolButton {
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton) LetGo();
     QToolButton::mouseReleaseEvent(event);
+  }
+  bool event(QEvent* event) override {
+    // A press cut short, or held while another program took the focus: the
+    // arrow comes up without a click and repeats no further.
+    if (const ui::TPressCancelEvent* cut = ui::TPressCancelEvent::Of(*event)) {
+      if (cut->Button() == Qt::LeftButton) LetGo();
+      ui::LetGoOffItself(*this, cut->Button());
+      event->accept();
+      return true;
+    }
+    return QToolButton::event(event);
   }
   void hideEvent(QHideEvent* event) override {
     // A hidden button takes no release either, and the toolkit would show it

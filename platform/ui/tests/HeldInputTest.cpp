@@ -5,7 +5,8 @@
 // held input runs after it; a button held while a modal window is up clicks
 // only where the user let go over it, and one the program still takes for
 // down when the modal window goes comes up then without a click.
-// Covers: HeldInput.cpp.
+// Covers: HeldInput.cpp, InputQueue.cpp, PressUnderWay.cpp, HeldPointerInput.cpp,
+// PressCancel.cpp.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -21,8 +24,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/HeldInput.h"
+#include "platform/ui/PressCancel.h"
 #include "platform/ui/testing/QueuedInput.h"
 
 namespace ui {
@@ -280,6 +285,80 @@ TEST(HeldInput, AReleaseUnderAModalWindowClicksOnlyWhereTheUserLetGo) {
     EXPECT_TRUE(WaitFor([&] { return !window.Held->isDown(); }));
     QTest::qWait(50);
     EXPECT_EQ(window.Clicks, c.Clicks);
+  }
+}
+
+// A widget of the program's own that acts on a release: it records the
+// releases it gets and the cuts it is told of, and takes the cut when asked
+// to (else the hold lets it go off itself).
+struct TReleaseRecorder : QWidget {
+  bool TakesTheCut = true;
+  std::vector<QPoint> Releases;
+  std::vector<TPressCancelEvent::TCause> Cuts;
+  explicit TReleaseRecorder(QWidget* parent) : QWidget(parent) {}
+  bool event(QEvent* event) override {
+    if (const TPressCancelEvent* cut = TPressCancelEvent::Of(*event)) {
+      Cuts.push_back(cut->Cause());
+      if (TakesTheCut) event->accept();
+      return true;
+    }
+    return QWidget::event(event);
+  }
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+  void mouseReleaseEvent(QMouseEvent* event) override { Releases.push_back(event->position().toPoint()); }
+};
+
+// A popup that takes the pointer cuts the press short: the widget is told,
+// and gets no release where the press was (a mark cursor would take one
+// there for a click); a widget that does not take the cut is let go just off
+// itself. Another program taking the focus is told too, and the press goes
+// on to the release the user makes.
+TEST(HeldInput, APressCutShortIsToldAndNeverLetGoWhereItWas) {
+  struct TCase {
+    const char* Name;
+    bool TakesTheCut, AnotherProgram;
+  };
+  const TCase cases[] = {
+      {"a popup, the cut taken", true, false},
+      {"a popup, the cut not taken", false, false},
+      {"another program", true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPressWindow window;
+    auto* recorder = new TReleaseRecorder(&window);
+    recorder->TakesTheCut = c.TakesTheCut;
+    recorder->setGeometry(10, 100, 200, 80);
+    recorder->show();
+    QWindow* handle = window.windowHandle();
+    const QPoint at = window.At(*recorder);
+    QCursor::setPos(handle->mapToGlobal(at));
+    QueuePress(handle, at);
+    QTest::qWait(50);
+    QMenu menu;
+    menu.addAction("Open");
+    if (c.AnotherProgram)
+      QWindowSystemInterface::handleWindowActivated<TQueued>(nullptr, Qt::ActiveWindowFocusReason);
+    else
+      menu.popup(TPressWindow::ScreenAt(window));
+    ASSERT_TRUE(WaitFor([&] { return !recorder->Cuts.empty(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(recorder->Cuts.front(),
+              c.AnotherProgram ? TPressCancelEvent::pcFocusLost : TPressCancelEvent::pcPointerTaken);
+    if (c.TakesTheCut) {
+      EXPECT_TRUE(recorder->Releases.empty());
+    } else {
+      ASSERT_EQ(recorder->Releases.size(), 1U);
+      EXPECT_EQ(recorder->Releases.front(), QPoint(-1, -1));
+    }
+    if (!c.AnotherProgram) continue;
+    // The user lets go where the press was: that release is the user's own.
+    QueueRelease(handle, at);
+    EXPECT_TRUE(WaitFor([&] { return !recorder->Releases.empty(); }));
+    ASSERT_EQ(recorder->Releases.size(), 1U);
+    EXPECT_EQ(recorder->Releases.front(), recorder->rect().center());
+    QWindowSystemInterface::handleWindowActivated<TQueued>(handle, Qt::ActiveWindowFocusReason);
+    EXPECT_TRUE(WaitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
   }
 }
 

@@ -6,7 +6,7 @@
 // then, with no click: its release may never come),
 // a step asked for meanwhile waits for the running one, their messages reach
 // the user on the GUI thread, their failures reach the caller.
-// Covers: BackgroundStep.cpp, platform/ui/HeldInput.cpp.
+// Covers: BackgroundStep.cpp, platform/ui/HeldInput.cpp, InputQueue.cpp.
 #include <gtest/gtest.h>
 
 #include <QAction>

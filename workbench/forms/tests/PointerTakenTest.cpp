@@ -1,11 +1,12 @@
-// A press whose pointer is taken from it ends there: a popup opened by the
-// keyboard (a menu, a combo box's list, a context menu) or another program
-// takes the pointer, and the release, if the window system sends one at all,
-// goes to the taker. The control comes up with no click, a repeating arrow
-// steps no further, and what the press had started (a chart's zoom rectangle
-// or pan) ends where the user had taken it, also when a step's question cut
-// the press off, never at a place the user did not reach.
-// Covers: platform/ui/HeldInput.cpp (the press under way), Controls.cpp and
+// A press whose pointer is taken from it is cut short there: a popup opened
+// by the keyboard (a menu, a combo box's list, a context menu) takes the
+// pointer, and the release, if the window system sends one at all, goes to
+// the popup. The control comes up with no click, a repeating arrow steps no
+// further (nor once another program has taken the focus), and what the press
+// had started (a chart's zoom rectangle or pan) ends where the user had taken
+// it, also when a step's question cut the press off, never at a place the
+// user did not reach. Keys typed during a step act after it as without it.
+// Covers: platform/ui/PressUnderWay.cpp, InputQueue.cpp (keys handed back), Controls.cpp and
 // analysis_ui/controls/SpinButtons.cpp (the repeats), chart/ChartControl.cpp
 // (the release that ends a drag).
 #include <gtest/gtest.h>
@@ -215,6 +216,52 @@ TEST(PointerTaken, APopupThatThePressOpensTakesItsRelease) {
   ui::QueueRelease(popup->windowHandle(), popup->mapFromGlobal(at));
   EXPECT_TRUE(WaitUntil([&] { return window.Combo->currentIndex() == 2; }, 5000));
   EXPECT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+}
+
+// Keys typed during a step act after it as they would have without it: Alt
+// then Down open the menu bar's menu (the spin edit with the focus keeps its
+// value). A press on the speed button typed before them comes back with
+// them in one batch: the menu is no popup of the press's own, so it takes
+// the press, and the arrow repeats no further.
+TEST(PointerTaken, AltAndDownTypedDuringAStepOpenTheMenuAfterIt) {
+  for (const bool pressed : {false, true}) {
+    SCOPED_TRACE(pressed ? "a press on the speed button first" : "the keys alone");
+    TRepeatsWindow window;
+    QWindow* handle = window.windowHandle();
+    window.Edit->setFocus();
+    QAbstractButton* arrow = window.Spin->UpButton();
+    ui::TQtUserDialogs dialogs;
+    std::atomic<bool> typed{false};
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (typed) return;
+      if (pressed) {
+        QCursor::setPos(CentreOnScreen(*arrow));
+        ui::QueuePress(handle, arrow->mapTo(&window, arrow->rect().center()));
+      }
+      ui::QueueKey(handle, Qt::Key_Alt);
+      ui::QueueKey(handle, Qt::Key_Down);
+      typed = true;
+    });
+    user.start(50);
+    RunStep(window, dialogs, [&](TUserMessages&) {
+      WorkerWaitsFor(typed);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    user.stop();
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+    EXPECT_EQ(QApplication::activePopupWidget(), window.File);
+    EXPECT_EQ(window.Edit->Value(), 500);
+    // Long enough for several repeats.
+    QTest::qWait(600);
+    const int whileOpen = window.Clicks;
+    EXPECT_LE(whileOpen, 1);
+    ui::QueueKey(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+    QTest::qWait(600);
+    EXPECT_EQ(window.Clicks, whileOpen) << "after the menu";
+    EXPECT_FALSE(arrow->isDown());
+  }
 }
 
 // A window with a chart of ten points, the zoom by the left button and the
