@@ -132,6 +132,8 @@ void TPressUnderWay::WidgetTakes(QWidget& widget) {
 // window's going cuts it. A popup that the press's own delivery opens (a
 // combo box, a tool button's or a menu bar's menu) takes the press over by
 // design and cuts nothing.
+void TPressUnderWay::PointerReached(QWindow& window) { FPointerWindow = &window; }
+
 void TPressUnderWay::PopupShown() {
   if (FWidget.isNull() || FSetAside || FOpening || !Down(FButton)) return;
   CutShortLater(TPressCancelEvent::pcPointerTaken);

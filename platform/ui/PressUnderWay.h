@@ -65,7 +65,7 @@ class TPressUnderWay {
   // A press or a double click that reached widget.
   void WidgetTakes(QWidget& widget);
   // The user's pointer reached window.
-  void PointerReached(QWindow& window) { FPointerWindow = &window; }
+  void PointerReached(QWindow& window);
   // A popup came up: it takes the pointer.
   void PopupShown();
   // Another program took the focus.
