@@ -51,6 +51,13 @@ struct THistoryColumns {
     Times.reserve(n);
     Volumes.reserve(n);
   }
+  // Room for n bars that are written next, faulted in at once.
+  void ReserveToWrite(std::size_t n) {
+    for (auto* column : {&Prices.X, &Prices.Open, &Prices.High, &Prices.Low, &Prices.Close})
+      classlib::ReserveToWrite(*column, n);
+    classlib::ReserveToWrite(Times, n);
+    classlib::ReserveToWrite(Volumes, n);
+  }
   void push_back(const THistoryBar& bar) {
     Prices.push_back({static_cast<double>(Times.size() + 1), bar.Open, bar.High, bar.Low, bar.Close});
     Times.push_back(bar.Time);

@@ -77,7 +77,7 @@ constexpr std::int64_t BarsPerBlock = 8192;
 THistoryColumns ReadBars(classlib::TFileStream& file, const TBarLayout& layout, std::size_t count) {
   // Appended, not sized and overwritten: each array is touched once.
   THistoryColumns columns;
-  columns.reserve(count);
+  columns.ReserveToWrite(count);
   TPriceColumns& prices = columns.Prices;
   std::vector<std::uint8_t> block(static_cast<std::size_t>(BarsPerBlock * layout.Size));
   for (std::size_t first = 0; first < count; first += BarsPerBlock) {
