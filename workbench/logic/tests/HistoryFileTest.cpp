@@ -3,9 +3,6 @@
 // a file read again that holds the loaded history or has changed on disk since,
 // and the bar and file labels.
 // Covers: HistoryFile.cpp.
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +13,7 @@
 #include "workbench/logic/FileErrors.h"
 #include "workbench/logic/HistoryFile.h"
 #include "workbench/logic/formRemezPreview.h"
+#include "workbench/logic/testing/FileTimeStamps.h"
 #include "workbench/logic/testing/HistoryFileBuilder.h"
 #include "testing/TestSupport.h"
 #include "workbench/logic/tests/ScriptedMessages.h"
@@ -361,24 +359,10 @@ THistoryFileSpec BlocksOfBars() {
   return spec;
 }
 
-// The file's time stamps set to `seconds` after those it has.
-void ShiftTimeStamps(const std::string& path, long seconds) {
-  struct stat status {};
-  ASSERT_EQ(stat(path.c_str(), &status), 0);
-  timespec times[2] = {status.st_atim, status.st_mtim};
-  times[0].tv_sec += seconds;
-  times[1].tv_sec += seconds;
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
+using testing::ShiftTimeStamps;
 
-// Rewrites the file from spec in place, then gives it back the time stamps it
-// had: only its change time tells of the write.
 void RewriteKeepingTimeStamps(const std::string& path, const THistoryFileSpec& spec) {
-  struct stat status {};
-  ASSERT_EQ(stat(path.c_str(), &status), 0);
-  orvel::testing::PutFile(path, HistoryFileBytes(spec));
-  const timespec times[2] = {status.st_atim, status.st_mtim};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  testing::WriteKeepingTimeStamps(path, HistoryFileBytes(spec));
 }
 
 TEST(HistoryFile, AFileChangedOnDiskSinceItWasLoadedIsReadAgain) {
