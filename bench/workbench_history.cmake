@@ -5,3 +5,6 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(workbench_history_bench ${CMAKE_CURRENT_LIST_DIR}/workbench_history_bench.cpp)
 target_link_libraries(workbench_history_bench PRIVATE orvel::workbench_forms Qt6::Test)
+# The peer, numpy and scipy, each run in a fresh Python process.
+target_compile_definitions(workbench_history_bench PRIVATE ORVEL_PYTHON="${ORVEL_PYTHON}"
+  ORVEL_HISTORY_PEER="${CMAKE_CURRENT_LIST_DIR}/workbench_history_peer.py")

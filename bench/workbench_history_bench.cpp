@@ -18,6 +18,17 @@
 // process that gives none. The histories (bench/SyntheticHistory.h) go into
 // ORVEL_BENCH_DIR, else a temporary folder (bench/BenchFolder.h).
 //
+// Beside each run of the program, alternating with it (the program first in
+// even runs, the peer in odd ones) and with the same huge pages, its peer runs
+// in a fresh process: numpy and scipy doing the same work as a first call
+// (bench/workbench_history_peer.py: the history's load into its columns, the
+// FFT of the closes that "Расчет" takes, the filter of the closes by the
+// designed taps), timed inside Python around that work. The figures are the
+// medians of both sides and the ratios of the medians. Before the runs of a
+// size, one run of the program writes what it computed (the closes column,
+// the first comparison row's output, the spectrum) and the peer checks them
+// against its own within their error bounds; a difference ends the bench.
+//
 // The sizes of --xvfb-sizes also run once more each way on a real X display:
 // an Xvfb server of 1600 x 1000, the windows on it, and a probe in another
 // process that asks them for the X clipboard they own (copied at the start)
@@ -39,6 +50,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -50,10 +62,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,8 +79,11 @@
 #include "analysis_ui/AnalysisUiInit.h"
 #include "chart/ChartEngine.h"
 #include "chart/series/FastLineSeries.h"
+#include "numeric/Vec.h"
 #include "platform/classlib/Threads.h"
 #include "signal/SignalInit.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
+#include "signal/generators/SignalGenerator.h"
 #include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/FormCompareBruteForce.h"
@@ -195,9 +212,37 @@ const char* const StepNames[] = {
 };
 constexpr int StepCount = 9;
 
+// Writes count doubles into the file, little-endian as the machine's.
+void WriteDoubles(const std::string& fileName, const double* values, std::size_t count) {
+  std::ofstream(fileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(values), static_cast<std::streamsize>(count * sizeof(double)));
+}
+
+// What the windows computed, for the peer's checks (bench/workbench_history_peer.py).
+void DumpOutputs(const std::string& folder, TfrmCompare& compare, TfrmSpectrum& spectrum) {
+  const std::span<const double> closes = History.Bars.Close();
+  WriteDoubles(folder + "/closes.f64", closes.data(), closes.size());
+  const TCoefficientRecord& taps = compare.Table().Rows()[0].Coefficients;
+  WriteDoubles(folder + "/taps.f64", taps.Coef.data(), static_cast<std::size_t>(taps.Count));
+  // The row's points: at X = bar + 1, the taps' sum there.
+  const chart::TFastLineSeries& row = *compare.RowSeries(0);
+  std::vector<double> rowBars, rowValues;
+  for (int i = 0; i < row.Count(); ++i) {
+    rowBars.push_back(row.XValues()->Value(i) - 1);
+    rowValues.push_back(row.YValues()->Value(i));
+  }
+  WriteDoubles(folder + "/filter_bars.f64", rowBars.data(), rowBars.size());
+  WriteDoubles(folder + "/filter.f64", rowValues.data(), rowValues.size());
+  const numeric::TVec& taken = spectrum.SignalGenerator().Data();
+  WriteDoubles(folder + "/spectrum_closes.f64", taken.Values(), static_cast<std::size_t>(taken.Length()));
+  const numeric::TVec& power = spectrum.SpectrumAnalyzer().Amplt();
+  WriteDoubles(folder + "/spectrum.f64", power.Values(), static_cast<std::size_t>(power.Length()));
+}
+
 // One run over the history in a fresh workbench; prints its steps, then
 // "memory <rss at start KiB> <rss with the three windows KiB> <peak KiB>".
-int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDisplay) {
+// With a dump folder, then writes what the windows computed into it.
+int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDisplay, const std::string& dump) {
   const std::string folder = fileName.substr(0, fileName.find_last_of('/') + 1);
   TBenchDialogs dialogs;
   // The settings of the own exchange, which designs on the generator's thread.
@@ -268,6 +313,7 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
 
   std::printf("memory %.0f %.0f %.0f\n", rssStart, rssWindows, StatusKiB("VmHWM:"));
   std::fflush(stdout);
+  if (!dump.empty()) DumpOutputs(dump, compare, spectrum);
   main.reset();
   WaitForDesignThreads();
   WaitForSearchThreads();
@@ -346,11 +392,55 @@ bool ParseRun(const std::string& out, TRunResult& run) {
   return std::all_of(run.Gap.begin(), run.Gap.end(), [](double g) { return g >= 0; }) && run.Peak > 0;
 }
 
-QStringList ChildArguments(const std::string& fileName, int bars, int searchSeconds, bool noHugePages) {
+QStringList ChildArguments(const std::string& fileName, int bars, int searchSeconds, bool noHugePages,
+                           const std::string& dump = {}) {
   QStringList args{"--child=" + QString::fromStdString(fileName), "--bars=" + QString::number(bars),
                    "--search-seconds=" + QString::number(searchSeconds)};
   if (noHugePages) args << "--no-huge-pages";
+  if (!dump.empty()) args << "--dump=" + QString::fromStdString(dump);
   return args;
+}
+
+// The peer's figures of one run (ms), -1 where it printed none.
+struct TPeerRun {
+  double Load = -1, Fft = -1, Fir = -1;
+};
+
+// A Python process of the peer (ORVEL_PYTHON, bench/workbench_history_peer.py) on this core,
+// without huge pages when asked (set before Python starts), one OpenBLAS thread.
+void StartPeer(QProcess& peer, const QStringList& arguments, bool noHugePages) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("OPENBLAS_NUM_THREADS", "1");
+  env.insert("OMP_NUM_THREADS", "1");
+  peer.setProcessEnvironment(env);
+  peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  if (noHugePages)
+    peer.setChildProcessModifier([] {
+      if (prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) _exit(2);
+    });
+  peer.start(ORVEL_PYTHON, QStringList{ORVEL_HISTORY_PEER} + arguments);
+}
+
+bool RunPeer(const std::string& fileName, const std::string& taps, bool noHugePages, TPeerRun& run) {
+  QProcess peer;
+  StartPeer(peer, {"run", QString::fromStdString(fileName), QString::fromStdString(taps)}, noHugePages);
+  if (!peer.waitForFinished(-1) || peer.exitCode() != 0) return false;
+  std::istringstream in(peer.readAllStandardOutput().toStdString());
+  std::string word;
+  double ms = 0;
+  while (in >> word >> ms) (word == "load" ? run.Load : word == "fft" ? run.Fft : run.Fir) = ms;
+  return run.Load >= 0 && run.Fft >= 0 && run.Fir >= 0;
+}
+
+// The peer's checks of what a run of the program wrote into folder; prints them.
+bool CheckOutputs(const std::string& fileName, const std::string& folder) {
+  QProcess peer;
+  StartPeer(peer, {"check", QString::fromStdString(fileName), QString::fromStdString(folder)}, false);
+  if (!peer.waitForFinished(-1)) return false;
+  std::istringstream in(peer.readAllStandardOutput().toStdString());
+  for (std::string line; std::getline(in, line);) std::printf("  outputs agree: %s\n", line.c_str());
+  std::fflush(stdout);
+  return peer.exitStatus() == QProcess::NormalExit && peer.exitCode() == 0;
 }
 
 // Longest probe wait that overlaps [start, end] of each step.
@@ -403,6 +493,42 @@ int RunOnDisplay(const char* self, const std::string& fileName, int bars, int se
   return 0;
 }
 
+// The peer's figures beside the program's: the medians and maxima of its
+// runs, and the ratio of the program's median wall time of a step to the
+// peer's median of the same work.
+void PrintPeer(const std::vector<TRunResult>& results, const std::vector<TPeerRun>& peers) {
+  const auto peerSpread = [&](double TPeerRun::*figure) {
+    std::vector<double> values;
+    for (const TPeerRun& run : peers) values.push_back(run.*figure);
+    return MedianMaxOf(values);
+  };
+  const auto wall = [&](int step) {
+    std::vector<double> values;
+    for (const TRunResult& run : results) values.push_back(run.Wall[std::size_t(step)]);
+    return MedianMaxOf(values).Median;
+  };
+  const TMedianMax load = peerSpread(&TPeerRun::Load), fft = peerSpread(&TPeerRun::Fft),
+                   fir = peerSpread(&TPeerRun::Fir);
+  std::printf("  numpy/scipy, a fresh process a run, as a first call (ms): %21s %8s\n", "median", "max");
+  std::printf("  %s %12.0f %8.0f\n", Padded("load: np.fromfile, five float64 columns, int32 times", 59).c_str(),
+              load.Median, load.Max);
+  std::printf("  %s %12.0f %8.0f\n", Padded("FFT: scipy.fft.rfft of the closes at 2^k, |X|^2", 59).c_str(), fft.Median,
+              fft.Max);
+  std::printf("  %s %12.0f %8.0f\n", Padded("FIR: scipy.signal.lfilter of the closes by the taps", 59).c_str(),
+              fir.Median, fir.Max);
+  struct TRatio {
+    int Step;
+    const char* Peer;
+    double PeerMs;
+  };
+  const TRatio ratios[] = {{0, "load", load.Median}, {6, "load", load.Median}, {7, "FFT", fft.Median},
+                           {2, "FIR", fir.Median},   {3, "FIR", fir.Median},  {5, "FIR", fir.Median}};
+  std::printf("  ratio of the medians, the step's wall time to the peer's:\n");
+  for (const TRatio& r : ratios)
+    std::printf("  %s %8.2f  (%.0f / %.0f ms)\n", Padded((std::string(StepNames[r.Step]) + " / " + r.Peer).c_str(), 45).c_str(),
+                wall(r.Step) / r.PeerMs, wall(r.Step), r.PeerMs);
+}
+
 int RunParent(const char* self, const std::vector<int>& sizes, int runs, int searchSeconds,
               const std::vector<int>& displaySizes) {
   const char* cpuText = std::getenv("ORVEL_BENCH_CPU");
@@ -416,19 +542,43 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
   for (const int bars : sizes) {
     const std::string fileName = folder.Path("SYNTH" + std::to_string(bars) + ".hst");
     orvel_bench::WriteSyntheticHistory(fileName, bars);
+    // The first run writes what the windows computed, and the peer checks it
+    // before any of its own runs.
+    const std::string dump = folder.Path("outputs-" + std::to_string(bars));
+    std::filesystem::create_directories(dump);
+    bool checked = false;
     for (const bool noHugePages : {false, true}) {
       std::vector<TRunResult> results;
+      std::vector<TPeerRun> peers;
       for (int r = 0; r < runs; ++r) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(self, ChildArguments(fileName, bars, searchSeconds, noHugePages));
-        TRunResult run;
-        if (!child.waitForFinished(-1) || child.exitCode() != 0 ||
-            !ParseRun(child.readAllStandardOutput().toStdString(), run)) {
-          std::fprintf(stderr, "run %d of %d bars failed\n", r, bars);
-          return 1;
-        }
-        results.push_back(run);
+        const auto program = [&] {
+          QProcess child;
+          child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+          child.start(self, ChildArguments(fileName, bars, searchSeconds, noHugePages, checked ? "" : dump));
+          TRunResult run;
+          if (!child.waitForFinished(-1) || child.exitCode() != 0 ||
+              !ParseRun(child.readAllStandardOutput().toStdString(), run)) {
+            std::fprintf(stderr, "run %d of %d bars failed\n", r, bars);
+            return false;
+          }
+          results.push_back(run);
+          if (!checked && !CheckOutputs(fileName, dump)) {
+            std::fprintf(stderr, "the program's outputs over %d bars disagree with the peer's\n", bars);
+            return false;
+          }
+          checked = true;
+          return true;
+        };
+        const auto peer = [&] {
+          TPeerRun run;
+          if (!RunPeer(fileName, dump + "/taps.f64", noHugePages, run)) {
+            std::fprintf(stderr, "the peer's run %d of %d bars failed\n", r, bars);
+            return false;
+          }
+          peers.push_back(run);
+          return true;
+        };
+        if (!(r % 2 == 0 ? program() && peer() : peer() && program())) return 1;
       }
       std::printf("\n%d bars, %s huge pages, offscreen (ms):\n  %-34s %8s %8s %12s %8s\n", bars,
                   noHugePages ? "without" : "with", "", "stall", "max", "wall", "max");
@@ -442,6 +592,7 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
         std::printf("  %s %8.0f %8.0f %12.0f %8.0f\n", Padded(StepNames[i], 34).c_str(), s.Median, s.Max, w.Median,
                     w.Max);
       }
+      PrintPeer(results, peers);
       std::vector<double> perBar, peak;
       for (const TRunResult& run : results) {
         perBar.push_back((run.RssWindows - run.RssStart) * 1024 / bars);
@@ -475,7 +626,7 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string child, probe, sizes = "100000,1000000,4000000", displaySizes = "4000000";
+  std::string child, probe, dump, sizes = "100000,1000000,4000000", displaySizes = "4000000";
   int runs = 3, bars = 0, searchSeconds = 30;
   bool noHugePages = false, onDisplay = false;
   for (int i = 1; i < argc; ++i) {
@@ -486,6 +637,7 @@ int main(int argc, char** argv) {
     };
     if (auto v = value("--child=")) child = *v;
     if (auto v = value("--probe=")) probe = *v;
+    if (auto v = value("--dump=")) dump = *v;
     if (auto v = value("--sizes=")) sizes = *v;
     if (auto v = value("--xvfb-sizes=")) displaySizes = *v;
     if (auto v = value("--runs=")) runs = std::max(1, std::stoi(*v));
@@ -513,7 +665,7 @@ int main(int argc, char** argv) {
   chart::InitChartEngine();
   sig::InitSignal();
   analysis_ui::InitAnalysisUi();
-  const int result = RunChild(child, bars, searchSeconds, onDisplay);
+  const int result = RunChild(child, bars, searchSeconds, onDisplay, dump);
   analysis_ui::DoneAnalysisUi();
   sig::DoneSignal();
   chart::DoneChartEngine();
