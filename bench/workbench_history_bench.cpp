@@ -8,8 +8,8 @@
 // thread did not answer meanwhile: a timer of the window's own thread, every
 // 5 ms, notes the gaps between its ticks, and the longest one up to the end of
 // the wall time counts, so that no stall is longer than its step. With the
-// resident memory the windows add per bar of the history, and the peak of the
-// process.
+// resident memory the windows add per bar of the history, the peak of each
+// step above the memory resident as it began, and the peak of the process.
 //
 // Each run is a process of its own on one pinned core (ORVEL_BENCH_CPU, else
 // the last core this process may use), so that every Open is a first one;
@@ -183,14 +183,38 @@ bool WaitUntil(Done done, int limitMs = 600000) {
   return held;
 }
 
+// The peak of the resident memory over each step, above what was resident as
+// it began, and over the whole session: the kernel's peak (VmHWM) is set back
+// to the memory resident now at each step's start ("5" into
+// /proc/self/clear_refs), the session's kept here.
+class TPeakWatch {
+ public:
+  void Begin() {
+    FSession = std::max(FSession, StatusKiB("VmHWM:"));
+    std::ofstream("/proc/self/clear_refs") << "5";
+    FStart = StatusKiB("VmRSS:");
+  }
+  // KiB above the start.
+  double Growth() {
+    const double peak = StatusKiB("VmHWM:");
+    FSession = std::max(FSession, peak);
+    return std::max(peak - FStart, 0.0);
+  }
+  double Session() { return std::max(FSession, StatusKiB("VmHWM:")); }
+
+ private:
+  double FSession = 0, FStart = 0;
+};
+
 // One step as the user waits for it: from the command to its result on the
 // screen (its wall time), that is in place and then repainted: the repaint
 // it left waits in the event loop's queue, and runs from there at once. Its
 // stall is the longest gap of the probe over the same time. Then 50 ms of an
 // idle event loop, for what the step left beside. Prints "step <index>
-// <longest unanswered ms> <wall ms> <start> <end>".
+// <longest unanswered ms> <wall ms> <start> <end> <peak growth KiB>".
 template <class Trigger, class Done>
-void Step(int index, TAnswerProbe& probe, Trigger trigger, Done done) {
+void Step(int index, TAnswerProbe& probe, TPeakWatch& peak, Trigger trigger, Done done) {
+  peak.Begin();
   const double start = MonotonicMs();
   probe.Reset(start);
   trigger();
@@ -200,7 +224,7 @@ void Step(int index, TAnswerProbe& probe, Trigger trigger, Done done) {
   }
   QCoreApplication::sendPostedEvents();
   const double end = MonotonicMs();
-  std::printf("step %d %.1f %.1f %.3f %.3f\n", index, probe.MaxGap(end), end - start, start, end);
+  std::printf("step %d %.1f %.1f %.3f %.3f %.0f\n", index, probe.MaxGap(end), end - start, start, end, peak.Growth());
   std::fflush(stdout);
   QTest::qWait(50);
 }
@@ -267,19 +291,20 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
     QTest::qWait(500);
   }
   TAnswerProbe probe;
+  TPeakWatch peak;
   const double rssStart = StatusKiB("VmRSS:");
 
   dialogs.Files = {fileName};
-  Step(0, probe, [&] { main->actFileOpen->trigger(); }, [&] { return g.PriceChart().Bars.size() == std::size_t(bars); });
-  Step(1, probe, [&] { g.ButtonStart->click(); },
+  Step(0, probe, peak, [&] { main->actFileOpen->trigger(); }, [&] { return g.PriceChart().Bars.size() == std::size_t(bars); });
+  Step(1, probe, peak, [&] { g.ButtonStart->click(); },
        [&] { return !g.DesignRunning() && g.Preview().Bars.size() == std::size_t(bars) && !StepRunning(); });
-  Step(2, probe, [&] { g.actChartCompare->trigger(); },
+  Step(2, probe, peak, [&] { g.actChartCompare->trigger(); },
        [&] { return main->FindChildWindow("frmcompare") != nullptr && !StepRunning(); });
   auto& compare = *dynamic_cast<TfrmCompare*>(main->FindChildWindow("frmcompare"));
   main->actFormRemez->trigger();
-  Step(3, probe, [&] { g.actChartCompare->trigger(); }, [&] { return compare.Table().Count() == 2; });
+  Step(3, probe, peak, [&] { g.actChartCompare->trigger(); }, [&] { return compare.Table().Count() == 2; });
   dialogs.Files = {fileName};
-  Step(4, probe, [&] { main->actFileOpen->trigger(); }, [&] { return !StepRunning(); });
+  Step(4, probe, peak, [&] { main->actFileOpen->trigger(); }, [&] { return !StepRunning(); });
   // The generator's indicator as MQL 4 text, imported back.
   g.FIRTextMode->SetItemIndex(tmMQL4);
   g.FIRTextModeClick();
@@ -287,13 +312,13 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
   std::ofstream(mql, std::ios::binary) << g.Memo1->toPlainText().toStdString();
   main->actFormCompare->trigger();
   dialogs.Files = {mql};
-  Step(5, probe, [&] { main->actFileOpen->trigger(); }, [&] { return compare.Table().Count() == 3; });
+  Step(5, probe, peak, [&] { main->actFileOpen->trigger(); }, [&] { return compare.Table().Count() == 3; });
   std::remove(mql.c_str());
   main->actFormSpectrum->trigger();
   dialogs.Files = {fileName};
-  Step(6, probe, [&] { main->actFileOpen->trigger(); }, [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars); });
+  Step(6, probe, peak, [&] { main->actFileOpen->trigger(); }, [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars); });
   const double rssWindows = StatusKiB("VmRSS:");
-  Step(7, probe, [&] { spectrum.btnCalc->click(); }, [&] { return spectrum.Series3->Count() > 0 && !StepRunning(); });
+  Step(7, probe, peak, [&] { spectrum.btnCalc->click(); }, [&] { return spectrum.Series3->Count() > 0 && !StepRunning(); });
 
   // The search: started in its dialog, cancelled after searchSeconds, closed.
   main->actFormCompare->trigger();
@@ -308,10 +333,10 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
       search.btnClose->click();
     });
   });
-  Step(8, probe, [&] { compare.actBeginCompare->trigger(); }, [&] { return !search.isVisible(); });
+  Step(8, probe, peak, [&] { compare.actBeginCompare->trigger(); }, [&] { return !search.isVisible(); });
   if (!searchStarted) std::fprintf(stderr, "the search did not start\n");
 
-  std::printf("memory %.0f %.0f %.0f\n", rssStart, rssWindows, StatusKiB("VmHWM:"));
+  std::printf("memory %.0f %.0f %.0f\n", rssStart, rssWindows, peak.Session());
   std::fflush(stdout);
   if (!dump.empty()) DumpOutputs(dump, compare, spectrum);
   main.reset();
@@ -366,6 +391,7 @@ struct TRunResult {
   std::vector<double> Gap;                   // per step: the stall
   std::vector<double> Wall;                  // per step: the wall time
   std::vector<std::pair<double, double>> At;  // per step: start, end
+  std::vector<double> Growth;                // per step: its peak above its start, KiB
   double RssStart = 0, RssWindows = 0, Peak = 0;
 };
 
@@ -373,14 +399,16 @@ bool ParseRun(const std::string& out, TRunResult& run) {
   run.Gap.assign(StepCount, -1);
   run.Wall.assign(StepCount, -1);
   run.At.assign(StepCount, {0, 0});
+  run.Growth.assign(StepCount, 0);
   std::istringstream in(out);
   std::string word;
   while (in >> word) {
     if (word == "step") {
       int i = 0;
-      double gap = 0, wall = 0, start = 0, end = 0;
-      in >> i >> gap >> wall >> start >> end;
+      double gap = 0, wall = 0, start = 0, end = 0, growth = 0;
+      in >> i >> gap >> wall >> start >> end >> growth;
       if (i >= 0 && i < StepCount) {
+        run.Growth[std::size_t(i)] = growth;
         run.Gap[std::size_t(i)] = gap;
         run.Wall[std::size_t(i)] = wall;
         run.At[std::size_t(i)] = {start, end};
@@ -580,17 +608,19 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
         };
         if (!(r % 2 == 0 ? program() && peer() : peer() && program())) return 1;
       }
-      std::printf("\n%d bars, %s huge pages, offscreen (ms):\n  %-34s %8s %8s %12s %8s\n", bars,
-                  noHugePages ? "without" : "with", "", "stall", "max", "wall", "max");
+      std::printf("\n%d bars, %s huge pages, offscreen (ms; the step's peak above the memory resident at its\n"
+                  "start, MiB):\n  %-34s %8s %8s %12s %8s %10s\n",
+                  bars, noHugePages ? "without" : "with", "", "stall", "max", "wall", "max", "peak +MiB");
       for (int i = 0; i < StepCount; ++i) {
-        std::vector<double> gaps, walls;
+        std::vector<double> gaps, walls, growths;
         for (const TRunResult& run : results) {
           gaps.push_back(run.Gap[std::size_t(i)]);
           walls.push_back(run.Wall[std::size_t(i)]);
+          growths.push_back(run.Growth[std::size_t(i)] / 1024);
         }
-        const TMedianMax s = MedianMaxOf(gaps), w = MedianMaxOf(walls);
-        std::printf("  %s %8.0f %8.0f %12.0f %8.0f\n", Padded(StepNames[i], 34).c_str(), s.Median, s.Max, w.Median,
-                    w.Max);
+        const TMedianMax s = MedianMaxOf(gaps), w = MedianMaxOf(walls), g = MedianMaxOf(growths);
+        std::printf("  %s %8.0f %8.0f %12.0f %8.0f %10.1f\n", Padded(StepNames[i], 34).c_str(), s.Median, s.Max,
+                    w.Median, w.Max, g.Median);
       }
       PrintPeer(results, peers);
       std::vector<double> perBar, peak;
