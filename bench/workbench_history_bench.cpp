@@ -295,7 +295,8 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
   const double rssStart = StatusKiB("VmRSS:");
 
   dialogs.Files = {fileName};
-  Step(0, probe, peak, [&] { main->actFileOpen->trigger(); }, [&] { return g.PriceChart().Bars.size() == std::size_t(bars); });
+  Step(0, probe, peak, [&] { main->actFileOpen->trigger(); },
+       [&] { return g.PriceChart().Bars.size() == std::size_t(bars); });
   Step(1, probe, peak, [&] { g.ButtonStart->click(); },
        [&] { return !g.DesignRunning() && g.Preview().Bars.size() == std::size_t(bars) && !StepRunning(); });
   Step(2, probe, peak, [&] { g.actChartCompare->trigger(); },
@@ -316,9 +317,11 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
   std::remove(mql.c_str());
   main->actFormSpectrum->trigger();
   dialogs.Files = {fileName};
-  Step(6, probe, peak, [&] { main->actFileOpen->trigger(); }, [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars); });
+  Step(6, probe, peak, [&] { main->actFileOpen->trigger(); },
+       [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars); });
   const double rssWindows = StatusKiB("VmRSS:");
-  Step(7, probe, peak, [&] { spectrum.btnCalc->click(); }, [&] { return spectrum.Series3->Count() > 0 && !StepRunning(); });
+  Step(7, probe, peak, [&] { spectrum.btnCalc->click(); },
+       [&] { return spectrum.Series3->Count() > 0 && !StepRunning(); });
 
   // The search: started in its dialog, cancelled after searchSeconds, closed.
   main->actFormCompare->trigger();
@@ -553,7 +556,8 @@ void PrintPeer(const std::vector<TRunResult>& results, const std::vector<TPeerRu
                            {2, "FIR", fir.Median},   {3, "FIR", fir.Median},  {5, "FIR", fir.Median}};
   std::printf("  ratio of the medians, the step's wall time to the peer's:\n");
   for (const TRatio& r : ratios)
-    std::printf("  %s %8.2f  (%.0f / %.0f ms)\n", Padded((std::string(StepNames[r.Step]) + " / " + r.Peer).c_str(), 45).c_str(),
+    std::printf("  %s %8.2f  (%.0f / %.0f ms)\n",
+                Padded((std::string(StepNames[r.Step]) + " / " + r.Peer).c_str(), 45).c_str(),
                 wall(r.Step) / r.PeerMs, wall(r.Step), r.PeerMs);
 }
 

@@ -65,6 +65,9 @@ struct THistoryColumns {
   }
 };
 
+// Read through a const list: indexing a list that is not const gives the
+// fields to change, and so makes the arrays the list's own, a copy of them
+// while anything shares them.
 class THistoryBarList {
  public:
   // A bar of the list, its fields in place.

@@ -79,12 +79,13 @@ THistoryColumns ReadBars(classlib::TFileStream& file, const TBarLayout& layout, 
   THistoryColumns columns;
   columns.ReserveToWrite(count);
   TPriceColumns& prices = columns.Prices;
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(BarsPerBlock * layout.Size));
+  const auto stride = static_cast<std::size_t>(layout.Size);
+  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(BarsPerBlock) * stride);
   for (std::size_t first = 0; first < count; first += BarsPerBlock) {
     const std::size_t n = std::min<std::size_t>(BarsPerBlock, count - first);
-    file.ReadBuffer(block.data(), static_cast<std::int64_t>(n) * layout.Size);
+    file.ReadBuffer(block.get(), static_cast<std::int64_t>(n) * layout.Size);
     for (std::size_t i = 0; i < n; ++i) {
-      const std::uint8_t* p = block.data() + i * static_cast<std::size_t>(layout.Size);
+      const std::uint8_t* p = block.get() + i * stride;
       prices.X.push_back(static_cast<double>(first + i + 1));
       prices.Open.push_back(F64At(p + 4));
       prices.Low.push_back(F64At(p + 12));
@@ -104,18 +105,19 @@ bool FileHoldsBars(classlib::TFileStream& file, std::int64_t headerSize, const T
   const std::span<const std::int32_t> times = bars.Times(), volumes = bars.Volumes();
   const std::span<const double> open = bars.Open(), low = bars.Low(), high = bars.High(), close = bars.Close();
   const std::size_t count = bars.size();
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min<std::int64_t>(
-      BarsPerBlock, static_cast<std::int64_t>(count)) * layout.Size));
+  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(
+      static_cast<std::size_t>(std::min<std::int64_t>(BarsPerBlock, static_cast<std::int64_t>(count)) * layout.Size));
   file.SetPosition(headerSize);
   for (std::size_t first = 0; first < count; first += BarsPerBlock) {
     const std::size_t n = std::min<std::size_t>(BarsPerBlock, count - first);
-    file.ReadBuffer(block.data(), static_cast<std::int64_t>(n) * layout.Size);
+    file.ReadBuffer(block.get(), static_cast<std::int64_t>(n) * layout.Size);
     // Differences gathered over the block: one test a block, not six a bar.
     std::uint64_t differ = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      const std::uint8_t* p = block.data() + i * static_cast<std::size_t>(layout.Size);
+      const std::uint8_t* p = block.get() + i * static_cast<std::size_t>(layout.Size);
       const std::size_t k = first + i;
-      differ |= static_cast<std::uint32_t>(I32At(p) ^ times[k]) | static_cast<std::uint32_t>(layout.VolumeAt(p) ^ volumes[k]);
+      differ |= static_cast<std::uint32_t>(I32At(p) ^ times[k]) |
+                static_cast<std::uint32_t>(layout.VolumeAt(p) ^ volumes[k]);
       differ |= (U64At(p + 4) ^ std::bit_cast<std::uint64_t>(open[k])) |
                 (U64At(p + 12) ^ std::bit_cast<std::uint64_t>(low[k])) |
                 (U64At(p + 20) ^ std::bit_cast<std::uint64_t>(high[k])) |
@@ -235,7 +237,8 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
     const auto count = static_cast<std::size_t>(barCount);
     const bool sameFields = known != nullptr && known->Symbol == loaded.Symbol && known->Period == loaded.Period &&
                             known->LastIndex == loaded.LastIndex && known->Bars.size() == count;
-    const bool same = sameFields && ((known->Bars.Source() != nullptr && SourceUnchanged(*known->Bars.Source(), source)) ||
+    const THistorySource* read = sameFields ? known->Bars.Source() : nullptr;
+    const bool same = sameFields && ((read != nullptr && SourceUnchanged(*read, source)) ||
                                      FileHoldsBars(file, headerSize, layout, known->Bars));
     if (same) {
       loaded.Bars = known->Bars.WithSource(source);

@@ -503,8 +503,10 @@ TEST(HistoryFile, ASourceIsUnchangedOnlyWhenEveryStampIsAndItHadSettled) {
   };
   const TCase cases[] = {
       {"none", [](THistorySource&, THistorySource&) {}, true},
-      {"read just past the settling time", [](THistorySource& r, THistorySource&) { r.TakenNs = r.ChangedNs + HistorySourceSettledNs + 1; }, true},
-      {"read within the settling time", [](THistorySource& r, THistorySource&) { r.TakenNs = r.ChangedNs + HistorySourceSettledNs; }, false},
+      {"read just past the settling time",
+       [](THistorySource& r, THistorySource&) { r.TakenNs = r.ChangedNs + HistorySourceSettledNs + 1; }, true},
+      {"read within the settling time",
+       [](THistorySource& r, THistorySource&) { r.TakenNs = r.ChangedNs + HistorySourceSettledNs; }, false},
       {"changed after it was read", [](THistorySource& r, THistorySource&) { r.TakenNs = r.ChangedNs - 1; }, false},
       {"device", [](THistorySource&, THistorySource& n) { n.Device += 1; }, false},
       {"inode", [](THistorySource&, THistorySource& n) { n.Inode += 1; }, false},
