@@ -8,9 +8,10 @@
 // thread did not answer meanwhile: a timer of the window's own thread, every
 // 5 ms, notes the gaps between its ticks, and the longest one up to the end of
 // the wall time counts, so that no stall is longer than its step. With the
-// resident memory the windows add per bar of the history, and the peak of the
-// process; and how long after the search's Start its progress line first
-// shows the count of combinations, and first one of them done.
+// resident memory the windows add per bar of the history, the peak of each
+// step above the memory resident as it began, and the peak of the process;
+// and how long after the search's Start its progress line first shows the
+// count of combinations, and first one of them done.
 //
 // Each run is a process of its own on one pinned core (ORVEL_BENCH_CPU, else
 // the last core this process may use), so that every Open is a first one;
@@ -18,6 +19,17 @@
 // without (the run's own prctl(PR_SET_THP_DISABLE)), as on a kernel or in a
 // process that gives none. The histories (bench/SyntheticHistory.h) go into
 // ORVEL_BENCH_DIR, else a temporary folder (bench/BenchFolder.h).
+//
+// Beside each run of the program, alternating with it (the program first in
+// even runs, the peer in odd ones) and with the same huge pages, its peer runs
+// in a fresh process: numpy and scipy doing the same work as a first call
+// (bench/workbench_history_peer.py: the history's load into its columns, the
+// FFT of the closes that "Расчет" takes, the filter of the closes by the
+// designed taps), timed inside Python around that work. The figures are the
+// medians of both sides and the ratios of the medians. Before the runs of a
+// size, one run of the program writes what it computed (the closes column,
+// the first comparison row's output, the spectrum) and the peer checks them
+// against its own within their error bounds; a difference ends the bench.
 //
 // The sizes of --xvfb-sizes also run once more each way on a real X display:
 // an Xvfb server of 1600 x 1000, the windows on it, and a probe in another
@@ -40,6 +52,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -51,10 +64,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,8 +81,11 @@
 #include "analysis_ui/AnalysisUiInit.h"
 #include "chart/ChartEngine.h"
 #include "chart/series/FastLineSeries.h"
+#include "numeric/Vec.h"
 #include "platform/classlib/Threads.h"
 #include "signal/SignalInit.h"
+#include "signal/analyzers/SpectrumAnalyzer.h"
+#include "signal/generators/SignalGenerator.h"
 #include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/FormCompareBruteForce.h"
@@ -167,14 +185,38 @@ bool WaitUntil(Done done, int limitMs = 600000) {
   return held;
 }
 
+// The peak of the resident memory over each step, above what was resident as
+// it began, and over the whole session: the kernel's peak (VmHWM) is set back
+// to the memory resident now at each step's start ("5" into
+// /proc/self/clear_refs), the session's kept here.
+class TPeakWatch {
+ public:
+  void Begin() {
+    FSession = std::max(FSession, StatusKiB("VmHWM:"));
+    std::ofstream("/proc/self/clear_refs") << "5";
+    FStart = StatusKiB("VmRSS:");
+  }
+  // KiB above the start.
+  double Growth() {
+    const double peak = StatusKiB("VmHWM:");
+    FSession = std::max(FSession, peak);
+    return std::max(peak - FStart, 0.0);
+  }
+  double Session() { return std::max(FSession, StatusKiB("VmHWM:")); }
+
+ private:
+  double FSession = 0, FStart = 0;
+};
+
 // One step as the user waits for it: from the command to its result on the
 // screen (its wall time), that is in place and then repainted: the repaint
 // it left waits in the event loop's queue, and runs from there at once. Its
 // stall is the longest gap of the probe over the same time. Then 50 ms of an
 // idle event loop, for what the step left beside. Prints "step <index>
-// <longest unanswered ms> <wall ms> <start> <end>".
+// <longest unanswered ms> <wall ms> <start> <end> <peak growth KiB>".
 template <class Trigger, class Done>
-void Step(int index, TAnswerProbe& probe, Trigger trigger, Done done) {
+void Step(int index, TAnswerProbe& probe, TPeakWatch& peak, Trigger trigger, Done done) {
+  peak.Begin();
   const double start = MonotonicMs();
   probe.Reset(start);
   trigger();
@@ -184,7 +226,7 @@ void Step(int index, TAnswerProbe& probe, Trigger trigger, Done done) {
   }
   QCoreApplication::sendPostedEvents();
   const double end = MonotonicMs();
-  std::printf("step %d %.1f %.1f %.3f %.3f\n", index, probe.MaxGap(end), end - start, start, end);
+  std::printf("step %d %.1f %.1f %.3f %.3f %.0f\n", index, probe.MaxGap(end), end - start, start, end, peak.Growth());
   std::fflush(stdout);
   QTest::qWait(50);
 }
@@ -196,9 +238,37 @@ const char* const StepNames[] = {
 };
 constexpr int StepCount = 9;
 
+// Writes count doubles into the file, little-endian as the machine's.
+void WriteDoubles(const std::string& fileName, const double* values, std::size_t count) {
+  std::ofstream(fileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(values), static_cast<std::streamsize>(count * sizeof(double)));
+}
+
+// What the windows computed, for the peer's checks (bench/workbench_history_peer.py).
+void DumpOutputs(const std::string& folder, TfrmCompare& compare, TfrmSpectrum& spectrum) {
+  const std::span<const double> closes = History.Bars.Close();
+  WriteDoubles(folder + "/closes.f64", closes.data(), closes.size());
+  const TCoefficientRecord& taps = compare.Table().Rows()[0].Coefficients;
+  WriteDoubles(folder + "/taps.f64", taps.Coef.data(), static_cast<std::size_t>(taps.Count));
+  // The row's points: at X = bar + 1, the taps' sum there.
+  const chart::TFastLineSeries& row = *compare.RowSeries(0);
+  std::vector<double> rowBars, rowValues;
+  for (int i = 0; i < row.Count(); ++i) {
+    rowBars.push_back(row.XValues()->Value(i) - 1);
+    rowValues.push_back(row.YValues()->Value(i));
+  }
+  WriteDoubles(folder + "/filter_bars.f64", rowBars.data(), rowBars.size());
+  WriteDoubles(folder + "/filter.f64", rowValues.data(), rowValues.size());
+  const numeric::TVec& taken = spectrum.SignalGenerator().Data();
+  WriteDoubles(folder + "/spectrum_closes.f64", taken.Values(), static_cast<std::size_t>(taken.Length()));
+  const numeric::TVec& power = spectrum.SpectrumAnalyzer().Amplt();
+  WriteDoubles(folder + "/spectrum.f64", power.Values(), static_cast<std::size_t>(power.Length()));
+}
+
 // One run over the history in a fresh workbench; prints its steps, then
 // "memory <rss at start KiB> <rss with the three windows KiB> <peak KiB>".
-int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDisplay) {
+// With a dump folder, then writes what the windows computed into it.
+int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDisplay, const std::string& dump) {
   const std::string folder = fileName.substr(0, fileName.find_last_of('/') + 1);
   TBenchDialogs dialogs;
   // The settings of the own exchange, which designs on the generator's thread.
@@ -223,19 +293,21 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
     QTest::qWait(500);
   }
   TAnswerProbe probe;
+  TPeakWatch peak;
   const double rssStart = StatusKiB("VmRSS:");
 
   dialogs.Files = {fileName};
-  Step(0, probe, [&] { main->actFileOpen->trigger(); }, [&] { return g.PriceChart().Bars.size() == std::size_t(bars); });
-  Step(1, probe, [&] { g.ButtonStart->click(); },
+  Step(0, probe, peak, [&] { main->actFileOpen->trigger(); },
+       [&] { return g.PriceChart().Bars.size() == std::size_t(bars); });
+  Step(1, probe, peak, [&] { g.ButtonStart->click(); },
        [&] { return !g.DesignRunning() && g.Preview().Bars.size() == std::size_t(bars) && !StepRunning(); });
-  Step(2, probe, [&] { g.actChartCompare->trigger(); },
+  Step(2, probe, peak, [&] { g.actChartCompare->trigger(); },
        [&] { return main->FindChildWindow("frmcompare") != nullptr && !StepRunning(); });
   auto& compare = *dynamic_cast<TfrmCompare*>(main->FindChildWindow("frmcompare"));
   main->actFormRemez->trigger();
-  Step(3, probe, [&] { g.actChartCompare->trigger(); }, [&] { return compare.Table().Count() == 2; });
+  Step(3, probe, peak, [&] { g.actChartCompare->trigger(); }, [&] { return compare.Table().Count() == 2; });
   dialogs.Files = {fileName};
-  Step(4, probe, [&] { main->actFileOpen->trigger(); }, [&] { return !StepRunning(); });
+  Step(4, probe, peak, [&] { main->actFileOpen->trigger(); }, [&] { return !StepRunning(); });
   // The generator's indicator as MQL 4 text, imported back.
   g.FIRTextMode->SetItemIndex(tmMQL4);
   g.FIRTextModeClick();
@@ -243,13 +315,15 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
   std::ofstream(mql, std::ios::binary) << g.Memo1->toPlainText().toStdString();
   main->actFormCompare->trigger();
   dialogs.Files = {mql};
-  Step(5, probe, [&] { main->actFileOpen->trigger(); }, [&] { return compare.Table().Count() == 3; });
+  Step(5, probe, peak, [&] { main->actFileOpen->trigger(); }, [&] { return compare.Table().Count() == 3; });
   std::remove(mql.c_str());
   main->actFormSpectrum->trigger();
   dialogs.Files = {fileName};
-  Step(6, probe, [&] { main->actFileOpen->trigger(); }, [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars); });
+  Step(6, probe, peak, [&] { main->actFileOpen->trigger(); },
+       [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars); });
   const double rssWindows = StatusKiB("VmRSS:");
-  Step(7, probe, [&] { spectrum.btnCalc->click(); }, [&] { return spectrum.Series3->Count() > 0 && !StepRunning(); });
+  Step(7, probe, peak, [&] { spectrum.btnCalc->click(); },
+       [&] { return spectrum.Series3->Count() > 0 && !StepRunning(); });
 
   // The search: started in its dialog, cancelled after searchSeconds, closed.
   main->actFormCompare->trigger();
@@ -277,12 +351,13 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
       search.btnClose->click();
     });
   });
-  Step(8, probe, [&] { compare.actBeginCompare->trigger(); }, [&] { return !search.isVisible(); });
+  Step(8, probe, peak, [&] { compare.actBeginCompare->trigger(); }, [&] { return !search.isVisible(); });
   if (!searchStarted) std::fprintf(stderr, "the search did not start\n");
   std::printf("first-count %.1f %.1f\n", countShown, doneShown);
 
-  std::printf("memory %.0f %.0f %.0f\n", rssStart, rssWindows, StatusKiB("VmHWM:"));
+  std::printf("memory %.0f %.0f %.0f\n", rssStart, rssWindows, peak.Session());
   std::fflush(stdout);
+  if (!dump.empty()) DumpOutputs(dump, compare, spectrum);
   main.reset();
   WaitForDesignThreads();
   WaitForSearchThreads();
@@ -335,6 +410,7 @@ struct TRunResult {
   std::vector<double> Gap;                   // per step: the stall
   std::vector<double> Wall;                  // per step: the wall time
   std::vector<std::pair<double, double>> At;  // per step: start, end
+  std::vector<double> Growth;                // per step: its peak above its start, KiB
   double RssStart = 0, RssWindows = 0, Peak = 0;
   double CountShown = -1, DoneShown = -1;  // the search's first count, ms after Start
 };
@@ -343,14 +419,16 @@ bool ParseRun(const std::string& out, TRunResult& run) {
   run.Gap.assign(StepCount, -1);
   run.Wall.assign(StepCount, -1);
   run.At.assign(StepCount, {0, 0});
+  run.Growth.assign(StepCount, 0);
   std::istringstream in(out);
   std::string word;
   while (in >> word) {
     if (word == "step") {
       int i = 0;
-      double gap = 0, wall = 0, start = 0, end = 0;
-      in >> i >> gap >> wall >> start >> end;
+      double gap = 0, wall = 0, start = 0, end = 0, growth = 0;
+      in >> i >> gap >> wall >> start >> end >> growth;
       if (i >= 0 && i < StepCount) {
+        run.Growth[std::size_t(i)] = growth;
         run.Gap[std::size_t(i)] = gap;
         run.Wall[std::size_t(i)] = wall;
         run.At[std::size_t(i)] = {start, end};
@@ -364,11 +442,55 @@ bool ParseRun(const std::string& out, TRunResult& run) {
   return std::all_of(run.Gap.begin(), run.Gap.end(), [](double g) { return g >= 0; }) && run.Peak > 0;
 }
 
-QStringList ChildArguments(const std::string& fileName, int bars, int searchSeconds, bool noHugePages) {
+QStringList ChildArguments(const std::string& fileName, int bars, int searchSeconds, bool noHugePages,
+                           const std::string& dump = {}) {
   QStringList args{"--child=" + QString::fromStdString(fileName), "--bars=" + QString::number(bars),
                    "--search-seconds=" + QString::number(searchSeconds)};
   if (noHugePages) args << "--no-huge-pages";
+  if (!dump.empty()) args << "--dump=" + QString::fromStdString(dump);
   return args;
+}
+
+// The peer's figures of one run (ms), -1 where it printed none.
+struct TPeerRun {
+  double Load = -1, Fft = -1, Fir = -1;
+};
+
+// A Python process of the peer (ORVEL_PYTHON, bench/workbench_history_peer.py) on this core,
+// without huge pages when asked (set before Python starts), one OpenBLAS thread.
+void StartPeer(QProcess& peer, const QStringList& arguments, bool noHugePages) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("OPENBLAS_NUM_THREADS", "1");
+  env.insert("OMP_NUM_THREADS", "1");
+  peer.setProcessEnvironment(env);
+  peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  if (noHugePages)
+    peer.setChildProcessModifier([] {
+      if (prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) _exit(2);
+    });
+  peer.start(ORVEL_PYTHON, QStringList{ORVEL_HISTORY_PEER} + arguments);
+}
+
+bool RunPeer(const std::string& fileName, const std::string& taps, bool noHugePages, TPeerRun& run) {
+  QProcess peer;
+  StartPeer(peer, {"run", QString::fromStdString(fileName), QString::fromStdString(taps)}, noHugePages);
+  if (!peer.waitForFinished(-1) || peer.exitCode() != 0) return false;
+  std::istringstream in(peer.readAllStandardOutput().toStdString());
+  std::string word;
+  double ms = 0;
+  while (in >> word >> ms) (word == "load" ? run.Load : word == "fft" ? run.Fft : run.Fir) = ms;
+  return run.Load >= 0 && run.Fft >= 0 && run.Fir >= 0;
+}
+
+// The peer's checks of what a run of the program wrote into folder; prints them.
+bool CheckOutputs(const std::string& fileName, const std::string& folder) {
+  QProcess peer;
+  StartPeer(peer, {"check", QString::fromStdString(fileName), QString::fromStdString(folder)}, false);
+  if (!peer.waitForFinished(-1)) return false;
+  std::istringstream in(peer.readAllStandardOutput().toStdString());
+  for (std::string line; std::getline(in, line);) std::printf("  outputs agree: %s\n", line.c_str());
+  std::fflush(stdout);
+  return peer.exitStatus() == QProcess::NormalExit && peer.exitCode() == 0;
 }
 
 // Longest probe wait that overlaps [start, end] of each step.
@@ -421,6 +543,43 @@ int RunOnDisplay(const char* self, const std::string& fileName, int bars, int se
   return 0;
 }
 
+// The peer's figures beside the program's: the medians and maxima of its
+// runs, and the ratio of the program's median wall time of a step to the
+// peer's median of the same work.
+void PrintPeer(const std::vector<TRunResult>& results, const std::vector<TPeerRun>& peers) {
+  const auto peerSpread = [&](double TPeerRun::*figure) {
+    std::vector<double> values;
+    for (const TPeerRun& run : peers) values.push_back(run.*figure);
+    return MedianMaxOf(values);
+  };
+  const auto wall = [&](int step) {
+    std::vector<double> values;
+    for (const TRunResult& run : results) values.push_back(run.Wall[std::size_t(step)]);
+    return MedianMaxOf(values).Median;
+  };
+  const TMedianMax load = peerSpread(&TPeerRun::Load), fft = peerSpread(&TPeerRun::Fft),
+                   fir = peerSpread(&TPeerRun::Fir);
+  std::printf("  numpy/scipy, a fresh process a run, as a first call (ms): %21s %8s\n", "median", "max");
+  std::printf("  %s %12.0f %8.0f\n", Padded("load: np.fromfile, five float64 columns, int32 times", 59).c_str(),
+              load.Median, load.Max);
+  std::printf("  %s %12.0f %8.0f\n", Padded("FFT: scipy.fft.rfft of the closes at 2^k, |X|^2", 59).c_str(), fft.Median,
+              fft.Max);
+  std::printf("  %s %12.0f %8.0f\n", Padded("FIR: scipy.signal.lfilter of the closes by the taps", 59).c_str(),
+              fir.Median, fir.Max);
+  struct TRatio {
+    int Step;
+    const char* Peer;
+    double PeerMs;
+  };
+  const TRatio ratios[] = {{0, "load", load.Median}, {6, "load", load.Median}, {7, "FFT", fft.Median},
+                           {2, "FIR", fir.Median},   {3, "FIR", fir.Median},  {5, "FIR", fir.Median}};
+  std::printf("  ratio of the medians, the step's wall time to the peer's:\n");
+  for (const TRatio& r : ratios)
+    std::printf("  %s %8.2f  (%.0f / %.0f ms)\n",
+                Padded((std::string(StepNames[r.Step]) + " / " + r.Peer).c_str(), 45).c_str(),
+                wall(r.Step) / r.PeerMs, wall(r.Step), r.PeerMs);
+}
+
 int RunParent(const char* self, const std::vector<int>& sizes, int runs, int searchSeconds,
               const std::vector<int>& displaySizes) {
   const char* cpuText = std::getenv("ORVEL_BENCH_CPU");
@@ -434,31 +593,57 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
   for (const int bars : sizes) {
     const std::string fileName = folder.Path("SYNTH" + std::to_string(bars) + ".hst");
     orvel_bench::WriteSyntheticHistory(fileName, bars);
+    // The first run writes what the windows computed, and the peer checks it
+    // before any of its own runs.
+    const std::string dump = folder.Path("outputs-" + std::to_string(bars));
+    std::filesystem::create_directories(dump);
+    bool checked = false;
     for (const bool noHugePages : {false, true}) {
       std::vector<TRunResult> results;
+      std::vector<TPeerRun> peers;
       for (int r = 0; r < runs; ++r) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(self, ChildArguments(fileName, bars, searchSeconds, noHugePages));
-        TRunResult run;
-        if (!child.waitForFinished(-1) || child.exitCode() != 0 ||
-            !ParseRun(child.readAllStandardOutput().toStdString(), run)) {
-          std::fprintf(stderr, "run %d of %d bars failed\n", r, bars);
-          return 1;
-        }
-        results.push_back(run);
+        const auto program = [&] {
+          QProcess child;
+          child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+          child.start(self, ChildArguments(fileName, bars, searchSeconds, noHugePages, checked ? "" : dump));
+          TRunResult run;
+          if (!child.waitForFinished(-1) || child.exitCode() != 0 ||
+              !ParseRun(child.readAllStandardOutput().toStdString(), run)) {
+            std::fprintf(stderr, "run %d of %d bars failed\n", r, bars);
+            return false;
+          }
+          results.push_back(run);
+          if (!checked && !CheckOutputs(fileName, dump)) {
+            std::fprintf(stderr, "the program's outputs over %d bars disagree with the peer's\n", bars);
+            return false;
+          }
+          checked = true;
+          return true;
+        };
+        const auto peer = [&] {
+          TPeerRun run;
+          if (!RunPeer(fileName, dump + "/taps.f64", noHugePages, run)) {
+            std::fprintf(stderr, "the peer's run %d of %d bars failed\n", r, bars);
+            return false;
+          }
+          peers.push_back(run);
+          return true;
+        };
+        if (!(r % 2 == 0 ? program() && peer() : peer() && program())) return 1;
       }
-      std::printf("\n%d bars, %s huge pages, offscreen (ms):\n  %-34s %8s %8s %12s %8s\n", bars,
-                  noHugePages ? "without" : "with", "", "stall", "max", "wall", "max");
+      std::printf("\n%d bars, %s huge pages, offscreen (ms; the step's peak above the memory resident at its\n"
+                  "start, MiB):\n  %-34s %8s %8s %12s %8s %10s\n",
+                  bars, noHugePages ? "without" : "with", "", "stall", "max", "wall", "max", "peak +MiB");
       for (int i = 0; i < StepCount; ++i) {
-        std::vector<double> gaps, walls;
+        std::vector<double> gaps, walls, growths;
         for (const TRunResult& run : results) {
           gaps.push_back(run.Gap[std::size_t(i)]);
           walls.push_back(run.Wall[std::size_t(i)]);
+          growths.push_back(run.Growth[std::size_t(i)] / 1024);
         }
-        const TMedianMax s = MedianMaxOf(gaps), w = MedianMaxOf(walls);
-        std::printf("  %s %8.0f %8.0f %12.0f %8.0f\n", Padded(StepNames[i], 34).c_str(), s.Median, s.Max, w.Median,
-                    w.Max);
+        const TMedianMax s = MedianMaxOf(gaps), w = MedianMaxOf(walls), g = MedianMaxOf(growths);
+        std::printf("  %s %8.0f %8.0f %12.0f %8.0f %10.1f\n", Padded(StepNames[i], 34).c_str(), s.Median, s.Max,
+                    w.Median, w.Max, g.Median);
       }
       std::vector<double> countShown, doneShown;
       for (const TRunResult& run : results) {
@@ -468,6 +653,7 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
       std::printf("  the search's first count after Start: %.0f ms (max %.0f), with a combination done %.0f ms (max %.0f)\n",
                   MedianMaxOf(countShown).Median, MedianMaxOf(countShown).Max, MedianMaxOf(doneShown).Median,
                   MedianMaxOf(doneShown).Max);
+      PrintPeer(results, peers);
       std::vector<double> perBar, peak;
       for (const TRunResult& run : results) {
         perBar.push_back((run.RssWindows - run.RssStart) * 1024 / bars);
@@ -501,7 +687,7 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string child, probe, sizes = "100000,1000000,4000000", displaySizes = "4000000";
+  std::string child, probe, dump, sizes = "100000,1000000,4000000", displaySizes = "4000000";
   int runs = 3, bars = 0, searchSeconds = 30;
   bool noHugePages = false, onDisplay = false;
   for (int i = 1; i < argc; ++i) {
@@ -512,6 +698,7 @@ int main(int argc, char** argv) {
     };
     if (auto v = value("--child=")) child = *v;
     if (auto v = value("--probe=")) probe = *v;
+    if (auto v = value("--dump=")) dump = *v;
     if (auto v = value("--sizes=")) sizes = *v;
     if (auto v = value("--xvfb-sizes=")) displaySizes = *v;
     if (auto v = value("--runs=")) runs = std::max(1, std::stoi(*v));
@@ -539,7 +726,7 @@ int main(int argc, char** argv) {
   chart::InitChartEngine();
   sig::InitSignal();
   analysis_ui::InitAnalysisUi();
-  const int result = RunChild(child, bars, searchSeconds, onDisplay);
+  const int result = RunChild(child, bars, searchSeconds, onDisplay, dump);
   analysis_ui::DoneAnalysisUi();
   sig::DoneSignal();
   chart::DoneChartEngine();

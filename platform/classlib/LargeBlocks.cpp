@@ -47,6 +47,15 @@ void* AllocateLarge(std::size_t bytes) {
   return block;
 }
 
+void PopulateLarge(void* block, std::size_t bytes) noexcept {
+  if (block == nullptr || bytes < LargeBlockSize) return;
+#ifdef MADV_POPULATE_WRITE
+  // Refused by kernels before 5.14, and where memory runs short: the writes
+  // then fault the pages in one by one, as without the call.
+  madvise(block, RoundUp(bytes, PageSize()), MADV_POPULATE_WRITE);
+#endif
+}
+
 void FreeLarge(void* block, std::size_t bytes) noexcept {
   if (block == nullptr) return;
   if (bytes < LargeBlockSize) {

@@ -22,6 +22,13 @@ void* AllocateLarge(std::size_t bytes);
 // bytes must be what the block was allocated with.
 void FreeLarge(void* block, std::size_t bytes) noexcept;
 
+// Faults in the pages of a large block (at least LargeBlockSize bytes, from
+// AllocateLarge) that is about to be written whole, in one call rather than a
+// page fault each: where the kernel gives no huge pages, a page fault per 4 KiB
+// costs more than the writing. A hint: a smaller block, or a kernel that
+// cannot, is left as it is.
+void PopulateLarge(void* block, std::size_t bytes) noexcept;
+
 // An allocator for containers that may hold millions of elements.
 template <class T>
 struct TLargeAllocator {
@@ -40,6 +47,13 @@ struct TLargeAllocator {
 // A vector that may hold millions of elements.
 template <class T>
 using TLargeVector = std::vector<T, TLargeAllocator<T>>;
+
+// Reserves room for n elements of v that are written next (PopulateLarge).
+template <class T>
+void ReserveToWrite(TLargeVector<T>& v, std::size_t n) {
+  v.reserve(n);
+  PopulateLarge(v.data(), v.capacity() * sizeof(T));
+}
 
 // Frees an array of count T allocated by AllocateLarge.
 template <class T>

@@ -204,23 +204,14 @@ bool LoadHistory(QWidget& window, TUserMessages& messages, const std::string& fi
   const std::uintmax_t size = std::filesystem::file_size(fileName, error);
   const bool longFile = !error && size / static_cast<std::uintmax_t>(HistoryBarSize1) >= LongStepBars;
   THistory loaded;
-  bool read = false, same = false;
+  bool read = false;
   // Only the GUI thread writes History, and it does not while the step runs.
   const THistory& current = History;
-  RunStep(
-      window, messages,
-      [&](TUserMessages& m) {
-        read = LoadHistoryFile(fileName, m, loaded, &current);
-        // The same history again (the file opened in another window): the
-        // arrays that the windows share stay, and the copy goes here, off the
-        // window's thread.
-        if (read && !current.Candles.Bars.empty() && loaded.Candles.Bars.SharesWith(current.Candles.Bars)) {
-          loaded = THistory{};
-          same = true;
-        }
-      },
-      longFile);
-  if (read && !same) History = std::move(loaded);
+  // The same history again (the file opened in another window) comes back
+  // with the loaded arrays, which the windows share.
+  RunStep(window, messages, [&](TUserMessages& m) { read = LoadHistoryFile(fileName, m, loaded, &current); },
+          longFile);
+  if (read) History = std::move(loaded);
   return read;
 }
 

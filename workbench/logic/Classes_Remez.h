@@ -19,6 +19,7 @@
 
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/LargeBlocks.h"
+#include "workbench/logic/HistoryBars.h"
 #include "workbench/logic/PriceBars.h"
 
 namespace workbench {
@@ -164,32 +165,21 @@ struct TCoefficientRecord {
   std::array<double, MaxCoefficients> Coef{};
 };
 
-// One bar of price history, as stored in version-1 history files (40 bytes).
-struct THistoryBar {
-  std::int32_t Time = 0;  // Unix seconds
-  double Open = 0, Low = 0, High = 0, Close = 0;
-  std::int32_t Volume = 0;
-  friend bool operator==(const THistoryBar&, const THistoryBar&) = default;
-};
+// A bar as version-1 history files store it (THistoryBar, workbench/logic/HistoryBars.h).
 inline constexpr std::size_t HistoryBarSize = 40;
 std::array<std::uint8_t, HistoryBarSize> HistoryBarToBytes(const THistoryBar& bar);
 THistoryBar HistoryBarFromBytes(std::span<const std::uint8_t, HistoryBarSize> bytes);
-
-// A history's bars: millions of them take memory of their own.
-using THistoryBars = classlib::TLargeVector<THistoryBar>;
 
 // The one loaded price history.
 struct THistory {
   ShortString<8> Symbol;
   std::int32_t Period = 0;      // bar period in minutes
   std::int32_t LastIndex = -1;  // index of the last bar, -1 when there are none
-  THistoryBars Bars;
-  // The bars as candles, made by the reader that filled Bars, so that every
-  // window shows one array of them; empty for a history put together
-  // otherwise. A window takes them while they number the bars up to
-  // LastIndex and carry their times, and makes candles of Bars when they do
-  // not; so a change that keeps that number (new prices in place) must empty
-  // them.
+  // Held field by field in the arrays that the windows' candles read.
+  THistoryBarList Bars;
+  // The bars as candles with their times (Bars.Candles()), as the reader
+  // left them: the same arrays. A window takes Bars' own, which follow any
+  // later change.
   THistoryCandles Candles;
 };
 

@@ -2,6 +2,9 @@
 // Tested by: tests/HistoryFileTest.cpp
 #include "workbench/logic/HistoryFile.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -48,6 +51,83 @@ std::int32_t VolumeOf(double volume) {
   return static_cast<std::int32_t>(rounded);
 }
 
+std::uint64_t U64At(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+std::int64_t Nanoseconds(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + static_cast<std::int64_t>(t.tv_nsec);
+}
+
+// The shape of a file's bars: version 400 (44 bytes, a double volume) or 1
+// (40 bytes, an integer volume). Time, open, low, high, close lie alike in both.
+struct TBarLayout {
+  bool V400 = true;
+  std::int64_t Size = HistoryBarSize400;
+  std::int32_t VolumeAt(const std::uint8_t* bar) const { return V400 ? VolumeOf(F64At(bar + 36)) : I32At(bar + 36); }
+};
+
+// The bars read in blocks of this many: a long history passes through one
+// buffer of a few hundred KiB.
+constexpr std::int64_t BarsPerBlock = 8192;
+
+// count bars from the file's position, each field into its own array.
+THistoryColumns ReadBars(classlib::TFileStream& file, const TBarLayout& layout, std::size_t count) {
+  // Appended, not sized and overwritten: each array is touched once.
+  THistoryColumns columns;
+  columns.ReserveToWrite(count);
+  TPriceColumns& prices = columns.Prices;
+  const auto stride = static_cast<std::size_t>(layout.Size);
+  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(BarsPerBlock) * stride);
+  for (std::size_t first = 0; first < count; first += BarsPerBlock) {
+    const std::size_t n = std::min<std::size_t>(BarsPerBlock, count - first);
+    file.ReadBuffer(block.get(), static_cast<std::int64_t>(n) * layout.Size);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint8_t* p = block.get() + i * stride;
+      prices.X.push_back(static_cast<double>(first + i + 1));
+      prices.Open.push_back(F64At(p + 4));
+      prices.Low.push_back(F64At(p + 12));
+      prices.High.push_back(F64At(p + 20));
+      prices.Close.push_back(F64At(p + 28));
+      columns.Times.push_back(I32At(p));
+      columns.Volumes.push_back(layout.VolumeAt(p));
+    }
+  }
+  return columns;
+}
+
+// Whether the file's bars, from headerSize on, are bars bit for bit, read in
+// one block's buffer up to the first block that differs.
+bool FileHoldsBars(classlib::TFileStream& file, std::int64_t headerSize, const TBarLayout& layout,
+                   const THistoryBarList& bars) {
+  const std::span<const std::int32_t> times = bars.Times(), volumes = bars.Volumes();
+  const std::span<const double> open = bars.Open(), low = bars.Low(), high = bars.High(), close = bars.Close();
+  const std::size_t count = bars.size();
+  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(
+      static_cast<std::size_t>(std::min<std::int64_t>(BarsPerBlock, static_cast<std::int64_t>(count)) * layout.Size));
+  file.SetPosition(headerSize);
+  for (std::size_t first = 0; first < count; first += BarsPerBlock) {
+    const std::size_t n = std::min<std::size_t>(BarsPerBlock, count - first);
+    file.ReadBuffer(block.get(), static_cast<std::int64_t>(n) * layout.Size);
+    // Differences gathered over the block: one test a block, not six a bar.
+    std::uint64_t differ = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint8_t* p = block.get() + i * static_cast<std::size_t>(layout.Size);
+      const std::size_t k = first + i;
+      differ |= static_cast<std::uint32_t>(I32At(p) ^ times[k]) |
+                static_cast<std::uint32_t>(layout.VolumeAt(p) ^ volumes[k]);
+      differ |= (U64At(p + 4) ^ std::bit_cast<std::uint64_t>(open[k])) |
+                (U64At(p + 12) ^ std::bit_cast<std::uint64_t>(low[k])) |
+                (U64At(p + 20) ^ std::bit_cast<std::uint64_t>(high[k])) |
+                (U64At(p + 28) ^ std::bit_cast<std::uint64_t>(close[k]));
+    }
+    if (differ != 0) return false;
+  }
+  return true;
+}
+
 bool HeaderTextFound(const std::uint8_t* header, std::int32_t version) {
   std::string text;
   if (version == HistoryVersion400) {
@@ -72,12 +152,35 @@ bool Refuse(TUserMessages& messages, const std::string& fileName, const std::str
 
 }  // namespace
 
+THistorySource HistorySourceOf(int handle) {
+  THistorySource source;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  source.TakenNs = Nanoseconds(now);
+  struct stat status {};
+  if (fstat(handle, &status) != 0) return source;
+  source.Device = static_cast<std::uint64_t>(status.st_dev);
+  source.Inode = static_cast<std::uint64_t>(status.st_ino);
+  source.Size = static_cast<std::int64_t>(status.st_size);
+  source.ModifiedNs = Nanoseconds(status.st_mtim);
+  source.ChangedNs = Nanoseconds(status.st_ctim);
+  return source;
+}
+
+bool SourceUnchanged(const THistorySource& read, const THistorySource& now) {
+  return read.Size >= 0 && read.Device == now.Device && read.Inode == now.Inode && read.Size == now.Size &&
+         read.ModifiedNs == now.ModifiedNs && read.ChangedNs == now.ChangedNs &&
+         read.ChangedNs < read.TakenNs - HistorySourceSettledNs;
+}
+
 bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THistory& history,
                      const THistory* known) {
   THistory loaded;
   std::int64_t partialBytes = 0;
   try {
     classlib::TFileStream file(fileName, classlib::fmOpenRead | classlib::fmShareDenyNone);
+    // Before a byte is read: a write after this gives the file a later change time.
+    const THistorySource source = HistorySourceOf(file.Handle());
     const std::int64_t size = file.Size();
     if (size > HistoryLargeFileSize) {
       const std::string question = msgLargeFileBefore +
@@ -102,15 +205,16 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
     }
     if (!HeaderTextFound(header.data(), version)) return Refuse(messages, fileName, msgHistoryNoHeaderText);
 
-    const bool v400 = version == HistoryVersion400;
-    const std::int64_t headerSize = v400 ? HistoryHeaderSize400 : HistoryHeaderSize1;
-    const std::int64_t barSize = v400 ? HistoryBarSize400 : HistoryBarSize1;
-    const std::int64_t barCount = (size - headerSize) / barSize;
-    partialBytes = (size - headerSize) % barSize;
+    TBarLayout layout;
+    layout.V400 = version == HistoryVersion400;
+    const std::int64_t headerSize = layout.V400 ? HistoryHeaderSize400 : HistoryHeaderSize1;
+    layout.Size = layout.V400 ? HistoryBarSize400 : HistoryBarSize1;
+    const std::int64_t barCount = (size - headerSize) / layout.Size;
+    partialBytes = (size - headerSize) % layout.Size;
     if (barCount > std::numeric_limits<std::int32_t>::max())
       return Refuse(messages, fileName, std::string(msgHistoryTooManyBars) + " (" + classlib::IntToStr(barCount) + ")");
 
-    if (v400) {
+    if (layout.V400) {
       // The first 8 bytes of the symbol field, padding included.
       loaded.Symbol.Length = 8;
       for (int i = 0; i < 8; ++i) loaded.Symbol.Chars[i] = static_cast<char>(header[68 + i]);
@@ -124,31 +228,25 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
       loaded.Symbol = symbol;
       loaded.Period = I32At(&header[76]);
     }
-
-    // Appended, not sized and overwritten: a long history's memory is touched once.
-    loaded.Bars.reserve(static_cast<std::size_t>(barCount));
-    constexpr std::int64_t BarsPerBlock = 8192;
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(BarsPerBlock * barSize));
-    file.SetPosition(headerSize);
-    for (std::int64_t first = 0; first < barCount; first += BarsPerBlock) {
-      const std::int64_t count = std::min(BarsPerBlock, barCount - first);
-      file.ReadBuffer(block.data(), count * barSize);
-      for (std::int64_t i = 0; i < count; ++i) {
-        const std::uint8_t* p = block.data() + i * barSize;
-        THistoryBar& bar = loaded.Bars.emplace_back();
-        bar.Time = I32At(p);
-        bar.Open = F64At(p + 4);
-        bar.Low = F64At(p + 12);
-        bar.High = F64At(p + 20);
-        bar.Close = F64At(p + 28);
-        bar.Volume = v400 ? VolumeOf(F64At(p + 36)) : I32At(p + 36);
-      }
-    }
     loaded.LastIndex = static_cast<std::int32_t>(barCount - 1);
-    const bool knownCandles = known != nullptr && known->Candles.Times &&
-                              known->Candles.Bars.size() == static_cast<std::size_t>(barCount) &&
-                              SameHistory(loaded, *known);
-    loaded.Candles = knownCandles ? known->Candles : MakeHistoryCandles(loaded);
+
+    // The history already loaded, when the file still holds it: known when
+    // the file is the one it was read from and has not changed since, else
+    // told by the file's bars compared with it block by block, which stops at
+    // the first bar that differs.
+    const auto count = static_cast<std::size_t>(barCount);
+    const bool sameFields = known != nullptr && known->Symbol == loaded.Symbol && known->Period == loaded.Period &&
+                            known->LastIndex == loaded.LastIndex && known->Bars.size() == count;
+    const THistorySource* read = sameFields ? known->Bars.Source() : nullptr;
+    const bool same = sameFields && ((read != nullptr && SourceUnchanged(*read, source)) ||
+                                     FileHoldsBars(file, headerSize, layout, known->Bars));
+    if (same) {
+      loaded.Bars = known->Bars.WithSource(source);
+    } else {
+      file.SetPosition(headerSize);
+      loaded.Bars = THistoryBarList(ReadBars(file, layout, count), &source);
+    }
+    loaded.Candles = loaded.Bars.Candles();
   } catch (const std::bad_alloc&) {
     return Refuse(messages, fileName, msgOutOfMemory);
   } catch (const classlib::Exception& e) {
@@ -173,14 +271,15 @@ bool SameHistory(const THistory& a, const THistory& b) {
 THistoryCandles MakeHistoryCandles(const THistory& history) {
   const int last = std::min<int>(history.LastIndex, static_cast<int>(history.Bars.size()) - 1);
   const auto count = static_cast<std::size_t>(std::max(last + 1, 0));
-  // Reserved and appended rather than sized and overwritten: the memory of a
-  // long history is touched once.
+  if (count == history.Bars.size()) return history.Bars.Candles();
+  // Fewer bars than the record holds: candles of their own. Reserved and
+  // appended rather than sized and overwritten: the memory is touched once.
   TPriceColumns bars;
   auto times = std::make_shared<TBarTimes>();
   bars.reserve(count);
   times->reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const THistoryBar& b = history.Bars[i];
+    const THistoryBar b = history.Bars[i];
     bars.push_back({static_cast<double>(i + 1), b.Open, b.High, b.Low, b.Close});
     times->push_back(b.Time);
   }

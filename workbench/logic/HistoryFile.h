@@ -42,21 +42,36 @@ inline constexpr const char* msgHistoryPartialBar = "неполный после
 // history is as it was. The question about a file above 128 MiB and every
 // refusal go through messages, naming the file. A last bar that the file holds
 // only in part is dropped, and messages tells so after the load.
-// When `known` holds the same bars (SameHistory), history takes its candles
-// rather than a copy of them.
+// When the file holds the bars of `known` (the same symbol, period and bars
+// bit for bit), history takes known's arrays rather than a copy of them: the
+// file is not read again when it is the one known was read from, unchanged
+// since (SourceUnchanged), and otherwise compared with known through one
+// buffer of a few hundred KiB, up to the first block that differs.
 bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THistory& history,
                      const THistory* known = nullptr);
 // The same into the process-wide History.
 bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages);
 
+// The open file of handle as the file system describes it now.
+THistorySource HistorySourceOf(int handle);
+// A file whose change time is older than this when it is read is settled:
+// any later write gives it a later change time, whatever the file system's
+// time stamp granularity (2 s at most) or the coarseness of the clock.
+inline constexpr std::int64_t HistorySourceSettledNs = 3000000000;
+// Whether the file described `now` is certainly unchanged since bars were
+// read from it as `read` described it: the same file (device and inode), the
+// same size and modification and change times, and settled when read. A file
+// written in the moment of the reading is never taken as unchanged: its
+// bars are compared.
+bool SourceUnchanged(const THistorySource& read, const THistorySource& now);
+
 // Whether a and b hold the same bars (symbol, period, last index and every
-// bar): a history read again that equals the loaded one keeps the loaded one,
-// whose candles the windows share.
+// field of every bar, bit for bit).
 bool SameHistory(const THistory& a, const THistory& b);
 
 // The candles of history's bars 0 .. LastIndex (bar i at X = i + 1) with
-// their times; the reader makes them beside the bars, so that every window
-// showing the history shares one array.
+// their times: the bars' own arrays when they number LastIndex + 1 (the
+// reader's), so that every window showing the history shares one set.
 THistoryCandles MakeHistoryCandles(const THistory& history);
 
 // A bar's label: its time ("dd.mm.yy hh:mm" below daily bars, else "dd.mm.yy"),

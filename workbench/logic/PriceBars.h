@@ -80,6 +80,8 @@ class TPriceBars {
     FColumns = std::make_shared<const TPriceColumns>(std::move(columns));
   }
   TPriceBars(TPriceColumns columns) : FColumns(std::make_shared<const TPriceColumns>(std::move(columns))) {}
+  // Columns that something else holds too (a history's own arrays).
+  explicit TPriceBars(std::shared_ptr<const TPriceColumns> columns) : FColumns(std::move(columns)) {}
 
   std::size_t size() const { return FColumns ? FColumns->size() : 0; }
   bool empty() const { return size() == 0; }

@@ -115,9 +115,7 @@ void SetQuoteBars(TPriceChart& chart, const std::vector<TQuoteBar>& quotes) {
 
 void SetHistoryBars(TPriceChart& chart, const THistory& history) {
   const int last = std::min<int>(history.LastIndex, static_cast<int>(history.Bars.size()) - 1);
-  const auto count = static_cast<std::size_t>(std::max(last + 1, 0));
-  THistoryCandles candles =
-      history.Candles.Bars.size() == count && history.Candles.Times ? history.Candles : MakeHistoryCandles(history);
+  THistoryCandles candles = MakeHistoryCandles(history);
   chart.Bars = std::move(candles.Bars);
   chart.Labeler = [times = std::move(candles.Times), period = history.Period](std::size_t index,
                                                                               const TPriceBar& bar) {

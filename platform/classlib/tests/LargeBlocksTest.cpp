@@ -65,6 +65,47 @@ TEST(LargeBlocks, VectorsAndArraysGrowAcrossTheThreshold) {
   EXPECT_EQ(array.get_deleter().Count, static_cast<std::size_t>(count));
 }
 
+// Whether this kernel faults pages in on request (from Linux 5.14).
+bool KernelPopulates() {
+#ifdef MADV_POPULATE_WRITE
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* probe = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (probe == MAP_FAILED) return false;
+  const bool populates = madvise(probe, page, MADV_POPULATE_WRITE) == 0;
+  munmap(probe, page);
+  return populates;
+#else
+  return false;
+#endif
+}
+
+// How many pages of [block, block + bytes) are resident.
+std::size_t ResidentPages(const void* block, std::size_t bytes) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> resident((bytes + page - 1) / page);
+  if (mincore(const_cast<void*>(block), bytes, resident.data()) != 0) return 0;
+  std::size_t count = 0;
+  for (const unsigned char r : resident) count += r & 1;
+  return count;
+}
+
+TEST(LargeBlocks, RoomReservedToWriteIsResidentBeforeItIsWritten) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  for (const std::size_t count : {std::size_t{1000}, 3 * LargeBlockSize / sizeof(double) + 5}) {
+    TLargeVector<double> values;
+    ReserveToWrite(values, count);
+    ASSERT_EQ(values.capacity(), count);
+    const std::size_t bytes = count * sizeof(double);
+    if (bytes >= LargeBlockSize && KernelPopulates()) {
+      EXPECT_EQ(ResidentPages(values.data(), bytes), (bytes + page - 1) / page) << count;
+    }
+    for (std::size_t i = 0; i < count; ++i) values.push_back(static_cast<double>(i) / 3);
+    EXPECT_EQ(values.data() + count, &values.back() + 1);
+    EXPECT_EQ(values[count - 1], static_cast<double>(count - 1) / 3);
+    EXPECT_EQ(values.capacity(), count) << "the room reserved was enough";
+  }
+}
+
 TEST(LargeBlocks, AnImpossibleSizeIsRefused) {
   TLargeAllocator<double> allocator;
   EXPECT_THROW(static_cast<void>(allocator.allocate(static_cast<std::size_t>(-1) / 4)), std::bad_alloc);

@@ -2,7 +2,8 @@
 // generator with a design in place, the first "Сравнить >>", and the spectrum
 // window's Open and "Расчет" give what the same steps give on the window's
 // own thread, and the window goes on answering while each runs; a design that
-// ends during another step shows after it.
+// ends during another step shows after it; a file changed on disk after one
+// window opened it is read again by the next.
 // Covers: BackgroundStep.cpp, formRemez_Files.cpp, formRemez_Preview.cpp,
 // formCompare_Grid.cpp, formSpectrum.cpp, formRemez_Design.cpp.
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QSlider>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "workbench/forms/formCompare.h"
 #include "workbench/logic/FilterBars.h"
 #include "workbench/logic/HistoryFile.h"
+#include "workbench/logic/testing/FileTimeStamps.h"
 #include "SpectrumFixture.h"
 
 namespace workbench {
@@ -99,6 +102,60 @@ TEST_F(LongHistory, ItsStepsRunOnAWorkerAndGiveWhatTheWindowsThreadGives) {
   EXPECT_GT(spectrum.Series3->Count(), 0);
   EXPECT_GT(spectrum.Series2->Count(), 0);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+// The spectrum window opens a history file that the generator opened before:
+// the loaded arrays when the file still holds them, else the file's bars.
+TEST_F(LongHistory, AFileChangedOnDiskSinceAnotherWindowOpenedItIsReadAgain) {
+  constexpr int Bars = static_cast<int>(LongStepBars) + 1000;
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  TfrmRemez& g = Generator();
+  std::vector<double> original;
+  for (int i = 0; i < Bars; ++i) original.push_back(1.2 + 1e-4 * (i % 50));
+  struct TCase {
+    const char* Change;
+    // Changes the file at path and closes to what the file now holds.
+    std::function<void(const std::string& path, std::vector<double>& closes)> Apply;
+    bool Same;
+  };
+  const TCase cases[] = {
+      {"nothing", [](const std::string&, std::vector<double>&) {}, true},
+      {"a newer time stamp alone",
+       [](const std::string& path, std::vector<double>&) { testing::ShiftTimeStamps(path, 10); }, true},
+      {"a bar appended",
+       [this](const std::string&, std::vector<double>& closes) {
+         closes.push_back(1.5);
+         HistoryFileOf("LONG.hst", closes, 1);
+       },
+       false},
+      {"the last close, at the same size, the time stamps put back",
+       [this](const std::string& path, std::vector<double>& closes) {
+         closes.back() += 0.01;
+         const std::string changed = orvel::testing::FileBytes(HistoryFileOf("CHANGED.hst", closes, 1));
+         testing::WriteKeepingTimeStamps(path, changed);
+       },
+       false},
+  };
+  for (const TCase& c : cases) {
+    std::vector<double> closes = original;
+    const std::string file = HistoryFileOf("LONG.hst", closes, 1);
+    g.OpenFile(file);
+    const TPriceBars before = g.PriceChart().Bars;
+    ASSERT_EQ(before.size(), static_cast<std::size_t>(Bars)) << c.Change;
+    c.Apply(file, closes);
+    FMain->actFormSpectrum->trigger();
+    Open(file);
+    const TPriceBars& shown = spectrum.PriceChart().Bars;
+    EXPECT_EQ(shown.SharesWith(before), c.Same) << c.Change;
+    ASSERT_EQ(shown.size(), closes.size()) << c.Change;
+    EXPECT_EQ(shown[closes.size() - 1].Close, closes.back()) << c.Change;
+    EXPECT_EQ(spectrum.Series1->Count(), static_cast<int>(closes.size())) << c.Change;
+    EXPECT_TRUE(History.Bars.Candles().Bars.SharesWith(shown)) << c.Change;
+    // The generator keeps the bars it showed.
+    EXPECT_TRUE(g.PriceChart().Bars.SharesWith(before)) << c.Change;
+    EXPECT_EQ(g.PriceChart().Bars[static_cast<std::size_t>(Bars) - 1].Close, original.back()) << c.Change;
+  }
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 

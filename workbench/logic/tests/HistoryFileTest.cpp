@@ -1,16 +1,19 @@
 // The MetaTrader history file reader: both header versions, refusals with
 // their messages, the large-file question, a partial last bar, a long history,
+// a file read again that holds the loaded history or has changed on disk since,
 // and the bar and file labels.
 // Covers: HistoryFile.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "workbench/logic/FileErrors.h"
 #include "workbench/logic/HistoryFile.h"
 #include "workbench/logic/formRemezPreview.h"
+#include "workbench/logic/testing/FileTimeStamps.h"
 #include "workbench/logic/testing/HistoryFileBuilder.h"
 #include "testing/TestSupport.h"
 #include "workbench/logic/tests/ScriptedMessages.h"
@@ -344,6 +347,180 @@ TEST(HistoryFile, SameHistoryNeedsEveryFieldAndEveryBarEqual) {
     c.Apply(changed);
     EXPECT_FALSE(SameHistory(h, changed)) << c.Change;
     EXPECT_FALSE(SameHistory(changed, h)) << c.Change;
+  }
+}
+
+// Minute bars over three of the reader's blocks, so that a change in the
+// last block counts as much as one in the first.
+THistoryFileSpec BlocksOfBars() {
+  THistoryFileSpec spec;
+  spec.Period = 1;
+  for (int i = 0; i < 20000; ++i) spec.Bars.push_back(Bar(1700000000 + 60 * i, 1.1 + 1e-5 * (i % 97), 100 + i % 5));
+  return spec;
+}
+
+using testing::ShiftTimeStamps;
+
+void RewriteKeepingTimeStamps(const std::string& path, const THistoryFileSpec& spec) {
+  testing::WriteKeepingTimeStamps(path, HistoryFileBytes(spec));
+}
+
+TEST(HistoryFile, AFileChangedOnDiskSinceItWasLoadedIsReadAgain) {
+  struct TCase {
+    const char* Change;
+    // Changes the file at path and spec to what the file now holds.
+    std::function<void(const std::string& path, THistoryFileSpec& spec)> Apply;
+    // Whether the file still holds the loaded history.
+    bool Same;
+  };
+  const auto rewrite = [](const std::string& path, const THistoryFileSpec& spec) {
+    orvel::testing::PutFile(path, HistoryFileBytes(spec));
+  };
+  const TCase cases[] = {
+      {"nothing", [](const std::string&, THistoryFileSpec&) {}, true},
+      {"a newer time stamp alone", [](const std::string& path, THistoryFileSpec&) { ShiftTimeStamps(path, 10); },
+       true},
+      {"the same bars written again", rewrite, true},
+      {"a volume that rounds to the loaded one",
+       [&](const std::string& path, THistoryFileSpec& spec) {
+         spec.Volumes.assign(spec.Bars.size(), 0);
+         for (std::size_t i = 0; i < spec.Bars.size(); ++i) spec.Volumes[i] = spec.Bars[i].Volume;
+         spec.Volumes[15000] += 0.25;
+         rewrite(path, spec);
+       },
+       true},
+      {"a bar appended",
+       [&](const std::string& path, THistoryFileSpec& spec) {
+         spec.Bars.push_back(Bar(spec.Bars.back().Time + 60, 1.3));
+         rewrite(path, spec);
+       },
+       false},
+      {"the last close, at the same size",
+       [&](const std::string& path, THistoryFileSpec& spec) {
+         spec.Bars.back().Close += 1e-4;
+         rewrite(path, spec);
+       },
+       false},
+      {"a volume in the middle, at the same size",
+       [&](const std::string& path, THistoryFileSpec& spec) {
+         spec.Bars[10000].Volume += 1;
+         rewrite(path, spec);
+       },
+       false},
+      {"the first time, its time stamps put back",
+       [](const std::string& path, THistoryFileSpec& spec) {
+         spec.Bars[0].Time -= 60;
+         RewriteKeepingTimeStamps(path, spec);
+       },
+       false},
+      {"an open in the second block, its time stamps put back",
+       [](const std::string& path, THistoryFileSpec& spec) {
+         spec.Bars[9000].Open = -spec.Bars[9000].Open;
+         RewriteKeepingTimeStamps(path, spec);
+       },
+       false},
+      {"the symbol",
+       [&](const std::string& path, THistoryFileSpec& spec) {
+         spec.Symbol = "GBPUSD";
+         rewrite(path, spec);
+       },
+       false},
+      {"another file of the same size moved over it",
+       [](const std::string& path, THistoryFileSpec& spec) {
+         spec.Bars[19999].High += 1e-3;
+         const std::string other = path + ".new";
+         orvel::testing::PutFile(other, HistoryFileBytes(spec));
+         std::filesystem::rename(other, path);
+       },
+       false},
+  };
+  for (const TCase& c : cases) {
+    orvel::testing::TTempDir folder;
+    THistoryFileSpec spec = BlocksOfBars();
+    const std::string path = folder.Write("M1.hst", HistoryFileBytes(spec));
+    TScriptedMessages messages;
+    THistory loaded;
+    ASSERT_TRUE(LoadHistoryFile(path, messages, loaded)) << c.Change;
+    c.Apply(path, spec);
+    THistory again;
+    ASSERT_TRUE(LoadHistoryFile(path, messages, again, &loaded)) << c.Change;
+    EXPECT_TRUE(messages.Shown.empty()) << c.Change;
+    EXPECT_EQ(again.Bars.SharesWith(loaded.Bars), c.Same) << c.Change;
+    EXPECT_EQ(again.Candles.Bars.SharesWith(loaded.Candles.Bars), c.Same) << c.Change;
+    // Whatever it holds now is what a first load of it gives.
+    THistory fresh;
+    ASSERT_TRUE(LoadHistoryFile(path, messages, fresh)) << c.Change;
+    EXPECT_TRUE(SameHistory(again, fresh)) << c.Change;
+    EXPECT_EQ(again.Bars, spec.Bars) << c.Change;
+    EXPECT_EQ(again.Symbol.Str().substr(0, spec.Symbol.size()), spec.Symbol) << c.Change;
+    EXPECT_EQ(again.LastIndex, static_cast<std::int32_t>(spec.Bars.size()) - 1) << c.Change;
+    // The loaded history is as it was.
+    EXPECT_EQ(loaded.Bars, BlocksOfBars().Bars) << c.Change;
+  }
+}
+
+TEST(HistoryFile, ASettledFileUnchangedSinceItsBarsWereReadIsNotReadAgain) {
+  orvel::testing::TTempDir folder;
+  const THistoryFileSpec spec = BlocksOfBars();
+  const std::string path = folder.Write("M1.hst", HistoryFileBytes(spec));
+  TScriptedMessages messages;
+  THistory h;
+  ASSERT_TRUE(LoadHistoryFile(path, messages, h));
+  ASSERT_NE(h.Bars.Source(), nullptr);
+  // Bars that the file does not hold, said to be read from it as it is now.
+  THistory known = h;
+  known.Bars[12345].Close = 9.0;
+  EXPECT_EQ(known.Bars.Source(), nullptr) << "changed bars come from no file";
+  THistorySource read = *h.Bars.Source();
+  // Said to be read long after the file's last change: trusted, the file unread.
+  read.TakenNs = read.ChangedNs + HistorySourceSettledNs + 1;
+  known.Bars = known.Bars.WithSource(read);
+  THistory again;
+  ASSERT_TRUE(LoadHistoryFile(path, messages, again, &known));
+  EXPECT_TRUE(again.Bars.SharesWith(known.Bars));
+  EXPECT_EQ(again.Bars[12345].Close, 9.0);
+  // Said to be read in the moment of a change: the file's bars tell.
+  read.TakenNs = read.ChangedNs + HistorySourceSettledNs;
+  known.Bars = known.Bars.WithSource(read);
+  ASSERT_TRUE(LoadHistoryFile(path, messages, again, &known));
+  EXPECT_FALSE(again.Bars.SharesWith(known.Bars));
+  EXPECT_EQ(again.Bars, spec.Bars);
+  EXPECT_TRUE(messages.Shown.empty());
+}
+
+TEST(HistoryFile, ASourceIsUnchangedOnlyWhenEveryStampIsAndItHadSettled) {
+  THistorySource read;
+  read.Device = 2049;
+  read.Inode = 77;
+  read.Size = 176000148;
+  read.ModifiedNs = 1765000000000000000;
+  read.ChangedNs = 1765000000500000000;
+  read.TakenNs = read.ChangedNs + 60000000000;
+  struct TCase {
+    const char* Change;
+    void (*Apply)(THistorySource& read, THistorySource& now);
+    bool Unchanged;
+  };
+  const TCase cases[] = {
+      {"none", [](THistorySource&, THistorySource&) {}, true},
+      {"read just past the settling time",
+       [](THistorySource& r, THistorySource&) { r.TakenNs = r.ChangedNs + HistorySourceSettledNs + 1; }, true},
+      {"read within the settling time",
+       [](THistorySource& r, THistorySource&) { r.TakenNs = r.ChangedNs + HistorySourceSettledNs; }, false},
+      {"changed after it was read", [](THistorySource& r, THistorySource&) { r.TakenNs = r.ChangedNs - 1; }, false},
+      {"device", [](THistorySource&, THistorySource& n) { n.Device += 1; }, false},
+      {"inode", [](THistorySource&, THistorySource& n) { n.Inode += 1; }, false},
+      {"size", [](THistorySource&, THistorySource& n) { n.Size += 44; }, false},
+      {"modification time", [](THistorySource&, THistorySource& n) { n.ModifiedNs += 1; }, false},
+      {"modification time put back", [](THistorySource&, THistorySource& n) { n.ModifiedNs -= 1000000000; }, false},
+      {"change time", [](THistorySource&, THistorySource& n) { n.ChangedNs += 1; }, false},
+      {"unknown when read", [](THistorySource& r, THistorySource& n) { r.Size = n.Size = -1; }, false},
+  };
+  for (const TCase& c : cases) {
+    THistorySource r = read, now = read;
+    now.TakenNs = read.TakenNs + 5000000000;
+    c.Apply(r, now);
+    EXPECT_EQ(SourceUnchanged(r, now), c.Unchanged) << c.Change;
   }
 }
 
