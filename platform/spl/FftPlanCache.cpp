@@ -61,7 +61,7 @@ class TPlanner {
 
   // FFTW's planner is not re-entrant: every call into it (plans, wisdom
   // import and export) is made under this lock. Executing a plan needs none.
-  std::timed_mutex FFftwLock;
+  std::mutex FFftwLock;
 
   // Guards everything below.
   std::mutex FLock;
@@ -103,9 +103,14 @@ fftw_plan TPlanner::FirstPlan(TPlanSlot& slot, const TFftwProblem& problem, cons
   fftw_plan plan = nullptr;
   bool quick = false;
   {
-    // A thread that makes a plan ahead and holds the planner is hurried.
-    std::unique_lock<std::timed_mutex> fftw(FFftwLock, std::defer_lock);
-    while (!fftw.try_lock_for(std::chrono::milliseconds(10))) HurryAheadThreads();
+    // A thread that makes a plan ahead and holds the planner is hurried, and
+    // so is one that comes to hold it next. Polled rather than a timed lock:
+    // ThreadSanitizer's runtime does not see the lock a timed wait takes.
+    std::unique_lock<std::mutex> fftw(FFftwLock, std::defer_lock);
+    while (!fftw.try_lock()) {
+      HurryAheadThreads();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     plan = slot.Plan.load(std::memory_order_acquire);
     if (plan != nullptr) return plan;
     // Neither wisdom-only nor estimating planning writes to the arrays.
@@ -184,7 +189,7 @@ void TPlanner::ImportWisdomFile() {
   // Two first uses at once may both read it; importing twice does no harm.
   const std::string text = ReadWisdomFile(path);
   if (!text.empty()) {
-    std::lock_guard<std::timed_mutex> fftw(FFftwLock);
+    std::lock_guard<std::mutex> fftw(FFftwLock);
     // Wisdom of another FFTW or another machine is refused as a whole.
     fftw_import_wisdom_from_string(text.c_str());
   }
@@ -283,7 +288,7 @@ void TPlanner::Measure(std::vector<TPlanSlot*>& missing, bool waitedFor) {
   if (measuring.Who() == TPlanMeasurer::None) return;
   const bool ended = measuring.Read([this, &missing](const std::string& wisdom) {
     {
-      std::lock_guard<std::timed_mutex> fftw(FFftwLock);
+      std::lock_guard<std::mutex> fftw(FFftwLock);
       fftw_import_wisdom_from_string(wisdom.c_str());
     }
     std::erase_if(missing, [this](TPlanSlot* slot) { return TryWisdomPlan(*slot); });
@@ -307,7 +312,7 @@ bool TPlanner::TryWisdomPlan(TPlanSlot& slot) {
   if (!scratch.Ok()) return false;
   fftw_plan plan = nullptr;
   {
-    std::lock_guard<std::timed_mutex> fftw(FFftwLock);
+    std::lock_guard<std::mutex> fftw(FFftwLock);
     plan = MakeFftwPlan(slot.Problem, FFTW_MEASURE | FFTW_WISDOM_ONLY, scratch.In(), scratch.Out());
   }
   if (plan == nullptr) return false;
@@ -329,7 +334,7 @@ void TPlanner::SaveWisdom() {
   const std::string onDisk = ReadWisdomFile(path);
   std::string text;
   {
-    std::lock_guard<std::timed_mutex> fftw(FFftwLock);
+    std::lock_guard<std::mutex> fftw(FFftwLock);
     if (!onDisk.empty()) fftw_import_wisdom_from_string(onDisk.c_str());
     char* exported = fftw_export_wisdom_to_string();
     if (exported == nullptr) return;
