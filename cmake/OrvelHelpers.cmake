@@ -34,11 +34,17 @@
 # -Og (GCC's -O1 without the passes that move code about: a quarter less
 # compile time per test program than -O1, and an optimising compile still, so
 # the flow analyses behind the warnings run). Debug builds keep -O0. The
-# tests' shared precompiled header is built with the same flags.
+# tests' shared precompiled header is built with the same flags. The debug
+# information of optimised builds is for the package's debug symbols
+# (cmake/OrvelOptions.cmake): test sources compile without it, and test
+# programs link without the libraries' (ORVEL_TEST_LINK), so the release
+# tests compile and link as they did before it.
 if(ORVEL_SANITIZE)
   set(ORVEL_TEST_OPTIMIZE -O0)
+  set(ORVEL_TEST_LINK "")
 else()
-  set(ORVEL_TEST_OPTIMIZE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Og>)
+  set(ORVEL_TEST_OPTIMIZE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Og$<SEMICOLON>-g0>)
+  set(ORVEL_TEST_LINK $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wl,--strip-debug>)
 endif()
 option(ORVEL_TEST_PER_PROGRAM "One CTest test per test program and label set instead of one per test" OFF)
 option(ORVEL_TEST_PER_SUITE "One CTest test per gtest suite and label set instead of one per test" OFF)
@@ -73,6 +79,7 @@ function(orvel_add_test name)
     ORVEL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     ORVEL_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   target_compile_options(${name} PRIVATE ${ORVEL_TEST_OPTIMIZE})
+  target_link_options(${name} PRIVATE ${ORVEL_TEST_LINK})
   set_property(TARGET ${name} PROPERTY ORVEL_TEST_PROGRAM TRUE)
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${ORVEL_UNITY_BATCH})
   set(labels ${T_LABELS})

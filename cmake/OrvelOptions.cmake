@@ -15,11 +15,15 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -ffp-contract=off -fno-fast-math)
 
-# Release is -O2 without debug information: the tests and the program run the
-# same code as RelWithDebInfo, and the build (CI's largest cost) takes about a
-# third less time.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
-set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+# Release is -O2 with line tables and function descriptions only (-g1): the
+# package's debug-symbol package (orvel-dbgsym) then gives a crash report
+# function names, files and lines, and the tests run the very code the package
+# ships (debug information changes no generated instruction). Full debug
+# information (-g, RelWithDebInfo's) would add local variables, at four times
+# the debug data and a compile about half as long again (a library's unity
+# source: 13.6 s at -O2, 16.7 s with -g1, 23.4 s with -g).
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -g1 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -g1 -DNDEBUG")
 
 # ORVEL_SANITIZE: empty, "address" (ASan + UBSan) or "thread" (TSan).
 # CI compiles both with clang (.ci/run), which builds them in about half of
@@ -80,13 +84,14 @@ set(ORVEL_TEST_SLOTS_PER_CORE 1 CACHE STRING "CTest jobs a core the test runner 
 # The optimised builds compile and link as Debian builds its programs, with the
 # flags `DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags` gives (Debian
 # 12: the strong stack protector, _FORTIFY_SOURCE=2, format-string checks, full
-# RELRO and immediate binding; a later Debian adds what it adds). The tests and
+# RELRO and immediate binding; a later Debian adds what it adds), and the stack
+# clash and control-flow protection of its successor (below). The tests and
 # benchmarks take them too: the tests then check, and the benchmarks time, the
 # code the package ships, and scripts/package reuses the build scripts/test
 # made instead of compiling everything again. Only the hardening flags are
 # taken: the build type keeps its own optimisation and debug information, and
-# the path remapping stays out, so that ccache shares objects between
-# checkouts. Sanitizer builds take none (AddressSanitizer makes the checks of
+# dpkg-buildflags' path remapping (the current folder's) gives way to the
+# source folder's (below). Sanitizer builds take none (AddressSanitizer makes the checks of
 # _FORTIFY_SOURCE its own way), nor does a Debug build (_FORTIFY_SOURCE needs
 # optimisation).
 option(ORVEL_HARDENING "Build with Debian's hardening flags (dpkg-buildflags)" ON)
@@ -111,6 +116,25 @@ if(ORVEL_HARDENING AND ORVEL_SANITIZE STREQUAL "")
   _orvel_buildflags(ORVEL_HARDENING_CFLAGS CFLAGS)
   _orvel_buildflags(ORVEL_HARDENING_CXXFLAGS CXXFLAGS)
   _orvel_buildflags(ORVEL_HARDENING_LDFLAGS LDFLAGS)
+  # What Debian 12's dpkg-buildflags leaves out and its successor adds, and
+  # hardening-check asks for: probes of each page of a large stack frame, so
+  # that no frame jumps over the guard page into another mapping, and the
+  # processor's control-flow protection (IBT and shadow-stack markers on x86,
+  # branch protection on ARM64). Both compilers the build takes have them
+  # (GCC 12, clang 14). bench/ timed them: no cost above noise (README).
+  set(extra -fstack-clash-protection)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i[3-6]86)$")
+    list(APPEND extra -fcf-protection)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    list(APPEND extra -mbranch-protection=standard)
+  endif()
+  foreach(list ORVEL_HARDENING_CFLAGS ORVEL_HARDENING_CXXFLAGS)
+    foreach(flag IN LISTS extra)
+      if(NOT flag IN_LIST ${list})
+        list(APPEND ${list} ${flag})
+      endif()
+    endforeach()
+  endforeach()
   set(optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
   add_compile_options(
     "$<$<AND:${optimised},$<COMPILE_LANGUAGE:C>>:${ORVEL_HARDENING_CPPFLAGS};${ORVEL_HARDENING_CFLAGS}>"
@@ -122,6 +146,23 @@ if(ORVEL_HARDENING AND ORVEL_SANITIZE STREQUAL "")
     string(APPEND shown " " ${more})
   endforeach()
   message(STATUS "Hardening flags of optimised builds: ${shown}")
+endif()
+
+# The optimised builds name their sources relative to the source folder (and
+# to the build folder, where that lies outside it) in their debug information
+# and wherever a file name is compiled in: the same commit then builds the same
+# bytes and the same build IDs from any folder, and the debug-symbol package
+# names no folder of the machine that built it. Sanitizer builds keep the
+# folders, for their reports.
+if(ORVEL_SANITIZE STREQUAL "")
+  set(optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+  set(prefix_maps -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
+  cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${PROJECT_BINARY_DIR}" NORMALIZE binary_inside)
+  if(NOT binary_inside)
+    # GCC takes the last map that matches.
+    list(APPEND prefix_maps -ffile-prefix-map=${PROJECT_BINARY_DIR}=./build)
+  endif()
+  add_compile_options("$<${optimised}:${prefix_maps}>")
 endif()
 
 # lld links the hundred-odd test programs and benchmarks in about a third of

@@ -1,10 +1,16 @@
 # Installing the program and packing it for Debian.
 #
-#   cmake --install build --prefix P     P/bin/orvel, P/share/orvel/SAMPLE60.hst,
-#                                        P/share/applications/orvel.desktop,
-#                                        P/share/icons/hicolor/<n>x<n>/apps/orvel.png
+#   cmake --install build --prefix P     P/bin/orvel, P/libexec/orvel/orvel_fftw_planner,
+#                                        P/share/orvel/SAMPLE60.hst,
+#                                        P/share/applications/invalid.orvel.orvel.desktop,
+#                                        P/share/metainfo/invalid.orvel.orvel.metainfo.xml,
+#                                        P/share/icons/hicolor/<n>x<n>/apps/orvel.png and
+#                                        scalable/apps/orvel.svg, the manual page,
+#                                        P/share/doc/orvel/{changelog.gz,copyright}
 #   cpack -G DEB (in build/)             orvel_<version>_<arch>.deb of the same files
-#                                        under /usr (scripts/package does both steps)
+#                                        under /usr, and orvel-dbgsym_<version>_<arch>.ddeb
+#                                        of their debug symbols (scripts/package does both
+#                                        steps, and names the second .deb)
 #
 # Only the program and its data install: the libraries are static and the
 # headers are the project's own. The rules themselves live with what they
@@ -72,9 +78,26 @@ bars, ripple, attenuation and delay, shows their amplitude, phase and
 logarithmic responses, runs them over price history (a sample history ships
 with it) and writes them out as indicator source.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY orvel)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Beside the package, its debug-symbol package orvel-dbgsym, as Debian makes
+# them: the program's and the helper's debugging data (the Release build's
+# -g1: functions, files and lines, cmake/OrvelOptions.cmake) split off into
+# /usr/lib/debug/.build-id/<xx>/<rest of the build ID>.debug, where gdb and
+# debuginfod look for it, and the shipped files stripped. cpack strips them
+# itself when it splits: files stripped while installing would leave it
+# nothing to split. cpack names the file <name>.ddeb (Ubuntu's suffix);
+# scripts/package renames it as Debian's archive names it,
+# orvel-dbgsym_<version>_<arch>.deb.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+# Folders the install makes are 755 whatever the umask of whoever installs or
+# packs (cpack takes this too), so that the same commit packs the same bytes
+# on every machine (the files' dates are the commit's,
+# cmake/OrvelCPackProject.cmake; scripts/package packs under umask 022, for
+# the files cpack writes itself).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+  WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")

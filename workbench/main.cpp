@@ -176,8 +176,9 @@ int main(int argc, char** argv) {
   workbench::TStartMessages startMessages;
   workbench::TOrvelApplication app(qtArgc, qtArgv.data());
   QTimer::singleShot(0, &app, [&startMessages] { startMessages.Started(); });
-  // Its menu entry (orvel.desktop), for the desktops that match windows to entries by it.
-  QGuiApplication::setDesktopFileName("orvel");
+  // Its menu entry (invalid.orvel.orvel.desktop, workbench/desktop), for the desktops that match
+  // windows to entries by it.
+  QGuiApplication::setDesktopFileName("invalid.orvel.orvel");
   classlib::InstallQtSyncDispatcher();
   // The sound components' device reports run in this event loop.
   audio::InstallQtAudioEvents();

@@ -13,7 +13,7 @@ namespace workbench {
 
 namespace {
 
-constexpr int IconSize = 24;
+constexpr int IconSize = ProgramIconUnits;
 
 template <class Paint>
 QIcon Painted(Paint paint) {
@@ -99,6 +99,8 @@ void PaintSpectrum(QPainter& p) {
 }  // namespace
 
 QImage ProgramIconImage(int size) { return PaintedImage(PaintGenerator, size); }
+
+void PaintProgramIcon(QPainter& painter) { PaintGenerator(painter); }
 
 QIcon ToolbarIcon(TToolbarIcon icon, const QStyle& style) {
   switch (icon) {

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QImage>
 
+class QPainter;
 class QStyle;
 
 namespace workbench {
@@ -17,5 +18,10 @@ QIcon ToolbarIcon(TToolbarIcon icon, const QStyle& style);
 // at size x size pixels: the picture of tiGenerator scaled from its 24 pixels.
 // The build renders it into the icon files that install with the program.
 QImage ProgramIconImage(int size);
+
+// The same picture on any painter, in its own units (0 to ProgramIconUnits
+// across and down): the build paints it so as the scalable icon, in SVG.
+constexpr int ProgramIconUnits = 24;
+void PaintProgramIcon(QPainter& painter);
 
 }  // namespace workbench

@@ -2,8 +2,10 @@
 # Installs the build into a temporary prefix and checks it as a user meets it:
 #   install_test.sh <build folder> <the build's orvel> <version file> "<icon sizes>"
 # - exactly the program, its FFT planning helper, its sample, its menu entry
-#   (desktop-file-validate), its icons, its manual page and its changelog
-#   install, and none of them holds the path of the build or source folder;
+#   (desktop-file-validate), its icons (the scalable one valid SVG), its
+#   AppStream metainfo (appstreamcli validate: no error, no warning), its
+#   manual page, its changelog and its copyright file install, and none of
+#   them holds the path of the build or source folder;
 # - the program and the helper carry the 20-byte build ID by which Debian's
 #   debug-symbol packages and debuginfod find their debugging data;
 # - the manual page and the changelog carry the build's version; the page's
@@ -41,8 +43,12 @@ cmake --install "$build_dir" --prefix "$prefix" > "$tmp/install.log"
 
 echo "== the installed files"
 helper=$prefix/libexec/orvel/orvel_fftw_planner
-expected=(bin/orvel libexec/orvel/orvel_fftw_planner share/applications/orvel.desktop share/orvel/SAMPLE60.hst
-  share/man/man1/orvel.1.gz share/doc/orvel/changelog.gz)
+app_id=invalid.orvel.orvel
+entry=$prefix/share/applications/$app_id.desktop
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+expected=(bin/orvel libexec/orvel/orvel_fftw_planner "share/applications/$app_id.desktop" share/orvel/SAMPLE60.hst
+  "share/metainfo/$app_id.metainfo.xml" share/icons/hicolor/scalable/apps/orvel.svg
+  share/man/man1/orvel.1.gz share/doc/orvel/changelog.gz share/doc/orvel/copyright)
 for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/orvel.png"); done
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
@@ -62,10 +68,24 @@ for elf in "$prefix/bin/orvel" "$helper"; do
 done
 check "the sample is the committed one" cmp -s "$prefix/share/orvel/SAMPLE60.hst" \
   "$source_dir/workbench/sample/SAMPLE60.hst"
-check "desktop-file-validate" desktop-file-validate "$prefix/share/applications/orvel.desktop"
+check "desktop-file-validate" desktop-file-validate "$entry"
 for key in 'Exec=orvel' 'Icon=orvel' 'Type=Application'; do
-  check "the entry holds $key" grep -qx "$key" "$prefix/share/applications/orvel.desktop"
+  check "the entry holds $key" grep -qx "$key" "$entry"
 done
+# No error and no warning; the one note left is that the validator does not
+# know the reserved .invalid among its top-level domains.
+validated=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli validate: $validated"
+notes=$(grep -E '^[EWIP]: ' <<< "$validated" | grep -v ": cid-maybe-not-rdns $app_id\$" || true)
+check "appstreamcli validate: $(tr '\n' ' ' <<< "$notes")" test -z "$notes"
+check "the metainfo releases $version" grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\"/>" \
+  "$metainfo"
+check "the metainfo's launchable is the entry" grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
+  "$metainfo"
+check "the scalable icon is SVG that rsvg-convert renders" \
+  rsvg-convert -w 64 -h 64 -o "$tmp/scalable.png" "$prefix/share/icons/hicolor/scalable/apps/orvel.svg"
+check "the copyright file is machine-readable" \
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$prefix/share/doc/orvel/copyright"
 man_title=$(zcat "$prefix/share/man/man1/orvel.1.gz" | grep '^\.TH' || true)
 case "$man_title" in
   ".TH ORVEL \"1\" "*"\"Orvel $version\""*) ;;
