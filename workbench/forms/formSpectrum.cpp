@@ -443,6 +443,9 @@ void TfrmSpectrum::UpdateAnalyser(const std::function<void()>& prepare, bool onW
         const auto length = static_cast<std::size_t>(lines.Length());
         points = std::make_shared<TPoints>(
             TPoints{classlib::MakeLargeArray<double>(length), classlib::MakeLargeArray<double>(length), 0});
+        // Written whole next: faulted in at once, not a page at a time.
+        classlib::PopulateLarge(points->X.get(), length * sizeof(double));
+        classlib::PopulateLarge(points->Y.get(), length * sizeof(double));
         points->Count = static_cast<std::size_t>(analysis_ui::WriteSeriesPoints(
             lines, points->X.get(), points->Y.get(), analyzer.StartFrequency(), analyzer.HzRes()));
       },

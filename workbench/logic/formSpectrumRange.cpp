@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "platform/classlib/Exception.h"
+#include "platform/classlib/LargeBlocks.h"
 
 namespace workbench {
 
@@ -49,8 +50,9 @@ TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<
   TPeriodSpectrum result;
   const std::size_t n = std::min(frequencies.size(), values.size());
   TSharedValues::TStorage periods, levels;
-  periods.reserve(n);
-  levels.reserve(n);
+  // Written next, all but the lines left out (no more than a few).
+  classlib::ReserveToWrite(periods, n);
+  classlib::ReserveToWrite(levels, n);
   // The lines come by ascending frequency: from the last one back, the
   // periods ascend, and a chart takes them in order without sorting.
   for (std::size_t k = n; k-- > 0;) {
