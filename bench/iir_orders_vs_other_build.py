@@ -15,9 +15,8 @@ The default core is the last one this process may use.
 """
 import sys
 
-import numpy as np
-
-from side_by_side import Served, alternate, pin, print_report, turn_count, warm_up
+from side_by_side import pin
+from two_builds import compare
 
 ORDERS = range(1, 17)
 
@@ -29,20 +28,7 @@ def main():
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 11
     core = pin(int(sys.argv[4]) if len(sys.argv) > 4 else None)
     names = ['%s/%d' % (kind, order) for kind in ('IirOrder', 'IirOrderStrided') for order in ORDERS]
-    rows = []
-    with Served(old_program) as old, Served(new_program) as new:
-        for name in names:
-            for side in (old, new):
-                side.setup(name)
-                side.run(name)
-            a, b = old.output(name), new.output(name)
-            if a.shape != b.shape or a.tobytes() != b.tobytes():
-                raise SystemExit('%s: the builds give different outputs' % name)
-        for name in names:
-            count = turn_count(warm_up(lambda: new.run(name)[0]), warm_up(lambda: old.run(name)[0]), 0.05)
-            mine, peer = alternate(rounds, lambda: new.run(name, count), lambda: old.run(name, count))
-            rows.append((name, mine, peer))
-    print_report(core, rounds, ['%d cases bit for bit' % len(names)], 'new build (per block)', 'old build', rows)
+    compare(old_program, new_program, rounds, core, names, 'new build (per block)')
 
 
 if __name__ == '__main__':

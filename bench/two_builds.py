@@ -19,13 +19,9 @@ import sys
 from side_by_side import Served, alternate, pin, print_report, turn_count, warm_up
 
 
-def main():
-    if len(sys.argv) < 6:
-        raise SystemExit(__doc__)
-    old_program, new_program = sys.argv[1], sys.argv[2]
-    rounds = int(sys.argv[3])
-    core = pin(int(sys.argv[4]))
-    names = sys.argv[5:]
+def compare(old_program, new_program, rounds, core, names, new_label='new build'):
+    """Checks the named cases' outputs of the two builds bit for bit, then times them in turns
+    on core (already pinned) and prints the report."""
     rows = []
     with Served(old_program) as old, Served(new_program) as new:
         for name in names:
@@ -39,7 +35,13 @@ def main():
             count = turn_count(warm_up(lambda: new.run(name)[0]), warm_up(lambda: old.run(name)[0]), 0.05)
             mine, peer = alternate(rounds, lambda: new.run(name, count), lambda: old.run(name, count))
             rows.append((name, mine, peer))
-    print_report(core, rounds, ['%d cases bit for bit' % len(names)], 'new build', 'old build', rows)
+    print_report(core, rounds, ['%d cases bit for bit' % len(names)], new_label, 'old build', rows)
+
+
+def main():
+    if len(sys.argv) < 6:
+        raise SystemExit(__doc__)
+    compare(sys.argv[1], sys.argv[2], int(sys.argv[3]), pin(int(sys.argv[4])), sys.argv[5:])
 
 
 if __name__ == '__main__':

@@ -15,6 +15,7 @@
 #include <span>
 
 #include "platform/classlib/LargeBlocks.h"
+#include "workbench/logic/IndexIterator.h"
 #include "workbench/logic/PriceBars.h"
 
 namespace workbench {
@@ -90,31 +91,7 @@ class THistoryBarList {
     friend bool operator==(const TBarRef& a, const TBarRef& b) { return THistoryBar(a) == THistoryBar(b); }
   };
 
-  class const_iterator {
-   public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = THistoryBar;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = THistoryBar;
-    const_iterator() = default;
-    const_iterator(const THistoryBarList* bars, std::size_t index) : FBars(bars), FIndex(index) {}
-    THistoryBar operator*() const { return (*FBars)[FIndex]; }
-    const_iterator& operator++() {
-      ++FIndex;
-      return *this;
-    }
-    const_iterator operator++(int) {
-      const_iterator before = *this;
-      ++FIndex;
-      return before;
-    }
-    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.FIndex == b.FIndex; }
-
-   private:
-    const THistoryBarList* FBars = nullptr;
-    std::size_t FIndex = 0;
-  };
+  using const_iterator = TIndexIterator<THistoryBarList, THistoryBar>;
   using iterator = const_iterator;
   using value_type = THistoryBar;
 

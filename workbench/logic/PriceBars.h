@@ -7,12 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <span>
 #include <utility>
 
 #include "platform/classlib/LargeBlocks.h"
+#include "workbench/logic/IndexIterator.h"
 
 namespace workbench {
 
@@ -46,31 +46,7 @@ struct TPriceColumns {
 // Made bars, read only. Copies share the one set of arrays.
 class TPriceBars {
  public:
-  class const_iterator {
-   public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = TPriceBar;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = TPriceBar;
-    const_iterator() = default;
-    const_iterator(const TPriceBars* bars, std::size_t index) : FBars(bars), FIndex(index) {}
-    TPriceBar operator*() const { return (*FBars)[FIndex]; }
-    const_iterator& operator++() {
-      ++FIndex;
-      return *this;
-    }
-    const_iterator operator++(int) {
-      const_iterator before = *this;
-      ++FIndex;
-      return before;
-    }
-    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.FIndex == b.FIndex; }
-
-   private:
-    const TPriceBars* FBars = nullptr;
-    std::size_t FIndex = 0;
-  };
+  using const_iterator = TIndexIterator<TPriceBars, TPriceBar>;
 
   TPriceBars() = default;
   TPriceBars(const TPriceBarList& bars) {
