@@ -11,15 +11,15 @@
 # would carry the version and changelog of a commit whose tree it does not
 # hold, and apt would keep the program it takes for the same one.
 
+include(${CMAKE_CURRENT_LIST_DIR}/OrvelVersionFields.cmake)
+
 function(_orvel_read_version file)
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "${file} is missing: build the program first (scripts/package does)")
   endif()
-  file(STRINGS ${file} lines)
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^(version|build|reason|commit|uncommitted|time)=(.*)$")
-      set(${CMAKE_MATCH_1} "${CMAKE_MATCH_2}" PARENT_SCOPE)
-    endif()
+  orvel_read_version_fields(${file})
+  foreach(name version build reason commit uncommitted time)
+    set(${name} "${${name}}" PARENT_SCOPE)
   endforeach()
 endfunction()
 

@@ -6,6 +6,7 @@
 #   cmake -DORVEL_VERSION_FILE=<file> -DORVEL_METAINFO_TEMPLATE=<template>
 #         -DORVEL_METAINFO=<output> -P cmake/OrvelMetainfo.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/OrvelVersionFields.cmake)
 
 foreach(name ORVEL_VERSION_FILE ORVEL_METAINFO_TEMPLATE ORVEL_METAINFO)
   if(NOT ${name})
@@ -15,12 +16,7 @@ endforeach()
 
 set(version "")
 set(time "")
-file(STRINGS ${ORVEL_VERSION_FILE} lines)
-foreach(line IN LISTS lines)
-  if(line MATCHES "^(version|time)=(.*)$")
-    set(${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
-  endif()
-endforeach()
+orvel_read_version_fields(${ORVEL_VERSION_FILE})
 if(NOT version)
   message(FATAL_ERROR "OrvelMetainfo.cmake: ${ORVEL_VERSION_FILE} names no version")
 endif()

@@ -13,6 +13,7 @@
 #         -DORVEL_HELP2MAN=<help2man> -DORVEL_SUMMARY=<text> -DORVEL_MAINTAINER=<name <address>>
 #         -DORVEL_MANUAL_INCLUDE=<help2man include file> -P cmake/OrvelPackageDocs.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/OrvelVersionFields.cmake)
 
 foreach(name ORVEL_PROGRAM ORVEL_VERSION_FILE ORVEL_DOCS_DIR ORVEL_HELP2MAN ORVEL_SUMMARY ORVEL_MAINTAINER
     ORVEL_MANUAL_INCLUDE)
@@ -23,12 +24,7 @@ endforeach()
 
 set(commit "")
 set(time "")
-file(STRINGS ${ORVEL_VERSION_FILE} lines)
-foreach(line IN LISTS lines)
-  if(line MATCHES "^(version|commit|time)=(.*)$")
-    set(${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
-  endif()
-endforeach()
+orvel_read_version_fields(${ORVEL_VERSION_FILE})
 # help2man and string(TIMESTAMP) date what they write by it; an unnumbered
 # build, which has no commit, is dated now.
 if(time)
