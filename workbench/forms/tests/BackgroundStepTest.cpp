@@ -156,6 +156,15 @@ TEST(BackgroundStep, AStepOfMoreThanASecondShowsABusyBarThatGoesWithIt) {
   EXPECT_EQ(window.findChild<QProgressBar*>("StepBusyBar"), nullptr);
 }
 
+// The question up, once the window manager has put it in front: the user
+// answers what he sees, and its activation, which the window system queues,
+// has then arrived and cannot overtake the window's own after the answer.
+// nullptr while there is none.
+QMessageBox* QuestionInFront() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  return box != nullptr && box->isActiveWindow() ? box : nullptr;
+}
+
 // A window whose button has the focus, with a line edit beside it and a
 // shortcut, Ctrl+K; each counts what reached it.
 struct TInputWindow : QWidget {
@@ -203,7 +212,7 @@ TEST(BackgroundStep, InputTypedDuringAStepGoesWhereItWasAimedAfterIt) {
         ui::QueueKey(nullptr, Qt::Key_Return, Qt::NoModifier, "\r");
         ui::QueueKey(handle, Qt::Key_K, Qt::ControlModifier);
         typed = true;
-      } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      } else if (auto* box = QuestionInFront()) {
         questions << box->text();
         box->button(QMessageBox::No)->click();
         QApplication::setActiveWindow(&window);
@@ -289,7 +298,7 @@ TEST(BackgroundStep, AButtonPressedAcrossAQuestionClicksOnlyWhenLetGoBeforeTheAn
         if (!c.PressedBeforeTheStep) ui::QueuePress(handle, at);
         if (c.LetGo == TPressAroundAQuestion::BeforeTheQuestion) ui::QueueRelease(handle, at);
         typed = true;
-      } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      } else if (auto* box = QuestionInFront()) {
         if (c.LetGo == TPressAroundAQuestion::DuringTheQuestion && !letGoInQuestion) {
           ui::QueueRelease(handle, at);
           letGoInQuestion = true;
@@ -702,7 +711,7 @@ TEST(BackgroundStep, InputTypedIntoAStepThatFailsGoesWhereItWasAimedAfterTheMess
       if (!typed) {
         ui::QueueKey(handle, Qt::Key_A, Qt::NoModifier, "a");
         typed = true;
-      } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      } else if (auto* box = QuestionInFront()) {
         if (!boxes.empty() && boxes.back() == box->text()) return;  // its answer is on its way
         boxes << box->text();
         if (box->button(QMessageBox::No) != nullptr) {
@@ -753,7 +762,7 @@ TEST(BackgroundStep, NothingThatWaitsForTheStepsStartsInsideAStepsEnd) {
         ran = true;
       });
       typed = true;
-    } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    } else if (auto* box = QuestionInFront()) {
       box->button(QMessageBox::No)->click();
       QApplication::setActiveWindow(&window);
     }
@@ -790,7 +799,7 @@ TEST(BackgroundStep, InputAimedAtAWindowTheStepHidOrDisabledIsDropped) {
         ui::QueueClick(window.windowHandle(), window.Edit->mapTo(&window, QPoint(5, 5)));
         ui::QueueKey(window.windowHandle(), Qt::Key_B, Qt::NoModifier, "b");
         typed = true;
-      } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      } else if (auto* box = QuestionInFront()) {
         box->button(QMessageBox::No)->click();
       }
     });
