@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
 
 #include "platform/ui/HeldPointerInput.h"
 #include "platform/ui/InputQueue.h"
@@ -29,6 +30,15 @@ bool IsFirstPress(const QMouseEvent& mouse) {
 
 bool Down(Qt::MouseButton button) { return (QGuiApplication::mouseButtons() & button) != 0; }
 
+// The toolkit notes a button down as a widget takes its press (a press
+// handed back after a step too) and up only as a widget takes a release
+// from the window system, which the program does not send to a widget
+// itself. A press that ends by a cut or by such a release would stay down
+// in that note until the next click: the widgets' moves would carry the
+// button and take the pointer for dragging, and no hint would show. The
+// press is over, so the note lets go of it too.
+void ToolkitLetsGo(Qt::MouseButton button) { QGuiApplicationPrivate::mouse_buttons &= ~button; }
+
 // Tells widget that its press of button is cut short; one that does not take
 // the news is let go off itself, where it clicks nothing, unless the press
 // may go on.
@@ -36,8 +46,9 @@ void SendCut(QWidget& widget, Qt::MouseButton button, TPressCancelEvent::TCause 
   const QPointer<QWidget> alive(&widget);
   TPressCancelEvent cut(button, cause);
   QCoreApplication::sendEvent(&widget, &cut);
-  if (!cut.isAccepted() && cause == TPressCancelEvent::pcPointerTaken && !alive.isNull())
-    LetGoOffItself(widget, button);
+  if (cause != TPressCancelEvent::pcPointerTaken) return;
+  ToolkitLetsGo(button);
+  if (!cut.isAccepted() && !alive.isNull()) LetGoOffItself(widget, button);
 }
 
 // The mouse input of window as its widget takes it: at the same place, in
@@ -182,10 +193,12 @@ void TPressUnderWay::WindowUnblocked(QWindow& window) {
     if (at) local = FWidget->mapFrom(FWidget->window(), *at);
     FQueue.QueueRelease(window, [widget = FWidget, button = FButton, local](bool takes) {
       if (widget.isNull()) return;
-      if (local && takes)
+      if (local && takes) {
         TPointerInput::ReleaseOf(button, *local).SendTo(*widget);
-      else
+        ToolkitLetsGo(button);
+      } else {
         SendCut(*widget, button, TPressCancelEvent::pcPointerTaken);
+      }
     });
     Forget();
     return;

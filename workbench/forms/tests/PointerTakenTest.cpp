@@ -363,6 +363,9 @@ TEST(PointerTaken, AChartDragCutByAQuestionEndsWhereTheUserTookIt) {
     ASSERT_TRUE(answered);
     QTest::qWait(200);
     EXPECT_TRUE(window.Chart.Zoomed());
+    // Let go as far as the toolkit knows too, as the user did: a chart's
+    // moves would carry the button and take the pointer for dragging.
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
     const double shownMin = window.Chart.BottomAxis()->Minimum(), shownMax = window.Chart.BottomAxis()->Maximum();
     if (c.Pan) {
       // Dragged right by toX - fromX of the axis: the data moved with it.

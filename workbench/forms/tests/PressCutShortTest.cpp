@@ -391,6 +391,9 @@ TEST(PressCutShort, NothingActsOnThePressAsIfLetGoAndADragKeepsWhatItShowed) {
       EXPECT_EQ(cutAt.Marks, 0);
       EXPECT_EQ(cutAt.Clicks, 0);
       EXPECT_FALSE(after.Down);
+      // Let go as far as the toolkit knows too: its note of the buttons
+      // down decides whether the pointer drags and whether a hint shows.
+      EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
       switch (control.Control) {
         case TControl::SpectrumMark:
         case TControl::SignalMark:
