@@ -14,6 +14,7 @@
 
 #include "platform/classlib/Exception.h"
 #include "platform/spl/FftPlanCache.h"
+#include "platform/spl/RealLinesFromHalf.h"
 
 namespace spl {
 
@@ -105,12 +106,23 @@ void nspzFftNip(const DCplx* src, DCplx* dst, int order, int flags) {
 
 void nspdRealFft(double* data, int order, int flags) {
   if (flags != NSP_Forw) throw classlib::Exception("nspdRealFft: unsupported flags " + std::to_string(flags));
+  if (order >= HalfComplexRealOrder) {
+    auto* lines = reinterpret_cast<DCplx*>(data);
+    ComplexTransform(lines, lines, order - 1, NSP_Forw, "nspdRealFft");
+    RealLinesFromHalf(lines, std::size_t{1} << (order - 1));
+    return;
+  }
   fftw_plan plan = FftPlan(fkRealForward, order, data, data);
   fftw_execute_dft_r2c(plan, data, reinterpret_cast<fftw_complex*>(data));
 }
 
 void nspdRealFftNip(const double* src, DCplx* dst, int order, int flags) {
   if (flags != NSP_Forw) throw classlib::Exception("nspdRealFftNip: unsupported flags " + std::to_string(flags));
+  if (order >= HalfComplexRealOrder) {
+    ComplexTransform(reinterpret_cast<const DCplx*>(src), dst, order - 1, NSP_Forw, "nspdRealFftNip");
+    RealLinesFromHalf(dst, std::size_t{1} << (order - 1));
+    return;
+  }
   fftw_plan plan = FftPlan(fkRealForward, order, src, dst);
   fftw_execute_dft_r2c(plan, const_cast<double*>(src), AsFftw(dst));
 }
@@ -127,6 +139,11 @@ void nspdCcsFftNip(const DCplx* src, double* dst, int order, int flags) {
 
 void PlanRealFftAhead(int order) {
   CheckOrder(order);
+  if (order >= HalfComplexRealOrder) {
+    const TFftwProblem problem{fkComplexForward, 1 << (order - 1), true, 0, 0};
+    PlanAhead(FftSlot(problem, order - 1), problem);
+    return;
+  }
   const TFftwProblem problem{fkRealForward, 1 << order, true, 0, 0};
   PlanAhead(FftSlot(problem, order), problem);
 }

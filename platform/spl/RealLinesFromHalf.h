@@ -1,0 +1,28 @@
+// The lines of a real signal from the complex transform of half its length.
+// A real signal of n = 2h values, read as h complex pairs x[2j] + i x[2j+1],
+// has the complex transform Z of length h; its own n/2 + 1 lines follow from
+// Z in one pass, with the pairs k and h - k taken together. FFTW's own plan
+// of a long real transform costs far more to make than its half-length
+// complex one (a quarter of a second and some 40 MB at 2^22, against a few
+// milliseconds and MB) and runs no faster, so the long real transforms are
+// made this way.
+//
+// Tested by: platform/spl/tests/RealLinesFromHalfTest.cpp
+#pragma once
+
+#include <cstddef>
+
+#include "platform/spl/SplTypes.h"
+
+namespace spl {
+
+// From this order on, the real transforms go through the half-length
+// complex transform.
+inline constexpr int HalfComplexRealOrder = 20;
+
+// Turns the complex transform of h pairs at lines[0 .. h-1] into the h + 1
+// lines of the real signal of 2h values, in place; lines has room for h + 1.
+// h is a power of two, at least 2.
+void RealLinesFromHalf(DCplx* lines, std::size_t h);
+
+}  // namespace spl
