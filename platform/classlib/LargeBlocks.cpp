@@ -50,9 +50,13 @@ void* AllocateLarge(std::size_t bytes) {
 void PopulateLarge(void* block, std::size_t bytes) noexcept {
   if (block == nullptr || bytes < LargeBlockSize) return;
 #ifdef MADV_POPULATE_WRITE
+  // A part of a block (a vector's values behind its header) starts within a
+  // page of the block's mapping: from that page's start to the part's end.
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = start / PageSize() * PageSize();
   // Refused by kernels before 5.14, and where memory runs short: the writes
   // then fault the pages in one by one, as without the call.
-  madvise(block, RoundUp(bytes, PageSize()), MADV_POPULATE_WRITE);
+  madvise(reinterpret_cast<void*>(first), RoundUp(start + bytes - first, PageSize()), MADV_POPULATE_WRITE);
 #endif
 }
 

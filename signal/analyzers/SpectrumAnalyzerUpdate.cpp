@@ -7,6 +7,7 @@
 
 #include "numeric/MathCore.h"
 #include "numeric/ObjectCache.h"
+#include "platform/classlib/LargeBlocks.h"
 #include "platform/spl/ComplexParts.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/analyzers/SpectrumBands.h"
@@ -209,6 +210,8 @@ void TSpectrumAnalyzer::PowerFromSquares(const numeric::TVec& W, double Factor) 
   // (ComplexParts.h).
   numeric::TVec& power = Amplt();
   power.Size(W.Length(), false);
+  // Written whole next: faulted in at once.
+  classlib::PopulateLarge(power.Values(), static_cast<std::size_t>(power.Length()) * sizeof(double));
   spl::nspzbScaledPowerSpectr(reinterpret_cast<const spl::DCplx*>(W.Values()), Factor, power.Values(),
                               power.Length());
   PhaseFromComplex(W);

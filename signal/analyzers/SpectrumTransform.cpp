@@ -13,6 +13,7 @@
 #include "numeric/MathCore.h"
 #include "numeric/ObjectCache.h"
 #include "numeric/Toeplitz.h"
+#include "platform/classlib/LargeBlocks.h"
 #include "platform/spl/Fft.h"
 #include "signal/analyzers/AnalyzerInternal.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
@@ -166,6 +167,9 @@ void TSpectrumAnalyzer::LoadFrame(const TSignal& Source, std::int32_t n) {
   const std::int32_t N = x.Length();
   numeric::TVec& w = *FWork;
   w.Size(n, complex);
+  // Written whole below, the frame and then its zeros: over millions of
+  // samples its pages are faulted in at once, not one by one.
+  classlib::PopulateLarge(w.Values(), static_cast<std::size_t>(n) * (complex ? 2 : 1) * sizeof(double));
   if (FWindow != dsp::wtRectangular) PrepareWindow(N, complex);
   numeric::TCplx mean{0.0, 0.0};
   if (FDCDump && N > 0) {

@@ -390,6 +390,8 @@ void TfrmSpectrum::btnCalcClick() {
         [&] {
           numeric::TVec& closes = generator.Data();
           closes.Size(to - from + 1, false);
+          // Written whole next: faulted in at once.
+          classlib::PopulateLarge(closes.Values(), static_cast<std::size_t>(closes.Length()) * sizeof(double));
           RangeCloses(chart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
         },
         IsLongStep(static_cast<std::size_t>(to - from + 1)));

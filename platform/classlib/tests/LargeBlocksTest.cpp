@@ -106,6 +106,24 @@ TEST(LargeBlocks, RoomReservedToWriteIsResidentBeforeItIsWritten) {
   }
 }
 
+// A vector's values lie behind its header, off a page's start: the part
+// about to be written is faulted in all the same, every page it touches.
+TEST(LargeBlocks, APartOfABlockFromWithinAPageIsResidentBeforeItIsWritten) {
+  if (!KernelPopulates()) GTEST_SKIP() << "this kernel faults no pages in on request";
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t blockBytes = 2 * LargeBlockSize + 3 * page;
+  for (const std::size_t offset : {std::size_t{64}, page + 8}) {
+    void* block = AllocateLarge(blockBytes);
+    char* part = static_cast<char*>(block) + offset;
+    const std::size_t bytes = LargeBlockSize + 100;
+    PopulateLarge(part, bytes);
+    char* first = static_cast<char*>(block) + offset / page * page;
+    const auto span = static_cast<std::size_t>(part + bytes - first);
+    EXPECT_EQ(ResidentPages(first, span), (span + page - 1) / page) << offset;
+    FreeLarge(block, blockBytes);
+  }
+}
+
 TEST(LargeBlocks, AnImpossibleSizeIsRefused) {
   TLargeAllocator<double> allocator;
   EXPECT_THROW(static_cast<void>(allocator.allocate(static_cast<std::size_t>(-1) / 4)), std::bad_alloc);
