@@ -193,8 +193,9 @@ void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(
       QMetaObject::invokeMethod(&loop, workEnded, Qt::QueuedConnection);
     });
   };
-  // A timer rather than a queued call: the timers due before it (the ones
-  // that tell the window answers) run first, and first's paint after them.
+  // A timer rather than a queued call: the event loop first runs what waited
+  // (the repaints queued so far, the timers already due), so that first, a
+  // window's first paint, is a stretch of its own.
   QTimer firstTimer;
   if (first) {
     firstTimer.setSingleShot(true);
