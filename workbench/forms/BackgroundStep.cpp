@@ -128,9 +128,10 @@ void RunAfterSteps(QObject& owner, const std::string& key, std::function<void()>
 }
 
 void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(TUserMessages& messages)>& work,
-             bool onWorker) {
+             bool onWorker, const std::function<void()>& first) {
   TWaitCursor wait(messages);
   if (!onWorker) {
+    if (first) first();
     work(wait);
     return;
   }
@@ -176,24 +177,45 @@ void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(
       busy.start(BusyBarDelayMs);
   });
 
-  std::thread worker([&] {
-    try {
-      work(workerMessages);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    QMetaObject::invokeMethod(
-        &loop,
-        [&] {
-          WorkerStep() = nullptr;
-          for (QEventLoop* waiting : step.Waiting) waiting->quit();
-          loop.quit();
-        },
-        Qt::QueuedConnection);
-  });
+  const auto workEnded = [&] {
+    WorkerStep() = nullptr;
+    for (QEventLoop* waiting : step.Waiting) waiting->quit();
+    loop.quit();
+  };
+  std::thread worker;
+  const auto startWorker = [&] {
+    worker = std::thread([&] {
+      try {
+        work(workerMessages);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      QMetaObject::invokeMethod(&loop, workEnded, Qt::QueuedConnection);
+    });
+  };
+  // A timer rather than a queued call: the event loop first runs what waited
+  // (the repaints queued so far, the timers already due), so that first, a
+  // window's first paint, is a stretch of its own.
+  QTimer firstTimer;
+  if (first) {
+    firstTimer.setSingleShot(true);
+    QObject::connect(&firstTimer, &QTimer::timeout, &loop, [&] {
+      try {
+        first();
+      } catch (...) {
+        failure = std::current_exception();
+        workEnded();
+        return;
+      }
+      startWorker();
+    });
+    firstTimer.start(0);
+  } else {
+    startWorker();
+  }
   // The user's input waits in the queue: the window answers everything else.
   loop.exec(QEventLoop::ExcludeUserInputEvents);
-  worker.join();
+  if (worker.joinable()) worker.join();
   busy.stop();
   delete bar.data();
   if (failure) std::rethrow_exception(failure);

@@ -34,8 +34,13 @@ namespace workbench {
 // widget: the caller hands it copies and takes its results after it.
 // With onWorker false (a step over few bars), work runs at once on the GUI
 // thread under the wait cursor.
+// With first, the step runs it on the GUI thread before the work: from the
+// step's own event loop, once the timers already due have run (a window made
+// just now paints there, apart from its making), and the worker starts after
+// it (the paint has the core to itself rather than sharing it with the work).
+// A failure of first is raised here and the work does not run.
 void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(TUserMessages& messages)>& work,
-             bool onWorker = true);
+             bool onWorker = true, const std::function<void()>& first = {});
 
 // From this many bars on, a step over a history runs on a worker: below it
 // the step takes a few milliseconds and a thread would cost more than it saves.

@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -25,6 +26,7 @@
 #include "chart/series/SeriesMarks.h"
 #include "chart/tools/MarksTipTool.h"
 #include "chart/widgets/KivPanelWidget.h"
+#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/forms/Icons.h"
 #include "workbench/forms/PriceChartView.h"
@@ -57,8 +59,26 @@ TfrmCompare::TfrmCompare(IMainCommands& owner) : QMdiSubWindow(nullptr), FMain(o
 
   ConnectEvents();
   FormCreate();
+  // Over a long history the window paints for the first time apart from its
+  // making: from the event loop once it has answered what waited, and, when
+  // a row is computed at once, before the row's worker starts.
+  if (IsLongStep(FTable->Candles().Bars.size())) {
+    FFirstPaintPending = true;
+    setUpdatesEnabled(false);
+    auto* firstPaint = new QTimer(this);
+    firstPaint->setSingleShot(true);
+    connect(firstPaint, &QTimer::timeout, this, [this] { Guarded(FDialogs, [this] { ShowFirstPaint(); })(); });
+    firstPaint->start(0);
+  }
   FMain.AddChild(*this);
   showMaximized();
+}
+
+void TfrmCompare::ShowFirstPaint() {
+  if (!FFirstPaintPending) return;
+  FFirstPaintPending = false;
+  setUpdatesEnabled(true);
+  repaint();
 }
 
 TfrmCompare::~TfrmCompare() {

@@ -142,6 +142,8 @@ class TfrmCompare : public QMdiSubWindow {
   void RecomputeRows(bool parentsFirst);
   chart::TFastLineSeries* EnsureRowSeries(int r);
   void HideEditors();
+  // The first paint put off by the making over a long history, now.
+  void ShowFirstPaint();
   void PlaceCheckBoxes();
 
   // files
@@ -162,6 +164,7 @@ class TfrmCompare : public QMdiSubWindow {
   bool FDragging = false;
   int FDragX = 0;
   bool FClosed = false;
+  bool FFirstPaintPending = false;
 };
 
 }  // namespace workbench

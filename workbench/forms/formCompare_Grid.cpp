@@ -1,6 +1,8 @@
 // The comparison window's rows: their computation, the grid that lists them,
 // its colour, parent and on/off editors, and adding and editing Source rows.
 // Tested by: tests/CompareWindowTest.cpp
+#include <functional>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +37,11 @@ QString FromRecord(const std::string& text) { return QString::fromStdString(clas
 TRowComputation TfrmCompare::ComputeRows(const std::function<TRowComputation(TCompareTable& table)>& compute) {
   TRowComputation done = rcNone;
   TCompareTable& table = *FTable;
-  RunStep(*this, FDialogs, [&](TUserMessages&) { done = compute(table); }, IsLongStep(table.Candles().Bars.size()));
+  // A window made just now paints first, with the core to itself.
+  const std::function<void()> first = FFirstPaintPending ? std::function<void()>([this] { ShowFirstPaint(); })
+                                                         : std::function<void()>();
+  RunStep(*this, FDialogs, [&](TUserMessages&) { done = compute(table); }, IsLongStep(table.Candles().Bars.size()),
+          first);
   return done;
 }
 

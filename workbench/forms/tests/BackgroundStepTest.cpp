@@ -28,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -95,6 +96,50 @@ TEST(BackgroundStep, TheWindowAnswersWhileTheWorkRunsWithTheWaitCursor) {
   EXPECT_TRUE(stepRunningSeen);
   EXPECT_FALSE(StepRunning());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A step's first action (a window made just now painting) runs from the
+// step's own loop, after the timers already due (the window answers between
+// its making and its paint), and before the work, whose worker starts after
+// it.
+TEST(BackgroundStep, AFirstActionRunsFromTheStepsLoopAfterTheTimersDueAndBeforeTheWork) {
+  TShownWindow window;
+  TNotedMessages messages;
+  std::vector<std::string> order;
+  QTimer due;
+  due.setSingleShot(true);
+  QObject::connect(&due, &QTimer::timeout, [&] { order.push_back("timer"); });
+  due.start(0);
+  bool firstRanBeforeWork = false;
+  RunStep(
+      window, messages, [&](TUserMessages&) { firstRanBeforeWork = order.size() == 2 && order.back() == "first"; },
+      true, [&] { order.push_back(StepRunning() && QApplication::overrideCursor() != nullptr ? "first" : "outside"); });
+  EXPECT_EQ(order, (std::vector<std::string>{"timer", "first"}));
+  EXPECT_TRUE(firstRanBeforeWork);
+  EXPECT_FALSE(StepRunning());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(BackgroundStep, AFailureOfTheFirstActionReachesTheCallerAndTheWorkDoesNotRun) {
+  TShownWindow window;
+  TNotedMessages messages;
+  bool workRan = false;
+  for (const bool onWorker : {true, false}) {
+    try {
+      RunStep(
+          window, messages, [&](TUserMessages&) { workRan = true; }, onWorker,
+          [] { throw classlib::Exception("окно не показано"); });
+      ADD_FAILURE() << "no exception, on a worker: " << onWorker;
+    } catch (const classlib::Exception& e) {
+      EXPECT_EQ(e.Message(), "окно не показано");
+    }
+    EXPECT_FALSE(workRan) << "on a worker: " << onWorker;
+    EXPECT_FALSE(StepRunning());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  // A step asked for next runs as usual.
+  RunStep(window, messages, [&](TUserMessages&) { workRan = true; });
+  EXPECT_TRUE(workRan);
 }
 
 TEST(BackgroundStep, MessagesAreAskedOnTheGuiThreadWithTheNormalCursor) {

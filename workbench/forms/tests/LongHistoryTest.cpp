@@ -8,9 +8,13 @@
 // formCompare_Grid.cpp, formSpectrum.cpp, formRemez_Design.cpp.
 #include <QAction>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -102,6 +106,69 @@ TEST_F(LongHistory, ItsStepsRunOnAWorkerAndGiveWhatTheWindowsThreadGives) {
   EXPECT_GT(spectrum.Series3->Count(), 0);
   EXPECT_GT(spectrum.Series2->Count(), 0);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+// The first "Сравнить >>" over a long history: the comparison window made
+// then paints for the first time apart from its making, the window's thread
+// answering between, and within the row's step; the screen then shows the
+// window as a fresh rendering of it does, its row's line drawn.
+TEST_F(LongHistory, TheComparisonWindowPaintsApartFromItsMakingAndShowsWhole) {
+  constexpr int Bars = static_cast<int>(LongStepBars) + 1000;
+  StartProgram(OwnMethodSettings);
+  TfrmRemez& g = Generator();
+  DesignAndWait(g);
+  ASSERT_GT(g.Design().DesignCoefCount, 1);
+  g.OpenFile(HistoryFile(Bars, 1));
+  ASSERT_EQ(g.PriceChart().Bars.size(), static_cast<std::size_t>(Bars));
+  QCoreApplication::processEvents();
+
+  // Every turn of the event loop ticks.
+  int ticks = 0;
+  QTimer turn;
+  QObject::connect(&turn, &QTimer::timeout, [&] { ++ticks; });
+  turn.start(0);
+  struct TPaintWatch : QObject {
+    int& Ticks;
+    int TicksAtShow = -1, TicksAtPaint = -1;
+    bool PaintInStep = false;
+    explicit TPaintWatch(int& ticks) : Ticks(ticks) {}
+    static bool InComparisonChart(const QObject* watched) {
+      if (watched->objectName() != "TimeChart") return false;
+      for (const QObject* o = watched; o != nullptr; o = o->parent())
+        if (o->objectName() == "frmCompare") return true;
+      return false;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && watched->objectName() == "frmCompare" && TicksAtShow < 0)
+        TicksAtShow = Ticks;
+      if (event->type() == QEvent::Paint && TicksAtPaint < 0 && InComparisonChart(watched)) {
+        TicksAtPaint = Ticks;
+        PaintInStep = StepRunning();
+      }
+      return false;
+    }
+  } watch(ticks);
+  qApp->installEventFilter(&watch);
+  g.actChartCompare->trigger();
+  qApp->removeEventFilter(&watch);
+  turn.stop();
+
+  auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_GE(watch.TicksAtShow, 0);
+  ASSERT_GE(watch.TicksAtPaint, 0) << "the window did not paint during the step";
+  EXPECT_GT(watch.TicksAtPaint, watch.TicksAtShow) << "made and painted in one stretch";
+  EXPECT_TRUE(watch.PaintInStep);
+  ASSERT_EQ(c->Table().Count(), 1);
+  ASSERT_NE(c->RowSeries(0), nullptr);
+  EXPECT_GT(c->RowSeries(0)->Count(), Bars / 2);
+  EXPECT_TRUE(c->updatesEnabled());
+  QCoreApplication::processEvents();
+  const QImage screen = FMain->screen()->grabWindow(FMain->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage fresh = FMain->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(screen.size(), fresh.size());
+  EXPECT_TRUE(screen == fresh) << "the screen shows the window otherwise than it paints";
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
