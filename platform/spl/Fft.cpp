@@ -78,6 +78,13 @@ void ComplexTransform(const DCplx* src, DCplx* dst, int order, int flags, const 
   }
 }
 
+// The real transform of 2^order values, read as pairs, by the complex
+// transform of the pairs and the split of its lines (RealLinesFromHalf.h).
+void RealTransformByHalves(const DCplx* pairs, DCplx* lines, int order, const char* routine) {
+  ComplexTransform(pairs, lines, order - 1, NSP_Forw, routine);
+  RealLinesFromHalf(lines, std::size_t{1} << (order - 1));
+}
+
 // ---------------------------------------------------------------------------
 // Cosine transform plans, for any length.
 
@@ -108,8 +115,7 @@ void nspdRealFft(double* data, int order, int flags) {
   if (flags != NSP_Forw) throw classlib::Exception("nspdRealFft: unsupported flags " + std::to_string(flags));
   if (order >= HalfComplexRealOrder) {
     auto* lines = reinterpret_cast<DCplx*>(data);
-    ComplexTransform(lines, lines, order - 1, NSP_Forw, "nspdRealFft");
-    RealLinesFromHalf(lines, std::size_t{1} << (order - 1));
+    RealTransformByHalves(lines, lines, order, "nspdRealFft");
     return;
   }
   fftw_plan plan = FftPlan(fkRealForward, order, data, data);
@@ -119,8 +125,7 @@ void nspdRealFft(double* data, int order, int flags) {
 void nspdRealFftNip(const double* src, DCplx* dst, int order, int flags) {
   if (flags != NSP_Forw) throw classlib::Exception("nspdRealFftNip: unsupported flags " + std::to_string(flags));
   if (order >= HalfComplexRealOrder) {
-    ComplexTransform(reinterpret_cast<const DCplx*>(src), dst, order - 1, NSP_Forw, "nspdRealFftNip");
-    RealLinesFromHalf(dst, std::size_t{1} << (order - 1));
+    RealTransformByHalves(reinterpret_cast<const DCplx*>(src), dst, order, "nspdRealFftNip");
     return;
   }
   fftw_plan plan = FftPlan(fkRealForward, order, src, dst);
@@ -139,13 +144,11 @@ void nspdCcsFftNip(const DCplx* src, double* dst, int order, int flags) {
 
 void PlanRealFftAhead(int order) {
   CheckOrder(order);
-  if (order >= HalfComplexRealOrder) {
-    const TFftwProblem problem{fkComplexForward, 1 << (order - 1), true, 0, 0};
-    PlanAhead(FftSlot(problem, order - 1), problem);
-    return;
-  }
-  const TFftwProblem problem{fkRealForward, 1 << order, true, 0, 0};
-  PlanAhead(FftSlot(problem, order), problem);
+  // The plan nspdRealFft will ask for: a long one's is that of its halves.
+  const bool halves = order >= HalfComplexRealOrder;
+  const int planned = halves ? order - 1 : order;
+  const TFftwProblem problem{halves ? fkComplexForward : fkRealForward, 1 << planned, true, 0, 0};
+  PlanAhead(FftSlot(problem, planned), problem);
 }
 
 void nspdDct(const double* src, double* dst, int n, int flags) {

@@ -21,13 +21,19 @@
 namespace workbench {
 namespace {
 
-TEST(CompareRowOutput, ACoefficientsRowOverCandlesZeroToHundred) {
+// A row of three coefficients over the candles 0 .. 100, and what its
+// computation needs.
+struct ThreeTapRowOutput : ::testing::Test {
   const TPriceChart chart = Candles(101, 0, 100);
   TCompareRows rows{CoefficientsRow({0.5, 0.3, 0.2})};
   TDesignWorkspace ws;
   TCoefficientRecord work{};
   TRowPoints points;
-  ASSERT_EQ(CalculateFilterOutput(ws, rows, 0, chart, work, points), rcDrawn);
+  TRowComputation Compute() { return CalculateFilterOutput(ws, rows, 0, chart, work, points); }
+};
+
+TEST_F(ThreeTapRowOutput, OverCandlesZeroToHundred) {
+  ASSERT_EQ(Compute(), rcDrawn);
   EXPECT_EQ(work.Count, 3);
   const auto& out = rows[0].Output;
   ASSERT_EQ(out.size(), 102u);
@@ -38,13 +44,8 @@ TEST(CompareRowOutput, ACoefficientsRowOverCandlesZeroToHundred) {
   for (int i = 4; i <= 99; ++i) EXPECT_DOUBLE_EQ(out[i], 0.5 * (i + 1) + 0.3 * i + 0.2 * (i - 1)) << i;
 }
 
-TEST(CompareRowOutput, TheLineReadsTheOutputInPlace) {
-  const TPriceChart chart = Candles(101, 0, 100);
-  TCompareRows rows{CoefficientsRow({0.5, 0.3, 0.2})};
-  TDesignWorkspace ws;
-  TCoefficientRecord work{};
-  TRowPoints points;
-  ASSERT_EQ(CalculateFilterOutput(ws, rows, 0, chart, work, points), rcDrawn);
+TEST_F(ThreeTapRowOutput, TheLineReadsTheOutputInPlace) {
+  ASSERT_EQ(Compute(), rcDrawn);
   // Bars 4 .. 99 get a point: their values are the output's own entries.
   ASSERT_EQ(points.size(), 96u);
   EXPECT_EQ(points.Y().data(), rows[0].Output.data() + 4);
@@ -53,7 +54,7 @@ TEST(CompareRowOutput, TheLineReadsTheOutputInPlace) {
   // The row computed anew with other coefficients: the line handed on keeps
   // its values.
   rows[0].Coefficients.Coef[0] = 2;
-  CalculateFilterOutput(ws, rows, 0, chart, work, points);
+  Compute();
   EXPECT_TRUE(std::ranges::equal(before.Y(), values));
   EXPECT_NE(points.Y()[0], values[0]);
 }
