@@ -179,6 +179,13 @@ class TSpectrumAnalyzer : public TSpectrum {
   // The complex spectrum of the last frame: the transform the lines were
   // taken from (line i is element i).
   const numeric::TVec& FrameSpectrum() const { return *FWork; }
+  // That spectrum, handed over for its memory: over millions of lines a
+  // caller writes what it makes of the lines (a chart's points) into pages
+  // already faulted in rather than into as many new ones. The next frame is
+  // transformed in a vector of the analyzer's own, and FrameSpectrum is empty
+  // until then. Nothing is handed over while the peaks are interpolated from
+  // it (Peaks().ReadsFrameSpectrum()).
+  std::unique_ptr<numeric::TVec> TakeFrameSpectrum();
   // The sampling frequency and line spacing of the last update.
   double FrameSamplingFrequency() const { return FFrameSamplingFrequency; }
   double BinSpacing() const { return FBinSpacing; }

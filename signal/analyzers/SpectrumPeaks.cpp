@@ -170,6 +170,11 @@ TInterpolationMethod TSpectrumPeaksAnalyzer::MethodInForce() const {
   return method;
 }
 
+bool TSpectrumPeaksAnalyzer::ReadsFrameSpectrum() const {
+  const TInterpolationMethod method = MethodInForce();
+  return method == imQuinnFirst || method == imQuinnSecond;
+}
+
 std::int32_t TSpectrumPeaksAnalyzer::PeakLine(double F) const {
   const std::int32_t L = FOwner.Amplt().Length();
   const double res = FOwner.HzRes();

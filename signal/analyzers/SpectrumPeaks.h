@@ -147,6 +147,10 @@ class TSpectrumPeaksAnalyzer : public classlib::TPersistent {
   // OrderFrequency, OrderTracing and OrderPeakNumber, through the setters.
   void Assign(const classlib::TPersistent& Source) override;
 
+  // Whether InterpolateFrequency reads the owner's FrameSpectrum: Quinn's
+  // methods in force.
+  bool ReadsFrameSpectrum() const;
+
  private:
   // The method InterpolateFrequency applies now.
   TInterpolationMethod MethodInForce() const;

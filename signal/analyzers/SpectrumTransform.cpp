@@ -8,6 +8,7 @@
 #include <complex>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numeric/MathCore.h"
@@ -200,6 +201,11 @@ void TSpectrumAnalyzer::LoadFrame(const TSignal& Source, std::int32_t n) {
   load(0, N - r, r);
   load(r, 0, N - r);
   if (n > N) w.SetZero(N, n - N);
+}
+
+std::unique_ptr<numeric::TVec> TSpectrumAnalyzer::TakeFrameSpectrum() {
+  if (FPeaks->ReadsFrameSpectrum()) return nullptr;
+  return std::exchange(FWork, std::make_unique<numeric::TVec>());
 }
 
 // --- The transforms --------------------------------------------------------

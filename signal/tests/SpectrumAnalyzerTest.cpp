@@ -5,11 +5,13 @@
 // signal/analyzers/SpectrumTransform.cpp, signal/analyzers/SpectrumCZT.cpp, signal/analyzers/SpectrumPeaks.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -896,6 +898,51 @@ TEST(SpectrumAnalyzer, SnapToPeakClimbsToTheNearestMaximum) {
   // window's leakage to the nearer tone.
   EXPECT_EQ(a.SnapToPeak(1e9), 60 * a.HzRes());
   EXPECT_EQ(a.SnapToPeak(-1e9), 20 * a.HzRes());
+}
+
+TEST(SpectrumAnalyzer, AFrameSpectrumHandedOverIsTheCallersAndTheNextUpdateIsAsBefore) {
+  TSignal x;
+  Tone(x, 1000, 100.3, 1.0, 0.7, 1000);
+  TSpectrumAnalyzer a;
+  a.SetInput(&x);
+  a.SetSpectrumType(dsp::spPower);
+  a.Update();
+  const std::vector<double> lines = Values(a.Amplt()), frame = Values(a.FrameSpectrum());
+  ASSERT_EQ(a.FrameSpectrum().Length(), 512);
+  std::unique_ptr<TVec> taken = a.TakeFrameSpectrum();
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(Values(*taken), frame);
+  EXPECT_EQ(a.FrameSpectrum().Length(), 0);
+  // What the caller writes there is never read or overwritten by the
+  // analyser: its next frame is transformed elsewhere, to the same lines.
+  std::fill_n(taken->Values(), taken->DoubleLength(), 7.0);
+  a.Update();
+  EXPECT_EQ(Values(a.Amplt()), lines);
+  EXPECT_EQ(Values(a.FrameSpectrum()), frame);
+  EXPECT_NE(a.FrameSpectrum().Values(), taken->Values());
+  EXPECT_EQ(Values(*taken), std::vector<double>(frame.size(), 7.0));
+}
+
+TEST(SpectrumAnalyzer, NoFrameSpectrumIsHandedOverWhilePeaksAreInterpolatedFromIt) {
+  const struct {
+    TInterpolationMethod Method;
+    bool Kept;
+  } cases[] = {{imNone, false},       {imNumeric, false},    {imQuadratic, false},
+               {imQuinnFirst, true},  {imQuinnSecond, true}, {imJain, false}};
+  TSignal x;
+  Tone(x, 1024, 100.3, 1.0, 0.7, 1024);
+  for (const auto& c : cases) {
+    TSpectrumAnalyzer a;
+    a.SetInput(&x);
+    a.Peaks().SetTraceMethod(ptLargest);
+    a.Peaks().Interpolation().SetMethod(c.Method);
+    a.Update();
+    const double peak = a.Marks().GetMark(0).First;
+    EXPECT_EQ(a.TakeFrameSpectrum() == nullptr, c.Kept) << c.Method;
+    EXPECT_EQ(a.FrameSpectrum().Length() == 512, c.Kept) << c.Method;
+    // The peak read again after the frame spectrum went: the same.
+    EXPECT_EQ(a.Peaks().InterpolateFrequency(100 * a.HzRes()), peak) << c.Method;
+  }
 }
 
 void Populate(TSpectrumAnalyzer& a, TSignal& x) {

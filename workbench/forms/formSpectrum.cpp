@@ -419,9 +419,14 @@ void TfrmSpectrum::UpdateAnalyser(const std::function<void()>& prepare, bool onW
   const analysis_ui::TSpectrumChart& byFrequency = *FSpectrumChart1;
   const bool pointsOnWorker = onWorker && byFrequency.AutoAnalysisUpdate() && !byFrequency.PixelDownSample() &&
                               byFrequency.SpectrumPart() == analysis_ui::sppAmplt;
-  // Written whole before they are read: not zeroed first.
+  // Written whole before they are read: not zeroed first. They lie where
+  // the analyser transformed the frame when it can spare that memory, whose
+  // pages are in already; else in arrays of their own.
   struct TPoints {
-    classlib::TLargeArray<double> X, Y;
+    std::unique_ptr<numeric::TVec> Frame;
+    classlib::TLargeArray<double> Own;
+    double* X = nullptr;
+    double* Y = nullptr;
     std::size_t Count = 0;
   };
   std::shared_ptr<TPoints> points;
@@ -443,20 +448,27 @@ void TfrmSpectrum::UpdateAnalyser(const std::function<void()>& prepare, bool onW
         const numeric::TVec& lines = analyzer.Amplt();
         if (!pointsOnWorker || lines.Complex()) return;
         const auto length = static_cast<std::size_t>(lines.Length());
-        points = std::make_shared<TPoints>(
-            TPoints{classlib::MakeLargeArray<double>(length), classlib::MakeLargeArray<double>(length), 0});
-        // Written whole next: faulted in at once, not a page at a time.
-        classlib::PopulateLarge(points->X.get(), length * sizeof(double));
-        classlib::PopulateLarge(points->Y.get(), length * sizeof(double));
+        points = std::make_shared<TPoints>();
+        points->Frame = analyzer.TakeFrameSpectrum();
+        if (points->Frame && static_cast<std::size_t>(points->Frame->DoubleLength()) >= 2 * length) {
+          points->X = points->Frame->Values();
+        } else {
+          points->Frame.reset();
+          points->Own = classlib::MakeLargeArray<double>(2 * length);
+          // Written whole next: faulted in at once, not a page at a time.
+          classlib::PopulateLarge(points->Own.get(), 2 * length * sizeof(double));
+          points->X = points->Own.get();
+        }
+        points->Y = points->X + length;
         points->Count = static_cast<std::size_t>(analysis_ui::WriteSeriesPoints(
-            lines, points->X.get(), points->Y.get(), analyzer.StartFrequency(), analyzer.HzRes()));
+            lines, points->X, points->Y, analyzer.StartFrequency(), analyzer.HzRes()));
       },
       onWorker);
   if (!analyzer.SuspendNotify()) {
     if (points) {
       const TChartUpdate update(*FSpectrumChart1);
-      SharePoints(*Series3, points, std::span<const double>(points->X.get(), points->Count), points,
-                  std::span<const double>(points->Y.get(), points->Count));
+      SharePoints(*Series3, points, std::span<const double>(points->X, points->Count), points,
+                  std::span<const double>(points->Y, points->Count));
     } else {
       analyzer.NotifyListener();
     }

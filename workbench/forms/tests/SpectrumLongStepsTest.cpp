@@ -205,6 +205,7 @@ TEST_F(SpectrumLongSteps, ComputeKeepsTheSpectrumOnShowUntilTheNewOneReplacesIt)
   QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
   const int lines = spectrum.Series3->Count(), periods = spectrum.Series2->Count();
   ASSERT_GT(periods, 0);
+  const TSeriesPoints shown = PointsOf(*spectrum.Series3);
 
   // A shorter range, whose step is held on the worker until the window has
   // been looked at.
@@ -215,8 +216,12 @@ TEST_F(SpectrumLongSteps, ComputeKeepsTheSpectrumOnShowUntilTheNewOneReplacesIt)
   });
   spectrum.tbFrom->setValue(LongBars / 4);
   int linesDuring = -1, periodsDuring = -1, redDuring = -1;
+  TSeriesPoints shownDuring;
   QTimer::singleShot(300, &spectrum, [&] {
     linesDuring = spectrum.Series3->Count();
+    // The new range's transform has the same length: it was made elsewhere
+    // than where the points on show lie.
+    shownDuring = PointsOf(*spectrum.Series3);
     periodsDuring = spectrum.Series2->Count();
     redDuring = CountPixels(Screenshot(spectrum, "spectrum_compute_during_step"), spectrum, *spectrum.SpectrumChart,
                             StrongRed);
@@ -226,6 +231,8 @@ TEST_F(SpectrumLongSteps, ComputeKeepsTheSpectrumOnShowUntilTheNewOneReplacesIt)
   analyzer.SetOnAfterUpdate(nullptr);
   ASSERT_TRUE(looked.load());
   EXPECT_EQ(linesDuring, lines);
+  EXPECT_EQ(shownDuring.X, shown.X);
+  EXPECT_EQ(shownDuring.Y, shown.Y);
   EXPECT_EQ(periodsDuring, periods);
   EXPECT_GT(redDuring, 200);
   // Then the new spectrum: the closes of the shorter range.
