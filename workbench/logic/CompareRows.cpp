@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/classlib/LargeBlocks.h"
 #include "workbench/logic/FilterBars.h"
 
 namespace workbench {
@@ -79,7 +80,7 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
   // bar, the sums, 0 after the last; millions of them are not zeroed first.
   const auto size = static_cast<std::size_t>(candles) + 1;
   TSharedValues::TStorage output;
-  output.reserve(size);
+  classlib::ReserveToWrite(output, size);
   output.resize(std::min(static_cast<std::size_t>(first), size), 0.0);
   const std::span<const double> c(work.Coef.data(), static_cast<std::size_t>(n));
   const auto filter = [&](auto input) {

@@ -1,10 +1,12 @@
 // The indicator's sum over the bars, shared by the generator's preview, the
 // comparison's rows and the brute-force search, so that all three give the
 // same value of a bar to the last bit.
-// Tested by: tests/GeneratorPreviewTest.cpp, tests/CompareRowsTest.cpp, tests/BruteForceSearchTest.cpp
+// Tested by: tests/FilterBarsTest.cpp, tests/GeneratorPreviewTest.cpp, tests/CompareRowsTest.cpp,
+// tests/BruteForceSearchTest.cpp
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <span>
 
 #include "workbench/logic/PriceBars.h"
@@ -29,23 +31,31 @@ template <class Input, class Done>
   };
   int i = first;
   for (; i <= last && i < taps; ++i) one(i);
-  // Four bars at a time once every coefficient has a bar: each sum still
-  // adds its terms one by one in the order of the coefficients, so every bar
-  // gets the same value to the last bit; the four sums only run side by side
+  // Eight bars at a time once every coefficient has a bar, as four pairs,
+  // each pair's two sums in one register: each sum still adds its terms one
+  // by one in the order of the coefficients (no fused multiply-add), so every
+  // bar gets the same value to the last bit; the sums only run side by side
   // rather than each waiting for its own last addition.
-  for (; i + 3 <= last; i += 4) {
-    double y0 = 0, y1 = 0, y2 = 0, y3 = 0;
+  typedef double TPair __attribute__((vector_size(16)));
+  for (; i + 7 <= last; i += 8) {
+    TPair y0{}, y1{}, y2{}, y3{};
     for (int k = 0; k < taps; ++k) {
       const double ck = c[static_cast<std::size_t>(k)];
-      y0 += ck * input(i - k);
-      y1 += ck * input(i + 1 - k);
-      y2 += ck * input(i + 2 - k);
-      y3 += ck * input(i + 3 - k);
+      const TPair cc{ck, ck};
+      const int j = i - k;
+      y0 += cc * TPair{input(j), input(j + 1)};
+      y1 += cc * TPair{input(j + 2), input(j + 3)};
+      y2 += cc * TPair{input(j + 4), input(j + 5)};
+      y3 += cc * TPair{input(j + 6), input(j + 7)};
     }
-    done(i, y0);
-    done(i + 1, y1);
-    done(i + 2, y2);
-    done(i + 3, y3);
+    done(i, y0[0]);
+    done(i + 1, y0[1]);
+    done(i + 2, y1[0]);
+    done(i + 3, y1[1]);
+    done(i + 4, y2[0]);
+    done(i + 5, y2[1]);
+    done(i + 6, y3[0]);
+    done(i + 7, y3[1]);
   }
   for (; i <= last; ++i) one(i);
 }
