@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/classlib/LargeBlocks.h"
 #include "workbench/logic/FilterBars.h"
 #include "workbench/logic/HistoryFile.h"
 
@@ -138,24 +139,28 @@ std::string BarLabel(const TPriceChart& chart, int index) {
 
 TPreview ComputePreview(const TPriceChart& chart, std::span<const double> c, bool midPrice) {
   TPreview preview;
-  const int bars = static_cast<int>(chart.Bars.size());
-  auto values = std::make_shared<classlib::TLargeVector<double>>();
-  values->assign(static_cast<std::size_t>(std::max(bars, chart.LastIndex + 1)) + 1, 0.0);
   preview.Bars = chart.Bars;
+  const int bars = static_cast<int>(chart.Bars.size());
   const int K = static_cast<int>(c.size());
+  const int last = std::min(chart.LastIndex, bars - 1);
+  const int first = std::max(chart.FirstIndex + K + 1, 0);
+  // Each entry is written once, in order: 0 before the first bar computed,
+  // the sums, 0 after the last; millions of them are not zeroed first.
+  const auto size = static_cast<std::size_t>(std::max(bars, chart.LastIndex + 1)) + 1;
+  auto values = std::make_shared<classlib::TLargeVector<double>>();
+  classlib::ReserveToWrite(*values, size);
   if (K >= 1) {
-    const int last = std::min(chart.LastIndex, bars - 1);
-    const int first = std::max(chart.FirstIndex + K + 1, 0);
-    double* y = values->data();
+    values->resize(std::min(static_cast<std::size_t>(first), size), 0.0);
     WithBarPrice(chart.Bars, midPrice, [&](auto price) {
-      FilterBars(c, first, last, price, [y](int i, double value) { y[static_cast<std::size_t>(i)] = value; });
+      FilterBars(c, first, last, price, [&values](int, double value) { values->push_back(value); });
     });
-    // A point for every bar computed but the last bar index.
-    const int pointsEnd = std::min(last + 1, chart.LastIndex);
-    if (pointsEnd > first) {
-      const auto from = static_cast<std::size_t>(first), count = static_cast<std::size_t>(pointsEnd - first);
-      preview.Points = {chart.Bars.X().subspan(from, count), std::span<const double>(*values).subspan(from, count)};
-    }
+  }
+  values->resize(size, 0.0);
+  // A point for every bar computed but the last bar index.
+  const int pointsEnd = std::min(last + 1, chart.LastIndex);
+  if (K >= 1 && pointsEnd > first) {
+    const auto from = static_cast<std::size_t>(first), count = static_cast<std::size_t>(pointsEnd - first);
+    preview.Points = {chart.Bars.X().subspan(from, count), std::span<const double>(*values).subspan(from, count)};
   }
   preview.Values = *values;
   preview.ValuesArray = std::move(values);

@@ -67,10 +67,13 @@ TEST(GeneratorPreview, FiftyOneCoefficientsOverSyntheticCandles) {
   double newest = 0;
   for (int k = 0; k < 51; ++k) newest += c[k] * chart.Bars[2500 - k].Close;
   EXPECT_DOUBLE_EQ(preview.Values[2500], newest);
+  EXPECT_EQ(preview.Values[2501], 0.0);
   double mid = 0;
   for (int k = 0; k < 51; ++k) mid += c[k] * (chart.Bars[1000 - k].High + chart.Bars[1000 - k].Low) / 2;
   EXPECT_DOUBLE_EQ(ComputePreview(chart, c, true).Values[1000], mid);
-  EXPECT_TRUE(ComputePreview(chart, {}, false).Points.empty());
+  const TPreview none = ComputePreview(chart, {}, false);
+  EXPECT_TRUE(none.Points.empty());
+  EXPECT_EQ(std::vector<double>(none.Values.begin(), none.Values.end()), std::vector<double>(2502, 0.0));
 }
 
 TEST(GeneratorPreview, CsvBarsEndOnePastTheLastCandleAndAreNeverReadPastIt) {
