@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "chart/core/KivConst.h"
 #include "chart/core/KivProcsRoutines.h"
@@ -86,7 +87,7 @@ double TChartValueList::Value(int index) const {
 void TChartValueList::SetValue(int index, double value) {
   CheckIndex(index);
   OwnValues()[index] = value;
-  FStale = true;
+  FStale = FTotalsStale = true;
   FInOrder = false;
   if (FOwner != nullptr) FOwner->ValueListNotify(veModify, index);
 }
@@ -96,7 +97,7 @@ void TChartValueList::Exchange(int index1, int index2) {
   CheckIndex(index2);
   double* values = OwnValues();
   std::swap(values[index1], values[index2]);
-  FStale = true;
+  FStale = FTotalsStale = true;
   FInOrder = false;
   if (FOwner != nullptr) FOwner->ValueListNotify(veModify, index1);
 }
@@ -132,7 +133,7 @@ void TChartValueList::ShareValues(std::shared_ptr<const void> owner, const doubl
   FData = data;
   FCount = count;
   FCapacity = count;
-  FStale = true;
+  FStale = FTotalsStale = true;
   FInOrder = knownInOrder || count < 2;
 }
 
@@ -145,7 +146,7 @@ void TChartValueList::InsertChartValue(int index, double value) {
     std::memmove(&FValues[index + 1], &FValues[index], sizeof(double) * static_cast<std::size_t>(FCount - index));
   FValues[index] = value;
   ++FCount;
-  FStale = true;
+  FStale = FTotalsStale = true;
   FInOrder = false;
 }
 
@@ -188,7 +189,7 @@ void TChartValueList::DeleteRange(int start, int quantity) {
     std::memmove(&values[start], &values[start + quantity], sizeof(double) * static_cast<std::size_t>(tail));
   }
   FCount -= quantity;
-  FStale = true;
+  FStale = FTotalsStale = true;
 }
 
 void TChartValueList::ClearValues() {
@@ -197,7 +198,7 @@ void TChartValueList::ClearValues() {
   FData = nullptr;
   FCapacity = 0;
   FCount = 0;
-  FStale = true;
+  FStale = FTotalsStale = true;
   FInOrder = true;
 }
 
@@ -210,7 +211,7 @@ int TChartValueList::Locate(double value) const {
 void TChartValueList::FillSequence() {
   double* values = OwnValues();
   for (int i = 0; i < FCount; ++i) values[i] = i;
-  FStale = true;
+  FStale = FTotalsStale = true;
   FInOrder = FOrder != loDescending || FCount < 2;
   if (FOwner != nullptr) FOwner->ValueListNotify(veModify, 0);
 }
@@ -244,7 +245,7 @@ void TChartValueList::ShiftFirstToLast() {
 
 std::span<double> TChartValueList::WritableValues() {
   double* values = OwnValues();
-  FStale = true;
+  FStale = FTotalsStale = true;
   FInOrder = false;
   return {values, static_cast<std::size_t>(FCount)};
 }
@@ -254,7 +255,7 @@ void TChartValueList::SetCount(int count) {
   Grow(count);
   for (int i = FCount; i < count; ++i) FValues[i] = 0;
   FCount = count;
-  FStale = true;
+  FStale = FTotalsStale = true;
   FInOrder = false;
 }
 
@@ -267,45 +268,53 @@ int TChartValueList::FirstAtOrAbove(double v, int from) const {
   return FCount;
 }
 
-void TChartValueList::Recalc() const {
+void TChartValueList::RecalcRange() const {
   FStale = false;
-  FMinValue = FMaxValue = FTotal = FTotalABS = 0;
-  bool any = false;
+  // Every value compared, none branched on: millions of them in a pass the
+  // compiler vectorises. A value that is not finite is left out.
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  double lowest = inf, highest = -inf;
+  for (int i = 0; i < FCount; ++i) {
+    const double v = FData[i];
+    const bool finite = std::fabs(v) < inf;
+    lowest = finite && v < lowest ? v : lowest;
+    highest = finite && v > highest ? v : highest;
+  }
+  if (lowest == inf) lowest = highest = 0;
+  FMinValue = lowest;
+  FMaxValue = highest;
+}
+
+void TChartValueList::RecalcTotals() const {
+  FTotalsStale = false;
+  FTotal = FTotalABS = 0;
   for (int i = 0; i < FCount; ++i) {
     const double v = FData[i];
     if (!std::isfinite(v)) continue;
-    if (!any) {
-      FMinValue = FMaxValue = v;
-      any = true;
-    } else if (v < FMinValue) {
-      FMinValue = v;
-    } else if (v > FMaxValue) {
-      FMaxValue = v;
-    }
     FTotal += v;
     FTotalABS += std::fabs(v);
   }
 }
 
 double TChartValueList::MinValue() const {
-  if (FStale) Recalc();
+  if (FStale) RecalcRange();
   return FMinValue;
 }
 double TChartValueList::MaxValue() const {
-  if (FStale) Recalc();
+  if (FStale) RecalcRange();
   return FMaxValue;
 }
 double TChartValueList::Total() const {
-  if (FStale) Recalc();
+  if (FTotalsStale) RecalcTotals();
   return FTotal;
 }
 double TChartValueList::TotalABS() const {
-  if (FStale) Recalc();
+  if (FTotalsStale) RecalcTotals();
   return FTotalABS;
 }
 
 void TChartValueList::AdjustTotals(double delta) {
-  if (FStale) Recalc();
+  if (FTotalsStale) RecalcTotals();
   FTotal += delta;
   FTotalABS += delta;
 }

@@ -81,7 +81,7 @@ class TChartValueList : public classlib::TPersistent {
   void SwapValues(int index1, int index2) {
     double* values = OwnValues();
     std::swap(values[index1], values[index2]);
-    FStale = true;
+    FStale = FTotalsStale = true;
   }
   // Unchecked reads for loops that keep their indexes in range.
   double operator[](int index) const { return FData[index]; }
@@ -109,7 +109,7 @@ class TChartValueList : public classlib::TPersistent {
   std::span<double> WritableValues();
   // Resizes to count values (new values are 0), growing the storage as adds do.
   void SetCount(int count);
-  void MarkStale() { FStale = true; }
+  void MarkStale() { FStale = FTotalsStale = true; }
   // Reads count values at data, which owner keeps alive and nobody changes,
   // instead of values of its own: many series show one long array without a
   // copy each. The first change through the list copies them into its own
@@ -146,7 +146,10 @@ class TChartValueList : public classlib::TPersistent {
   // The own storage, the shared values copied into it first.
   double* OwnValues();
   void Grow(int needed);
-  void Recalc() const;
+  // The smallest and largest finite values; their totals apart, which only
+  // marks and pies ask for.
+  void RecalcRange() const;
+  void RecalcTotals() const;
 
   IValueListOwner* FOwner;
   std::string FName;
@@ -161,7 +164,8 @@ class TChartValueList : public classlib::TPersistent {
   int FCount = 0;
   int FCapacity = 0;
   bool FInOrder = true;
-  mutable bool FStale = true;
+  mutable bool FStale = true;        // the smallest and largest values
+  mutable bool FTotalsStale = true;  // the totals
   mutable double FMinValue = 0, FMaxValue = 0, FTotal = 0, FTotalABS = 0;
 };
 

@@ -102,7 +102,13 @@ TEST(ValueList, StatisticsFollowChangesAndLeaveOutNonFiniteValues) {
   l->SetValue(0, 10);  // stale, recomputed on the next read
   EXPECT_EQ(l->MinValue(), 5);
   EXPECT_EQ(l->MaxValue(), 10);
+  EXPECT_EQ(l->Total(), 15);
   EXPECT_EQ(owner.Events.back(), std::make_pair(veModify, 0));
+  // The totals, read first after a change, and the range after them.
+  l->SetValue(1, -4);
+  EXPECT_EQ(l->TotalABS(), 14);
+  EXPECT_EQ(l->MinValue(), -4);
+  EXPECT_EQ(l->MaxValue(), 10);
 
   TChartValueList n(nullptr, "N");
   n.AddChartValue(std::numeric_limits<double>::quiet_NaN());
@@ -112,6 +118,13 @@ TEST(ValueList, StatisticsFollowChangesAndLeaveOutNonFiniteValues) {
   EXPECT_EQ(n.MinValue(), -1);
   EXPECT_EQ(n.MaxValue(), 4);
   EXPECT_EQ(n.Total(), 3);
+
+  TChartValueList none(nullptr, "None");
+  none.AddChartValue(-std::numeric_limits<double>::infinity());
+  none.AddChartValue(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(none.MinValue(), 0);
+  EXPECT_EQ(none.MaxValue(), 0);
+  EXPECT_EQ(none.TotalABS(), 0);
 }
 
 TEST(ValueList, SortSwapsThePointsOfEveryListThroughTheOwner) {
