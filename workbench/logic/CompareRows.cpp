@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/classlib/LargeBlocks.h"
 #include "workbench/logic/FilterBars.h"
 
 namespace workbench {
@@ -76,16 +75,12 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
   // LastIndex, the bars that get a point below.
   const int pointsFirst = std::max(first, n + 1);
   const int pointsEnd = std::max(std::min(last + 1, chart.LastIndex), pointsFirst);
-  // Each entry of the output is written once, in order: 0 before the first
-  // bar, the sums, 0 after the last; millions of them are not zeroed first.
   const auto size = static_cast<std::size_t>(candles) + 1;
   TSharedValues::TStorage output;
-  classlib::ReserveToWrite(output, size);
-  output.resize(std::min(static_cast<std::size_t>(first), size), 0.0);
   const std::span<const double> c(work.Coef.data(), static_cast<std::size_t>(n));
   const auto filter = [&](auto input) {
-    FilterBars(c, first, last, input,
-               [&](int i, double s) { output.push_back(i - n > 0 && i < chart.LastIndex ? s : 0.0); });
+    WriteFilterBars(output, size, c, first, last, input,
+                    [&](int i, double s) { return i - n > 0 && i < chart.LastIndex ? s : 0.0; });
   };
   if (parent != nullptr) {
     const TSharedValues& values = parent->Output;
@@ -93,7 +88,6 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
   } else {
     WithBarPrice(chart.Bars, midPrice, filter);
   }
-  output.resize(size, 0.0);
   // The line is the output of the bars that got a point, read in place.
   row.Output = TSharedValues(std::move(output));
   points = TRowPoints(chart.Bars.Owner(),

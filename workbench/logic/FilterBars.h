@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <span>
 
+#include "platform/classlib/LargeBlocks.h"
 #include "workbench/logic/PriceBars.h"
 
 namespace workbench {
@@ -58,6 +59,19 @@ template <class Input, class Done>
     done(i + 7, y3[1]);
   }
   for (; i <= last; ++i) one(i);
+}
+
+// The sums of bars first .. last, each as value(i, sum), into out: zeros for
+// the bars before first, the sums, zeros after them up to size entries (last
+// below size). Each entry is written once, in order, into memory faulted in
+// at once: millions of them are not zeroed first.
+template <class Input, class Value>
+void WriteFilterBars(classlib::TLargeVector<double>& out, std::size_t size, std::span<const double> c, int first,
+                     int last, Input input, Value value) {
+  classlib::ReserveToWrite(out, size);
+  out.resize(std::min(static_cast<std::size_t>(std::max(first, 0)), size), 0.0);
+  FilterBars(c, first, last, input, [&](int i, double sum) { out.push_back(value(i, sum)); });
+  out.resize(size, 0.0);
 }
 
 // The price a filter reads of a bar: its close, or (high + low) / 2 with

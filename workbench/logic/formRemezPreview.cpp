@@ -8,7 +8,6 @@
 #include <memory>
 #include <random>
 
-#include "platform/classlib/LargeBlocks.h"
 #include "workbench/logic/FilterBars.h"
 #include "workbench/logic/HistoryFile.h"
 
@@ -144,18 +143,12 @@ TPreview ComputePreview(const TPriceChart& chart, std::span<const double> c, boo
   const int K = static_cast<int>(c.size());
   const int last = std::min(chart.LastIndex, bars - 1);
   const int first = std::max(chart.FirstIndex + K + 1, 0);
-  // Each entry is written once, in order: 0 before the first bar computed,
-  // the sums, 0 after the last; millions of them are not zeroed first.
   const auto size = static_cast<std::size_t>(std::max(bars, chart.LastIndex + 1)) + 1;
   auto values = std::make_shared<classlib::TLargeVector<double>>();
-  classlib::ReserveToWrite(*values, size);
-  if (K >= 1) {
-    values->resize(std::min(static_cast<std::size_t>(first), size), 0.0);
-    WithBarPrice(chart.Bars, midPrice, [&](auto price) {
-      FilterBars(c, first, last, price, [&values](int, double value) { values->push_back(value); });
-    });
-  }
-  values->resize(size, 0.0);
+  // No coefficients: a sum of no terms, 0 at every bar.
+  WithBarPrice(chart.Bars, midPrice, [&](auto price) {
+    WriteFilterBars(*values, size, c, first, last, price, [](int, double sum) { return sum; });
+  });
   // A point for every bar computed but the last bar index.
   const int pointsEnd = std::min(last + 1, chart.LastIndex);
   if (K >= 1 && pointsEnd > first) {
