@@ -5,6 +5,16 @@
 // tests/BruteForceSearchTest.cpp
 #pragma once
 
+// "The same value to the last bit" needs every sum rounded to double after
+// each operation. x87 arithmetic (32-bit x86 without SSE2 math, Debian i386's
+// default) keeps intermediates in 80 bits and rounds them whenever a register
+// spills, so the eight-bar and the one-bar path below, and the callers' inlined
+// copies, would round a bar's sum apart.
+#if (defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0 && __FLT_EVAL_METHOD__ != 1) || \
+    (defined(__i386__) && !defined(__SSE2_MATH__))
+#error "Orvel's indicator sums need double arithmetic rounded to double: build with SSE2 math (-msse2 -mfpmath=sse), not x87"
+#endif
+
 #include <algorithm>
 #include <cstddef>
 #include <span>
