@@ -98,17 +98,19 @@ THistoryColumns ReadBars(classlib::TFileStream& file, const TBarLayout& layout, 
   return columns;
 }
 
-// Whether the file's bars, from headerSize on, are bars bit for bit, read in
-// one block's buffer up to the first block that differs.
+// Whether the file's bars from bar `from` on (the file's bars start at
+// headerSize) are bars' bit for bit, read in one block's buffer up to the
+// first block that differs.
 bool FileHoldsBars(classlib::TFileStream& file, std::int64_t headerSize, const TBarLayout& layout,
-                   const THistoryBarList& bars) {
+                   const THistoryBarList& bars, std::size_t from = 0) {
   const std::span<const std::int32_t> times = bars.Times(), volumes = bars.Volumes();
   const std::span<const double> open = bars.Open(), low = bars.Low(), high = bars.High(), close = bars.Close();
   const std::size_t count = bars.size();
-  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(
-      static_cast<std::size_t>(std::min<std::int64_t>(BarsPerBlock, static_cast<std::int64_t>(count)) * layout.Size));
-  file.SetPosition(headerSize);
-  for (std::size_t first = 0; first < count; first += BarsPerBlock) {
+  if (from >= count) return true;
+  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(
+      std::min<std::int64_t>(BarsPerBlock, static_cast<std::int64_t>(count - from)) * layout.Size));
+  file.SetPosition(headerSize + static_cast<std::int64_t>(from) * layout.Size);
+  for (std::size_t first = from; first < count; first += BarsPerBlock) {
     const std::size_t n = std::min<std::size_t>(BarsPerBlock, count - first);
     file.ReadBuffer(block.get(), static_cast<std::int64_t>(n) * layout.Size);
     // Differences gathered over the block: one test a block, not six a bar.
@@ -230,16 +232,21 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
     }
     loaded.LastIndex = static_cast<std::int32_t>(barCount - 1);
 
-    // The history already loaded, when the file still holds it: known when
-    // the file is the one it was read from and has not changed since, else
-    // told by the file's bars compared with it block by block, which stops at
-    // the first bar that differs.
+    // The history already loaded, when the file still holds it: when the
+    // file is the one it was read from and its stamps say unchanged since,
+    // its last HistoryTailCheckBytes are compared with it (a write through a
+    // mapping leaves the stamps as they were); otherwise all its bars are,
+    // block by block, up to the first bar that differs.
     const auto count = static_cast<std::size_t>(barCount);
     const bool sameFields = known != nullptr && known->Symbol == loaded.Symbol && known->Period == loaded.Period &&
                             known->LastIndex == loaded.LastIndex && known->Bars.size() == count;
     const THistorySource* read = sameFields ? known->Bars.Source() : nullptr;
-    const bool same = sameFields && ((read != nullptr && SourceUnchanged(*read, source)) ||
-                                     FileHoldsBars(file, headerSize, layout, known->Bars));
+    std::size_t from = 0;
+    if (read != nullptr && SourceUnchanged(*read, source)) {
+      const std::int64_t tail = std::max<std::int64_t>(size - HistoryTailCheckBytes - headerSize, 0);
+      from = static_cast<std::size_t>(tail / layout.Size);
+    }
+    const bool same = sameFields && FileHoldsBars(file, headerSize, layout, known->Bars, from);
     if (same) {
       loaded.Bars = known->Bars.WithSource(source);
     } else {

@@ -43,10 +43,11 @@ inline constexpr const char* msgHistoryPartialBar = "неполный после
 // refusal go through messages, naming the file. A last bar that the file holds
 // only in part is dropped, and messages tells so after the load.
 // When the file holds the bars of `known` (the same symbol, period and bars
-// bit for bit), history takes known's arrays rather than a copy of them: the
-// file is not read again when it is the one known was read from, unchanged
-// since (SourceUnchanged), and otherwise compared with known through one
-// buffer of a few hundred KiB, up to the first block that differs.
+// bit for bit), history takes known's arrays rather than a copy of them: when
+// the file is the one known was read from, unchanged since by its stamps
+// (SourceUnchanged), only its last HistoryTailCheckBytes are read and
+// compared with known; otherwise all its bars are, through one buffer of a
+// few hundred KiB, up to the first block that differs.
 bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THistory& history,
                      const THistory* known = nullptr);
 // The same into the process-wide History.
@@ -55,13 +56,21 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages);
 // The open file of handle as the file system describes it now.
 THistorySource HistorySourceOf(int handle);
 // A file whose change time is older than this when it is read is settled:
-// any later write gives it a later change time, whatever the file system's
+// any later write() gives it a later change time, whatever the file system's
 // time stamp granularity (2 s at most) or the coarseness of the clock.
+// Writes through a shared mapping do not always: Linux stamps a file when a
+// clean mapped page is first written, not when a page already dirty is
+// written again, so the stamps can stay while the bytes change. A terminal
+// rewrites the current bar at the end of its history file; a file whose
+// stamps say unchanged has its last HistoryTailCheckBytes compared all the
+// same. What this cannot see is a change through a mapping further back in
+// the file that leaves the stamps as they were.
 inline constexpr std::int64_t HistorySourceSettledNs = 3000000000;
-// Whether the file described `now` is certainly unchanged since bars were
-// read from it as `read` described it: the same file (device and inode), the
-// same size and modification and change times, and settled when read. A file
-// written in the moment of the reading is never taken as unchanged: its
+inline constexpr std::int64_t HistoryTailCheckBytes = 65536;
+// Whether the file described `now` is unchanged by its stamps since bars
+// were read from it as `read` described it: the same file (device and inode),
+// the same size and modification and change times, and settled when read. A
+// file written in the moment of the reading is never taken as unchanged: its
 // bars are compared.
 bool SourceUnchanged(const THistorySource& read, const THistorySource& now);
 

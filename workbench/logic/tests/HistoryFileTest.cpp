@@ -1,13 +1,20 @@
 // The MetaTrader history file reader: both header versions, refusals with
 // their messages, the large-file question, a partial last bar, a long history,
-// a file read again that holds the loaded history or has changed on disk since,
+// a file read again that holds the loaded history or has changed on disk since
+// (through a shared mapping too),
 // and the bar and file labels.
 // Covers: HistoryFile.cpp.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "workbench/logic/FileErrors.h"
@@ -486,6 +493,59 @@ TEST(HistoryFile, ASettledFileUnchangedSinceItsBarsWereReadIsNotReadAgain) {
   EXPECT_FALSE(again.Bars.SharesWith(known.Bars));
   EXPECT_EQ(again.Bars, spec.Bars);
   EXPECT_TRUE(messages.Shown.empty());
+}
+
+// A terminal rewrites its current bar through a shared mapping of the file:
+// once the page is dirty, further writes to it leave the size and the
+// modification and change times as they were. A file whose stamps say
+// unchanged since its bars were read still has its last 64 KiB compared: a
+// bar rewritten there shows on the next Open; one further back is what the
+// rule cannot see.
+TEST(HistoryFile, ABarRewrittenThroughASharedMappingAtTheEndShowsOnTheNextOpen) {
+  const THistoryFileSpec spec = BlocksOfBars();
+  const auto size = static_cast<std::int64_t>(HistoryFileBytes(spec).size());
+  const auto lastBar = static_cast<int>(spec.Bars.size()) - 1;
+  // The first bar that has bytes in the file's last 64 KiB.
+  const auto firstInTail =
+      static_cast<int>((size - HistoryTailCheckBytes - HistoryHeaderSize400) / HistoryBarSize400);
+  ASSERT_GT(firstInTail, 0);
+  const struct {
+    int Bar;
+    bool Seen;
+  } cases[] = {{lastBar, true}, {firstInTail, true}, {firstInTail - 1, false}};
+  for (const auto& c : cases) {
+    orvel::testing::TTempDir folder;
+    const std::string path = folder.Write("M1.hst", HistoryFileBytes(spec));
+    const int handle = open(path.c_str(), O_RDWR);
+    ASSERT_GE(handle, 0);
+    void* mapped = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | PROT_WRITE, MAP_SHARED, handle, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* bytes = static_cast<std::uint8_t*>(mapped);
+    const auto writeClose = [&](double value) {
+      std::memcpy(bytes + HistoryHeaderSize400 + static_cast<std::int64_t>(c.Bar) * HistoryBarSize400 + 28, &value,
+                  sizeof value);
+    };
+    // The page made dirty before the bars are read, as by the terminal's last tick.
+    writeClose(1.25);
+    TScriptedMessages messages;
+    THistory known;
+    ASSERT_TRUE(LoadHistoryFile(path, messages, known)) << c.Bar;
+    ASSERT_EQ(std::as_const(known).Bars[static_cast<std::size_t>(c.Bar)].Close, 1.25);
+    writeClose(1.5);
+    // The file as it is now, said to have been so since long before the bars
+    // were read: whatever the kernel did with the stamps, they say unchanged.
+    THistorySource read = HistorySourceOf(handle);
+    read.TakenNs = read.ChangedNs + HistorySourceSettledNs + 1;
+    ASSERT_TRUE(SourceUnchanged(read, HistorySourceOf(handle)));
+    known.Bars = known.Bars.WithSource(read);
+    THistory again;
+    ASSERT_TRUE(LoadHistoryFile(path, messages, again, &known)) << c.Bar;
+    EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_EQ(std::as_const(again).Bars[static_cast<std::size_t>(c.Bar)].Close, c.Seen ? 1.5 : 1.25) << c.Bar;
+    EXPECT_EQ(again.Bars.SharesWith(known.Bars), !c.Seen) << c.Bar;
+    munmap(mapped, static_cast<std::size_t>(size));
+    close(handle);
+  }
 }
 
 TEST(HistoryFile, ASourceIsUnchangedOnlyWhenEveryStampIsAndItHadSettled) {
