@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "chart/canvas/KivCanvasQt.h"
 #include "chart/canvas/StyleDrawing.h"
@@ -606,23 +607,88 @@ void TCustomKivPanelExtended::DrawBackImage(const TRect& rect, std::int32_t z) {
   if (clip) c.UnClipRectangle();
 }
 
+namespace {
+
+// The zoom rectangle's outline: dashes of ZoomDash pixels, by turns
+// inverting the picture and flipping the top bit of each of its colour
+// channels. Inverting shows best on light and dark pictures but hardly on
+// middle grey; the flip moves every channel by exactly half its range. So
+// on any picture (a light or dark panel, a gradient, a black chart, the
+// series' lines) every pair of dashes holds one that differs from what lies
+// beneath by half the range at least, in every channel.
+constexpr std::int32_t ZoomDash = 4;
+constexpr TColor ZoomInvert = 0xFFFFFF;
+constexpr TColor ZoomHalfFlip = 0x808080;
+
+// Each pixel of the outline of the rectangle left .. right - 1, top ..
+// bottom - 1 exclusive-or'd once, with ZoomInvert or ZoomHalfFlip by dash,
+// around from the top-left corner: drawn again, the picture is as it was.
+void DrawZoomOutline(TCanvas3D& c, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+  const std::int32_t w = right - left, h = bottom - top;
+  if (w <= 0 || h <= 0) return;
+  struct TSide {
+    std::int32_t X, Y, Dx, Dy, Length;
+  };
+  // The sides, each ending before the next one's first pixel; one line
+  // when the rectangle is a pixel wide or high.
+  std::vector<TSide> sides;
+  if (w == 1 || h == 1) {
+    sides.push_back({left, top, w == 1 ? 0 : 1, w == 1 ? 1 : 0, std::max(w, h)});
+  } else {
+    sides = {{left, top, 1, 0, w - 1},
+             {right - 1, top, 0, 1, h - 1},
+             {right - 1, bottom - 1, -1, 0, w - 1},
+             {left, bottom - 1, 0, -1, h - 1}};
+  }
+  c.Brush().SetStyle(bsClear);
+  c.Pen().SetStyle(psSolid);
+  c.Pen().SetWidth(1);
+  c.Pen().SetMode(pmXor);
+  for (const int tone : {0, 1}) {
+    c.Pen().SetColor(tone == 0 ? ZoomInvert : ZoomHalfFlip);
+    std::int32_t along = 0;  // pixels of the outline before the side's first
+    for (const TSide& side : sides) {
+      // The runs of this tone on the side, each ending before its end pixel.
+      for (std::int32_t at = 0; at < side.Length;) {
+        const std::int32_t dash = (along + at) / ZoomDash;
+        const std::int32_t run = std::min(side.Length - at, (dash + 1) * ZoomDash - (along + at));
+        if (dash % 2 == tone) {
+          c.MoveTo(side.X + side.Dx * at, side.Y + side.Dy * at);
+          c.LineTo(side.X + side.Dx * (at + run), side.Y + side.Dy * (at + run));
+        }
+        at += run;
+      }
+      along += side.Length;
+    }
+  }
+}
+
+}  // namespace
+
 void TCustomKivPanelExtended::DrawZoomRectangle() {
   DrawOverPicture([this](TCanvas3D& c) {
     const TColor back = ColorToRGB(GetBackColor()) & 0xFFFFFF;
     const TKivZoom& z = *FZoom;
-    if (!z.HasBrush()) {
-      c.Brush().SetStyle(bsClear);
-    } else {
+    const TRect r{std::min(z.X0, z.X1), std::min(z.Y0, z.Y1), std::max(z.X0, z.X1), std::max(z.Y0, z.Y1)};
+    // The fill, when the zoom has one, as the Part's exclusive-or of the
+    // brush colour with the panel colour; a hatched brush lays its lines
+    // only, as the window system lays any hatch: between them the picture
+    // shows through.
+    if (z.HasBrush() && z.Brush()->Style() != bsClear) {
       c.AssignBrush(*z.Brush(), (ColorToRGB(z.Brush()->Color()) ^ (0xFFFFFF - back)) & 0xFFFFFF);
+      c.Pen().SetStyle(psClear);
+      c.Pen().SetMode(pmNotXor);
+      const int savedMode = c.GetBackMode();
+      c.SetBackMode(TRANSPARENT);
+      c.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+      c.SetBackMode(savedMode);
     }
-    z.Pen()->SetMode(pmNotXor);
-    c.AssignVisiblePenColor(*z.Pen(), (ColorToRGB(z.Pen()->Color()) ^ (0xFFFFFF - back)) & 0xFFFFFF);
-    // A hatched brush lays its lines only, as the window system lays any
-    // hatch: between them the picture shows through.
-    const int savedMode = c.GetBackMode();
-    c.SetBackMode(TRANSPARENT);
-    c.Rectangle(z.X0, z.Y0, z.X1, z.Y1);
-    c.SetBackMode(savedMode);
+    // The outline in the two tones, not in the pen's colour: a colour of its
+    // own exclusive-or'd so shows on the panel's colour only (and the
+    // generator's black pen on a black chart not at all). A hidden pen
+    // draws none.
+    if (z.Pen()->Visible() && z.Pen()->Style() != psClear) DrawZoomOutline(c, r.Left, r.Top, r.Right, r.Bottom);
+    c.Pen().SetMode(pmCopy);
   });
 }
 

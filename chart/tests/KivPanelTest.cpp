@@ -4,6 +4,11 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "chart/canvas/KivCanvasQt.h"
 #include "chart/core/KivConst.h"
 #include "chart/panel/KivPanel.h"
@@ -138,6 +143,86 @@ TEST(Panel, ZoomRectangleTwiceLeavesThePictureUnchanged) {
     }
     p.DrawZoomRectangle();
     EXPECT_EQ(screen, before) << style;
+  }
+}
+
+// The pixels of a rectangle's outline, around from the top-left corner.
+std::vector<QPoint> OutlinePixels(int left, int top, int right, int bottom) {
+  std::vector<QPoint> ring;
+  for (int x = left; x < right - 1; ++x) ring.emplace_back(x, top);
+  for (int y = top; y < bottom - 1; ++y) ring.emplace_back(right - 1, y);
+  for (int x = right - 1; x > left; --x) ring.emplace_back(x, bottom - 1);
+  for (int y = bottom - 1; y > top; --y) ring.emplace_back(left, y);
+  return ring;
+}
+
+// The smallest change of a colour channel from a to b.
+int LeastChannelChange(QRgb a, QRgb b) {
+  return std::min({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// The zoom rectangle shows on every background the charts use: the panel's
+// light grey, dark, black (the generator's charts, with their black pen and
+// silver hatch), white, and gradients through middle grey. Along its outline
+// any eight pixels in a row hold one that differs from the picture beneath
+// by half the range in every channel; nothing off the outline changes (a
+// clear brush), and drawn again the picture is as it was.
+TEST(PanelExtended, TheZoomRectangleShowsOnEveryBackground) {
+  const struct {
+    const char* Name;
+    TColor Color;
+    TColor GradientFrom, GradientTo;  // clNone: no gradient
+    TColor Pen;
+  } cases[] = {
+      {"the panel's light grey", clBtnFace, clNone, clNone, clWhite},
+      {"white, black pen", clWhite, clNone, clNone, clBlack},
+      {"dark", 0x303030, clNone, clNone, clWhite},
+      {"black, black pen", clBlack, clNone, clNone, clBlack},
+      {"middle grey", 0x808080, clNone, clNone, clWhite},
+      {"gradient black to white", clBtnFace, clBlack, clWhite, clWhite},
+      {"gradient red to navy", clBtnFace, clRed, clNavy, clWhite},
+  };
+  for (const auto& c : cases) {
+    TTestPanel p;
+    p.SetBounds(120, 90);
+    p.SetBevelOuter(bvNone);
+    p.SetColor(c.Color);
+    if (c.GradientFrom != clNone) {
+      p.Gradient()->SetVisible(true);
+      p.Gradient()->SetDirection(gdLeftRight);
+      p.Gradient()->SetStartColor(c.GradientFrom);
+      p.Gradient()->SetEndColor(c.GradientTo);
+    }
+    QImage screen(120, 90, QImage::Format_RGB32);
+    TCanvas screenCanvas(screen);
+    p.Canvas().SetBuffered(false);
+    p.Draw(&screenCanvas, {0, 0, 120, 90});
+    static_cast<TKivCanvas3D&>(p.Canvas()).SetReferenceCanvas(&screenCanvas);
+    const QImage before = screen.copy();
+    p.Zoom()->Pen()->SetColor(c.Pen);
+    // Dragged up and to the left: the rectangle is the same.
+    p.Zoom()->Activate(110, 80);
+    p.Zoom()->X1 = 5;
+    p.Zoom()->Y1 = 6;
+    p.DrawZoomRectangle();
+    const std::vector<QPoint> ring = OutlinePixels(5, 6, 110, 80);
+    std::vector<int> change;
+    for (const QPoint& at : ring) change.push_back(LeastChannelChange(screen.pixel(at), before.pixel(at)));
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      int most = 0;
+      for (std::size_t k = 0; k < 8; ++k) most = std::max(most, change[(i + k) % ring.size()]);
+      EXPECT_GE(most, 128) << c.Name << ": eight pixels from (" << ring[i].x() << ", " << ring[i].y() << ")";
+    }
+    int outside = 0;
+    for (int y = 0; y < 90; ++y)
+      for (int x = 0; x < 120; ++x) outside += screen.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+    int onRing = 0;
+    for (const QPoint& at : ring) onRing += screen.pixel(at) != before.pixel(at) ? 1 : 0;
+    EXPECT_EQ(outside, onRing) << c.Name << ": pixels changed off the outline";
+    screen.save(QString::fromStdString(std::string(ORVEL_TEST_BINARY_DIR) + "/zoom_rectangle_" +
+                                       std::to_string(&c - cases) + ".png"));
+    p.DrawZoomRectangle();
+    EXPECT_EQ(screen, before) << c.Name;
   }
 }
 
