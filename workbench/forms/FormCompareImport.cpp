@@ -2,6 +2,7 @@
 // Tested by: tests/CompareWindowTest.cpp
 #include "workbench/forms/FormCompareImport.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,8 +17,28 @@
 
 namespace workbench {
 
-TfrmCmpImport::TfrmCmpImport(TUserDialogs& dialogs, const std::vector<TCoefficientRecord>& sets,
-                             TCoefficientRecord& target, QWidget* parent)
+namespace {
+
+// The chooser's items, each made when the list asks for it.
+class TSetItems : public QAbstractListModel {
+ public:
+  TSetItems(const TMqlCoefficientSets& sets, QObject* parent) : QAbstractListModel(parent), FSets(sets) {}
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(FSets.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    return QString::fromStdString(classlib::Cp1251ToUtf8(ImportSetItem(FSets, static_cast<std::size_t>(index.row()))));
+  }
+
+ private:
+  const TMqlCoefficientSets& FSets;
+};
+
+}  // namespace
+
+TfrmCmpImport::TfrmCmpImport(TUserDialogs& dialogs, const TMqlCoefficientSets& sets, TCoefficientRecord& target,
+                             QWidget* parent)
     : QDialog(parent), FDialogs(dialogs), FSets(sets), FTarget(target) {
   setObjectName("frmCmpImport");
   setWindowTitle("Выбор набора коэффициентов");
@@ -26,8 +47,10 @@ TfrmCmpImport::TfrmCmpImport(TUserDialogs& dialogs, const std::vector<TCoefficie
   column->addWidget(NewLabel(this, "Label1", "Наборы коэффициентов в файле"));
   cbxFilterName = new QComboBox(this);
   cbxFilterName->setObjectName("cbxFilterName");
-  for (const TCoefficientRecord& set : FSets)
-    cbxFilterName->addItem(QString::fromStdString(classlib::Cp1251ToUtf8(ImportSetItem(set))));
+  cbxFilterName->setModel(new TSetItems(FSets, cbxFilterName));
+  // Sized by a few characters, not by reading every item.
+  cbxFilterName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cbxFilterName->setMinimumContentsLength(20);
   column->addWidget(cbxFilterName);
   memFilterText = new QPlainTextEdit(this);
   memFilterText->setObjectName("memFilterText");
@@ -59,12 +82,12 @@ void TfrmCmpImport::cbxFilterNameChange() {
   const int index = cbxFilterName->currentIndex();
   if (index < 0 || index >= static_cast<int>(FSets.size())) return;
   memFilterText->setPlainText(
-      QString::fromStdString(CoefficientListing(FSets[static_cast<std::size_t>(index)])).replace("\r\n", "\n"));
+      QString::fromStdString(CoefficientListing(FSets.Record(static_cast<std::size_t>(index)))).replace("\r\n", "\n"));
 }
 
 void TfrmCmpImport::btnOKClick() {
   const int index = cbxFilterName->currentIndex();
-  if (index >= 0 && index < static_cast<int>(FSets.size())) FTarget = FSets[static_cast<std::size_t>(index)];
+  if (index >= 0 && index < static_cast<int>(FSets.size())) FTarget = FSets.Record(static_cast<std::size_t>(index));
   FResult = 1;
   accept();
 }

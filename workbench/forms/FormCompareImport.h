@@ -2,11 +2,10 @@
 // file holds, chosen from a list that shows each set's coefficients.
 #pragma once
 
-#include <vector>
-
 #include <QDialog>
 
 #include "workbench/logic/Classes_Remez.h"
+#include "workbench/logic/CompareImport.h"
 
 class QComboBox;
 class QPlainTextEdit;
@@ -22,8 +21,10 @@ using TUserDialogs = ui::TUserDialogs;
 
 class TfrmCmpImport : public QDialog {
  public:
-  // The sets to choose from; OK copies the chosen one into `target`.
-  TfrmCmpImport(TUserDialogs& dialogs, const std::vector<TCoefficientRecord>& sets, TCoefficientRecord& target,
+  // The sets to choose from; OK copies the chosen one into `target`. The
+  // list shows each set's item when it is drawn, so that a file of many
+  // sets costs the list no more than the sets themselves.
+  TfrmCmpImport(TUserDialogs& dialogs, const TMqlCoefficientSets& sets, TCoefficientRecord& target,
                 QWidget* parent = nullptr);
 
   // controls
@@ -43,7 +44,7 @@ class TfrmCmpImport : public QDialog {
 
  private:
   TUserDialogs& FDialogs;
-  const std::vector<TCoefficientRecord>& FSets;
+  const TMqlCoefficientSets& FSets;
   TCoefficientRecord& FTarget;
   int FResult = 0;
 };

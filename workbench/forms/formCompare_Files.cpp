@@ -83,13 +83,13 @@ void TfrmCompare::OpenExpertSampling(const std::string& fileName) {
 }
 
 void TfrmCompare::ImportCoefficients(const std::string& fileName) {
-  const std::vector<TCoefficientRecord> sets = ReadMqlCoefficientSets(fileName);
-  if (sets.empty()) {
-    FDialogs.MessageBox(msgCoefficientsNotFound, "Orvel", mbOK, miNone);
+  const TMqlCoefficientSets sets = ReadMqlCoefficientSets(fileName);
+  if (const std::string refusal = MqlImportRefusal(sets, fileName); !refusal.empty()) {
+    FDialogs.MessageBox(refusal, "Orvel", mbOK, miNone);
     return;
   }
   TCompareFilterRecord row = ImportRow(classlib::Utf8ToCp1251(fileName));
-  TCoefficientRecord chosen = sets.front();
+  TCoefficientRecord chosen = sets.Record(0);
   if (sets.size() > 1) {
     TfrmCmpImport chooser(FDialogs, sets, chosen, this);
     FDialogs.ExecModal(chooser);

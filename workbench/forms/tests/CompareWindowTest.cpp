@@ -191,6 +191,12 @@ TEST_F(CompareWindow, RowsOfEveryKindAndTheirFiles) {
   Open(FDir.Write("none.mql", "// nothing\n"));
   EXPECT_EQ(FDialogs.Shown.back().Text, "Коэффициенты не найдены");
   EXPECT_EQ(c.Table().Rows().size(), 3u);
+  // A file whose sets hold no coefficient says why: nothing of it could be drawn.
+  const std::string empty = FDir.Write("empty.mql", "a=\n;\nb=\n;\n");
+  Open(empty);
+  EXPECT_EQ(FDialogs.Shown.back().Text,
+            "Коэффициенты не найдены\r\nФайл \"" + empty + "\": ни в одном наборе нет коэффициентов (наборов: 2)");
+  EXPECT_EQ(c.Table().Rows().size(), 3u);
   // A refused offset adds no row.
   Open(FDir.Write("far.mql", "f=\n1*close[shift+3000];\n"));
   EXPECT_NE(FDialogs.Shown.back().Text.find("2500"), std::string::npos);

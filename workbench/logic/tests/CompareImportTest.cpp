@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +17,17 @@ namespace {
 
 using orvel::testing::Raises;
 
-std::vector<TCoefficientRecord> Parse(const std::string& text) { return ParseMqlCoefficientSets(text, "sets.mql"); }
+// Every set of the text as the comparison's record.
+std::vector<TCoefficientRecord> Parse(const std::string& text) {
+  const TMqlCoefficientSets sets = ParseMqlCoefficientSets(text, "sets.mql");
+  std::vector<TCoefficientRecord> records;
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    records.push_back(sets.Record(i));
+    EXPECT_EQ(sets.Name(i), records.back().Name.Str());
+    EXPECT_EQ(sets.Count(i), records.back().Count);
+  }
+  return records;
+}
 
 std::vector<double> Coefficients(const TCoefficientRecord& set) {
   return std::vector<double>(set.Coef.begin(), set.Coef.begin() + set.Count);
@@ -129,9 +140,84 @@ TEST(MqlImport, TheWorkbenchsOwnMqlTextsReadBack) {
 }
 
 TEST(MqlImport, TheChoosersTexts) {
-  const auto sets = Parse("fatl=\n0.25*close[shift+0]\n-1.5*close[shift+1];");
-  EXPECT_EQ(ImportSetItem(sets[0]), "fatl (2)");
-  EXPECT_EQ(CoefficientListing(sets[0]), "[0]= 0.2500000000\r\n[1]= -1.5000000000\r\n");
+  const TMqlCoefficientSets sets =
+      ParseMqlCoefficientSets("fatl=\n0.25*close[shift+0]\n-1.5*close[shift+1];\nnone=\n;", "sets.mql");
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(ImportSetItem(sets, 0), "fatl (2)");
+  EXPECT_EQ(ImportSetItem(sets, 1), "none (0)");
+  EXPECT_EQ(CoefficientListing(sets.Record(0)), "[0]= 0.2500000000\r\n[1]= -1.5000000000\r\n");
+  EXPECT_EQ(CoefficientListing(sets.Record(1)), "");
+}
+
+TEST(MqlImport, ALaterTermAtAnOffsetTakesItsPlace) {
+  const auto sets = Parse("f=\n0.5*close[shift+1]\n0.25*close[shift+0]\n-2*close[shift+1];");
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(Coefficients(sets[0]), (std::vector<double>{0.25, -2}));
+}
+
+TEST(MqlImport, LineBreaksBlanksAndZeroBytes) {
+  // CR, LF and CR LF each end a line; blanks and control characters around
+  // a line do not count; the expressions see a line up to its first zero byte.
+  const auto sets =
+      Parse("\t a= \r1*c[i+0]\r\n\x01 2*c[i+1]\n;\r" + std::string("b=\0x", 4) + "\n3*c[i+0];\n\nc=");
+  ASSERT_EQ(sets.size(), 3u);
+  EXPECT_EQ(Coefficients(sets[0]), (std::vector<double>{1, 2}));
+  EXPECT_EQ(sets[1].Name.Str(), "b");
+  EXPECT_EQ(Coefficients(sets[1]), std::vector<double>{3});
+  // The last header, with no line after it: a set of none.
+  EXPECT_EQ(sets[2].Name.Str(), "c");
+  EXPECT_EQ(sets[2].Count, 0);
+}
+
+// The refusal of a file that gives the comparison nothing to draw, by its reason.
+TEST(MqlImport, AFileWithoutCoefficientsIsRefusedWithItsReason) {
+  const struct {
+    const char* Text;
+    std::string Refusal;
+  } cases[] = {
+      {"no header here\n1*c[i+0];\n", "Коэффициенты не найдены"},
+      {"", "Коэффициенты не найдены"},
+      {"a=\n;\nb=\n  nothing here;\n",
+       "Коэффициенты не найдены\r\nФайл \"sets.mql\": ни в одном наборе нет коэффициентов (наборов: 2)"},
+      {"a=\n;\nb=\n0*c[i+0];\n", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MqlImportRefusal(ParseMqlCoefficientSets(c.Text, "sets.mql"), "sets.mql"), c.Refusal) << c.Text;
+}
+
+// Files of empty sets, "a=", ";" over and over: 16 KiB (as a user's file
+// that took seconds and 89 MiB) and 1 MiB (which ran out of memory), read
+// and refused.
+TEST(MqlImport, FilesOfEmptySetsAreReadAndRefused) {
+  orvel::testing::TTempDir folder;
+  for (const std::size_t size : {std::size_t{16384}, std::size_t{1} << 20}) {
+    std::string text;
+    text.reserve(size + 5);
+    while (text.size() < size) text += "a=\n;\n";
+    text.resize(size);
+    const std::string path = folder.Write("empty.mql", text);
+    const TMqlCoefficientSets sets = ReadMqlCoefficientSets(path);
+    // A set every five bytes, and one more where the file ends after an "a=".
+    const std::size_t count = size / 5 + (size % 5 >= 2 ? 1 : 0);
+    EXPECT_EQ(sets.size(), count) << size;
+    EXPECT_FALSE(sets.AnyCoefficients()) << size;
+    EXPECT_EQ(MqlImportRefusal(sets, path), "Коэффициенты не найдены\r\nФайл \"" + path +
+                                                "\": ни в одном наборе нет коэффициентов (наборов: " +
+                                                std::to_string(count) + ")")
+        << size;
+  }
+}
+
+TEST(MqlImport, AStopEndsTheReadingEarly) {
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "a=\n1*c[i+" + std::to_string(i % 7) + "];\n";
+  std::stop_source stop;
+  stop.request_stop();
+  const TMqlCoefficientSets stopped = ParseMqlCoefficientSets(text, "sets.mql", stop.get_token());
+  EXPECT_LT(stopped.size(), 100u);
+  // A token that no one stops changes nothing.
+  std::stop_source never;
+  EXPECT_EQ(ParseMqlCoefficientSets(text, "sets.mql", never.get_token()).size(), 100000u);
 }
 
 }  // namespace
