@@ -177,7 +177,9 @@ int main(int argc, char** argv) {
   workbench::TOrvelApplication app(qtArgc, qtArgv.data());
   QTimer::singleShot(0, &app, [&startMessages] { startMessages.Started(); });
   // Its menu entry (invalid.orvel.orvel.desktop, workbench/desktop), for the desktops that match
-  // windows to entries by it.
+  // windows to entries by it; the X11 docks match by the windows' class,
+  // the application's name "Orvel" (platform/ui/Application.cpp), which the
+  // entry names as its StartupWMClass.
   QGuiApplication::setDesktopFileName("invalid.orvel.orvel");
   classlib::InstallQtSyncDispatcher();
   // The sound components' device reports run in this event loop.

@@ -2,8 +2,10 @@
 // Tested by: tests/MainWindowTest.cpp
 #include "workbench/forms/Icons.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -96,11 +98,32 @@ void PaintSpectrum(QPainter& p) {
   for (int i = 0; i < 7; ++i) p.drawRect(QRectF(2 + 3 * i, 22 - heights[i], 2, heights[i]));
 }
 
+// The program's icon drawn at whatever size it is asked for, and said to
+// come in the installed sizes (a window system takes those).
+class TProgramIconEngine : public QIconEngine {
+ public:
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+    painter->drawImage(rect, ProgramIconImage(std::min(rect.width(), rect.height())));
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return QPixmap::fromImage(ProgramIconImage(std::min(size.width(), size.height())));
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (const int size : ProgramIconSizes) sizes.append(QSize(size, size));
+    return sizes;
+  }
+  QIconEngine* clone() const override { return new TProgramIconEngine; }
+  QString key() const override { return QStringLiteral("orvel-program-icon"); }
+};
+
 }  // namespace
 
 QImage ProgramIconImage(int size) { return PaintedImage(PaintGenerator, size); }
 
 void PaintProgramIcon(QPainter& painter) { PaintGenerator(painter); }
+
+QIcon ProgramIcon() { return QIcon::fromTheme(QStringLiteral("orvel"), QIcon(new TProgramIconEngine)); }
 
 QIcon ToolbarIcon(TToolbarIcon icon, const QStyle& style) {
   switch (icon) {

@@ -24,4 +24,14 @@ QImage ProgramIconImage(int size);
 constexpr int ProgramIconUnits = 24;
 void PaintProgramIcon(QPainter& painter);
 
+// The sizes in pixels at which the build renders the icon files that install
+// with the program, in the hicolor theme (workbench/desktop/CMakeLists.txt
+// reads this line).
+inline constexpr int ProgramIconSizes[] = {16, 22, 24, 32, 36, 48, 64, 72, 96, 128, 192, 256, 512};
+
+// The windows' icon: the icon theme's "orvel" (the installed files, or a
+// theme's own), else the same picture drawn at each of ProgramIconSizes when
+// asked for, so that a dock or a window list shows it at its own size.
+QIcon ProgramIcon();
+
 }  // namespace workbench

@@ -1,6 +1,7 @@
 // The program's application object: the shared layer's guard of the event
 // loop, which hands a failure that escaped a handler to the main window's
-// dialogs once they are set.
+// dialogs once they are set, and the program's icon for every window
+// (ProgramIcon, Icons.h).
 #pragma once
 
 #include <exception>
@@ -17,7 +18,7 @@ using TUserDialogs = ui::TUserDialogs;
 
 class TOrvelApplication : public ui::TApplication {
  public:
-  using ui::TApplication::TApplication;
+  TOrvelApplication(int& argc, char** argv);
 
   // The handler of failures; none: the process-wide failure handler.
   void SetDialogs(TUserDialogs* dialogs) { FDialogs = dialogs; }

@@ -53,7 +53,7 @@ TfrmMain::TfrmMain(TUserDialogs& dialogs, std::string settingsFileName, QWidget*
   setCentralWidget(MDIClient);
   CreateActions();
   CreateMenusAndToolbar();
-  setWindowIcon(ToolbarIcon(tiGenerator, *style()));
+  setWindowIcon(ProgramIcon());
   resize(1024, 720);
   FormCreate();
 }

@@ -2,6 +2,7 @@
 // sequence and the failure handler; the about box.
 // Covers: formMain.cpp, formAbout.cpp, OrvelApplication.cpp, UserDialogs.cpp, Icons.cpp.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
@@ -15,8 +16,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/classlib/Exception.h"
@@ -358,12 +363,36 @@ TEST_F(MainWindow, TheSpectrumWindowsFirstOpenDialogStartsWhereTheSampleLies) {
   EXPECT_EQ(FDialogs.FileDialogs[0].InitialDir, "/usr/share/orvel");
 }
 
+// The largest difference of two pictures in any channel of any pixel.
+int LargestDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 256;
+  const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+  int largest = 0;
+  for (int row = 0; row < x.height(); ++row)
+    for (int col = 0; col < x.width(); ++col) {
+      const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+      largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+    }
+  return largest;
+}
+
 // The icon files that install with the program are the main window's icon:
-// the same pixels at its 24, the same picture at the theme's other sizes.
+// it comes at every size they do (a window system gives a dock each, 16 to
+// 512 pixels, not the 24 enlarged), each the same picture drawn at that size;
+// the icon theme's copy, when the package is installed, went through PNG,
+// whose unpremultiplied colours may differ by one in a half-clear pixel.
 TEST_F(MainWindow, TheProgramIconIsTheMainWindowsIcon) {
   TfrmMain& main = StartWorkbench();
-  const QImage window = main.windowIcon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  EXPECT_EQ(ProgramIconImage(24), window);
+  const QIcon icon = main.windowIcon();
+  const QList<QSize> sizes = icon.availableSizes();
+  for (const int size : ProgramIconSizes) {
+    EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage();
+    EXPECT_LE(LargestDifference(drawn, ProgramIconImage(size)), 1) << size;
+  }
+  // The dialogs and every other window take it from the application.
+  EXPECT_LE(LargestDifference(QApplication::windowIcon().pixmap(QSize(64, 64), 1.0).toImage(), ProgramIconImage(64)), 1);
   for (const int size : {16, 48, 256}) {
     const QImage image = ProgramIconImage(size);
     ASSERT_EQ(image.size(), QSize(size, size));
@@ -377,6 +406,24 @@ TEST_F(MainWindow, TheProgramIconIsTheMainWindowsIcon) {
       }
     EXPECT_GT(green, size / 2) << size;
   }
+}
+
+}  // namespace
+}  // namespace workbench
+
+namespace workbench {
+namespace {
+
+// A dock matches a window to the menu entry by the window's class, on X11
+// the application's name: the entry names it.
+TEST(DesktopEntry, NamesTheWindowsClass) {
+  std::ifstream entry(std::string(ORVEL_SOURCE_DIR) + "/workbench/desktop/invalid.orvel.orvel.desktop");
+  ASSERT_TRUE(entry);
+  std::string line, windowClass;
+  while (std::getline(entry, line))
+    if (line.rfind("StartupWMClass=", 0) == 0) windowClass = line.substr(15);
+  EXPECT_EQ(windowClass, QCoreApplication::applicationName().toStdString());
+  EXPECT_EQ(windowClass, "Orvel");
 }
 
 }  // namespace
