@@ -35,17 +35,20 @@ struct TKeptBlock {
 
 class TKeptBlocks {
  public:
-  // A kept block of exactly `length` bytes, the last freed of them; nullptr
-  // when there is none.
+  // A kept block of `length` bytes up to a 64th more (two lists of a
+  // million values and a vector of two million with its header differ by a
+  // page), the last freed of them; nullptr when there is none.
   void* Take(std::size_t length) {
     const std::lock_guard lock(FLock);
-    for (std::size_t i = FBlocks.size(); i-- > 0;)
-      if (FBlocks[i].Length == length) {
-        void* block = FBlocks[i].Block;
-        FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(i));
-        FBytes -= length;
-        return block;
-      }
+    for (std::size_t i = FBlocks.size(); i-- > 0;) {
+      const TKeptBlock kept = FBlocks[i];
+      if (kept.Length < length || kept.Length - length > length / 64) continue;
+      // Its own length is what goes back to the kernel in the end.
+      if (kept.Length != length) FLonger.push_back(kept);
+      FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(i));
+      FBytes -= kept.Length;
+      return kept.Block;
+    }
     return nullptr;
   }
   // Keeps the block, and returns to the kernel the oldest ones that leave
@@ -54,6 +57,12 @@ class TKeptBlocks {
     std::vector<TKeptBlock> released;
     {
       const std::lock_guard lock(FLock);
+      for (auto it = FLonger.begin(); it != FLonger.end(); ++it)
+        if (it->Block == block) {
+          length = it->Length;
+          FLonger.erase(it);
+          break;
+        }
       try {
         if (length <= KeptLargeLimit) {
           FBlocks.push_back({block, length});
@@ -90,6 +99,8 @@ class TKeptBlocks {
   std::mutex FLock;
   std::vector<TKeptBlock> FBlocks;
   std::size_t FBytes = 0;
+  // The blocks in use that are longer than asked, with their lengths.
+  std::vector<TKeptBlock> FLonger;
 };
 
 // Never destroyed: blocks are freed by static objects' destructors too,

@@ -9,9 +9,9 @@
 // a step repeated on the same sizes (a filter over the same samples,
 // "Расчет" over the same range) gets back pages that are resident already,
 // where new ones would each be zeroed by the kernel first, which over
-// millions of values costs more than the work. Only a block of the very
-// size asked is taken again, so that no memory is resident beyond the
-// block's own pages; the kept blocks are bounded in bytes
+// millions of values costs more than the work. Only a block of the size
+// asked, or at most a 64th larger, is taken again, so that little memory is
+// resident beyond what the block needs; the kept blocks are bounded in bytes
 // (KeptLargeLimit), the oldest freed going back to the kernel first. They
 // are the process's as the heap's free lists are, shared by every thread.
 #pragma once

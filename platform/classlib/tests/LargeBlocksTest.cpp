@@ -81,6 +81,26 @@ TEST(LargeBlocks, AFreedBlockIsTakenAgainByARequestOfItsSize) {
   ReleaseKeptLarge();
 }
 
+// Lists of as many values as another's header and values differ by a page:
+// the longer block serves the shorter request, and goes back whole; a block
+// of far more than asked stays kept.
+TEST(LargeBlocks, ABlockALittleLongerServesTheRequestAndGoesBackWhole) {
+  ReleaseKeptLarge();
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t longer = 8 * LargeBlockSize + page, bytes = 8 * LargeBlockSize;
+  void* block = AllocateLarge(longer);
+  FreeLarge(block, longer);
+  void* twice = AllocateLarge(2 * LargeBlockSize);
+  EXPECT_NE(twice, block) << "four times the bytes asked";
+  void* taken = AllocateLarge(bytes);
+  EXPECT_EQ(taken, block);
+  FreeLarge(taken, bytes);
+  EXPECT_EQ(KeptLargeBytes(), longer);
+  FreeLarge(twice, 2 * LargeBlockSize);
+  ReleaseKeptLarge();
+  EXPECT_FALSE(AnyPageMapped(block, longer));
+}
+
 // The kept bytes stay within the limit: the oldest freed go back to the
 // kernel first, and a block above the limit at once.
 TEST(LargeBlocks, TheKeptBlocksStayWithinTheLimitTheOldestReleasedFirst) {
