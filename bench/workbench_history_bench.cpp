@@ -85,6 +85,7 @@
 #include "chart/ChartEngine.h"
 #include "chart/series/FastLineSeries.h"
 #include "numeric/Vec.h"
+#include "platform/classlib/LargeBlocks.h"
 #include "platform/classlib/Threads.h"
 #include "signal/SignalInit.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
@@ -350,6 +351,8 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
   Step(stSpectrumOpen, probe, peak, [&] { main->actFileOpen->trigger(); },
        [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars) && !StepRunning(); });
   const double rssWindows = StatusKiB("VmRSS:");
+  // Of it, the freed large blocks kept for reuse (platform/classlib/LargeBlocks.h).
+  const double keptWindows = static_cast<double>(classlib::KeptLargeBytes()) / 1024;
   dialogs.Files = {fileName};
   Step(stSpectrumOpenAgain, probe, peak, [&] { main->actFileOpen->trigger(); },
        [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars) && !StepRunning(); });
@@ -397,7 +400,7 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
   std::printf("first-count %.1f %.1f\n", countShown, doneShown);
 
   // With the huge pages the process holds at its end: what the system gave it.
-  std::printf("memory %.0f %.0f %.0f %.0f\n", rssStart, rssWindows, peak.Session(),
+  std::printf("memory %.0f %.0f %.0f %.0f %.0f\n", rssStart, rssWindows, peak.Session(), keptWindows,
               StatusKiB("AnonHugePages:", "/proc/self/smaps_rollup"));
   std::fflush(stdout);
   if (!dump.empty()) DumpOutputs(dump, compare, spectrum);
@@ -454,7 +457,7 @@ struct TRunResult {
   std::vector<double> Wall;                  // per step: the wall time
   std::vector<std::pair<double, double>> At;  // per step: start, end
   std::vector<double> Growth;                // per step: its peak above its start, KiB
-  double RssStart = 0, RssWindows = 0, Peak = 0, HugeAtEnd = 0;
+  double RssStart = 0, RssWindows = 0, Peak = 0, KeptWindows = 0, HugeAtEnd = 0;
   double CountShown = -1, DoneShown = -1;  // the search's first count, ms after Start
 };
 
@@ -477,7 +480,7 @@ bool ParseRun(const std::string& out, TRunResult& run) {
         run.At[std::size_t(i)] = {start, end};
       }
     } else if (word == "memory") {
-      in >> run.RssStart >> run.RssWindows >> run.Peak >> run.HugeAtEnd;
+      in >> run.RssStart >> run.RssWindows >> run.Peak >> run.KeptWindows >> run.HugeAtEnd;
     } else if (word == "first-count") {
       in >> run.CountShown >> run.DoneShown;
     }
@@ -747,13 +750,16 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
                 MedianMaxOf(countShown).Median, MedianMaxOf(countShown).Max, MedianMaxOf(doneShown).Median,
                 MedianMaxOf(doneShown).Max);
     PrintPeer(results, peers);
-    std::vector<double> perBar, peak;
+    std::vector<double> perBar, keptPerBar, peak;
     for (const TRunResult& run : results) {
       perBar.push_back((run.RssWindows - run.RssStart) * 1024 / bars);
+      keptPerBar.push_back(run.KeptWindows * 1024 / bars);
       peak.push_back(run.Peak / 1024);
     }
-    std::printf("  resident memory the three windows add: %.0f B/bar (max %.0f); peak %.0f MiB (max %.0f)\n",
-                MedianMaxOf(perBar).Median, MedianMaxOf(perBar).Max, MedianMaxOf(peak).Median, MedianMaxOf(peak).Max);
+    std::printf("  resident memory the three windows add: %.0f B/bar (max %.0f), of it freed blocks kept for reuse %.0f;\n"
+                "  peak %.0f MiB (max %.0f)\n",
+                MedianMaxOf(perBar).Median, MedianMaxOf(perBar).Max, MedianMaxOf(keptPerBar).Median,
+                MedianMaxOf(peak).Median, MedianMaxOf(peak).Max);
     std::vector<double> ourHuge, peerHuge;
     for (const TRunResult& run : results) ourHuge.push_back(run.HugeAtEnd / 1024);
     for (const TPeerRun& run : peers) peerHuge.push_back(run.HugeAtEnd / 1024);
