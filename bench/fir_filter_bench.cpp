@@ -8,9 +8,12 @@
 // order (bench/iir_orders_vs_other_build.py times two builds in turns).
 //   IirOrder/P, IirOrderStrided/P
 // Each runs on from block to block, as over one signal of all the blocks (the figure "blocks"
-// counts them); the output is the last block. bench/fir_filter_vs_scipy.py times scipy.signal in
+// counts them); the output is the last block. Each block's output is a vector of its own, as
+// a caller gets a new array from scipy.signal.lfilter: the one before is freed once the new one
+// is written, and its memory is what the next call's output may reuse. bench/fir_filter_vs_scipy.py times scipy.signal in
 // turns with these on one pinned core (fir_filter_bench --serve, bench/TurnServer.h).
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -29,11 +32,20 @@ constexpr int kSamples = 1000000;
 class TFilterCase : public orvel_bench::TTurnCase {
  public:
   TFilterCase() { orvel_bench::LcgNoise(FX, kSamples); }
-  std::vector<double> Output() override { return orvel_bench::Copied(FY); }
+  std::vector<double> Output() override { return orvel_bench::Copied(*FY); }
   std::map<std::string, double> Info() override { return {{"blocks", FBlocks}}; }
 
  protected:
-  numeric::TVec FX, FY;
+  // Filters FX into a new output, which then replaces FY.
+  template <class Filter>
+  void RunInto(Filter filter) {
+    auto y = std::make_unique<numeric::TVec>();
+    filter(*y);
+    FY = std::move(y);
+    ++FBlocks;
+  }
+  numeric::TVec FX;
+  std::unique_ptr<numeric::TVec> FY = std::make_unique<numeric::TVec>();
   int FBlocks = 0;
 };
 
@@ -49,8 +61,7 @@ class TFir : public TFilterCase {
     orvel_bench::SettleFftPlans();
   }
   void Run() override {
-    dsp::FirFilter(FX, FY, FState);
-    ++FBlocks;
+    RunInto([this](numeric::TVec& y) { dsp::FirFilter(FX, y, FState); });
   }
 
  private:
@@ -71,8 +82,7 @@ class TIirButter6 : public TFilterCase {
     dsp::IirInitState(h, FState, false);
   }
   void Run() override {
-    dsp::IirFilter(FX, FY, FState);
-    ++FBlocks;
+    RunInto([this](numeric::TVec& y) { dsp::IirFilter(FX, y, FState); });
   }
 
  private:

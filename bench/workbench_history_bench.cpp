@@ -2,7 +2,8 @@
 // (the generator's File > Open, a design, the first and second
 // "Сравнить >>", the comparison's File > Open of the history and an MQL
 // import, the spectrum window's Open and "Расчет", a search with its
-// Cancel), and for each step two figures: its wall time, from the command to
+// Cancel), each but "Сравнить >>" run twice in a row, as a user does the same
+// again on the same history, and for each step two figures: its wall time, from the command to
 // its result on the screen (in place, checked every 5 ms, then repainted),
 // which is what the user waits for; and its stall, the longest time the GUI
 // thread did not answer meanwhile: a timer of the window's own thread, every
@@ -14,19 +15,22 @@
 // count of combinations, and first one of them done.
 //
 // Each run is a process of its own on one pinned core (ORVEL_BENCH_CPU, else
-// the last core this process may use), so that every Open is a first one;
-// each size runs with the kernel's huge pages as the program asks for them and
-// without (the run's own prctl(PR_SET_THP_DISABLE)), as on a kernel or in a
-// process that gives none. The histories (bench/SyntheticHistory.h) go into
-// ORVEL_BENCH_DIR, else a temporary folder (bench/BenchFolder.h).
+// the last core this process may use), so that every first Open is a first
+// one. Both sides run with the huge pages the system gives every process: the
+// bench prints the kernel's transparent huge-page mode
+// (/sys/kernel/mm/transparent_hugepage/enabled: always, madvise or never) and
+// its defrag setting; run it once in each mode for the program as users' kernels
+// have it. The histories (bench/SyntheticHistory.h) go into ORVEL_BENCH_DIR,
+// else a temporary folder (bench/BenchFolder.h).
 //
 // Beside each run of the program, alternating with it (the program first in
-// even runs, the peer in odd ones) and with the same huge pages, its peer runs
-// in a fresh process: numpy and scipy doing the same work as a first call
+// even runs, the peer in odd ones), its peer runs in a fresh process: numpy
+// and scipy doing the same work as a first call and then once more
 // (bench/workbench_history_peer.py: the history's load into its columns, the
 // FFT of the closes that "Расчет" takes, the filter of the closes by the
 // designed taps), timed inside Python around that work. The figures are the
-// medians of both sides and the ratios of the medians. Before the runs of a
+// medians of both sides and the ratios of the medians: a step's first run to
+// the peer's first call, its second run to the peer's second call. Before the runs of a
 // size, one run of the program writes what it computed (the closes column,
 // the first comparison row's output, the spectrum) and the peer checks them
 // against its own within their error bounds; a difference ends the bench.
@@ -37,9 +41,8 @@
 // every 50 ms and notes how long each answer takes: what a user's desktop
 // would wait for. Its log lies beside the histories (kept in ORVEL_BENCH_DIR).
 //
-//   workbench_history_bench [--sizes=100000,1000000,4000000] [--runs=3]
+//   workbench_history_bench [--sizes=100000,1000000,4000000] [--runs=5]
 //                           [--search-seconds=30] [--xvfb-sizes=4000000]
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -82,6 +85,7 @@
 #include "chart/ChartEngine.h"
 #include "chart/series/FastLineSeries.h"
 #include "numeric/Vec.h"
+#include "platform/classlib/LargeBlocks.h"
 #include "platform/classlib/Threads.h"
 #include "signal/SignalInit.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
@@ -107,9 +111,10 @@ double MonotonicMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// Kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
-double StatusKiB(const std::string& key) {
-  std::ifstream status("/proc/self/status");
+// Kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:") or of
+// another such file (/proc/self/smaps_rollup: "AnonHugePages:").
+double StatusKiB(const std::string& key, const char* file = "/proc/self/status") {
+  std::ifstream status(file);
   std::string line;
   while (std::getline(status, line))
     if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size()));
@@ -231,12 +236,19 @@ void Step(int index, TAnswerProbe& probe, TPeakWatch& peak, Trigger trigger, Don
   QTest::qWait(50);
 }
 
-const char* const StepNames[] = {
-    "generator File > Open",         "design (preview over the bars)", "first \"Сравнить >>\"",
-    "second \"Сравнить >>\"",        "comparison File > Open",         "MQL import",
-    "spectrum window Open",          "spectrum \"Расчет\"",             "search and its Cancel",
+// The steps in their order; "again" is the same step run once more at once.
+enum TStep {
+  stOpen, stOpenAgain, stDesign, stDesignAgain, stCompare, stCompareAgain, stCompareOpen, stCompareOpenAgain,
+  stImport, stImportAgain, stSpectrumOpen, stSpectrumOpenAgain, stCalc, stCalcAgain, stSearch, stSearchAgain,
+  StepCount
 };
-constexpr int StepCount = 9;
+const char* const StepNames[StepCount] = {
+    "generator File > Open",  "  again",   "design (preview over the bars)", "  again",
+    "first \"Сравнить >>\"",   "second \"Сравнить >>\"",
+    "comparison File > Open", "  again",   "MQL import",                     "  again",
+    "spectrum window Open",   "  again",   "spectrum \"Расчет\"",            "  again",
+    "search and its Cancel",  "  again",
+};
 
 // Writes count doubles into the file, little-endian as the machine's.
 void WriteDoubles(const std::string& fileName, const double* values, std::size_t count) {
@@ -296,66 +308,100 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
   TPeakWatch peak;
   const double rssStart = StatusKiB("VmRSS:");
 
+  // A step run again is done once no step runs and its result is in place.
   dialogs.Files = {fileName};
-  Step(0, probe, peak, [&] { main->actFileOpen->trigger(); },
-       [&] { return g.PriceChart().Bars.size() == std::size_t(bars); });
-  Step(1, probe, peak, [&] { g.ButtonStart->click(); },
-       [&] { return !g.DesignRunning() && g.Preview().Bars.size() == std::size_t(bars) && !StepRunning(); });
-  Step(2, probe, peak, [&] { g.actChartCompare->trigger(); },
+  Step(stOpen, probe, peak, [&] { main->actFileOpen->trigger(); },
+       [&] { return g.PriceChart().Bars.size() == std::size_t(bars) && !StepRunning(); });
+  dialogs.Files = {fileName};
+  Step(stOpenAgain, probe, peak, [&] { main->actFileOpen->trigger(); },
+       [&] { return g.PriceChart().Bars.size() == std::size_t(bars) && !StepRunning(); });
+  // A design is done when its preview replaced the one before.
+  for (const TStep step : {stDesign, stDesignAgain}) {
+    const void* before = g.Preview().ValuesArray.get();
+    Step(step, probe, peak, [&] { g.ButtonStart->click(); }, [&] {
+      return !g.DesignRunning() && g.Preview().ValuesArray.get() != before &&
+             g.Preview().Bars.size() == std::size_t(bars) && !StepRunning();
+    });
+  }
+  Step(stCompare, probe, peak, [&] { g.actChartCompare->trigger(); },
        [&] { return main->FindChildWindow("frmcompare") != nullptr && !StepRunning(); });
   auto& compare = *dynamic_cast<TfrmCompare*>(main->FindChildWindow("frmcompare"));
   main->actFormRemez->trigger();
-  Step(3, probe, peak, [&] { g.actChartCompare->trigger(); }, [&] { return compare.Table().Count() == 2; });
-  dialogs.Files = {fileName};
-  Step(4, probe, peak, [&] { main->actFileOpen->trigger(); }, [&] { return !StepRunning(); });
-  // The generator's indicator as MQL 4 text, imported back.
+  Step(stCompareAgain, probe, peak, [&] { g.actChartCompare->trigger(); },
+       [&] { return compare.Table().Count() == 2 && !StepRunning(); });
+  for (const TStep step : {stCompareOpen, stCompareOpenAgain}) {
+    dialogs.Files = {fileName};
+    Step(step, probe, peak, [&] { main->actFileOpen->trigger(); }, [&] { return !StepRunning(); });
+  }
+  // The generator's indicator as MQL 4 text, imported back, twice.
   g.FIRTextMode->SetItemIndex(tmMQL4);
   g.FIRTextModeClick();
   const std::string mql = folder + "BENCH" + std::to_string(getpid()) + ".mq4";
   std::ofstream(mql, std::ios::binary) << g.Memo1->toPlainText().toStdString();
   main->actFormCompare->trigger();
-  dialogs.Files = {mql};
-  Step(5, probe, peak, [&] { main->actFileOpen->trigger(); }, [&] { return compare.Table().Count() == 3; });
+  for (const TStep step : {stImport, stImportAgain}) {
+    const int rows = compare.Table().Count() + 1;
+    dialogs.Files = {mql};
+    Step(step, probe, peak, [&] { main->actFileOpen->trigger(); },
+         [&] { return compare.Table().Count() == rows && !StepRunning(); });
+  }
   std::remove(mql.c_str());
   main->actFormSpectrum->trigger();
   dialogs.Files = {fileName};
-  Step(6, probe, peak, [&] { main->actFileOpen->trigger(); },
-       [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars); });
+  Step(stSpectrumOpen, probe, peak, [&] { main->actFileOpen->trigger(); },
+       [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars) && !StepRunning(); });
   const double rssWindows = StatusKiB("VmRSS:");
-  Step(7, probe, peak, [&] { spectrum.btnCalc->click(); },
+  // Of it, the freed large blocks kept for reuse (platform/classlib/LargeBlocks.h).
+  const double keptWindows = static_cast<double>(classlib::KeptLargeBytes()) / 1024;
+  dialogs.Files = {fileName};
+  Step(stSpectrumOpenAgain, probe, peak, [&] { main->actFileOpen->trigger(); },
+       [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars) && !StepRunning(); });
+  Step(stCalc, probe, peak, [&] { spectrum.btnCalc->click(); },
        [&] { return spectrum.Series3->Count() > 0 && !StepRunning(); });
+  // Done when the lines of the first no longer show.
+  const double* shown = spectrum.Series3->YValues()->Values().data();
+  Step(stCalcAgain, probe, peak, [&] { spectrum.btnCalc->click(); }, [&] {
+    return spectrum.Series3->Count() > 0 && spectrum.Series3->YValues()->Values().data() != shown && !StepRunning();
+  });
 
-  // The search: started in its dialog, cancelled after searchSeconds, closed.
+  // The search: started in its dialog, cancelled after searchSeconds, closed;
+  // twice.
   main->actFormCompare->trigger();
   TfrmCmpBruteForce& search = main->SearchDialog();
-  bool searchStarted = false;
-  // The first count: how long after Start the progress line first shows the
-  // count of combinations, and first shows one of them done.
-  double countShown = -1, doneShown = -1, startAt = 0;
-  QTimer countProbe;
-  QObject::connect(&countProbe, &QTimer::timeout, [&] {
-    const QString text = search.lblProcessInfo->text();
-    if (!text.startsWith(QString::fromUtf8("Расчет комбинации "))) return;
-    if (countShown < 0) countShown = MonotonicMs() - startAt;
-    if (doneShown < 0 && text.section(' ', 2, 2).toLongLong() > 0) doneShown = MonotonicMs() - startAt;
-    if (doneShown >= 0) countProbe.stop();
-  });
-  QTimer::singleShot(100, &search, [&] {
-    startAt = MonotonicMs();
-    countProbe.start(2);
-    search.btnStart->click();
-    searchStarted = search.SearchRunning();
-    QTimer::singleShot(searchSeconds * 1000, &search, [&] {
-      search.btnCancel->click();
-      WaitUntil([&] { return !search.SearchRunning(); });
-      search.btnClose->click();
+  // The first count of the first search: how long after Start the progress
+  // line first shows the count of combinations, and first shows one of them
+  // done.
+  double countShown = -1, doneShown = -1;
+  for (const TStep step : {stSearch, stSearchAgain}) {
+    bool searchStarted = false;
+    double startAt = 0;
+    QTimer countProbe;
+    QObject::connect(&countProbe, &QTimer::timeout, [&] {
+      const QString text = search.lblProcessInfo->text();
+      if (!text.startsWith(QString::fromUtf8("Расчет комбинации "))) return;
+      if (countShown < 0) countShown = MonotonicMs() - startAt;
+      if (doneShown < 0 && text.section(' ', 2, 2).toLongLong() > 0) doneShown = MonotonicMs() - startAt;
+      if (doneShown >= 0) countProbe.stop();
     });
-  });
-  Step(8, probe, peak, [&] { compare.actBeginCompare->trigger(); }, [&] { return !search.isVisible(); });
-  if (!searchStarted) std::fprintf(stderr, "the search did not start\n");
+    QTimer::singleShot(100, &search, [&] {
+      startAt = MonotonicMs();
+      if (step == stSearch) countProbe.start(2);
+      search.btnStart->click();
+      searchStarted = search.SearchRunning();
+      QTimer::singleShot(searchSeconds * 1000, &search, [&] {
+        search.btnCancel->click();
+        WaitUntil([&] { return !search.SearchRunning(); });
+        search.btnClose->click();
+      });
+    });
+    Step(step, probe, peak, [&] { compare.actBeginCompare->trigger(); }, [&] { return !search.isVisible(); });
+    if (!searchStarted) std::fprintf(stderr, "the search did not start\n");
+  }
   std::printf("first-count %.1f %.1f\n", countShown, doneShown);
 
-  std::printf("memory %.0f %.0f %.0f\n", rssStart, rssWindows, peak.Session());
+  // With the huge pages the process holds at its end: what the system gave it.
+  std::printf("memory %.0f %.0f %.0f %.0f %.0f\n", rssStart, rssWindows, peak.Session(), keptWindows,
+              StatusKiB("AnonHugePages:", "/proc/self/smaps_rollup"));
   std::fflush(stdout);
   if (!dump.empty()) DumpOutputs(dump, compare, spectrum);
   main.reset();
@@ -411,7 +457,7 @@ struct TRunResult {
   std::vector<double> Wall;                  // per step: the wall time
   std::vector<std::pair<double, double>> At;  // per step: start, end
   std::vector<double> Growth;                // per step: its peak above its start, KiB
-  double RssStart = 0, RssWindows = 0, Peak = 0;
+  double RssStart = 0, RssWindows = 0, Peak = 0, KeptWindows = 0, HugeAtEnd = 0;
   double CountShown = -1, DoneShown = -1;  // the search's first count, ms after Start
 };
 
@@ -434,7 +480,7 @@ bool ParseRun(const std::string& out, TRunResult& run) {
         run.At[std::size_t(i)] = {start, end};
       }
     } else if (word == "memory") {
-      in >> run.RssStart >> run.RssWindows >> run.Peak;
+      in >> run.RssStart >> run.RssWindows >> run.Peak >> run.KeptWindows >> run.HugeAtEnd;
     } else if (word == "first-count") {
       in >> run.CountShown >> run.DoneShown;
     }
@@ -442,50 +488,70 @@ bool ParseRun(const std::string& out, TRunResult& run) {
   return std::all_of(run.Gap.begin(), run.Gap.end(), [](double g) { return g >= 0; }) && run.Peak > 0;
 }
 
-QStringList ChildArguments(const std::string& fileName, int bars, int searchSeconds, bool noHugePages,
-                           const std::string& dump = {}) {
+QStringList ChildArguments(const std::string& fileName, int bars, int searchSeconds, const std::string& dump = {}) {
   QStringList args{"--child=" + QString::fromStdString(fileName), "--bars=" + QString::number(bars),
                    "--search-seconds=" + QString::number(searchSeconds)};
-  if (noHugePages) args << "--no-huge-pages";
   if (!dump.empty()) args << "--dump=" + QString::fromStdString(dump);
   return args;
 }
 
-// The peer's figures of one run (ms), -1 where it printed none.
+// The peer's work, as it names it, each done twice.
+enum TPeerWork { pwLoad, pwFft, pwFir, PeerWorkCount };
+const char* const PeerWorkNames[PeerWorkCount] = {"load", "fft", "fir"};
+
+// The peer's figures of one run (ms): its first and its second call of each
+// work, -1 where it printed none.
 struct TPeerRun {
-  double Load = -1, Fft = -1, Fir = -1;
+  double First[PeerWorkCount] = {-1, -1, -1};
+  double Second[PeerWorkCount] = {-1, -1, -1};
+  double HugeAtEnd = 0;  // KiB of huge pages it holds at its end
 };
 
-// A Python process of the peer (ORVEL_PYTHON, bench/workbench_history_peer.py) on this core,
-// without huge pages when asked (set before Python starts), one OpenBLAS thread.
-void StartPeer(QProcess& peer, const QStringList& arguments, bool noHugePages) {
+// A Python process of the peer (ORVEL_PYTHON, bench/workbench_history_peer.py) on this core with
+// the huge pages the system gives it, one OpenBLAS thread.
+void StartPeer(QProcess& peer, const QStringList& arguments) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("OPENBLAS_NUM_THREADS", "1");
   env.insert("OMP_NUM_THREADS", "1");
   peer.setProcessEnvironment(env);
   peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  if (noHugePages)
-    peer.setChildProcessModifier([] {
-      if (prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) _exit(2);
-    });
   peer.start(ORVEL_PYTHON, QStringList{ORVEL_HISTORY_PEER} + arguments);
 }
 
-bool RunPeer(const std::string& fileName, const std::string& taps, bool noHugePages, TPeerRun& run) {
+bool RunPeer(const std::string& fileName, const std::string& taps, TPeerRun& run) {
   QProcess peer;
-  StartPeer(peer, {"run", QString::fromStdString(fileName), QString::fromStdString(taps)}, noHugePages);
+  StartPeer(peer, {"run", QString::fromStdString(fileName), QString::fromStdString(taps)});
   if (!peer.waitForFinished(-1) || peer.exitCode() != 0) return false;
   std::istringstream in(peer.readAllStandardOutput().toStdString());
   std::string word;
   double ms = 0;
-  while (in >> word >> ms) (word == "load" ? run.Load : word == "fft" ? run.Fft : run.Fir) = ms;
-  return run.Load >= 0 && run.Fft >= 0 && run.Fir >= 0;
+  while (in >> word >> ms) {
+    if (word == "huge-kib") run.HugeAtEnd = ms;
+    for (int w = 0; w < PeerWorkCount; ++w) {
+      if (word == PeerWorkNames[w]) run.First[w] = ms;
+      if (word == std::string(PeerWorkNames[w]) + "-again") run.Second[w] = ms;
+    }
+  }
+  for (int w = 0; w < PeerWorkCount; ++w)
+    if (run.First[w] < 0 || run.Second[w] < 0) return false;
+  return true;
+}
+
+// The kernel's transparent huge-page setting of the file (the word in
+// brackets of /sys/kernel/mm/transparent_hugepage/<name>), "none" where the
+// kernel has none.
+std::string HugePageSetting(const char* name) {
+  std::ifstream file(std::string("/sys/kernel/mm/transparent_hugepage/") + name);
+  std::string text;
+  std::getline(file, text);
+  const std::size_t open = text.find('['), close = text.find(']');
+  return open != std::string::npos && close > open ? text.substr(open + 1, close - open - 1) : "none";
 }
 
 // The peer's checks of what a run of the program wrote into folder; prints them.
 bool CheckOutputs(const std::string& fileName, const std::string& folder) {
   QProcess peer;
-  StartPeer(peer, {"check", QString::fromStdString(fileName), QString::fromStdString(folder)}, false);
+  StartPeer(peer, {"check", QString::fromStdString(fileName), QString::fromStdString(folder)});
   if (!peer.waitForFinished(-1)) return false;
   std::istringstream in(peer.readAllStandardOutput().toStdString());
   for (std::string line; std::getline(in, line);) std::printf("  outputs agree: %s\n", line.c_str());
@@ -507,8 +573,8 @@ std::vector<double> ProbeWaits(const std::string& logName, const TRunResult& run
   return longest;
 }
 
-int RunOnDisplay(const char* self, const std::string& fileName, int bars, int searchSeconds, bool noHugePages,
-                 const std::string& logName, TRunResult& run, std::vector<double>& waits) {
+int RunOnDisplay(const char* self, const std::string& fileName, int bars, int searchSeconds, const std::string& logName,
+                 TRunResult& run, std::vector<double>& waits) {
   const QString display = ":" + QString::number(90 + getpid() % 9);
   QProcess server;
   server.start("Xvfb", {display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
@@ -524,7 +590,7 @@ int RunOnDisplay(const char* self, const std::string& fileName, int bars, int se
   child.setProcessEnvironment(env);
   probe.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(self, ChildArguments(fileName, bars, searchSeconds, noHugePages) << "--on-display");
+  child.start(self, ChildArguments(fileName, bars, searchSeconds) << "--on-display");
   std::string out;
   while (out.find("ready") == std::string::npos && child.waitForReadyRead(60000)) out += child.readAll().toStdString();
   probe.start(self, {"--probe=" + QString::fromStdString(logName)});
@@ -544,12 +610,13 @@ int RunOnDisplay(const char* self, const std::string& fileName, int bars, int se
 }
 
 // The peer's figures beside the program's: the medians and maxima of its
-// runs, and the ratio of the program's median wall time of a step to the
-// peer's median of the same work.
+// runs, the ratio of the program's median wall time of a step to the peer's
+// median of the same work (a step's second run to the peer's second call),
+// and of each step's second run to its first.
 void PrintPeer(const std::vector<TRunResult>& results, const std::vector<TPeerRun>& peers) {
-  const auto peerSpread = [&](double TPeerRun::*figure) {
+  const auto peerSpread = [&](int work, bool second) {
     std::vector<double> values;
-    for (const TPeerRun& run : peers) values.push_back(run.*figure);
+    for (const TPeerRun& run : peers) values.push_back(second ? run.Second[work] : run.First[work]);
     return MedianMaxOf(values);
   };
   const auto wall = [&](int step) {
@@ -557,28 +624,54 @@ void PrintPeer(const std::vector<TRunResult>& results, const std::vector<TPeerRu
     for (const TRunResult& run : results) values.push_back(run.Wall[std::size_t(step)]);
     return MedianMaxOf(values).Median;
   };
-  const TMedianMax load = peerSpread(&TPeerRun::Load), fft = peerSpread(&TPeerRun::Fft),
-                   fir = peerSpread(&TPeerRun::Fir);
-  std::printf("  numpy/scipy, a fresh process a run, as a first call (ms): %21s %8s\n", "median", "max");
-  std::printf("  %s %12.0f %8.0f\n", Padded("load: np.fromfile, five float64 columns, int32 times", 59).c_str(),
-              load.Median, load.Max);
-  std::printf("  %s %12.0f %8.0f\n", Padded("FFT: scipy.fft.rfft of the closes at 2^k, |X|^2", 59).c_str(), fft.Median,
-              fft.Max);
-  std::printf("  %s %12.0f %8.0f\n", Padded("FIR: scipy.signal.lfilter of the closes by the taps", 59).c_str(),
-              fir.Median, fir.Max);
+  const char* const workNames[PeerWorkCount] = {"load: np.fromfile, five float64 columns, int32 times",
+                                                "FFT: scipy.fft.rfft of the closes at 2^k, |X|^2",
+                                                "FIR: scipy.signal.lfilter of the closes by the taps"};
+  std::printf("  numpy/scipy, a fresh process a run (ms): %20s %8s %14s %8s\n", "first call", "max", "second call", "max");
+  double first[PeerWorkCount], second[PeerWorkCount];
+  for (int w = 0; w < PeerWorkCount; ++w) {
+    const TMedianMax f = peerSpread(w, false), g = peerSpread(w, true);
+    first[w] = f.Median;
+    second[w] = g.Median;
+    std::printf("  %s %8.0f %8.0f %14.0f %8.0f\n", Padded(workNames[w], 54).c_str(), f.Median, f.Max, g.Median, g.Max);
+  }
+  // The second "Сравнить >>" adds a row of its own: it is the first's run again.
   struct TRatio {
     int Step;
-    const char* Peer;
-    double PeerMs;
+    int Work;
+    const char* Name;
   };
-  const TRatio ratios[] = {{0, "load", load.Median}, {6, "load", load.Median}, {7, "FFT", fft.Median},
-                           {2, "FIR", fir.Median},   {3, "FIR", fir.Median},  {5, "FIR", fir.Median}};
+  const TRatio ratios[] = {{stOpen, pwLoad, "generator File > Open / load"},
+                           {stOpenAgain, pwLoad, "  again / load again"},
+                           {stSpectrumOpen, pwLoad, "spectrum window Open / load"},
+                           {stSpectrumOpenAgain, pwLoad, "  again / load again"},
+                           {stCalc, pwFft, "spectrum \"Расчет\" / FFT"},
+                           {stCalcAgain, pwFft, "  again / FFT again"},
+                           {stCompare, pwFir, "first \"Сравнить >>\" / FIR"},
+                           {stCompareAgain, pwFir, "second \"Сравнить >>\" / FIR again"},
+                           {stImport, pwFir, "MQL import / FIR"},
+                           {stImportAgain, pwFir, "  again / FIR again"}};
   std::printf("  ratio of the medians, the step's wall time to the peer's:\n");
-  for (const TRatio& r : ratios)
-    std::printf("  %s %8.2f  (%.0f / %.0f ms)\n",
-                Padded((std::string(StepNames[r.Step]) + " / " + r.Peer).c_str(), 45).c_str(),
-                wall(r.Step) / r.PeerMs, wall(r.Step), r.PeerMs);
+  for (const TRatio& r : ratios) {
+    const double peerMs = r.Step % 2 == 0 ? first[r.Work] : second[r.Work];
+    std::printf("  %s %8.2f  (%.0f / %.0f ms)\n", Padded(r.Name, 45).c_str(), wall(r.Step) / peerMs, wall(r.Step),
+                peerMs);
+  }
+  std::printf("  ratio of the medians, a step's second run to its first:\n");
+  for (int i = 0; i + 1 < StepCount; i += 2)
+    std::printf("  %s %8.2f  (%.0f / %.0f ms)\n", Padded(StepNames[i], 52).c_str(), wall(i + 1) / wall(i), wall(i + 1),
+                wall(i));
 }
+
+// Each side starts this long after the other ended, so that neither is given
+// the memory the other just freed. A virtual machine that reports free
+// memory to its host (free page reporting, 2 s after it is freed) has the
+// host take it back: the next first touch of each page then waits for the
+// host, 40 to 190 MB/s on the machine of the figures in the docs, where
+// memory freed a moment before is written at several GB/s. Without the
+// pause the side that starts right after the other would have the better
+// memory.
+constexpr unsigned long SettleMs = 3000;
 
 int RunParent(const char* self, const std::vector<int>& sizes, int runs, int searchSeconds,
               const std::vector<int>& displaySizes) {
@@ -586,10 +679,12 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
   const int cpu = cpuText != nullptr ? std::atoi(cpuText) : orvel_bench::LastAllowedCpu();
   if (!orvel_bench::PinTo(cpu)) std::fprintf(stderr, "could not pin to core %d\n", cpu);
   const orvel_bench::TBenchFolder folder("orvel-history-bench-");
-  std::printf("core %d, %d runs a size and way; a search of %d s. For each step, median and maximum over\n"
-              "the runs: its stall, the longest time (ms) the GUI thread left the windows unanswered, and\n"
-              "its wall time (ms), from the command to its result on the screen, which the user waits for\n",
-              cpu, runs, searchSeconds);
+  const std::string mode = HugePageSetting("enabled"), defrag = HugePageSetting("defrag");
+  std::printf("transparent huge pages: %s (defrag %s), both sides as the system gives them\n"
+              "core %d, %d runs a size; a search of %d s. For each step, median and maximum over the runs:\n"
+              "its stall, the longest time (ms) the GUI thread left the windows unanswered, and its wall\n"
+              "time (ms), from the command to its result on the screen, which the user waits for\n",
+              mode.c_str(), defrag.c_str(), cpu, runs, searchSeconds);
   for (const int bars : sizes) {
     const std::string fileName = folder.Path("SYNTH" + std::to_string(bars) + ".hst");
     orvel_bench::WriteSyntheticHistory(fileName, bars);
@@ -598,80 +693,89 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
     const std::string dump = folder.Path("outputs-" + std::to_string(bars));
     std::filesystem::create_directories(dump);
     bool checked = false;
-    for (const bool noHugePages : {false, true}) {
-      std::vector<TRunResult> results;
-      std::vector<TPeerRun> peers;
-      for (int r = 0; r < runs; ++r) {
-        const auto program = [&] {
-          QProcess child;
-          child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-          child.start(self, ChildArguments(fileName, bars, searchSeconds, noHugePages, checked ? "" : dump));
-          TRunResult run;
-          if (!child.waitForFinished(-1) || child.exitCode() != 0 ||
-              !ParseRun(child.readAllStandardOutput().toStdString(), run)) {
-            std::fprintf(stderr, "run %d of %d bars failed\n", r, bars);
-            return false;
-          }
-          results.push_back(run);
-          if (!checked && !CheckOutputs(fileName, dump)) {
-            std::fprintf(stderr, "the program's outputs over %d bars disagree with the peer's\n", bars);
-            return false;
-          }
-          checked = true;
-          return true;
-        };
-        const auto peer = [&] {
-          TPeerRun run;
-          if (!RunPeer(fileName, dump + "/taps.f64", noHugePages, run)) {
-            std::fprintf(stderr, "the peer's run %d of %d bars failed\n", r, bars);
-            return false;
-          }
-          peers.push_back(run);
-          return true;
-        };
-        if (!(r % 2 == 0 ? program() && peer() : peer() && program())) return 1;
-      }
-      std::printf("\n%d bars, %s huge pages, offscreen (ms; the step's peak above the memory resident at its\n"
-                  "start, MiB):\n  %-34s %8s %8s %12s %8s %10s\n",
-                  bars, noHugePages ? "without" : "with", "", "stall", "max", "wall", "max", "peak +MiB");
-      for (int i = 0; i < StepCount; ++i) {
-        std::vector<double> gaps, walls, growths;
-        for (const TRunResult& run : results) {
-          gaps.push_back(run.Gap[std::size_t(i)]);
-          walls.push_back(run.Wall[std::size_t(i)]);
-          growths.push_back(run.Growth[std::size_t(i)] / 1024);
+    std::vector<TRunResult> results;
+    std::vector<TPeerRun> peers;
+    for (int r = 0; r < runs; ++r) {
+      const auto program = [&] {
+        QThread::msleep(SettleMs);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(self, ChildArguments(fileName, bars, searchSeconds, checked ? "" : dump));
+        TRunResult run;
+        if (!child.waitForFinished(-1) || child.exitCode() != 0 ||
+            !ParseRun(child.readAllStandardOutput().toStdString(), run)) {
+          std::fprintf(stderr, "run %d of %d bars failed\n", r, bars);
+          return false;
         }
-        const TMedianMax s = MedianMaxOf(gaps), w = MedianMaxOf(walls), g = MedianMaxOf(growths);
-        std::printf("  %s %8.0f %8.0f %12.0f %8.0f %10.1f\n", Padded(StepNames[i], 34).c_str(), s.Median, s.Max,
-                    w.Median, w.Max, g.Median);
-      }
-      std::vector<double> countShown, doneShown;
+        results.push_back(run);
+        if (!checked && !CheckOutputs(fileName, dump)) {
+          std::fprintf(stderr, "the program's outputs over %d bars disagree with the peer's\n", bars);
+          return false;
+        }
+        checked = true;
+        return true;
+      };
+      const auto peer = [&] {
+        QThread::msleep(SettleMs);
+        TPeerRun run;
+        if (!RunPeer(fileName, dump + "/taps.f64", run)) {
+          std::fprintf(stderr, "the peer's run %d of %d bars failed\n", r, bars);
+          return false;
+        }
+        peers.push_back(run);
+        return true;
+      };
+      if (!(r % 2 == 0 ? program() && peer() : peer() && program())) return 1;
+    }
+    std::printf("\n%d bars, huge pages %s, offscreen (ms; the step's peak above the memory resident at its\n"
+                "start, MiB):\n  %-34s %8s %8s %12s %8s %10s\n",
+                bars, mode.c_str(), "", "stall", "max", "wall", "max", "peak +MiB");
+    for (int i = 0; i < StepCount; ++i) {
+      std::vector<double> gaps, walls, growths;
       for (const TRunResult& run : results) {
-        countShown.push_back(run.CountShown);
-        doneShown.push_back(run.DoneShown);
+        gaps.push_back(run.Gap[std::size_t(i)]);
+        walls.push_back(run.Wall[std::size_t(i)]);
+        growths.push_back(run.Growth[std::size_t(i)] / 1024);
       }
-      std::printf("  the search's first count after Start: %.0f ms (max %.0f), with a combination done %.0f ms (max %.0f)\n",
-                  MedianMaxOf(countShown).Median, MedianMaxOf(countShown).Max, MedianMaxOf(doneShown).Median,
-                  MedianMaxOf(doneShown).Max);
-      PrintPeer(results, peers);
-      std::vector<double> perBar, peak;
-      for (const TRunResult& run : results) {
-        perBar.push_back((run.RssWindows - run.RssStart) * 1024 / bars);
-        peak.push_back(run.Peak / 1024);
-      }
-      std::printf("  resident memory the three windows add: %.0f B/bar (max %.0f); peak %.0f MiB (max %.0f)\n",
-                  MedianMaxOf(perBar).Median, MedianMaxOf(perBar).Max, MedianMaxOf(peak).Median,
-                  MedianMaxOf(peak).Max);
-      std::fflush(stdout);
-      if (std::find(displaySizes.begin(), displaySizes.end(), bars) == displaySizes.end()) continue;
-      const std::string logName =
-          folder.Path("probe-" + std::to_string(bars) + (noHugePages ? "-nothp" : "-thp") + ".log");
+      const TMedianMax st = MedianMaxOf(gaps), w = MedianMaxOf(walls), g = MedianMaxOf(growths);
+      std::printf("  %s %8.0f %8.0f %12.0f %8.0f %10.1f\n", Padded(StepNames[i], 34).c_str(), st.Median, st.Max,
+                  w.Median, w.Max, g.Median);
+    }
+    std::vector<double> countShown, doneShown;
+    for (const TRunResult& run : results) {
+      countShown.push_back(run.CountShown);
+      doneShown.push_back(run.DoneShown);
+    }
+    std::printf("  the search's first count after Start: %.0f ms (max %.0f), with a combination done %.0f ms (max %.0f)\n",
+                MedianMaxOf(countShown).Median, MedianMaxOf(countShown).Max, MedianMaxOf(doneShown).Median,
+                MedianMaxOf(doneShown).Max);
+    PrintPeer(results, peers);
+    std::vector<double> perBar, keptPerBar, peak;
+    for (const TRunResult& run : results) {
+      perBar.push_back((run.RssWindows - run.RssStart) * 1024 / bars);
+      keptPerBar.push_back(run.KeptWindows * 1024 / bars);
+      peak.push_back(run.Peak / 1024);
+    }
+    std::printf("  resident memory the three windows add: %.0f B/bar (max %.0f), of it freed blocks kept for reuse %.0f;\n"
+                "  peak %.0f MiB (max %.0f)\n",
+                MedianMaxOf(perBar).Median, MedianMaxOf(perBar).Max, MedianMaxOf(keptPerBar).Median,
+                MedianMaxOf(peak).Median, MedianMaxOf(peak).Max);
+    std::vector<double> ourHuge, peerHuge;
+    for (const TRunResult& run : results) ourHuge.push_back(run.HugeAtEnd / 1024);
+    for (const TPeerRun& run : peers) peerHuge.push_back(run.HugeAtEnd / 1024);
+    std::printf("  huge pages held at the end (MiB, median [min max]): the program %.0f [%.0f %.0f], the peer %.0f [%.0f %.0f]\n",
+                MedianMaxOf(ourHuge).Median, *std::min_element(ourHuge.begin(), ourHuge.end()), MedianMaxOf(ourHuge).Max,
+                MedianMaxOf(peerHuge).Median, *std::min_element(peerHuge.begin(), peerHuge.end()),
+                MedianMaxOf(peerHuge).Max);
+    std::fflush(stdout);
+    if (std::find(displaySizes.begin(), displaySizes.end(), bars) != displaySizes.end()) {
+      const std::string logName = folder.Path("probe-" + std::to_string(bars) + "-" + mode + ".log");
       TRunResult run;
       std::vector<double> waits;
-      if (RunOnDisplay(self, fileName, bars, searchSeconds, noHugePages, logName, run, waits) != 0) return 1;
-      std::printf("%d bars, %s huge pages, on Xvfb 1600 x 1000 (ms): stall by the own timer and by the outside\n"
+      if (RunOnDisplay(self, fileName, bars, searchSeconds, logName, run, waits) != 0) return 1;
+      std::printf("%d bars, huge pages %s, on Xvfb 1600 x 1000 (ms): stall by the own timer and by the outside\n"
                   "probe's longest wait, wall time\n  %-34s %8s %8s %12s\n",
-                  bars, noHugePages ? "without" : "with", "", "stall", "probe", "wall");
+                  bars, mode.c_str(), "", "stall", "probe", "wall");
       for (int i = 0; i < StepCount; ++i)
         std::printf("  %s %8.0f %8.0f %12.0f\n", Padded(StepNames[i], 34).c_str(), run.Gap[std::size_t(i)],
                     waits[std::size_t(i)], run.Wall[std::size_t(i)]);
@@ -688,8 +792,8 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
 
 int main(int argc, char** argv) {
   std::string child, probe, dump, sizes = "100000,1000000,4000000", displaySizes = "4000000";
-  int runs = 3, bars = 0, searchSeconds = 30;
-  bool noHugePages = false, onDisplay = false;
+  int runs = 5, bars = 0, searchSeconds = 30;
+  bool onDisplay = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto value = [&](const char* key) {
@@ -704,7 +808,6 @@ int main(int argc, char** argv) {
     if (auto v = value("--runs=")) runs = std::max(1, std::stoi(*v));
     if (auto v = value("--bars=")) bars = std::stoi(*v);
     if (auto v = value("--search-seconds=")) searchSeconds = std::max(1, std::stoi(*v));
-    if (arg == "--no-huge-pages") noHugePages = true;
     if (arg == "--on-display") onDisplay = true;
   }
   if (!probe.empty()) {
@@ -714,11 +817,6 @@ int main(int argc, char** argv) {
   if (child.empty()) {
     QCoreApplication app(argc, argv);
     return RunParent(argv[0], ParseList(sizes), runs, searchSeconds, ParseList(displaySizes));
-  }
-  // Before anything is allocated: no huge page for this process.
-  if (noHugePages && prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) {
-    std::perror("prctl(PR_SET_THP_DISABLE)");
-    return 2;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);

@@ -2,7 +2,10 @@
 """The peer of bench/workbench_history_bench: numpy and scipy doing what the windows do over a
 history, each run in a fresh process as a first call, timed inside Python around that work alone.
 
-  run FILE TAPS   prints "load MS", "fft MS" and "fir MS":
+  run FILE TAPS   prints "load MS", "fft MS" and "fir MS", then the same work once more in the same
+                  process as "load-again MS", "fft-again MS" and "fir-again MS" (each result of
+                  the first kept until the second replaces it, as the windows keep theirs), and
+                  "huge-kib KIB", the huge pages the process holds at its end:
                   load  np.fromfile of the history file, then its five float64 columns (open, high,
                         low, close, volume) and its int32 times, each an array of its own, as the
                         program holds a history (the generator's File > Open);
@@ -22,8 +25,8 @@ history, each run in a fresh process as a first call, timed inside Python around
                                       removed: within the transform's error bound
                                       (bench/spectrum_window_vs_numpy.py).
 
-The bench starts it with the huge pages its own run has: as the system gives them (numpy asks for
-them on large arrays) or none (the process's prctl(PR_SET_THP_DISABLE), set before Python starts).
+The bench starts it with the huge pages the system gives every process (numpy asks for them on
+large arrays; in the kernel's mode "always" the heap of scipy's transform gets them too).
 """
 import os
 import sys
@@ -64,18 +67,25 @@ def power(closes):
 
 def run(path, taps_path):
     taps = np.fromfile(taps_path, dtype='<f8')
-    start = time.perf_counter()
-    columns = load(path)
-    loaded = time.perf_counter()
-    closes = columns[4]
-    spectrum = power(closes[1:])
-    transformed = time.perf_counter()
-    output = signal.lfilter(taps, [1.0], closes)
-    filtered = time.perf_counter()
-    assert spectrum.size and output.size == closes.size
-    print('load %.3f' % ((loaded - start) * 1e3))
-    print('fft %.3f' % ((transformed - loaded) * 1e3))
-    print('fir %.3f' % ((filtered - transformed) * 1e3))
+    columns = spectrum = output = None
+    for suffix in ('', '-again'):
+        start = time.perf_counter()
+        columns = load(path)
+        loaded = time.perf_counter()
+        closes = columns[4]
+        spectrum = power(closes[1:])
+        transformed = time.perf_counter()
+        output = signal.lfilter(taps, [1.0], closes)
+        filtered = time.perf_counter()
+        assert spectrum.size and output.size == closes.size
+        print('load%s %.3f' % (suffix, (loaded - start) * 1e3))
+        print('fft%s %.3f' % (suffix, (transformed - loaded) * 1e3))
+        print('fir%s %.3f' % (suffix, (filtered - transformed) * 1e3))
+    # The huge pages the system gave the process, as it holds them at the end.
+    with open('/proc/self/smaps_rollup') as rollup:
+        for line in rollup:
+            if line.startswith('AnonHugePages:'):
+                print('huge-kib %s' % line.split()[1])
 
 
 def agree(what, ours, theirs, tolerance):

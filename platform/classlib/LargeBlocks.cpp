@@ -1,5 +1,5 @@
 // Large blocks in mappings of their own, hinted to the kernel as huge-page
-// memory.
+// memory, and the freed ones kept for reuse.
 // Tested by: tests/LargeBlocksTest.cpp
 #include "platform/classlib/LargeBlocks.h"
 
@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 namespace classlib {
 
@@ -21,6 +23,93 @@ std::size_t PageSize() {
 
 std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
+// The freed blocks kept, the oldest first, and their bytes. Process-wide as
+// the heap's free lists are, and for the same reason: a block freed by one
+// window's step is the block the next step of any window asks for. Blocks
+// are freed on workers and on the window's thread alike: every use holds
+// the lock, and no system call is made under it.
+struct TKeptBlock {
+  void* Block;
+  std::size_t Length;
+};
+
+class TKeptBlocks {
+ public:
+  // A kept block of `length` bytes up to a 64th more (two lists of a
+  // million values and a vector of two million with its header differ by a
+  // page), the last freed of them; nullptr when there is none.
+  void* Take(std::size_t length) {
+    const std::lock_guard lock(FLock);
+    for (std::size_t i = FBlocks.size(); i-- > 0;) {
+      const TKeptBlock kept = FBlocks[i];
+      if (kept.Length < length || kept.Length - length > length / 64) continue;
+      // Its own length is what goes back to the kernel in the end.
+      if (kept.Length != length) FLonger.push_back(kept);
+      FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(i));
+      FBytes -= kept.Length;
+      return kept.Block;
+    }
+    return nullptr;
+  }
+  // Keeps the block, and returns to the kernel the oldest ones that leave
+  // the kept bytes over the limit (this one itself when it is larger).
+  void Keep(void* block, std::size_t length) noexcept {
+    std::vector<TKeptBlock> released;
+    {
+      const std::lock_guard lock(FLock);
+      for (auto it = FLonger.begin(); it != FLonger.end(); ++it)
+        if (it->Block == block) {
+          length = it->Length;
+          FLonger.erase(it);
+          break;
+        }
+      try {
+        if (length <= KeptLargeLimit) {
+          FBlocks.push_back({block, length});
+          FBytes += length;
+          block = nullptr;
+        }
+        while (FBytes > KeptLargeLimit) {
+          released.push_back(FBlocks.front());
+          FBytes -= FBlocks.front().Length;
+          FBlocks.erase(FBlocks.begin());
+        }
+      } catch (const std::bad_alloc&) {
+        // No room for the list's entry: the block goes back at once.
+      }
+    }
+    if (block != nullptr) munmap(block, length);
+    for (const TKeptBlock& kept : released) munmap(kept.Block, kept.Length);
+  }
+  std::size_t Bytes() {
+    const std::lock_guard lock(FLock);
+    return FBytes;
+  }
+  void ReleaseAll() noexcept {
+    std::vector<TKeptBlock> released;
+    {
+      const std::lock_guard lock(FLock);
+      released.swap(FBlocks);
+      FBytes = 0;
+    }
+    for (const TKeptBlock& kept : released) munmap(kept.Block, kept.Length);
+  }
+
+ private:
+  std::mutex FLock;
+  std::vector<TKeptBlock> FBlocks;
+  std::size_t FBytes = 0;
+  // The blocks in use that are longer than asked, with their lengths.
+  std::vector<TKeptBlock> FLonger;
+};
+
+// Never destroyed: blocks are freed by static objects' destructors too,
+// whose order against this one's is not known.
+TKeptBlocks& Kept() {
+  static auto* kept = new TKeptBlocks;
+  return *kept;
+}
+
 }  // namespace
 
 void* AllocateLarge(std::size_t bytes) {
@@ -31,6 +120,9 @@ void* AllocateLarge(std::size_t bytes) {
   // A size near the top of the range would wrap round when rounded up.
   if (bytes > static_cast<std::size_t>(-1) / 2) throw std::bad_alloc();
   const std::size_t length = RoundUp(bytes, PageSize());
+  // A block of this size freed before: its pages are resident already, where
+  // new ones would cost the kernel's zeroing of every page first.
+  if (void* kept = Kept().Take(length)) return kept;
   const std::size_t mapped = length + HugePageSize;
   void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) throw std::bad_alloc();
@@ -66,7 +158,11 @@ void FreeLarge(void* block, std::size_t bytes) noexcept {
     ::operator delete(block);
     return;
   }
-  munmap(block, RoundUp(bytes, PageSize()));
+  Kept().Keep(block, RoundUp(bytes, PageSize()));
 }
+
+std::size_t KeptLargeBytes() { return Kept().Bytes(); }
+
+void ReleaseKeptLarge() noexcept { Kept().ReleaseAll(); }
 
 }  // namespace classlib

@@ -4,6 +4,16 @@
 // per 4 KiB. Over millions of bars those faults, not the arithmetic, are what
 // a user waits on. The request is a hint: where the kernel offers no huge
 // pages the block is ordinary memory.
+//
+// A freed large block is kept for reuse rather than returned to the kernel:
+// a step repeated on the same sizes (a filter over the same samples,
+// "Расчет" over the same range) gets back pages that are resident already,
+// where new ones would each be zeroed by the kernel first, which over
+// millions of values costs more than the work. Only a block of the size
+// asked, or at most a 64th larger, is taken again, so that little memory is
+// resident beyond what the block needs; the kept blocks are bounded in bytes
+// (KeptLargeLimit), the oldest freed going back to the kernel first. They
+// are the process's as the heap's free lists are, shared by every thread.
 #pragma once
 
 #include <cstddef>
@@ -17,10 +27,19 @@ namespace classlib {
 // smaller ones come from the ordinary heap.
 inline constexpr std::size_t LargeBlockSize = std::size_t{4} << 20;
 
-// Raises std::bad_alloc when there is no memory. The block is uninitialised.
+// At most this many bytes of freed large blocks are kept.
+inline constexpr std::size_t KeptLargeLimit = std::size_t{128} << 20;
+
+// Raises std::bad_alloc when there is no memory. The block is uninitialised:
+// a kept one holds what was written into it before.
 void* AllocateLarge(std::size_t bytes);
 // bytes must be what the block was allocated with.
 void FreeLarge(void* block, std::size_t bytes) noexcept;
+
+// The bytes of the freed large blocks kept for reuse.
+std::size_t KeptLargeBytes();
+// Returns the kept blocks to the kernel.
+void ReleaseKeptLarge() noexcept;
 
 // Faults in the pages of a large block (at least LargeBlockSize bytes, from
 // AllocateLarge), or of such a part of one from anywhere within it, that is

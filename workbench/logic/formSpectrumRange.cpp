@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
+#include <vector>
 
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/LargeBlocks.h"
@@ -49,10 +51,20 @@ void RangeCloses(const TPriceChart& chart, int from, int to, std::span<double> c
 TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<const double> values, bool decibels) {
   TPeriodSpectrum result;
   const std::size_t n = std::min(frequencies.size(), values.size());
-  TSharedValues::TStorage periods, levels;
-  // Written next, all but the lines left out (no more than a few).
-  classlib::ReserveToWrite(periods, n);
-  classlib::ReserveToWrite(levels, n);
+  // The periods and, n values on, the levels in one block, written next but
+  // for the lines left out (no more than a few): the frequency chart's points
+  // of as many lines are such a block too, so that the one a "Расчет" frees
+  // as its points replace the last ones is the one its periods are written
+  // into.
+  const auto block = [](std::size_t count) {
+    classlib::TLargeArray<double> array = classlib::MakeLargeArray<double>(2 * count);
+    classlib::PopulateLarge(array.get(), 2 * count * sizeof(double));
+    return std::shared_ptr<double>(array.release(), array.get_deleter());
+  };
+  std::shared_ptr<double> owner = block(n);
+  double* periods = owner.get();
+  double* levels = periods + n;
+  std::size_t count = 0;
   // The lines come by ascending frequency: from the last one back, the
   // periods ascend, and a chart takes them in order without sorting.
   for (std::size_t k = n; k-- > 0;) {
@@ -60,31 +72,31 @@ TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<
     if (f == 0) continue;
     const double period = 1 / f;
     if (!std::isfinite(period) || !std::isfinite(y)) continue;
-    periods.push_back(period);
-    levels.push_back(y);
+    periods[count] = period;
+    levels[count] = y;
+    ++count;
     if (period < SpectrumPeriodLimit) {
       result.Maximum = std::max(result.Maximum, y);
       if (decibels) result.Minimum = std::min(result.Minimum, y);
     }
   }
-  if (!std::is_sorted(periods.begin(), periods.end())) {
+  if (!std::is_sorted(periods, periods + count)) {
     // Lines not in ascending frequency (a spectrum around 0, say): the
     // points still go in period order.
-    std::vector<std::size_t> order(periods.size());
+    std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return periods[a] < periods[b]; });
-    TSharedValues::TStorage sortedPeriods, sortedLevels;
-    sortedPeriods.reserve(order.size());
-    sortedLevels.reserve(order.size());
-    for (const std::size_t i : order) {
-      sortedPeriods.push_back(periods[i]);
-      sortedLevels.push_back(levels[i]);
+    std::shared_ptr<double> sorted = block(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      sorted.get()[i] = periods[order[i]];
+      sorted.get()[count + i] = levels[order[i]];
     }
-    periods = std::move(sortedPeriods);
-    levels = std::move(sortedLevels);
+    owner = std::move(sorted);
+    periods = owner.get();
+    levels = periods + count;
   }
-  result.Periods = TSharedValues(std::move(periods));
-  result.Values = TSharedValues(std::move(levels));
+  result.Periods = TSharedValues::View(owner, std::span<const double>(periods, count));
+  result.Values = TSharedValues::View(owner, std::span<const double>(levels, count));
   return result;
 }
 

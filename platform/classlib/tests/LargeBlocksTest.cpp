@@ -1,5 +1,6 @@
 // Large blocks: what is written stays, blocks past the threshold start on a
-// huge-page boundary and leave nothing mapped once freed.
+// huge-page boundary, freed ones are taken again by a request of their size,
+// and no more of them stay mapped than the limit.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "platform/classlib/LargeBlocks.h"
@@ -42,13 +44,114 @@ TEST(LargeBlocks, SmallAndLargeBlocksHoldWhatIsWritten) {
   }
 }
 
-TEST(LargeBlocks, ALargeBlockStartsOnAHugePageAndIsUnmappedWhenFreed) {
+TEST(LargeBlocks, ALargeBlockStartsOnAHugePageAndIsUnmappedOnceReleased) {
+  ReleaseKeptLarge();
   const std::size_t bytes = LargeBlockSize + 100000;
   void* block = AllocateLarge(bytes);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % HugePage, 0u);
   EXPECT_TRUE(AnyPageMapped(block, bytes));
   FreeLarge(block, bytes);
+  EXPECT_GE(KeptLargeBytes(), bytes);
+  ReleaseKeptLarge();
+  EXPECT_EQ(KeptLargeBytes(), 0u);
   EXPECT_FALSE(AnyPageMapped(block, bytes));
+}
+
+// A step repeated on the same sizes gets back the pages it freed, as they
+// were left (not zeroed anew); a request of another size never gets them,
+// so that no block is larger than asked.
+TEST(LargeBlocks, AFreedBlockIsTakenAgainByARequestOfItsSize) {
+  ReleaseKeptLarge();
+  const std::size_t bytes = LargeBlockSize + 4321;
+  auto* first = static_cast<unsigned char*>(AllocateLarge(bytes));
+  first[0] = 17;
+  first[bytes - 1] = 42;
+  FreeLarge(first, bytes);
+  // A size on another page count leaves the kept block alone.
+  const std::size_t other = bytes + 2 * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* another = AllocateLarge(other);
+  EXPECT_NE(another, static_cast<void*>(first));
+  auto* again = static_cast<unsigned char*>(AllocateLarge(bytes));
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(again[0], 17);
+  EXPECT_EQ(again[bytes - 1], 42);
+  EXPECT_EQ(KeptLargeBytes(), 0u);
+  FreeLarge(again, bytes);
+  FreeLarge(another, other);
+  ReleaseKeptLarge();
+}
+
+// Lists of as many values as another's header and values differ by a page:
+// the longer block serves the shorter request, and goes back whole; a block
+// of far more than asked stays kept.
+TEST(LargeBlocks, ABlockALittleLongerServesTheRequestAndGoesBackWhole) {
+  ReleaseKeptLarge();
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t longer = 8 * LargeBlockSize + page, bytes = 8 * LargeBlockSize;
+  void* block = AllocateLarge(longer);
+  FreeLarge(block, longer);
+  void* twice = AllocateLarge(2 * LargeBlockSize);
+  EXPECT_NE(twice, block) << "four times the bytes asked";
+  void* taken = AllocateLarge(bytes);
+  EXPECT_EQ(taken, block);
+  FreeLarge(taken, bytes);
+  EXPECT_EQ(KeptLargeBytes(), longer);
+  FreeLarge(twice, 2 * LargeBlockSize);
+  ReleaseKeptLarge();
+  EXPECT_FALSE(AnyPageMapped(block, longer));
+}
+
+// The kept bytes stay within the limit: the oldest freed go back to the
+// kernel first, and a block above the limit at once.
+TEST(LargeBlocks, TheKeptBlocksStayWithinTheLimitTheOldestReleasedFirst) {
+  ReleaseKeptLarge();
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t bytes = KeptLargeLimit / 3 + 5 * page;
+  std::vector<void*> blocks;
+  // Sizes a page apart, so that each request maps a block of its own.
+  for (std::size_t i = 0; i < 4; ++i) blocks.push_back(AllocateLarge(bytes + i * page));
+  for (std::size_t i = 0; i < 4; ++i) {
+    FreeLarge(blocks[i], bytes + i * page);
+    EXPECT_LE(KeptLargeBytes(), KeptLargeLimit) << i;
+  }
+  // Three of them exceed the limit: the first two freed are gone.
+  EXPECT_FALSE(AnyPageMapped(blocks[0], bytes));
+  EXPECT_FALSE(AnyPageMapped(blocks[1], bytes + page));
+  EXPECT_TRUE(AnyPageMapped(blocks[2], bytes + 2 * page));
+  EXPECT_TRUE(AnyPageMapped(blocks[3], bytes + 3 * page));
+
+  const std::size_t huge = KeptLargeLimit + page;
+  void* above = AllocateLarge(huge);
+  FreeLarge(above, huge);
+  EXPECT_FALSE(AnyPageMapped(above, huge));
+  EXPECT_TRUE(AnyPageMapped(blocks[3], bytes + 3 * page)) << "a block above the limit displaces none";
+  ReleaseKeptLarge();
+  EXPECT_FALSE(AnyPageMapped(blocks[3], bytes + 3 * page));
+}
+
+// Workers free and take blocks of the same sizes at once: each block is
+// one thread's at a time, and holds what that thread wrote.
+TEST(LargeBlocks, ThreadsTakeAndFreeBlocksApart) {
+  ReleaseKeptLarge();
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<std::thread> workers;
+  std::vector<int> wrong(4, 0);
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([t, page, &wrong] {
+      for (int round = 0; round < 50; ++round) {
+        const std::size_t bytes = LargeBlockSize + static_cast<std::size_t>(round % 2) * page;
+        auto* block = static_cast<int*>(AllocateLarge(bytes));
+        const std::size_t count = bytes / sizeof(int);
+        // Every 1024th int: enough to see another thread's writes.
+        for (std::size_t i = 0; i < count; i += 1024) block[i] = t * 1000 + round;
+        for (std::size_t i = 0; i < count; i += 1024) wrong[static_cast<std::size_t>(t)] += block[i] != t * 1000 + round;
+        FreeLarge(block, bytes);
+      }
+    });
+  for (std::thread& worker : workers) worker.join();
+  for (int t = 0; t < 4; ++t) EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0) << "thread " << t;
+  EXPECT_LE(KeptLargeBytes(), KeptLargeLimit);
+  ReleaseKeptLarge();
 }
 
 TEST(LargeBlocks, VectorsAndArraysGrowAcrossTheThreshold) {

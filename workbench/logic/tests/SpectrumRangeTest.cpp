@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/LargeBlocks.h"
 #include "testing/TestSupport.h"
 #include "workbench/logic/HistoryFile.h"
 #include "workbench/logic/formSpectrumRange.h"
@@ -160,6 +161,26 @@ TEST(SpectrumRange, SpectrumByPeriodOfOtherLines) {
   // A line so close to 0 that its period overflows has no point either.
   const TPeriodSpectrum tiny = SpectrumByPeriod(std::vector<double>{1e-310, 0.5}, std::vector<double>{8, 2}, false);
   EXPECT_EQ(tiny.Periods, (std::vector<double>{2}));
+}
+
+// "Расчет" again over the same range: the periods of as many lines go into
+// the memory the points of the last ones left, not into pages anew.
+TEST(SpectrumRange, ThePeriodsOfAsManyLinesAgainTakeTheMemoryOfTheLast) {
+  const std::size_t lines = classlib::LargeBlockSize / sizeof(double) + 1;
+  std::vector<double> frequencies(lines), values(lines);
+  for (std::size_t k = 0; k < lines; ++k) {
+    frequencies[k] = 0.5 * static_cast<double>(k) / static_cast<double>(lines - 1);
+    values[k] = static_cast<double>(k % 7);
+  }
+  TPeriodSpectrum first = SpectrumByPeriod(frequencies, values, false);
+  ASSERT_EQ(first.Periods.size(), lines - 1);
+  const double* shown = first.Periods.data();
+  first = {};
+  const TPeriodSpectrum again = SpectrumByPeriod(frequencies, values, false);
+  EXPECT_EQ(again.Periods.data(), shown);
+  EXPECT_EQ(again.Values.data(), shown + lines);
+  EXPECT_EQ(again.Periods[0], 2);
+  EXPECT_EQ(again.Values[lines - 2], 1);
 }
 
 TEST(SpectrumRange, APowerSpectrumScaleStartsAtZero) {
