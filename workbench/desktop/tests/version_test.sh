@@ -286,8 +286,8 @@ build_line=$(grep -n '^build=' "$tmp/source-version.txt")
 commit_line=$(grep -n '^commit=' "$tmp/source-version.txt")
 # version file:what the refusal's first line says after the file's name (nothing: taken)
 for case in "crlf:" "cr-inside:build=${source_build}\\r0 is no build number (1 or more)" \
-  'control:holds a line that is none of version=, build=, commit=, time=: "note\t\x1b[31m"' \
-  'delete:time=1\x7f is not a time in seconds since 1970' \
+  'control:holds a line that is none of version=, build=, commit=, time=: "note\t\x{1b}[31m"' \
+  'delete:time=1\x{7f} is not a time in seconds since 1970' \
   "nul:holds a NUL byte in line ${build_line%%:*}: \"build=${source_build}\\x{00}12\"" \
   "nul-crlf:holds a NUL byte in line ${commit_line%%:*}: \"${commit_line#*:}\\x{00}\"" \
   'nul-alone:holds a NUL byte in line 1: "\x{00}"' \
