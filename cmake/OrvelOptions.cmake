@@ -119,9 +119,11 @@ if(ORVEL_HARDENING AND ORVEL_SANITIZE STREQUAL "")
   # What Debian 12's dpkg-buildflags leaves out and its successor adds, and
   # hardening-check asks for: probes of each page of a large stack frame, so
   # that no frame jumps over the guard page into another mapping, and the
-  # processor's control-flow protection (IBT and shadow-stack markers on x86,
-  # branch protection on ARM64). Both compilers the build takes have them
-  # (GCC 12, clang 14). bench/ timed them: no cost above noise (README).
+  # processor's control-flow protection (landing instructions and the IBT and
+  # shadow-stack notes on x86, branch protection on ARM64). Both compilers the
+  # build takes have them (GCC 12, clang 14). bench/ timed them: no cost above
+  # noise (README). A program is marked as protected only where every file it
+  # links is: Debian 12's start files are not (workbench/desktop/CMakeLists.txt).
   set(extra -fstack-clash-protection)
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i[3-6]86)$")
     list(APPEND extra -fcf-protection)

@@ -97,8 +97,8 @@ case "$name_line" in
   'orvel \- '?*) ;;
   *) fail "the manual page's NAME is not orvel's, as whatis reads it: $name_line" ;;
 esac
-for section in FILES ENVIRONMENT; do
-  check "the manual page has $section" grep -q "^\.SH $section" <<< "$manual"
+for section in FILES ENVIRONMENT 'EXIT STATUS'; do
+  check "the manual page has $section" grep -Eq "^\.SH \"?$section\"?$" <<< "$manual"
 done
 for named in orvel.ini fftw-wisdom SAMPLE60.hst orvel_fftw_planner XDG_CONFIG_HOME XDG_CACHE_HOME QT_QPA_PLATFORM \
   ORVEL_FFTW_WISDOM ORVEL_FFTW_PLANNER; do

@@ -25,7 +25,7 @@
 #   file it carries, goes on. The build takes and refuses the same files: a
 #   NUL byte (which cmake ends a line at), lines ended by carriage returns
 #   alone, and any byte outside printable ASCII, which the refusal shows as
-#   \xNN.
+#   \x{NN}.
 set -euo pipefail
 source_dir=$1
 script=$source_dir/cmake/OrvelVersion.cmake
@@ -286,13 +286,13 @@ build_line=$(grep -n '^build=' "$tmp/source-version.txt")
 commit_line=$(grep -n '^commit=' "$tmp/source-version.txt")
 # version file:what the refusal's first line says after the file's name (nothing: taken)
 for case in "crlf:" "cr-inside:build=${source_build}\\r0 is no build number (1 or more)" \
-  'control:holds a line that is none of version=, build=, commit=, time=: "note\t\x1b[31m"' \
-  'delete:time=1\x7f is not a time in seconds since 1970' \
-  "nul:holds a NUL byte in line ${build_line%%:*}: \"build=${source_build}\\x0012\"" \
-  "nul-crlf:holds a NUL byte in line ${commit_line%%:*}: \"${commit_line#*:}\\x00\"" \
-  'nul-alone:holds a NUL byte in line 1: "\x00"' \
-  "bom:holds a line that is none of version=, build=, commit=, time=: \"\\xef\\xbb\\xbf$first_line\"" \
-  "zero-width:build=${source_build}\\xe2\\x80\\x8b is no build number (1 or more)" \
+  'control:holds a line that is none of version=, build=, commit=, time=: "note\t\x{1b}[31m"' \
+  'delete:time=1\x{7f} is not a time in seconds since 1970' \
+  "nul:holds a NUL byte in line ${build_line%%:*}: \"build=${source_build}\\x{00}12\"" \
+  "nul-crlf:holds a NUL byte in line ${commit_line%%:*}: \"${commit_line#*:}\\x{00}\"" \
+  'nul-alone:holds a NUL byte in line 1: "\x{00}"' \
+  "bom:holds a line that is none of version=, build=, commit=, time=: \"\\x{ef}\\x{bb}\\x{bf}$first_line\"" \
+  "zero-width:build=${source_build}\\x{e2}\\x{80}\\x{8b} is no build number (1 or more)" \
   'cr-only:has no line ends but carriage returns, so that it is one line: its lines must end in LF (or CR LF)'; do
   IFS=: read -r carried wanted <<< "$case"
   said=$(bash "$source_dir/scripts/check-version-file" "$tmp/$carried.txt" 2>&1 | head -1) || true
