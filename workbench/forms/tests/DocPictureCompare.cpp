@@ -97,7 +97,10 @@ bool SaveDocPicture(const QImage& picture, const std::string& fileName) {
       const long dr = qRed(colour) - qRed(palette[i]), dg = qGreen(colour) - qGreen(palette[i]),
                  db = qBlue(colour) - qBlue(palette[i]);
       const long distance = dr * dr + dg * dg + db * db;
-      if (bestDistance < 0 || distance < bestDistance) best = i, bestDistance = distance;
+      if (bestDistance < 0 || distance < bestDistance) {
+        best = i;
+        bestDistance = distance;
+      }
     }
     entry[colour] = static_cast<uchar>(best);
   }
