@@ -63,7 +63,7 @@ using TClock = std::chrono::steady_clock;
 constexpr int kSamples = 31;
 constexpr double kBatchSeconds = 0.02;
 constexpr double kWarmUpSeconds = 0.002;
-const int kSizes[] = {1024, 4096, 16384, 65536, 1 << 18, 1 << 20};
+const int kSizes[] = {1024, 4096, 16384, 65536, 1 << 18, 1 << 20, 1 << 21, 1 << 22, 1 << 23};
 
 struct TCase {
   bool Complex;
