@@ -1,7 +1,7 @@
 // The long forward real transforms' plans: no quick plan of FFTW's real
 // transform is made for them, they go by halves meanwhile, on many threads at
-// once, and once FFTW's real plan is measured they take it; the next start
-// takes it from the wisdom file at its first call.
+// once and planned ahead, and once FFTW's real plan is measured they take it;
+// the next start takes it from the wisdom file at its first call.
 //
 // Both ways round differently in the last bits. Each stays within the
 // transforms' norm bound, log2(n) roundings of the spectrum's norm (sqrt(n)
@@ -131,6 +131,37 @@ TEST(FftPlanning, LongRealTransformsGoByHalvesOnManyThreadsWhileTheirPlanIsPutOf
   EXPECT_EQ(made.WisdomPlans, 0);
   for (int t = 0; t < kThreads; ++t)
     EXPECT_LE(Distance(lines[static_cast<std::size_t>(t)]->D(), expected.data(), kN + 2), bound) << "thread " << t;
+}
+
+// Planned ahead with no wisdom, a long real transform's real plan is looked up
+// and put off, and the plan of its halves is made: the transform then finds
+// every plan it asks for, and makes none.
+TEST(FftPlanning, ALongRealTransformPlannedAheadFindsItsHalvesPlanMade) {
+  if (!orvel::testing::InFreshProcess()) return;
+  SetFftWisdomFile("");
+  TAligned x(kN + 2);
+  Noise(x.D(), kN, 5);
+  const std::vector<double> expected = FftwLines(x.D());
+  const double bound = TransformBound(x.D(), kN);
+  const TFftPlanningStats before = FftPlanningStats();
+  PlanRealFftAhead(kOrder);
+  PlanRealFftAhead(kOrder);
+  bool made = false;
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+       !made && std::chrono::steady_clock::now() < end;) {
+    made = FftPlanningStats().AheadPlans > before.AheadPlans;
+    if (!made) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(made) << "no plan made ahead within 2 minutes";
+  const TFftPlanningStats ahead = Since(before);
+  EXPECT_EQ(ahead.PutOffPlans, 1);
+  EXPECT_EQ(ahead.QuickPlans, 1);
+  nspdRealFft(x.D(), kOrder, NSP_Forw);
+  const TFftPlanningStats after = Since(before);
+  EXPECT_EQ(after.PutOffPlans, 1);
+  EXPECT_EQ(after.QuickPlans, 1);
+  EXPECT_EQ(after.WisdomPlans, 0);
+  EXPECT_LE(Distance(x.D(), expected.data(), kN + 2), bound);
 }
 
 // An FNV-1a hash of the lines' bits, to tell one start's lines to another.
