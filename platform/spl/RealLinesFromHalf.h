@@ -5,11 +5,14 @@
 // of a long real transform costs far more to make than its half-length
 // complex one (a quarter to half a second and some 40 MB at 2^22, against a
 // few milliseconds and MB), so a long real transform's first calls go this
-// way. Warm, FFTW's measured real plan runs faster (a third to a half less
-// time at 2^20 to 2^23: the split is one more pass over the lines), so the
-// transform takes that plan once it has been measured in the background or
-// found in the wisdom file (FftPlanning.h); the two ways differ only in the
-// last bits, within the transforms' rounding.
+// way. Warm, FFTW's measured real plan runs faster (the split is one more
+// pass over all the lines), so the transform takes that plan once it has been
+// measured in the background or found in the wisdom file (FftPlanning.h); the
+// two ways differ only in the last bits, within the transforms' rounding.
+// From wisdom the first call waits for the plan's own tables (a tenth of a
+// second to a second at 2^20 to 2^23 on a busy machine) rather than go by
+// halves once and change its last bits at the next call; PlanRealFftAhead
+// has that wait off the caller's path.
 //
 // Tested by: platform/spl/tests/RealLinesFromHalfTest.cpp
 #pragma once
