@@ -10,10 +10,11 @@
 namespace orvel_bench {
 
 // Waits for the measured plans of the transforms made so far: ten minutes at
-// most, a plan of millions of points taking minutes to measure.
-inline void SettleFftPlans() {
-  if (!spl::WaitForFftPlans(std::chrono::minutes(10)))
-    std::fputs("FFT plans not all measured within 10 minutes: timed partly on quick plans\n", stderr);
+// most by default, a plan of millions of points taking minutes to measure.
+inline void SettleFftPlans(std::chrono::minutes limit = std::chrono::minutes(10)) {
+  if (!spl::WaitForFftPlans(limit))
+    std::fprintf(stderr, "FFT plans not all measured within %lld minutes: timed partly on quick plans\n",
+                 static_cast<long long>(limit.count()));
 }
 
 }  // namespace orvel_bench

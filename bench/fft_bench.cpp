@@ -5,7 +5,8 @@
 // request; the two take turns batch by batch, so that whatever else the
 // machine does falls on both alike. Per size: the median of 31 batches of at
 // least 20 ms (each after a warm-up) per side, and of two runs with fresh
-// processes, that plan afresh, the better median.
+// processes, that plan afresh, the better median. Sizes from 2^10 to 2^23:
+// measuring the plans of the largest takes the better part of an hour.
 //
 // It also gives how long the API's first call of each size waits for its
 // plan: with no wisdom, on a second start with the wisdom the first run left,
@@ -63,7 +64,8 @@ using TClock = std::chrono::steady_clock;
 constexpr int kSamples = 31;
 constexpr double kBatchSeconds = 0.02;
 constexpr double kWarmUpSeconds = 0.002;
-const int kSizes[] = {1024, 4096, 16384, 65536, 1 << 18, 1 << 20};
+constexpr std::chrono::minutes kSettleLimit{60};
+const int kSizes[] = {1024, 4096, 16384, 65536, 1 << 18, 1 << 20, 1 << 21, 1 << 22, 1 << 23};
 
 struct TCase {
   bool Complex;
@@ -162,9 +164,11 @@ int ApiSide(const std::string& wisdom, int cpu, bool firstCallsOnly) {
       std::printf("busy %s %.9e\n", cases[i].Key().c_str(), spl::FftPlanningStats().TotalWait - before.TotalWait);
     }
   });
-  orvel_bench::SettleFftPlans();
+  // Each of the real and complex plans of 2^21 to 2^23 points, forward and
+  // inverse, takes a minute or more of the core to measure.
+  orvel_bench::SettleFftPlans(kSettleLimit);
   busy.join();
-  orvel_bench::SettleFftPlans();  // the inverses' plans too, so that nothing measures while timing
+  orvel_bench::SettleFftPlans(kSettleLimit);  // the inverses' plans too, so that nothing measures while timing
   const spl::TFftPlanningStats stats = spl::FftPlanningStats();
   std::printf("plans all - %lld %lld %lld %lld %lld\n", static_cast<long long>(stats.QuickPlans),
               static_cast<long long>(stats.WisdomPlans), static_cast<long long>(stats.ReplacedPlans),

@@ -78,11 +78,25 @@ void ComplexTransform(const DCplx* src, DCplx* dst, int order, int flags, const 
   }
 }
 
-// The real transform of 2^order values, read as pairs, by the complex
-// transform of the pairs and the split of its lines (RealLinesFromHalf.h).
-void RealTransformByHalves(const DCplx* pairs, DCplx* lines, int order, const char* routine) {
-  ComplexTransform(pairs, lines, order - 1, NSP_Forw, routine);
-  RealLinesFromHalf(lines, std::size_t{1} << (order - 1));
+// The forward real transform of 2^order values: a long one by FFTW's
+// measured real plan once there is one, and until then by the complex
+// transform of the values read as pairs and the split of its lines
+// (RealLinesFromHalf.h); a shorter one by FFTW's real plan, quick at first.
+void RealTransform(const double* src, DCplx* dst, int order, const char* routine) {
+  CheckOrder(order);
+  auto* const in = const_cast<double*>(src);
+  const TFftwProblem problem = ProblemOf(fkRealForward, 1 << order, src, dst);
+  TPlanSlot& slot = FftSlot(problem, order);
+  if (order < HalfComplexRealOrder) {
+    fftw_execute_dft_r2c(PlanOf(slot, problem, src, dst), in, AsFftw(dst));
+    return;
+  }
+  if (const fftw_plan plan = MeasuredPlanOf(slot, problem, src, dst)) {
+    fftw_execute_dft_r2c(plan, in, AsFftw(dst));
+    return;
+  }
+  ComplexTransform(reinterpret_cast<const DCplx*>(src), dst, order - 1, NSP_Forw, routine);
+  RealLinesFromHalf(dst, std::size_t{1} << (order - 1));
 }
 
 // ---------------------------------------------------------------------------
@@ -113,23 +127,12 @@ void nspzFftNip(const DCplx* src, DCplx* dst, int order, int flags) {
 
 void nspdRealFft(double* data, int order, int flags) {
   if (flags != NSP_Forw) throw classlib::Exception("nspdRealFft: unsupported flags " + std::to_string(flags));
-  if (order >= HalfComplexRealOrder) {
-    auto* lines = reinterpret_cast<DCplx*>(data);
-    RealTransformByHalves(lines, lines, order, "nspdRealFft");
-    return;
-  }
-  fftw_plan plan = FftPlan(fkRealForward, order, data, data);
-  fftw_execute_dft_r2c(plan, data, reinterpret_cast<fftw_complex*>(data));
+  RealTransform(data, reinterpret_cast<DCplx*>(data), order, "nspdRealFft");
 }
 
 void nspdRealFftNip(const double* src, DCplx* dst, int order, int flags) {
   if (flags != NSP_Forw) throw classlib::Exception("nspdRealFftNip: unsupported flags " + std::to_string(flags));
-  if (order >= HalfComplexRealOrder) {
-    RealTransformByHalves(reinterpret_cast<const DCplx*>(src), dst, order, "nspdRealFftNip");
-    return;
-  }
-  fftw_plan plan = FftPlan(fkRealForward, order, src, dst);
-  fftw_execute_dft_r2c(plan, const_cast<double*>(src), AsFftw(dst));
+  RealTransform(src, dst, order, "nspdRealFftNip");
 }
 
 void nspdCcsFftNip(const DCplx* src, double* dst, int order, int flags) {
@@ -144,11 +147,15 @@ void nspdCcsFftNip(const DCplx* src, double* dst, int order, int flags) {
 
 void PlanRealFftAhead(int order) {
   CheckOrder(order);
-  // The plan nspdRealFft will ask for: a long one's is that of its halves.
-  const bool halves = order >= HalfComplexRealOrder;
-  const int planned = halves ? order - 1 : order;
-  const TFftwProblem problem{halves ? fkComplexForward : fkRealForward, 1 << planned, true, 0, 0};
-  PlanAhead(FftSlot(problem, planned), problem);
+  // The plans nspdRealFft will ask for: a long one looks for its real plan
+  // in the wisdom and, for want of it, transforms by halves.
+  const TFftwProblem real{fkRealForward, 1 << order, true, 0, 0};
+  if (order < HalfComplexRealOrder) {
+    PlanAhead(FftSlot(real, order), real);
+    return;
+  }
+  const TFftwProblem half{fkComplexForward, 1 << (order - 1), true, 0, 0};
+  PlanMeasuredAhead(FftSlot(real, order), real, FftSlot(half, order - 1), half);
 }
 
 void nspdDct(const double* src, double* dst, int n, int flags) {

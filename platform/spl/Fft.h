@@ -19,7 +19,8 @@
 //
 // Plans are kept for the life of the process and shared by all threads; no
 // transform waits for more than a quick plan, and a measured plan replaces it
-// later (FftPlanning.h). Arrays of any alignment are accepted: an array that
+// later (FftPlanning.h); a long forward real transform makes no quick plan and
+// goes by halves until then (RealLinesFromHalf.h). Arrays of any alignment are accepted: an array that
 // is not aligned for FFTW's SIMD code is transformed by a plan made for
 // unaligned data. Two plans may differ in the last bits of their results, so
 // no result may depend on them.
@@ -55,7 +56,9 @@ void nspdCcsFftNip(const DCplx* src, double* dst, int order, int flags);
 
 // Has the plan of nspdRealFft over 2^order values on an array aligned for
 // FFTW's SIMD code (the numeric core's vectors are) made ahead, on time no
-// other program wants, for a caller that knows it will transform them soon.
+// other program wants, for a caller that knows it will transform them soon:
+// for a long one, its real plan looked up in the wisdom and, for want of it,
+// the plan of its halves made.
 void PlanRealFftAhead(int order);
 
 // Cosine transform of n values from src into dst (which may be src): flags 1

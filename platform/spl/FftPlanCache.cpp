@@ -42,7 +42,11 @@ constexpr int kLargestMeasured = 1 << 24;
 class TPlanner {
  public:
   fftw_plan FirstPlan(TPlanSlot& slot, const TFftwProblem& problem, const void* in, const void* out);
-  void PlanAhead(TPlanSlot& slot, const TFftwProblem& problem);
+  fftw_plan MeasuredPlan(TPlanSlot& slot, const TFftwProblem& problem, const void* in, const void* out);
+  // With otherwise, slot's plan is looked up as MeasuredPlan does, and for
+  // want of it otherwise's first plan is made.
+  void PlanAhead(TPlanSlot& slot, const TFftwProblem& problem, TPlanSlot* otherwise,
+                 const TFftwProblem& otherwiseProblem);
   void HurryAheadThreads();
   bool WaitForPlans(std::chrono::milliseconds limit);
   TFftPlanningStats Stats();
@@ -51,6 +55,8 @@ class TPlanner {
 
  private:
   void ImportWisdomFile();
+  std::unique_lock<std::mutex> HoldFftwPlanner();
+  void CountWait(TClock::time_point start);
   void Enqueue(TPlanSlot& slot);
   void Run();
   void Improve(std::vector<TPlanSlot*>& batch, bool waitedFor);
@@ -97,20 +103,33 @@ std::string NoPlanMessage(const TFftwProblem& problem) {
   return std::string(cosine ? "DCT" : "FFT") + ": no plan for length " + std::to_string(problem.Length);
 }
 
+// FFTW's planner for a first plan. A thread that makes a plan ahead and
+// holds the planner is hurried, and so is one that comes to hold it next.
+// Polled rather than a timed lock: ThreadSanitizer's runtime does not see the
+// lock a timed wait takes.
+std::unique_lock<std::mutex> TPlanner::HoldFftwPlanner() {
+  std::unique_lock<std::mutex> fftw(FFftwLock, std::defer_lock);
+  while (!fftw.try_lock()) {
+    HurryAheadThreads();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return fftw;
+}
+
+// Under FLock.
+void TPlanner::CountWait(TClock::time_point start) {
+  const double wait = Seconds(TClock::now() - start);
+  FStats.TotalWait += wait;
+  FStats.LongestWait = std::max(FStats.LongestWait, wait);
+}
+
 fftw_plan TPlanner::FirstPlan(TPlanSlot& slot, const TFftwProblem& problem, const void* in, const void* out) {
   const TClock::time_point start = TClock::now();
   ImportWisdomFile();
   fftw_plan plan = nullptr;
   bool quick = false;
   {
-    // A thread that makes a plan ahead and holds the planner is hurried, and
-    // so is one that comes to hold it next. Polled rather than a timed lock:
-    // ThreadSanitizer's runtime does not see the lock a timed wait takes.
-    std::unique_lock<std::mutex> fftw(FFftwLock, std::defer_lock);
-    while (!fftw.try_lock()) {
-      HurryAheadThreads();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    const std::unique_lock<std::mutex> fftw = HoldFftwPlanner();
     plan = slot.Plan.load(std::memory_order_acquire);
     if (plan != nullptr) return plan;
     // Neither wisdom-only nor estimating planning writes to the arrays.
@@ -125,12 +144,34 @@ fftw_plan TPlanner::FirstPlan(TPlanSlot& slot, const TFftwProblem& problem, cons
     slot.Problem = problem;
     slot.Plan.store(plan, std::memory_order_release);
   }
-  const double wait = Seconds(TClock::now() - start);
   std::lock_guard<std::mutex> lock(FLock);
   ++(quick ? FStats.QuickPlans : FStats.WisdomPlans);
-  FStats.TotalWait += wait;
-  FStats.LongestWait = std::max(FStats.LongestWait, wait);
+  CountWait(start);
   if (quick && problem.Length <= kLargestMeasured) Enqueue(slot);
+  return plan;
+}
+
+fftw_plan TPlanner::MeasuredPlan(TPlanSlot& slot, const TFftwProblem& problem, const void* in, const void* out) {
+  const TClock::time_point start = TClock::now();
+  ImportWisdomFile();
+  fftw_plan plan = nullptr;
+  {
+    // Under the planner's lock, so that a caller who comes while another
+    // looks finds what the look found.
+    const std::unique_lock<std::mutex> fftw = HoldFftwPlanner();
+    plan = slot.Plan.load(std::memory_order_acquire);
+    if (plan != nullptr || slot.LookedUp.load(std::memory_order_acquire)) return plan;
+    // Wisdom-only planning does not touch the arrays.
+    plan = MakeFftwPlan(problem, FFTW_MEASURE | FFTW_WISDOM_ONLY, static_cast<double*>(const_cast<void*>(in)),
+                        static_cast<double*>(const_cast<void*>(out)));
+    slot.Problem = problem;
+    if (plan != nullptr) slot.Plan.store(plan, std::memory_order_release);
+    slot.LookedUp.store(true, std::memory_order_release);
+  }
+  std::lock_guard<std::mutex> lock(FLock);
+  ++(plan != nullptr ? FStats.WisdomPlans : FStats.PutOffPlans);
+  CountWait(start);
+  if (plan == nullptr && problem.Length <= kLargestMeasured) Enqueue(slot);
   return plan;
 }
 
@@ -149,12 +190,15 @@ void TPlanner::HurryAheadThreads() {
   }
 }
 
-void TPlanner::PlanAhead(TPlanSlot& slot, const TFftwProblem& problem) {
+void TPlanner::PlanAhead(TPlanSlot& slot, const TFftwProblem& problem, TPlanSlot* otherwise,
+                         const TFftwProblem& otherwiseProblem) {
   // Once: a second ask would only wait for the first.
-  if (slot.Plan.load(std::memory_order_acquire) != nullptr || slot.Ahead.exchange(true)) return;
+  if (slot.Plan.load(std::memory_order_acquire) != nullptr || slot.LookedUp.load(std::memory_order_acquire) ||
+      slot.Ahead.exchange(true))
+    return;
   try {
     // Detached: nothing it uses is destroyed at exit.
-    std::thread([this, &slot, problem] {
+    std::thread([this, &slot, problem, otherwise, otherwiseProblem] {
       TakeOnlySpareTime();
       {
         std::lock_guard<std::mutex> lock(FLock);
@@ -165,7 +209,14 @@ void TPlanner::PlanAhead(TPlanSlot& slot, const TFftwProblem& problem) {
         // Neither wisdom nor estimating touches the arrays: their pages are
         // never even mapped in.
         const TFftwScratch scratch(problem);
-        if (scratch.Ok()) made = FirstPlan(slot, problem, scratch.In(), scratch.Out()) != nullptr;
+        if (scratch.Ok() && otherwise == nullptr)
+          made = FirstPlan(slot, problem, scratch.In(), scratch.Out()) != nullptr;
+        else if (scratch.Ok())
+          made = MeasuredPlan(slot, problem, scratch.In(), scratch.Out()) != nullptr;
+        if (!made && otherwise != nullptr) {
+          const TFftwScratch other(otherwiseProblem);
+          if (other.Ok()) made = FirstPlan(*otherwise, otherwiseProblem, other.In(), other.Out()) != nullptr;
+        }
       } catch (...) {
         // Nothing may leave this thread; the transform makes its plan itself.
       }
@@ -323,7 +374,7 @@ bool TPlanner::TryWisdomPlan(TPlanSlot& slot) {
 void TPlanner::Install(TPlanSlot& slot, fftw_plan plan) {
   const fftw_plan old = slot.Plan.exchange(plan, std::memory_order_acq_rel);
   std::lock_guard<std::mutex> lock(FLock);
-  FRetired.push_back(old);
+  if (old != nullptr) FRetired.push_back(old);
   ++FStats.ReplacedPlans;
 }
 
@@ -376,7 +427,16 @@ fftw_plan FirstPlan(TPlanSlot& slot, const TFftwProblem& problem, const void* in
   return Planner().FirstPlan(slot, problem, in, out);
 }
 
-void PlanAhead(TPlanSlot& slot, const TFftwProblem& problem) { Planner().PlanAhead(slot, problem); }
+fftw_plan MeasuredPlan(TPlanSlot& slot, const TFftwProblem& problem, const void* in, const void* out) {
+  return Planner().MeasuredPlan(slot, problem, in, out);
+}
+
+void PlanAhead(TPlanSlot& slot, const TFftwProblem& problem) { Planner().PlanAhead(slot, problem, nullptr, {}); }
+
+void PlanMeasuredAhead(TPlanSlot& slot, const TFftwProblem& problem, TPlanSlot& otherwise,
+                       const TFftwProblem& otherwiseProblem) {
+  Planner().PlanAhead(slot, problem, &otherwise, otherwiseProblem);
+}
 
 TFftPlanningStats FftPlanningStats() { return Planner().Stats(); }
 

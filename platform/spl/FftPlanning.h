@@ -12,10 +12,16 @@
 // no first plan ever waits for a measurement: FFTW's planner, which every
 // plan is made under, is held only for milliseconds at a time.
 // Measured plans are added to the wisdom file, so the next run plans nothing.
+// A long forward real transform makes no quick plan of FFTW's real transform,
+// which costs more to make than the transform costs another way: it takes
+// that way (RealLinesFromHalf.h) until FFTW's plan, from wisdom or measured
+// in the background as above, is there.
 //
 // Two plans for one problem may differ in the last bits of their results:
 // between machines and, once a quick plan is replaced, between two calls in
-// one run. No result may depend on an FFT's last bits.
+// one run. No result may depend on an FFT's last bits: they stay within the
+// transforms' error bound, a few times log2(n) roundings of the spectrum's
+// norm.
 //
 // Tested by: platform/spl/tests/FftPlanningTest.cpp
 #pragma once
@@ -38,7 +44,8 @@ struct TFftPlanningStats {
   std::int64_t QuickPlans = 0;     // first plans made with FFTW_ESTIMATE
   std::int64_t WisdomPlans = 0;    // first plans made from wisdom
   std::int64_t AheadPlans = 0;     // first plans made ahead (of either kind), counted once made
-  std::int64_t ReplacedPlans = 0;  // quick plans replaced by measured ones
+  std::int64_t PutOffPlans = 0;    // long real transforms' plans found in no wisdom, left to be measured
+  std::int64_t ReplacedPlans = 0;  // quick plans replaced by measured ones, and put-off plans measured
   std::int64_t HelperRuns = 0;     // helper processes that measured plans, counted when they end
   std::int64_t CopyRuns = 0;       // copies of this program that measured plans, for want of the helper
   TPlanMeasurer Measuring = TPlanMeasurer::None;  // the process measuring at this moment
@@ -58,8 +65,9 @@ struct TFftPlanningStats {
 
 TFftPlanningStats FftPlanningStats();
 
-// Blocks until every quick plan made so far has been measured and replaced
-// (or measuring it has failed), for at most limit; true when they all were.
+// Blocks until every quick plan made so far has been measured and replaced,
+// and every put-off plan measured (or measuring it has failed), for at most
+// limit; true when they all were.
 // Measuring starts at once rather than after the second, and at the caller's
 // priority: a caller that waits transforms nothing meanwhile, and at idle
 // priority the wait would last for as long as other programs keep the cores

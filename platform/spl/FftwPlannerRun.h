@@ -11,7 +11,8 @@
 // FFTW_MEASURE chooses among plans by timings taken once, and two runs on a
 // busy machine often choose plans 10 to 15 per cent apart. Measuring is off
 // the caller's path here, so each problem is measured a few times afresh and
-// the wisdom of the plan that runs fastest is kept.
+// the wisdom of the plan that runs fastest is kept: three times, or as often
+// as starts within half a minute of measuring it, whichever is fewer.
 //
 // It measures at idle priority (SCHED_IDLE, else nice 19): it inherits its
 // caller's cores, and at the caller's own priority it would take half of a

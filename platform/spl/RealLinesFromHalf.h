@@ -1,11 +1,18 @@
 // The lines of a real signal from the complex transform of half its length.
 // A real signal of n = 2h values, read as h complex pairs x[2j] + i x[2j+1],
 // has the complex transform Z of length h; its own n/2 + 1 lines follow from
-// Z in one pass, with the pairs k and h - k taken together. FFTW's own plan
+// Z in one pass, with the pairs k and h - k taken together. FFTW's quick plan
 // of a long real transform costs far more to make than its half-length
-// complex one (a quarter of a second and some 40 MB at 2^22, against a few
-// milliseconds and MB) and runs no faster, so the long real transforms are
-// made this way.
+// complex one (a quarter to half a second and some 40 MB at 2^22, against a
+// few milliseconds and MB), so a long real transform's first calls go this
+// way. Warm, FFTW's measured real plan runs faster (the split is one more
+// pass over all the lines), so the transform takes that plan once it has been
+// measured in the background or found in the wisdom file (FftPlanning.h); the
+// two ways differ only in the last bits, within the transforms' rounding.
+// From wisdom the first call waits for the plan's own tables (a tenth of a
+// second to a second at 2^20 to 2^23 on a busy machine) rather than go by
+// halves once and change its last bits at the next call; PlanRealFftAhead
+// has that wait off the caller's path.
 //
 // Tested by: platform/spl/tests/RealLinesFromHalfTest.cpp
 #pragma once
@@ -16,8 +23,8 @@
 
 namespace spl {
 
-// From this order on, the real transforms go through the half-length
-// complex transform.
+// From this order on, the forward real transforms go through the half-length
+// complex transform until FFTW's measured real plan is there.
 inline constexpr int HalfComplexRealOrder = 20;
 
 // Turns the complex transform of h pairs at lines[0 .. h-1] into the h + 1

@@ -12,8 +12,10 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "platform/classlib/Exception.h"
 #include "platform/spl/Fft.h"
 #include "platform/spl/RealLinesFromHalf.h"
 
@@ -108,6 +110,29 @@ TEST(RealLinesFromHalf, LongRealTransformsAgreeWithFftwsRealOne) {
     EXPECT_EQ(inPlace[1], 0.0);
     EXPECT_EQ(inPlace[n + 1], 0.0);
     EXPECT_EQ(notInPlace[h].im, 0.0);
+  }
+}
+
+// An order beyond the largest is refused before anything is touched, as the
+// complex transforms refuse it, rather than taken by halves of the largest.
+TEST(RealLinesFromHalf, OrdersBeyondTheLargestAreRefused) {
+  double sample = 0;
+  DCplx line{};
+  for (int order : {MaxFftOrder + 1, 0}) {
+    SCOPED_TRACE(order);
+    const std::string message = "FFT: order " + std::to_string(order) + " out of range";
+    try {
+      nspdRealFft(&sample, order, NSP_Forw);
+      ADD_FAILURE() << "in place: no exception";
+    } catch (const classlib::Exception& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+    try {
+      nspdRealFftNip(&sample, &line, order, NSP_Forw);
+      ADD_FAILURE() << "not in place: no exception";
+    } catch (const classlib::Exception& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
   }
 }
 
