@@ -296,15 +296,26 @@ TEST(QuoteCsv, LongTextsReadAsClasslibDoesLineByLine) {
   }
 }
 
+// A file of several MiB read by several threads, each in blocks: what its
+// text read in memory gives.
 TEST(QuoteCsv, AFileReadInBlocksGivesWhatItsTextGives) {
   std::mt19937_64 random(7);
   orvel::testing::TTempDir folder;
-  std::string text = RandomQuotes(random, 60000, false);
+  std::string text = RandomQuotes(random, 160000, false);
   // A line longer than a block.
   text += "d," + std::string(std::size_t{3} << 20, 't') + ",1,2,3,4\r";
   const std::string file = folder.Write("q.csv", text);
-  const TOutcome fromFile = [&]() -> TOutcome { return BarsOf(ReadQuoteCsv(file)); }();
-  EXPECT_TRUE(SameBits(fromFile, PlainQuotes(text, "q.csv"))) << Describe(fromFile);
+  EXPECT_TRUE(SameBits(BarsOf(ReadQuoteCsv(file)), BarsOf(ParseQuoteCsv(text, "q.csv"))));
+  // A refusal late in the file names its line as in the text.
+  text.insert(text.find('\n', text.size() * 3 / 4) + 1, "d,t,1,2,3,4\rd,t,1,x,3,4\r");
+  const TOutcome fromText = Quotes(text, file);
+  ASSERT_EQ(fromText.index(), 1u);
+  try {
+    ReadQuoteCsv(folder.Write("q.csv", text));
+    ADD_FAILURE() << "accepted";
+  } catch (const EWorkbenchFile& e) {
+    EXPECT_EQ(e.Message(), std::get<1>(fromText));
+  }
 }
 
 // Wherever a text is cut into ranges, each begins where a line begins and
