@@ -68,14 +68,15 @@ void TfrmCompare::OpenHistory(const std::string& fileName) {
 
 void TfrmCompare::OpenExpertSampling(const std::string& fileName) {
   // The whole file is read before anything is replaced.
-  const TExpertSampling sampling = ReadExpertSampling(fileName);
+  TExpertSampling sampling = ReadExpertSampling(fileName);
+  const std::size_t count = sampling.Bars.size();
   TRowPoints points;
-  const int r = FTable->TakeExpertSampling(sampling, classlib::Utf8ToCp1251(fileName), points);
+  const int r = FTable->TakeExpertSampling(std::move(sampling), classlib::Utf8ToCp1251(fileName), points);
   FillCandles();
   chart::TFastLineSeries* series = EnsureRowSeries(r);
   DrawRow(r, points);
   series->SetActive(FTable->Row(r).On != 0);
-  SetFileLabel(QString::fromStdString(NameWithoutFolder(fileName)) + " " + QString::number(sampling.Bars.size()) +
+  SetFileLabel(QString::fromStdString(NameWithoutFolder(fileName)) + " " + QString::number(count) +
                    " записей",
                true);
   RecomputeRows(true);

@@ -96,14 +96,15 @@ void TfrmRemez::OpenFile(const std::string& fileName) {
       break;
     }
     case gfQuoteCsv: {
-      const std::vector<TQuoteBar> quotes = ReadQuoteCsv(fileName);
-      SetQuoteBars(FPriceChart, quotes);
+      TQuoteColumns quotes = ReadQuoteCsv(fileName);
+      const std::size_t count = quotes.size();
+      SetQuoteBars(FPriceChart, std::move(quotes));
       FPreview = {};
       FillCandles();
       // Only a file of some length names itself over the chart; a shorter one
       // shows no name at all rather than the name of what it replaced.
       HSTLabel->setText(QString::fromStdString(name));
-      HSTLabel->setVisible(quotes.size() > QuoteCsvLabelLines);
+      HSTLabel->setVisible(count > QuoteCsvLabelLines);
       break;
     }
     case gfHistory: {

@@ -83,8 +83,7 @@ std::string TCompareTable::SourceRowText(int r, std::uint8_t textMode) {
   return CompareRowText(row, textMode);
 }
 
-int TCompareTable::TakeExpertSampling(const TExpertSampling& sampling, const std::string& fileName,
-                                      TRowPoints& points) {
+int TCompareTable::TakeExpertSampling(TExpertSampling sampling, const std::string& fileName, TRowPoints& points) {
   const auto found = std::find_if(FRows.begin(), FRows.end(),
                                   [](const TCompareFilterRecord& row) { return row.Kind == rkImportResponse; });
   int r = static_cast<int>(found - FRows.begin());
@@ -92,11 +91,11 @@ int TCompareTable::TakeExpertSampling(const TExpertSampling& sampling, const std
     FRows.push_back(ImportResponseRow(fileName));
     r = Count() - 1;
   }
-  SetQuoteBars(FCandles, sampling.Bars);
-  At(r).Output.assign(sampling.Response.begin(), sampling.Response.end());
+  const std::span<const double> response = sampling.Response();
+  At(r).Output.assign(response.begin(), response.end());
   points.clear();
-  for (std::size_t b = 0; b < sampling.Response.size(); ++b)
-    points.emplace_back(static_cast<double>(b + 1), sampling.Response[b]);
+  for (std::size_t b = 0; b < response.size(); ++b) points.emplace_back(static_cast<double>(b + 1), response[b]);
+  SetQuoteBars(FCandles, std::move(sampling.Bars));
   return r;
 }
 

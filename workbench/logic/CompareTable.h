@@ -89,7 +89,7 @@ class TCompareTable {
   // output of the table's Import response row, appended first when there is
   // none (named after fileName). Returns that row and its line, a point (bar
   // + 1, response) per bar.
-  int TakeExpertSampling(const TExpertSampling& sampling, const std::string& fileName, TRowPoints& points);
+  int TakeExpertSampling(TExpertSampling sampling, const std::string& fileName, TRowPoints& points);
 
   // search
   // The rows a search may follow, as the search dialog lists them.

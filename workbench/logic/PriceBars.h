@@ -43,6 +43,11 @@ struct TPriceColumns {
   }
 };
 
+// The fields of bars as arrays of equal length that something else keeps.
+struct TPriceSpans {
+  std::span<const double> X, Open, High, Low, Close;
+};
+
 // Made bars, read only. Copies share the one set of arrays.
 class TPriceBars {
  public:
@@ -53,40 +58,45 @@ class TPriceBars {
     TPriceColumns columns;
     columns.reserve(bars.size());
     for (const TPriceBar& bar : bars) columns.push_back(bar);
-    FColumns = std::make_shared<const TPriceColumns>(std::move(columns));
+    Hold(std::make_shared<const TPriceColumns>(std::move(columns)));
   }
-  TPriceBars(TPriceColumns columns) : FColumns(std::make_shared<const TPriceColumns>(std::move(columns))) {}
+  TPriceBars(TPriceColumns columns) { Hold(std::make_shared<const TPriceColumns>(std::move(columns))); }
   // Columns that something else holds too (a history's own arrays).
-  explicit TPriceBars(std::shared_ptr<const TPriceColumns> columns) : FColumns(std::move(columns)) {}
+  explicit TPriceBars(std::shared_ptr<const TPriceColumns> columns) { Hold(std::move(columns)); }
+  // Arrays that `owner` keeps alive, read in place (a CSV file's columns).
+  TPriceBars(std::shared_ptr<const void> owner, const TPriceSpans& spans) : FOwner(std::move(owner)), FSpans(spans) {}
 
-  std::size_t size() const { return FColumns ? FColumns->size() : 0; }
+  std::size_t size() const { return FSpans.X.size(); }
   bool empty() const { return size() == 0; }
   TPriceBar operator[](std::size_t i) const {
-    const TPriceColumns& c = *FColumns;
-    return {c.X[i], c.Open[i], c.High[i], c.Low[i], c.Close[i]};
+    return {FSpans.X[i], FSpans.Open[i], FSpans.High[i], FSpans.Low[i], FSpans.Close[i]};
   }
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
 
   // A field of every bar, in place.
-  std::span<const double> X() const { return Column(&TPriceColumns::X); }
-  std::span<const double> Open() const { return Column(&TPriceColumns::Open); }
-  std::span<const double> High() const { return Column(&TPriceColumns::High); }
-  std::span<const double> Low() const { return Column(&TPriceColumns::Low); }
-  std::span<const double> Close() const { return Column(&TPriceColumns::Close); }
+  std::span<const double> X() const { return FSpans.X; }
+  std::span<const double> Open() const { return FSpans.Open; }
+  std::span<const double> High() const { return FSpans.High; }
+  std::span<const double> Low() const { return FSpans.Low; }
+  std::span<const double> Close() const { return FSpans.Close; }
   // What keeps the arrays alive, for whoever reads them in place.
-  std::shared_ptr<const void> Owner() const { return FColumns; }
+  std::shared_ptr<const void> Owner() const { return FOwner; }
   // Whether both hold the very same arrays.
-  bool SharesWith(const TPriceBars& other) const { return FColumns == other.FColumns; }
+  bool SharesWith(const TPriceBars& other) const { return FOwner == other.FOwner; }
 
  private:
-  std::span<const double> Column(classlib::TLargeVector<double> TPriceColumns::*column) const {
-    if (!FColumns) return {};
-    const classlib::TLargeVector<double>& values = (*FColumns).*column;
+  void Hold(std::shared_ptr<const TPriceColumns> columns) {
+    const TPriceColumns& c = *columns;
+    FSpans = {Span(c.X), Span(c.Open), Span(c.High), Span(c.Low), Span(c.Close)};
+    FOwner = std::move(columns);
+  }
+  static std::span<const double> Span(const classlib::TLargeVector<double>& values) {
     return {values.data(), values.size()};
   }
 
-  std::shared_ptr<const TPriceColumns> FColumns;
+  std::shared_ptr<const void> FOwner;
+  TPriceSpans FSpans;
 };
 
 // The times (Unix seconds) of a history's bars, all a label needs beside the

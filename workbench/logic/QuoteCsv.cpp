@@ -2,107 +2,362 @@
 // Tested by: tests/QuoteCsvTest.cpp
 #include "workbench/logic/QuoteCsv.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/classlib/Streams.h"
 #include "platform/classlib/SysUtils.h"
-#include "platform/classlib/TextUtils.h"
-#include "workbench/logic/Classes_Remez.h"
 #include "workbench/logic/FileErrors.h"
-#include "workbench/logic/TextFiles.h"
+#include "workbench/logic/TextLineRanges.h"
 
 namespace workbench {
 
 namespace {
 
-// The fields of one line and how to report what is wrong with it.
-class CsvLine {
- public:
-  CsvLine(const std::string& fileName, std::int64_t number, const std::string& text)
-      : file_name_(fileName), number_(number), fields_(SplitString(",", text)) {}
+// A thread is worth its start from this many bytes of a file on; no more
+// threads than this, where a file's blocks come faster than they parse.
+constexpr std::int64_t BytesPerThread = std::int64_t{4} << 20;
+constexpr int MaxThreads = 8;
 
-  std::size_t Count() const { return fields_.size(); }
-  const std::string& Field(std::size_t i) const { return fields_[i]; }
-  void Need(std::size_t count) const {
-    if (fields_.size() < count)
-      Fail(std::string(msgCsvTooFewFields) + " (" + std::to_string(fields_.size()) + " из " + std::to_string(count) +
-           ")");
-  }
-  double Number(std::size_t i) const {
-    try {
-      return classlib::StrToFloat(fields_[i], '.');
-    } catch (const classlib::EConvertError& e) {
-      Fail(e.Message());
-    }
-  }
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw EWorkbenchFile(file_name_, FileLineErrorText(file_name_, number_, what));
-  }
+// The line without what classlib::Trim takes away: every byte up to a blank.
+std::string_view TrimLine(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
 
- private:
-  const std::string& file_name_;
-  std::int64_t number_;
-  std::vector<std::string> fields_;
+// The first fields of a line and how many there are, counted up to those kept.
+struct TFields {
+  static constexpr std::size_t Most = 7;
+  std::array<std::string_view, Most> At;
+  std::size_t Count = 0;
 };
 
+TFields SplitFields(std::string_view line, std::size_t keep) {
+  TFields fields;
+  std::size_t start = 0;
+  while (fields.Count < keep) {
+    const void* comma = std::memchr(line.data() + start, ',', line.size() - start);
+    const std::size_t end =
+        comma != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comma) - line.data()) : line.size();
+    fields.At[fields.Count++] = line.substr(start, end - start);
+    if (comma == nullptr) break;
+    start = end + 1;
+  }
+  return fields;
+}
+
+// A number as classlib::StrToFloat reads it with the point as separator, or
+// false with StrToFloat's own text for what is wrong. The usual field (a
+// sign, digits, a point, an exponent) goes straight to from_chars, which then
+// reads the very text StrToFloat would hand it; any other, and a value out of
+// range, goes to StrToFloat itself.
+bool NumberOf(std::string_view field, double& value, std::string& error) {
+  std::string_view s = field;
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (!s.empty() && ((s.front() >= '0' && s.front() <= '9') || s.front() == '.')) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec == std::errc() && end == s.data() + s.size()) {
+      if (negative) value = -value;
+      return true;
+    }
+  }
+  try {
+    value = classlib::StrToFloat(field, '.');
+    return true;
+  } catch (const classlib::EConvertError& e) {
+    error = e.Message();
+    return false;
+  }
+}
+
 // Characters index .. index + count - 1 of text, counted from 1; as many as there are.
-std::string Copy(const std::string& text, std::size_t index, std::size_t count) {
+std::string_view Copy(std::string_view text, std::size_t index, std::size_t count) {
   if (index < 1 || index > text.size()) return {};
   return text.substr(index - 1, count);
 }
 
-template <class Handle>
-void ForEachLine(std::string_view text, const std::string& fileName, Handle handle) {
-  const std::vector<std::string> lines = SplitTextLines(text);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string line = classlib::Trim(lines[i]);
-    if (line.empty()) continue;
-    handle(CsvLine(fileName, static_cast<std::int64_t>(i) + 1, line));
+// What a label takes: its length first, then its text.
+struct TLabelLength {
+  std::uint64_t Bytes = 0;
+  void operator()(std::string_view piece) { Bytes += piece.size(); }
+};
+
+struct TLabelWriter {
+  char* To;
+  void operator()(std::string_view piece) {
+    std::memcpy(To, piece.data(), piece.size());
+    To += piece.size();
   }
+};
+
+// The generator's quotes.
+struct TQuoteFormat {
+  static constexpr std::size_t Fields = 6, Numbers = 4, LabelFields = 2;
+  static bool HoldsBar(const TFields&) { return true; }
+  template <class Sink>
+  static void Label(const TFields& f, Sink& sink) {
+    sink(f.At[0]);
+    sink(" ");
+    sink(f.At[1]);
+  }
+};
+
+// Expert sampling files.
+struct TExpertFormat {
+  static constexpr std::size_t Fields = 7, Numbers = 5, LabelFields = 6;
+  static bool HoldsBar(const TFields& f) { return f.Count >= 3 && !f.At[2].empty(); }
+  template <class Sink>
+  static void Label(const TFields& f, Sink& sink) {
+    const std::string_view date = f.At[0], time = f.At[1];
+    for (const std::string_view piece :
+         {Copy(date, 5, 2), std::string_view("."), Copy(date, 7, 2), std::string_view("."), Copy(date, 3, 2),
+          std::string_view(" "), Copy(time, 1, 2), std::string_view(":"), Copy(time, 3, 2),
+          std::string_view("\r\nOpen: "), f.At[2], std::string_view("\r\nHigh: "), f.At[3],
+          std::string_view("\r\nLow: "), f.At[4], std::string_view("\r\nClose: "), f.At[5]})
+      sink(piece);
+  }
+};
+
+// What the first reading of a range found.
+struct TRangeCount {
+  std::int64_t Lines = 0;
+  std::size_t Bars = 0;
+  std::uint64_t LabelBytes = 0;
+};
+
+// Where a range's bars go: its rows of the arrays, and the lines before it.
+struct TRangeTarget {
+  std::int64_t LinesBefore = 0;
+  std::size_t FirstRow = 0;
+  std::uint64_t FirstLabelByte = 0;
+};
+
+// Runs work(0) .. work(n - 1) at once, on new threads and this one; work
+// keeps its own failures.
+template <class Work>
+void RunEach(std::size_t n, const Work& work) {
+  if (n == 0) return;
+  std::vector<std::thread> threads;
+  threads.reserve(n);
+  for (std::size_t k = 1; k < n; ++k) {
+    try {
+      threads.emplace_back(work, k);
+    } catch (const std::system_error&) {
+      // No thread to be had: this one does the work.
+      work(k);
+    }
+  }
+  work(0);
+  for (std::thread& t : threads) t.join();
+}
+
+template <class T>
+void PopulateRows(const classlib::TLargeArray<T>& array, std::size_t first, std::size_t count) {
+  if (array && count > 0) classlib::PopulateLarge(array.get() + first, count * sizeof(T));
 }
 
 }  // namespace
 
-std::vector<TQuoteBar> ParseQuoteCsv(std::string_view text, const std::string& fileName) {
-  std::vector<TQuoteBar> bars;
-  ForEachLine(text, fileName, [&](const CsvLine& line) {
-    line.Need(6);
-    TQuoteBar bar;
-    bar.Open = line.Number(2);
-    bar.High = line.Number(3);
-    bar.Low = line.Number(4);
-    bar.Close = line.Number(5);
-    bar.Label = line.Field(0) + " " + line.Field(1);
-    bars.push_back(std::move(bar));
-  });
-  return bars;
+class TQuoteCsvReader {
+ public:
+  static TQuoteColumns Quotes(const TTextSource& source, const std::string& fileName, const std::stop_token& stop) {
+    TQuoteColumns bars;
+    if (!Read<TQuoteFormat>(source, fileName, stop, bars, nullptr)) return {};
+    return bars;
+  }
+
+  static TExpertSampling Expert(const TTextSource& source, const std::string& fileName, const std::stop_token& stop) {
+    TExpertSampling sampling;
+    if (!Read<TExpertFormat>(source, fileName, stop, sampling.Bars, &sampling.FResponse)) return {};
+    return sampling;
+  }
+
+ private:
+  template <class Format>
+  static bool Read(const TTextSource& source, const std::string& fileName, const std::stop_token& stop,
+                   TQuoteColumns& bars, classlib::TLargeArray<double>* response) {
+    const auto parts = static_cast<int>(
+        std::clamp<std::int64_t>(source.Size / BytesPerThread, 1, std::min(UsableCores(), MaxThreads)));
+    const std::vector<TLineRange> ranges = SplitAtLines(source, parts);
+    const std::size_t n = ranges.size();
+    // Each range has a stop of its own: a refused line ends the reading of
+    // the ranges after it, whose bars nobody will see.
+    std::vector<std::stop_source> stops(n);
+    const std::stop_callback forward(stop, [&stops] {
+      for (std::stop_source& s : stops) s.request_stop();
+    });
+    std::vector<std::exception_ptr> failures(n);
+
+    // First the lines, bars and label bytes of each range, so that every
+    // array is made once at its size and each range writes its own rows.
+    std::vector<TRangeCount> counts(n);
+    RunEach(n, [&](std::size_t k) {
+      try {
+        counts[k] = Count<Format>(source, ranges[k], stops[k].get_token());
+      } catch (...) {
+        failures[k] = std::current_exception();
+      }
+    });
+    for (const std::exception_ptr& failure : failures)
+      if (failure) std::rethrow_exception(failure);
+    if (stop.stop_requested()) return false;
+
+    std::vector<TRangeTarget> targets(n);
+    TRangeTarget total;
+    for (std::size_t k = 0; k < n; ++k) {
+      targets[k] = total;
+      total.LinesBefore += counts[k].Lines;
+      total.FirstRow += counts[k].Bars;
+      total.FirstLabelByte += counts[k].LabelBytes;
+    }
+    const std::size_t rows = total.FirstRow;
+    for (auto* column : {&bars.FOpen, &bars.FHigh, &bars.FLow, &bars.FClose})
+      *column = classlib::MakeLargeArray<double>(rows);
+    if (response != nullptr) *response = classlib::MakeLargeArray<double>(rows);
+    bars.FLabelEnds = classlib::MakeLargeArray<std::uint64_t>(rows);
+    bars.FLabelText = classlib::MakeLargeArray<char>(static_cast<std::size_t>(total.FirstLabelByte));
+
+    RunEach(n, [&](std::size_t k) {
+      try {
+        Fill<Format>(source, fileName, ranges[k], stops[k].get_token(), counts[k], targets[k], bars, response);
+      } catch (...) {
+        failures[k] = std::current_exception();
+        for (std::size_t later = k + 1; later < n; ++later) stops[later].request_stop();
+      }
+    });
+    for (const std::exception_ptr& failure : failures)
+      if (failure) std::rethrow_exception(failure);
+    if (stop.stop_requested()) return false;
+    bars.FCount = rows;
+    return true;
+  }
+
+  template <class Format>
+  static TRangeCount Count(const TTextSource& source, TLineRange range, std::stop_token stop) {
+    TRangeCount count;
+    TRangeLines lines(source, range, std::move(stop));
+    std::string_view line;
+    while (lines.Next(line)) {
+      ++count.Lines;
+      line = TrimLine(line);
+      if (line.empty()) continue;
+      const TFields fields = SplitFields(line, Format::LabelFields);
+      if (!Format::HoldsBar(fields)) continue;
+      ++count.Bars;
+      TLabelLength length;
+      Format::Label(fields, length);
+      count.LabelBytes += length.Bytes;
+    }
+    return count;
+  }
+
+  template <class Format>
+  static void Fill(const TTextSource& source, const std::string& fileName, TLineRange range, std::stop_token stop,
+                   const TRangeCount& count, const TRangeTarget& target, TQuoteColumns& bars,
+                   classlib::TLargeArray<double>* response) {
+    // Each range faults in its own part of the arrays, all ranges at once.
+    const std::size_t first = target.FirstRow;
+    for (const auto* column : {&bars.FOpen, &bars.FHigh, &bars.FLow, &bars.FClose, response})
+      if (column != nullptr) PopulateRows(*column, first, count.Bars);
+    PopulateRows(bars.FLabelEnds, first, count.Bars);
+    PopulateRows(bars.FLabelText, static_cast<std::size_t>(target.FirstLabelByte),
+                 static_cast<std::size_t>(count.LabelBytes));
+
+    std::int64_t number = target.LinesBefore;
+    std::string error;
+    const auto fail = [&](const std::string& what) {
+      throw EWorkbenchFile(fileName, FileLineErrorText(fileName, number, what));
+    };
+    const auto changed = [&] {
+      throw EWorkbenchFile(fileName, FileErrorText(fileName, msgCsvChangedWhileRead));
+    };
+    std::array<double*, Format::Numbers> columns{};
+    columns[0] = bars.FOpen.get();
+    columns[1] = bars.FHigh.get();
+    columns[2] = bars.FLow.get();
+    columns[3] = bars.FClose.get();
+    if constexpr (Format::Numbers > 4) columns[4] = response->get();
+    char* const text = bars.FLabelText.get();
+    std::uint64_t labelAt = target.FirstLabelByte;
+    const std::uint64_t labelEnd = labelAt + count.LabelBytes;
+    std::size_t row = first;
+    const std::size_t rowEnd = first + count.Bars;
+
+    TRangeLines lines(source, range, std::move(stop));
+    std::string_view line;
+    while (lines.Next(line)) {
+      ++number;
+      line = TrimLine(line);
+      if (line.empty()) continue;
+      const TFields fields = SplitFields(line, Format::Fields);
+      if (!Format::HoldsBar(fields)) continue;
+      if (fields.Count < Format::Fields)
+        fail(std::string(msgCsvTooFewFields) + " (" + std::to_string(fields.Count) + " из " +
+             std::to_string(Format::Fields) + ")");
+      std::array<double, Format::Numbers> values{};
+      for (std::size_t j = 0; j < Format::Numbers; ++j)
+        if (!NumberOf(fields.At[2 + j], values[j], error)) fail(error);
+      TLabelLength length;
+      Format::Label(fields, length);
+      if (row == rowEnd || length.Bytes > labelEnd - labelAt) changed();
+      TLabelWriter writer{text + labelAt};
+      Format::Label(fields, writer);
+      labelAt += length.Bytes;
+      for (std::size_t j = 0; j < Format::Numbers; ++j) columns[j][row] = values[j];
+      bars.FLabelEnds[row] = labelAt;
+      ++row;
+    }
+    if (!lines.Stopped() && (row != rowEnd || labelAt != labelEnd)) changed();
+  }
+};
+
+namespace {
+
+// Reads an open file in place of a text.
+template <class Read>
+auto WithFile(const std::string& fileName, Read read) {
+  classlib::TFileStream file(fileName, classlib::fmOpenRead | classlib::fmShareDenyNone);
+  const std::int64_t size = file.Size();
+  if (size > QuoteCsvMaxSize)
+    throw EWorkbenchFile(fileName, FileErrorText(fileName, std::string(msgFileTooLarge) + " (" +
+                                                               classlib::IntToStr(size) + " байт)"));
+  TTextSource source;
+  source.Handle = file.Handle();
+  source.Size = size;
+  return read(source);
 }
 
-std::vector<TQuoteBar> ReadQuoteCsv(const std::string& fileName) {
-  return ParseQuoteCsv(ReadWholeFile(fileName, QuoteCsvMaxSize), fileName);
+}  // namespace
+
+TQuoteColumns ParseQuoteCsv(std::string_view text, const std::string& fileName, std::stop_token stop) {
+  return TQuoteCsvReader::Quotes(TTextSource::InMemory(text), fileName, stop);
 }
 
-TExpertSampling ParseExpertSampling(std::string_view text, const std::string& fileName) {
-  TExpertSampling sampling;
-  ForEachLine(text, fileName, [&](const CsvLine& line) {
-    if (line.Count() < 3 || line.Field(2).empty()) return;
-    line.Need(7);
-    TQuoteBar bar;
-    bar.Open = line.Number(2);
-    bar.High = line.Number(3);
-    bar.Low = line.Number(4);
-    bar.Close = line.Number(5);
-    const double response = line.Number(6);
-    const std::string& date = line.Field(0);
-    const std::string& time = line.Field(1);
-    bar.Label = Copy(date, 5, 2) + "." + Copy(date, 7, 2) + "." + Copy(date, 3, 2) + " " + Copy(time, 1, 2) + ":" +
-                Copy(time, 3, 2) + "\r\nOpen: " + line.Field(2) + "\r\nHigh: " + line.Field(3) +
-                "\r\nLow: " + line.Field(4) + "\r\nClose: " + line.Field(5);
-    sampling.Bars.push_back(std::move(bar));
-    sampling.Response.push_back(response);
-  });
-  return sampling;
+TQuoteColumns ReadQuoteCsv(const std::string& fileName, std::stop_token stop) {
+  return WithFile(fileName,
+                  [&](const TTextSource& source) { return TQuoteCsvReader::Quotes(source, fileName, stop); });
 }
 
-TExpertSampling ReadExpertSampling(const std::string& fileName) {
-  return ParseExpertSampling(ReadWholeFile(fileName, QuoteCsvMaxSize), fileName);
+TExpertSampling ParseExpertSampling(std::string_view text, const std::string& fileName, std::stop_token stop) {
+  return TQuoteCsvReader::Expert(TTextSource::InMemory(text), fileName, stop);
+}
+
+TExpertSampling ReadExpertSampling(const std::string& fileName, std::stop_token stop) {
+  return WithFile(fileName,
+                  [&](const TTextSource& source) { return TQuoteCsvReader::Expert(source, fileName, stop); });
 }
 
 }  // namespace workbench

@@ -96,21 +96,24 @@ void SetSyntheticBars(TPriceChart& chart, TPriceBarList bars, classlib::TDateTim
   ViewAtEnd(chart, 1, SyntheticBarCount - 1, SyntheticBarCount - 1);
 }
 
-void SetQuoteBars(TPriceChart& chart, const std::vector<TQuoteBar>& quotes) {
-  TPriceBarList bars;
-  auto labels = std::make_shared<std::vector<std::string>>();
-  bars.reserve(quotes.size());
-  labels->reserve(quotes.size());
-  for (std::size_t n = 0; n < quotes.size(); ++n) {
-    const TQuoteBar& q = quotes[n];
-    bars.push_back({static_cast<double>(n + 1), q.Open, q.High, q.Low, q.Close});
-    labels->push_back(q.Label);
-  }
-  chart.Bars = std::move(bars);
-  chart.Labeler = [labels = std::shared_ptr<const std::vector<std::string>>(std::move(labels))](
-                      std::size_t index, const TPriceBar&) { return (*labels)[index]; };
-  const int count = static_cast<int>(quotes.size());
-  ViewAtEnd(chart, 0, count, count);
+void SetQuoteBars(TPriceChart& chart, TQuoteColumns quotes) {
+  // The file's columns are the candles' own, beside the positions made here.
+  struct TQuoteCandles {
+    TQuoteColumns Quotes;
+    classlib::TLargeArray<double> X;
+  };
+  const std::size_t count = quotes.size();
+  auto candles = std::make_shared<TQuoteCandles>(
+      TQuoteCandles{std::move(quotes), classlib::MakeLargeArray<double>(count)});
+  double* x = candles->X.get();
+  classlib::PopulateLarge(x, count * sizeof(double));
+  for (std::size_t n = 0; n < count; ++n) x[n] = static_cast<double>(n + 1);
+  const TQuoteColumns& q = candles->Quotes;
+  const TPriceSpans spans{{x, count}, q.Open(), q.High(), q.Low(), q.Close()};
+  chart.Bars = TPriceBars(candles, spans);
+  chart.Labeler = [candles = std::shared_ptr<const TQuoteCandles>(std::move(candles))](
+                      std::size_t index, const TPriceBar&) { return std::string(candles->Quotes.Label(index)); };
+  ViewAtEnd(chart, 0, static_cast<int>(count), static_cast<int>(count));
 }
 
 void SetHistoryBars(TPriceChart& chart, const THistory& history) {

@@ -60,7 +60,7 @@ std::string SyntheticBarLabel(classlib::TDateTime today, std::size_t index, cons
 // 0 .. its last index, sharing the history's candles when its reader made
 // them. The view ends at the last bar.
 void SetSyntheticBars(TPriceChart& chart, TPriceBarList bars, classlib::TDateTime today);
-void SetQuoteBars(TPriceChart& chart, const std::vector<TQuoteBar>& quotes);
+void SetQuoteBars(TPriceChart& chart, TQuoteColumns quotes);
 void SetHistoryBars(TPriceChart& chart, const THistory& history);
 // The label of candle `index`, empty when there is no such candle or the
 // candles have no labels.

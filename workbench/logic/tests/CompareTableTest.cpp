@@ -162,25 +162,28 @@ TEST(CompareTable, AFilterWhoseDesignFailsLeavesTheRowAsItWas) {
 
 TEST(CompareTable, AnExpertSamplingFileFillsOneImportResponseRow) {
   TCompareTable table = TwoRows();
-  TExpertSampling sampling;
-  for (int b = 0; b < 4; ++b) sampling.Bars.push_back({"", 1.0 + b, 2.0 + b, 0.5 + b, 1.5 + b});
-  sampling.Response = {0.1, 0.2, 0.3, 0.4};
+  const auto sampling = [](const std::string& responses) {
+    std::string text;
+    for (int b = 0; b < 4; ++b)
+      text += "d,t," + std::to_string(1 + b) + "," + std::to_string(2 + b) + "," + std::to_string(b) + ".5," +
+              std::to_string(1 + b) + ".5," + responses.substr(4 * b, 3) + "\n";
+    return ParseExpertSampling(text, "/data/expert.csv");
+  };
   TRowPoints points;
-  EXPECT_EQ(table.TakeExpertSampling(sampling, "/data/expert.csv", points), 2);
+  EXPECT_EQ(table.TakeExpertSampling(sampling("0.1 0.2 0.3 0.4"), "/data/expert.csv", points), 2);
   ASSERT_EQ(table.Count(), 3);
   EXPECT_EQ(table.Row(2).Kind, rkImportResponse);
   EXPECT_EQ(table.Row(2).Name.Str(), "expert.csv");
-  EXPECT_TRUE(std::ranges::equal(table.Row(2).Output, sampling.Response));
+  EXPECT_TRUE(std::ranges::equal(table.Row(2).Output, std::vector<double>{0.1, 0.2, 0.3, 0.4}));
   EXPECT_EQ(points, (TRowPoints{{1, 0.1}, {2, 0.2}, {3, 0.3}, {4, 0.4}}));
   ASSERT_EQ(table.Candles().Bars.size(), 4u);
   EXPECT_EQ(table.Candles().Bars[3].Close, 4.5);
 
   // A second file replaces the response of the same row.
-  sampling.Response = {0.5, 0.6, 0.7, 0.8};
-  EXPECT_EQ(table.TakeExpertSampling(sampling, "/data/other.csv", points), 2);
+  EXPECT_EQ(table.TakeExpertSampling(sampling("0.5 0.6 0.7 0.8"), "/data/other.csv", points), 2);
   EXPECT_EQ(table.Count(), 3);
   EXPECT_EQ(table.Row(2).Name.Str(), "expert.csv");
-  EXPECT_TRUE(std::ranges::equal(table.Row(2).Output, sampling.Response));
+  EXPECT_TRUE(std::ranges::equal(table.Row(2).Output, std::vector<double>{0.5, 0.6, 0.7, 0.8}));
 }
 
 TEST(CompareTable, WhatASearchReads) {

@@ -77,10 +77,13 @@ TEST(GeneratorPreview, FiftyOneCoefficientsOverSyntheticCandles) {
 }
 
 TEST(GeneratorPreview, CsvBarsEndOnePastTheLastCandleAndAreNeverReadPastIt) {
-  std::vector<TQuoteBar> quotes(30);
-  for (int n = 0; n < 30; ++n) quotes[n] = {"d t", 1.0 + n, 2.0 + n, 0.5 + n, 1.5 + n};
+  std::string quotes;
+  for (int n = 0; n < 30; ++n)
+    quotes += "d,t," + std::to_string(1 + n) + "," + std::to_string(2 + n) + "," + std::to_string(n) + ".5," +
+              std::to_string(1 + n) + ".5\n";
   TPriceChart chart;
-  SetQuoteBars(chart, quotes);
+  SetQuoteBars(chart, ParseQuoteCsv(quotes, "q.csv"));
+  EXPECT_EQ(chart.Bars[29].Low, 29.5);
   EXPECT_EQ(chart.Bars[0].X, 1);
   EXPECT_EQ(chart.Bars[29].X, 30);
   EXPECT_EQ(BarLabel(chart, 0), "d t");
@@ -176,8 +179,7 @@ TEST(GeneratorPreview, ViewMovesWithinTheBars) {
 
 TEST(GeneratorPreview, RangesInViewLeaveZerosOut) {
   TPriceChart chart;
-  std::vector<TQuoteBar> quotes = {{"", 5, 6, 4, 5}, {"", 5, 9, 0, 5}, {"", 5, 7, 3, 5}, {"", 5, 20, 1, 5}};
-  SetQuoteBars(chart, quotes);  // X = 1 .. 4
+  SetQuoteBars(chart, ParseQuoteCsv(",,5,6,4,5\n,,5,9,0,5\n,,5,7,3,5\n,,5,20,1,5\n", "q.csv"));  // X = 1 .. 4
   chart.ViewStart = 1;
   chart.ViewEnd = 2;  // the bottom axis shows [1, 3]: bars 0 .. 2
   EXPECT_EQ(BarsInView(chart), (std::pair<int, int>{0, 3}));
