@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 
 #include "workbench/logic/Classes_Remez.h"
@@ -47,8 +48,14 @@ inline constexpr const char* msgHistoryPartialBar = "неполный после
 // file is not read again when it is the one known was read from, unchanged
 // since (SourceUnchanged), and otherwise compared with known through one
 // buffer of a few hundred KiB, up to the first block that differs.
+// A stop asked on stop ends the read within a block of bars, history as it
+// was, with nothing told; with sizeAsked the question about a large file has
+// been asked already (ConfirmLargeHistoryFile).
 bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THistory& history,
-                     const THistory* known = nullptr);
+                     const THistory* known = nullptr, std::stop_token stop = {}, bool sizeAsked = false);
+// The question about a file above 128 MiB, when fileName is one: whether the
+// user goes on. True for a file that cannot be measured: reading it tells.
+bool ConfirmLargeHistoryFile(const std::string& fileName, TUserMessages& messages);
 // The same into the process-wide History.
 bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages);
 
