@@ -1,7 +1,7 @@
 // The repeating speed button and the up/down pair.
 //
 // Tested by: analysis_ui/tests/MtxFloatEditTest.cpp,
-// workbench/forms/tests/BackgroundStepTest.cpp (held across a step)
+// workbench/forms/tests/StepInputTableTest.cpp (held during a step)
 #include "analysis_ui/controls/SpinButtons.h"
 
 #include <algorithm>
@@ -15,8 +15,6 @@
 #include <QTimer>
 
 #include "platform/ui/Guarded.h"
-#include "platform/ui/HeldInput.h"
-#include "platform/ui/PressCancel.h"
 
 namespace analysis_ui {
 
@@ -73,19 +71,6 @@ void TTimerSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
   if (FRepeatTimer != nullptr) FRepeatTimer->stop();
 }
 
-bool TTimerSpeedButton::event(QEvent* event) {
-  // A press cut short, or held while another program took the focus: the
-  // button comes up without a click and repeats no further.
-  if (const ui::TPressCancelEvent* cut = ui::TPressCancelEvent::Of(*event)) {
-    if (cut->Button() == Qt::LeftButton) FHeldByMouse = false;
-    if (FRepeatTimer != nullptr) FRepeatTimer->stop();
-    ui::LetGoOffItself(*this, cut->Button());
-    event->accept();
-    return true;
-  }
-  return QAbstractButton::event(event);
-}
-
 void TTimerSpeedButton::hideEvent(QHideEvent* event) {
   FHeldByMouse = false;
   if (FRepeatTimer != nullptr) FRepeatTimer->stop();
@@ -107,17 +92,6 @@ void TTimerSpeedButton::TimerExpired() {
   if (FRepeatTimer != nullptr) FRepeatTimer->setInterval(100);
   // Dragged off the button, it is no longer down: no step until it is back.
   if (!isDown() || !FHeldByMouse || !OnClick) return;
-  // The repeat is the user's input: while a long step holds the input or a
-  // question blocks the window it waits, and goes on once the input held has
-  // reached the windows, so that a release among it ends the repeat before
-  // another step.
-  const auto resume = [this] {
-    if (FRepeatTimer != nullptr && isDown() && FHeldByMouse) FRepeatTimer->start();
-  };
-  if (ui::RepeatWaits(*this, resume)) {
-    if (FRepeatTimer != nullptr) FRepeatTimer->stop();
-    return;
-  }
   try {
     OnClick();
   } catch (...) {

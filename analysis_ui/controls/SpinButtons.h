@@ -41,11 +41,9 @@ class TTimerSpeedButton : public QAbstractButton {
 
   // operations
   // One tick of the repeat timer: from now on every 100 ms; clicks while the
-  // mouse holds the button down, no long step holds the input and no modal
-  // window blocks the button's. While one does, the repeat stops and starts
-  // again once the input held has reached the windows (ui::RepeatWaits), if
-  // the button is still down. A failure
-  // of the click stops the repeat and goes to the failure handler.
+  // mouse holds the button down, as Qt's own repeating buttons do, step or no
+  // step. A failure of the click stops the repeat and goes to the failure
+  // handler.
   void TimerExpired();
 
   // overrides
@@ -54,9 +52,6 @@ class TTimerSpeedButton : public QAbstractButton {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  // A press cut short (ui::TPressCancelEvent) lets the button up with no
-  // click and ends the repeat.
-  bool event(QEvent* event) override;
   // Hidden while held, the button takes no release: it comes up and the
   // repeat ends, so that shown again it does not step by itself.
   void hideEvent(QHideEvent* event) override;

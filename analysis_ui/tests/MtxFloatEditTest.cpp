@@ -22,9 +22,7 @@
 #include "analysis_ui/controls/MtxComCtrls.h"
 #include "analysis_ui/controls/MtxStepEditForm.h"
 #include "platform/classlib/WarningSink.h"
-#include "platform/ui/HeldInput.h"
 #include "platform/ui/RegistryStore.h"
-#include "platform/ui/testing/QueuedInput.h"
 #include "platform/ui/testing/WindowTest.h"
 
 namespace analysis_ui {
@@ -52,11 +50,6 @@ class MtxFloatEdit : public ui::TWindowTest {
   }
   // Moves the focus on to the other field, as Tab does.
   void Leave() { FOther->setFocus(Qt::TabFocusReason); }
-  // Processes events until done holds, at most 5 s; whether it held.
-  static bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(5);
-    return done();
-  }
   void Type(const QString& keys) { QTest::keyClicks(FEdit, keys); }
   // Ctrl + double-click, as a user opens the step editor.
   void CtrlDoubleClick(TMtxFloatEdit& edit) {
@@ -445,58 +438,6 @@ TEST_F(MtxFloatEdit, AButtonHeldDownRepeatsFirstAfter400ThenEvery100Ms) {
   // The down button steps down.
   QTest::mouseClick(edit.Buttons()->DownButton(), Qt::LeftButton);
   EXPECT_EQ(edit.Value(), "2.00");
-}
-
-// A long step holds the user's input, the repeat of a held button with it:
-// it stops, and goes on from the event loop once the input held has reached
-// the windows, the button still down.
-TEST_F(MtxFloatEdit, AHeldButtonWaitsWhileALongStepHoldsTheInput) {
-  TMtxFloatEdit& edit = ShownEdit();
-  edit.SetIncrement("1");
-  TTimerSpeedButton* up = edit.Buttons()->UpButton();
-  QTest::mousePress(up, Qt::LeftButton);
-  {
-    const ui::TInputHold step;
-    up->TimerExpired();
-    up->TimerExpired();
-    EXPECT_EQ(edit.Value(), "0.00");
-    EXPECT_FALSE(up->RepeatTimer()->isActive());
-  }
-  EXPECT_FALSE(up->RepeatTimer()->isActive());
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(up->RepeatTimer()->isActive());
-  EXPECT_EQ(up->RepeatTimer()->interval(), 100);
-  up->TimerExpired();
-  EXPECT_EQ(edit.Value(), "1.00");
-  QTest::mouseRelease(up, Qt::LeftButton);
-  EXPECT_EQ(edit.Value(), "2.00");
-}
-
-// Let go while a long step holds the input, the button steps no more than
-// its release's click, even when the repeat is due as the step ends (the
-// window's work after a step over a long history outlasts the repeat): the
-// release goes first.
-TEST_F(MtxFloatEdit, AButtonLetGoDuringALongStepStepsOnlyByItsRelease) {
-  TMtxFloatEdit& edit = ShownEdit();
-  edit.SetIncrement("1");
-  TTimerSpeedButton* up = edit.Buttons()->UpButton();
-  QWindow* window = up->window()->windowHandle();
-  const QPoint at = up->mapTo(up->window(), up->rect().center());
-  QCursor::setPos(window->mapToGlobal(at));
-  ui::QueuePress(window, at);
-  ASSERT_TRUE(WaitFor([&] { return up->isDown(); }));
-  up->TimerExpired();
-  EXPECT_EQ(edit.Value(), "1.00");
-  {
-    const ui::TInputHold step;
-    up->TimerExpired();
-    ui::QueueRelease(window, at);
-    QTest::qSleep(150);
-  }
-  EXPECT_TRUE(WaitFor([&] { return !up->isDown(); }));
-  QTest::qWait(250);
-  EXPECT_EQ(edit.Value(), "2.00");
-  EXPECT_FALSE(up->RepeatTimer()->isActive());
 }
 
 TEST_F(MtxFloatEdit, AFailingRepeatStopsAndIsReported) {

@@ -15,7 +15,6 @@
 #include <exception>
 
 #include "chart/canvas/KivCanvasQt.h"
-#include "platform/ui/PressCancel.h"
 #include "chart/canvas/KivGraphics.h"
 
 namespace chart {
@@ -182,14 +181,6 @@ void TKivPanelWidget::Mouse(QMouseEvent* event, TKivMouseEventKind kind, bool do
     }
   });
   event->accept();
-}
-
-bool TKivPanelWidget::event(QEvent* event) {
-  const ui::TPressCancelEvent* cut = ui::TPressCancelEvent::Of(*event);
-  if (cut == nullptr || cut->Cause() != ui::TPressCancelEvent::pcPointerTaken) return QWidget::event(event);
-  Guard([&] { FPanel.MouseCancel(ButtonOf(cut->Button())); });
-  event->accept();
-  return true;
 }
 
 void TKivPanelWidget::mousePressEvent(QMouseEvent* event) { Mouse(event, meDown, false); }

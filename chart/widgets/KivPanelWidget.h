@@ -58,10 +58,6 @@ class TKivPanelWidget : public QWidget, public IKivPanelHost {
   std::function<void(const std::string& message)> OnError;
 
  protected:
-  // A press cut short (ui::TPressCancelEvent, its pointer taken) goes to the
-  // panel as its cancel (MouseCancel). Another program's taking the focus
-  // does not end a drag: the window system still sends its release.
-  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -1,66 +1,89 @@
 // The long steps of the windows (reading a history of millions of bars,
-// computing a line or a spectrum over it) run on a worker thread, so that the
-// window goes on painting and answering while they run.
+// computing a line or a spectrum over it). A step is a task: its work runs on
+// a worker and what follows it runs on the GUI thread once the work has
+// ended, from the event loop. Starting a step returns at once; the window
+// answers every input as Qt gives it meanwhile.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <stop_token>
 #include <string>
 
 #include "workbench/logic/UserMessages.h"
 
+class QAction;
 class QObject;
 class QWidget;
 
+namespace ui {
+class TUserDialogs;
+}
+
 namespace workbench {
 
-// Runs work on a worker thread and returns once it has ended. Meanwhile the
-// GUI thread goes on with everything but the user's input (painting, timers,
-// what the system asks of the windows, such as the clipboard they own): the
-// input waits until the step has ended, so a second command runs after it,
-// never beside it (platform/ui/HeldInput.h: a held spin arrow waits too). The
-// wait cursor shows for the whole step and a busy bar over `window` once the
-// step has run for a second. A question or message of the step goes through
-// `messages` on the GUI thread, with the normal cursor, and the worker waits
-// for the answer; the input typed before it waits on, and neither reaches
-// nor answers the question, nor a message shown after the step (its
-// failure's): it goes where it was aimed once that is answered. An exception
-// of work is raised here.
-// What the GUI thread runs during a step and would start another one (a
-// thread's report, a parameter window's change) waits for it through
-// RunAfterSteps; a step asked for all the same waits for the running step's
-// work before its own starts, so no two workers run at once.
-// work reads nothing that the GUI thread changes while it runs and touches no
-// widget: the caller hands it copies and takes its results after it.
+// The work of a step, on a worker. It reads nothing the GUI thread changes
+// and touches no widget: the caller hands it copies (or memory only the
+// step's window changes, and only in its turn). It checks stop at least every
+// 50 ms of work and returns early once a stop is asked. What it tells through
+// messages is shown after the work, before what follows it; a question asked
+// there is answered Cancel (a step asks its questions before it starts).
+using TStepWork = std::function<void(std::stop_token stop, TUserMessages& messages)>;
+
+// Starts a step of window's: work on a worker, then `then` on the GUI thread
+// (with window as its context: nothing once window has gone). Returns at
+// once. Steps run one at a time, in the order asked: a step asked while
+// another runs waits for it; one asked by what follows a step (or by a
+// command in its turn) runs next, before what waited already, so that a
+// command's steps run together. What the work told and its failure are shown
+// through dialogs, and after a failure `then` does not run; nor after a
+// cancel. A failure of `then` goes to dialogs' failure handler. While the work runs
+// the program shows the busy cursor, and window a progress bar with a
+// "Отмена" button (Escape too) from the step's first 0.3 s until its last
+// step has ended.
 // With onWorker false (a step over few bars), work runs at once on the GUI
-// thread under the wait cursor.
-// With first, the step runs it on the GUI thread before the work: from the
-// step's own event loop, once the timers already due have run (a window made
-// just now paints there, apart from its making), and the worker starts after
-// it (the paint has the core to itself rather than sharing it with the work).
-// A failure of first is raised here and the work does not run.
-void RunStep(QWidget& window, TUserMessages& messages, const std::function<void(TUserMessages& messages)>& work,
-             bool onWorker = true, const std::function<void()>& first = {});
+// thread: a thread would cost more than it saves. A step given a key that
+// waits its turn is dropped when another of window's with the same key is
+// asked for meanwhile: the last asked runs, once. ended runs on the GUI
+// thread once the step is over, whatever its end (done, failed or
+// cancelled), before what follows it, while window lives.
+void StartStep(QWidget& window, ui::TUserDialogs& dialogs, TStepWork work, std::function<void()> then,
+               bool onWorker = true, std::string key = {}, std::function<void()> ended = {});
+
+// Runs action now when no step runs or waits; otherwise in its turn, after
+// the steps asked before it, once owner still lives. Asked again for the same
+// owner and key meanwhile, only the last one runs. A failure of an action
+// that waited goes to the failure handler; one that ran at once reaches the
+// caller. For a command or an edit that changes what a step reads or that
+// reads what a step makes.
+void RunAfterSteps(QObject& owner, const std::string& key, std::function<void()> action);
+
+// Binds a window's command to action so that it runs in its turn
+// (RunAfterSteps, keyed by the action: triggered again while it waits, it
+// runs once); a failure goes to dialogs' failure handler.
+void BindStepCommand(ui::TUserDialogs& dialogs, QAction& action, QObject& owner, std::function<void()> command);
+
+// Whether a step runs or waits now.
+bool StepRunning();
+
+// Cancels window's steps: the running one is asked to stop, and neither it
+// nor those waiting reach the screen. With wait, returns once a worker of
+// window's has ended (the window is about to free what it reads).
+void CancelSteps(QWidget& window, bool wait = false);
+// Cancels every step, waiting for the worker: the program ends.
+void CancelAllSteps();
 
 // From this many bars on, a step over a history runs on a worker: below it
 // the step takes a few milliseconds and a thread would cost more than it saves.
 inline constexpr std::size_t LongStepBars = 200000;
 inline bool IsLongStep(std::size_t bars) { return bars >= LongStepBars; }
 
-// Whether a step runs now (on the GUI thread: one of this thread's steps).
-bool StepRunning();
-
-// Runs action now when no step runs. Asked while one runs (by a timer, a
-// thread's report or a window that changes something a worker reads), it
-// waits for the steps to end and runs from the event loop after them, once
-// owner still lives; asked again for the same owner and key meanwhile, only
-// the last one runs. A failure of an action that waited goes to the failure
-// handler; one that ran at once reaches the caller.
-void RunAfterSteps(QObject& owner, const std::string& key, std::function<void()> action);
-
-// Reads a history file into the process-wide History as LoadHistoryFile does,
-// a long file on a worker. History changes on the GUI thread only, once the
-// whole file has been read; a refused file leaves it as it was.
-bool LoadHistory(QWidget& window, TUserMessages& messages, const std::string& fileName);
+// Reads a history file into the process-wide History as LoadHistoryFile
+// does, a long file on a worker, then runs loaded. The size question is asked
+// before the work starts. History changes on the GUI thread only, once the
+// whole file has been read; a refused or cancelled file leaves it as it was
+// and loaded does not run.
+void LoadHistory(QWidget& window, ui::TUserDialogs& dialogs, const std::string& fileName,
+                 std::function<void()> loaded);
 
 }  // namespace workbench

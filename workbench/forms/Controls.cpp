@@ -1,5 +1,5 @@
 // The spin edit and the radio group of the workbench's windows.
-// Tested by: tests/GeneratorInputsTest.cpp, tests/BackgroundStepTest.cpp (the arrows under a question)
+// Tested by: tests/GeneratorInputsTest.cpp, tests/StepInputTableTest.cpp (an arrow held during a step)
 #include "workbench/forms/Controls.h"
 
 #include <functional>
@@ -17,8 +17,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/HeldInput.h"
-#include "platform/ui/PressCancel.h"
 
 namespace workbench {
 
@@ -26,10 +24,7 @@ namespace {
 
 // An arrow of the spin edit: a click steps once, and held down it steps on
 // by itself, as a toolkit's auto-repeating button does (dragged off it rests,
-// and back on it waits its first delay again), except that the repeat waits
-// while a step holds the user's input or a question blocks the window
-// (ui::RepeatWaits): the user may have let go meanwhile, and the release
-// reaches the arrow only after that.
+// and back on it waits its first delay again), step or no step.
 class TSpinArrow : public QToolButton {
  public:
   TSpinArrow(QWidget* parent, std::function<void()> step)
@@ -59,17 +54,6 @@ class TSpinArrow : public QToolButton {
     if (event->button() == Qt::LeftButton) LetGo();
     QToolButton::mouseReleaseEvent(event);
   }
-  bool event(QEvent* event) override {
-    // A press cut short, or held while another program took the focus: the
-    // arrow comes up without a click and repeats no further.
-    if (const ui::TPressCancelEvent* cut = ui::TPressCancelEvent::Of(*event)) {
-      if (cut->Button() == Qt::LeftButton) LetGo();
-      ui::LetGoOffItself(*this, cut->Button());
-      event->accept();
-      return true;
-    }
-    return QToolButton::event(event);
-  }
   void hideEvent(QHideEvent* event) override {
     // A hidden button takes no release either, and the toolkit would show it
     // again still down.
@@ -92,12 +76,6 @@ class TSpinArrow : public QToolButton {
   void Repeat() {
     // Up while held (dragged off) it rests until it is back on the arrow.
     if (!isDown()) {
-      FRepeat->stop();
-      return;
-    }
-    if (ui::RepeatWaits(*this, [this] {
-          if (FHeld && isDown()) FRepeat->start(autoRepeatDelay());
-        })) {
       FRepeat->stop();
       return;
     }

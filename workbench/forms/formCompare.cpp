@@ -82,6 +82,7 @@ void TfrmCompare::ShowFirstPaint() {
 }
 
 TfrmCompare::~TfrmCompare() {
+  CancelSteps(*this, true);
   // The chart's window shows the chart: it goes first.
   delete TimeChart;
 }
@@ -183,24 +184,29 @@ QWidget* TfrmCompare::CreateChartPanel() {
 }
 
 void TfrmCompare::ConnectEvents() {
-  BindCommand(FDialogs, actFileOpen, this, &TfrmCompare::actFileOpenExecute);
-  BindCommand(FDialogs, actFileSave, this, &TfrmCompare::actFileSaveExecute);
-  BindCommand(FDialogs, actChartZoomIn, this, &TfrmCompare::actChartZoomInExecute);
-  BindCommand(FDialogs, actChartZoomOut, this, &TfrmCompare::actChartZoomOutExecute);
-  BindCommand(FDialogs, actChartRefresh, this, &TfrmCompare::actChartRefreshExecute);
-  BindCommand(FDialogs, actFilterAdd, this, &TfrmCompare::actFilterAddExecute);
-  BindCommand(FDialogs, actFilterEdit, this, &TfrmCompare::actFilterEditExecute);
-  BindCommand(FDialogs, actFilterDelete, this, &TfrmCompare::actFilterDeleteExecute);
-  BindCommand(FDialogs, actBeginCompare, this, &TfrmCompare::actBeginCompareExecute);
+  // The commands and the grid's edits change the table or read it: while a
+  // step computes rows over it they run in their turn, after it.
+  const auto bind = [this](QAction* action, void (TfrmCompare::*handler)()) {
+    BindStepCommand(FDialogs, *action, *this, [this, handler] { (this->*handler)(); });
+  };
+  bind(actFileOpen, &TfrmCompare::actFileOpenExecute);
+  bind(actFileSave, &TfrmCompare::actFileSaveExecute);
+  bind(actChartZoomIn, &TfrmCompare::actChartZoomInExecute);
+  bind(actChartZoomOut, &TfrmCompare::actChartZoomOutExecute);
+  bind(actChartRefresh, &TfrmCompare::actChartRefreshExecute);
+  bind(actFilterAdd, &TfrmCompare::actFilterAddExecute);
+  bind(actFilterEdit, &TfrmCompare::actFilterEditExecute);
+  bind(actFilterDelete, &TfrmCompare::actFilterDeleteExecute);
+  bind(actBeginCompare, &TfrmCompare::actBeginCompareExecute);
   connect(sgrGroup, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
-    if (row >= 0) Guarded(FDialogs, [this, row, column] { sgrGroupSelectCell(row + 1, column); })();
+    if (row >= 0) InTurn("select", [this, row, column] { sgrGroupSelectCell(row + 1, column); });
   });
   connect(sgrGroup, &QTableWidget::cellDoubleClicked, this,
-          [this](int row, int) { Guarded(FDialogs, [this, row] { sgrGroupDblClick(row + 1); })(); });
+          [this](int row, int) { InTurn("double click", [this, row] { sgrGroupDblClick(row + 1); }); });
   cbxColor->OnChange = [this](analysis_ui::TColorComboBox&) {
-    if (cbxColor->isVisible()) Guarded(FDialogs, [this] { cbxColorChange(); })();
+    if (cbxColor->isVisible()) InTurn("colour", [this] { cbxColorChange(); });
   };
-  connect(cbxParent, &QComboBox::activated, this, [this](int) { Guarded(FDialogs, [this] { cbxParentChange(); })(); });
+  connect(cbxParent, &QComboBox::activated, this, [this](int) { InTurn("parent", [this] { cbxParentChange(); }); });
   TimeChart->installEventFilter(this);
   cbxColor->installEventFilter(this);
   cbxParent->installEventFilter(this);
@@ -224,6 +230,8 @@ void TfrmCompare::resizeEvent(QResizeEvent* event) {
 void TfrmCompare::FormClose() {
   if (FClosed) return;
   FClosed = true;
+  // The rows' worker ends before the table is emptied under it.
+  CancelSteps(*this, true);
   FTable->ClearRows();
   for (const TMainCommand command : {mcFileSave, mcZoomIn, mcZoomOut, mcRefresh}) FMain.EnableCommand(command, false);
 }
@@ -233,17 +241,23 @@ void TfrmCompare::closeEvent(QCloseEvent* event) {
   QMdiSubWindow::closeEvent(event);
 }
 
+void TfrmCompare::InTurn(const char* key, std::function<void()> action) {
+  RunAfterSteps(*this, key, Guarded(FDialogs, std::move(action)));
+}
+
 bool TfrmCompare::eventFilter(QObject* watched, QEvent* event) {
   Guarded(FDialogs, [&] {
     if (watched == TimeChart) {
+      // The drag scrolls the table's candles: in its turn after a step.
+      const auto x = [event] { return static_cast<QMouseEvent*>(event)->position().toPoint().x(); };
       if (event->type() == QEvent::MouseButtonPress) {
-        TimeChartMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint().x());
+        InTurn("chart press", [this, at = x()] { TimeChartMouseDown(at); });
       } else if (event->type() == QEvent::MouseMove) {
-        TimeChartMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint().x());
+        InTurn("chart move", [this, at = x()] { TimeChartMouseMove(at); });
       } else if (event->type() == QEvent::MouseButtonRelease) {
-        TimeChartMouseUp();
+        InTurn("chart release", [this] { TimeChartMouseUp(); });
       } else if (event->type() == QEvent::Resize) {
-        RescaleTimeChart();
+        InTurn("chart resize", [this] { RescaleTimeChart(); });
       }
     } else if (watched == cbxColor && event->type() == QEvent::FocusOut) {
       cbxColorExit();

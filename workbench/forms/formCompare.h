@@ -130,14 +130,19 @@ class TfrmCompare : public QMdiSubWindow {
   QWidget* CreateGridPanel();
   QWidget* CreateChartPanel();
   void ConnectEvents();
+  // Runs action in its turn after the steps (RunAfterSteps, keyed), its
+  // failure shown.
+  void InTurn(const char* key, std::function<void()> action);
 
   // candles and lines
   void FillCandles();
   // The line of row r as its computation left it.
   void ShowRow(int r, TRowComputation done, const TRowPoints& points);
-  // Runs a computation of the table's rows, on a worker over a long history:
-  // the window reads nothing of the table until it has ended.
-  TRowComputation ComputeRows(const std::function<TRowComputation(TCompareTable& table)>& compute);
+  // Runs a computation of the table's rows, on a worker over a long history,
+  // then shown with its result: the window reads nothing of the table until
+  // it has ended (what does waits its turn).
+  void ComputeRows(std::function<TRowComputation(TCompareTable& table)> compute,
+                   std::function<void(TRowComputation done)> shown);
   void DrawRow(int r, const TRowPoints& points);
   void RecomputeRows(bool parentsFirst);
   chart::TFastLineSeries* EnsureRowSeries(int r);

@@ -2,6 +2,7 @@
 // coefficient import and a Source row written as MQL text.
 // Tested by: tests/CompareWindowTest.cpp
 #include <filesystem>
+#include <memory>
 
 #include <QAction>
 #include <QLabel>
@@ -49,21 +50,21 @@ void TfrmCompare::OpenFile(const std::string& fileName) {
     case cfMqlImport: ImportCoefficients(fileName); break;
     case cfHistory: OpenHistory(fileName); break;
   }
-  RebuildFilterGrid();
+  // Once, after the rows the file brought are computed.
+  InTurn("grid", [this] { RebuildFilterGrid(); });
 }
 
 void TfrmCompare::OpenHistory(const std::string& fileName) {
-  // The chart shows the candles and lines before until the rows over the
-  // new candles are all computed: never some of each.
-  const TChartUpdate update(*FChart);
   // A refused file leaves the candles and the rows as they were.
-  if (!LoadHistory(*this, FDialogs, fileName)) return;
-  SetHistoryBars(FTable->Candles(), History);
-  FillCandles();
-  SetFileLabel(QString::fromStdString(HistoryFileLabel(History)), true);
-  RescaleTimeChart();
-  RecomputeRows(true);
-  RescaleTimeChart();
+  LoadHistory(*this, FDialogs, fileName, [this] {
+    SetHistoryBars(FTable->Candles(), History);
+    FillCandles();
+    SetFileLabel(QString::fromStdString(HistoryFileLabel(History)), true);
+    RescaleTimeChart();
+    RecomputeRows(true);
+    // After the rows over the new candles, in their turn.
+    InTurn("rescale", [this] { RescaleTimeChart(); });
+  });
 }
 
 void TfrmCompare::OpenExpertSampling(const std::string& fileName) {
@@ -99,9 +100,9 @@ void TfrmCompare::ImportCoefficients(const std::string& fileName) {
   }
   row.Coefficients = chosen;
   row.Name = chosen.Name.Str();
-  TRowPoints points;
-  const TRowComputation done = ComputeRows([&](TCompareTable& table) { return table.Add(std::move(row), points); });
-  ShowRow(FTable->Count() - 1, done, points);
+  auto points = std::make_shared<TRowPoints>();
+  ComputeRows([row = std::move(row), points](TCompareTable& table) mutable { return table.Add(std::move(row), *points); },
+              [this, points](TRowComputation done) { ShowRow(FTable->Count() - 1, done, *points); });
 }
 
 void TfrmCompare::actFileSaveExecute() {

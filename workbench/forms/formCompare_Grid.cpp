@@ -2,6 +2,7 @@
 // its colour, parent and on/off editors, and adding and editing Source rows.
 // Tested by: tests/CompareWindowTest.cpp
 #include <functional>
+#include <memory>
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,21 +35,23 @@ QString FromRecord(const std::string& text) { return QString::fromStdString(clas
 
 }  // namespace
 
-TRowComputation TfrmCompare::ComputeRows(const std::function<TRowComputation(TCompareTable& table)>& compute) {
-  TRowComputation done = rcNone;
-  TCompareTable& table = *FTable;
-  // A window made just now paints first, with the core to itself.
-  const std::function<void()> first = FFirstPaintPending ? std::function<void()>([this] { ShowFirstPaint(); })
-                                                         : std::function<void()>();
-  RunStep(*this, FDialogs, [&](TUserMessages&) { done = compute(table); }, IsLongStep(table.Candles().Bars.size()),
-          first);
-  return done;
+void TfrmCompare::ComputeRows(std::function<TRowComputation(TCompareTable& table)> compute,
+                              std::function<void(TRowComputation done)> shown) {
+  // The table lives as long as the worker needs it, the window's going
+  // included (the window waits for its worker before it frees anything else).
+  auto done = std::make_shared<TRowComputation>(rcNone);
+  StartStep(
+      *this, FDialogs,
+      [table = FTable, compute = std::move(compute), done](std::stop_token, TUserMessages&) {
+        *done = compute(*table);
+      },
+      [done, shown = std::move(shown)] { shown(*done); }, IsLongStep(FTable->Candles().Bars.size()));
 }
 
 void TfrmCompare::CalculateFilterOutput(int r) {
-  TRowPoints points;
-  const TRowComputation done = ComputeRows([&](TCompareTable& table) { return table.Compute(r, points); });
-  ShowRow(r, done, points);
+  auto points = std::make_shared<TRowPoints>();
+  ComputeRows([r, points](TCompareTable& table) { return table.Compute(r, *points); },
+              [this, r, points](TRowComputation done) { ShowRow(r, done, *points); });
 }
 
 void TfrmCompare::ShowRow(int r, TRowComputation done, const TRowPoints& points) {
@@ -62,17 +65,14 @@ void TfrmCompare::RecomputeRows(bool parentsFirst) {
 }
 
 void TfrmCompare::AddRow(TCompareFilterRecord row) {
-  TRowPoints points;
-  TRowComputation done = rcNone;
-  try {
-    done = ComputeRows([&](TCompareTable& table) { return table.Add(std::move(row), points); });
-  } catch (...) {
-    RebuildFilterGrid();
-    throw;
-  }
-  ShowRow(FTable->Count() - 1, done, points);
-  sgrGroup->setCurrentCell(0, 0);
-  RebuildFilterGrid();
+  auto points = std::make_shared<TRowPoints>();
+  auto added = std::make_shared<TCompareFilterRecord>(std::move(row));
+  ComputeRows([added, points](TCompareTable& table) { return table.Add(std::move(*added), *points); },
+              [this, points](TRowComputation done) {
+                ShowRow(FTable->Count() - 1, done, *points);
+                sgrGroup->setCurrentCell(0, 0);
+                RebuildFilterGrid();
+              });
 }
 
 void TfrmCompare::RebuildFilterGrid() {
@@ -245,20 +245,19 @@ void TfrmCompare::actFilterEditExecute() {
   dialog.SetRecordIndex(r);
   dialog.LoadRecord(FTable->Row(r).Filter);
   FDialogs.ExecModal(dialog);
-  if (!dialog.Cancelled()) {
-    TRowPoints points;
-    TRowComputation done = rcNone;
-    try {
-      const TFilterRecord edited = dialog.EditedFilter();
-      done = ComputeRows([&](TCompareTable& table) { return table.ReplaceFilter(r, edited, points); });
-    } catch (...) {
-      RebuildFilterGrid();
-      throw;
-    }
-    ShowRow(r, done, points);
+  if (dialog.Cancelled()) {
+    RebuildFilterGrid();
+    sgrGroup->setCurrentCell(r, 0);
+    return;
   }
-  RebuildFilterGrid();
-  sgrGroup->setCurrentCell(r, 0);
+  auto points = std::make_shared<TRowPoints>();
+  ComputeRows([r, points, edited = dialog.EditedFilter()](
+                  TCompareTable& table) { return table.ReplaceFilter(r, edited, *points); },
+              [this, r, points](TRowComputation done) {
+                ShowRow(r, done, *points);
+                RebuildFilterGrid();
+                sgrGroup->setCurrentCell(r, 0);
+              });
 }
 
 }  // namespace workbench

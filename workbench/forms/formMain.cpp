@@ -383,12 +383,8 @@ bool TfrmMain::FormCloseQuery() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-  // A window manager's close while a long step runs would free the windows
-  // the step returns to: it is refused, as the step's input is held.
-  if (StepRunning()) {
-    event->ignore();
-    return;
-  }
+  // A close during a step ends it: nothing of it reaches the screen or a file.
+  CancelAllSteps();
   if (FClosed) {
     event->accept();
     return;

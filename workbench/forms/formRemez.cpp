@@ -1,6 +1,7 @@
 // The filter generator's controls, layout and event wiring.
 // Tested by: tests/GeneratorInputsTest.cpp, tests/GeneratorDesignTest.cpp,
 // tests/GeneratorFilesTest.cpp, tests/GeneratorScreenshotTest.cpp
+#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/formRemez.h"
 
 #include <algorithm>
@@ -305,13 +306,13 @@ void TfrmRemez::ConnectEvents() {
   On(rbPrice2, &QRadioButton::clicked, [this] { ChangePriceClick(); });
   On(chkSeparate, &QCheckBox::clicked, [this] { chkSeparateClick(); });
   On(btnCopy, &QPushButton::clicked, [this] { actChartCompare->trigger(); });
-  BindCommand(FDialogs, actFileOpen, this, &TfrmRemez::actFileOpenExecute);
-  BindCommand(FDialogs, actFileSave, this, &TfrmRemez::actFileSaveExecute);
-  BindCommand(FDialogs, actCopyToClipboard, this, &TfrmRemez::actCopyToClipboardExecute);
-  BindCommand(FDialogs, actChartRefresh, this, &TfrmRemez::actChartRefreshExecute);
+  BindStepCommand(FDialogs, *actFileOpen, *this, [this] { actFileOpenExecute(); });
+  BindStepCommand(FDialogs, *actFileSave, *this, [this] { actFileSaveExecute(); });
+  BindStepCommand(FDialogs, *actCopyToClipboard, *this, [this] { actCopyToClipboardExecute(); });
+  BindStepCommand(FDialogs, *actChartRefresh, *this, [this] { actChartRefreshExecute(); });
   BindCommand(FDialogs, actChartZoomIn, this, &TfrmRemez::actChartZoomInExecute);
   BindCommand(FDialogs, actChartZoomOut, this, &TfrmRemez::actChartZoomOutExecute);
-  BindCommand(FDialogs, actChartCompare, this, &TfrmRemez::actChartCompareExecute);
+  BindStepCommand(FDialogs, *actChartCompare, *this, [this] { actChartCompareExecute(); });
 
   for (QWidget* input : Inputs()) input->installEventFilter(this);
   TimeChart->installEventFilter(this);

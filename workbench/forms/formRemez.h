@@ -183,6 +183,8 @@ class TfrmRemez : public QMdiSubWindow, public TBandInputs, public IDesignRunRec
   void actChartCompareExecute();
   // Opens one file as the open command does after its dialog.
   void OpenFile(const std::string& fileName);
+  // The time chart's page with what was opened, its preview asked for.
+  void ShowOpenedChart();
 
   // operations
   // The main window's Save and Copy follow what the memo holds.

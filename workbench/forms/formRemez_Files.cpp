@@ -61,15 +61,6 @@ void TfrmRemez::actFileOpenExecute() {
 void TfrmRemez::OpenFile(const std::string& fileName) {
   const std::string name = std::filesystem::path(fileName).filename().string();
   const TGeneratorFileKind kind = GeneratorFileKind(name);
-  // A history's chart shows the candles and preview before until both are
-  // new; a history of millions of bars takes a moment, up to its redraw.
-  std::optional<TChartUpdate> update;
-  std::optional<TWaitCursor> wait;
-  if (kind == gfHistory) {
-    update.emplace(*FTimeChart);
-    wait.emplace(FDialogs);
-  }
-  std::optional<std::string> historyLabel;
   switch (kind) {
     case gfParameters: {
       // The whole file reads before any input changes; the values then settle
@@ -108,23 +99,27 @@ void TfrmRemez::OpenFile(const std::string& fileName) {
       break;
     }
     case gfHistory: {
-      if (LoadHistory(*this, *wait, fileName)) {
+      // A refused file leaves the chart as it was; a long one is read on a
+      // worker and the chart follows it.
+      LoadHistory(*this, FDialogs, fileName, [this] {
         SetHistoryBars(FPriceChart, History);
         FPreview = {};
         FillCandles();
-        historyLabel = HistoryFileLabel(History);
-      }
-      break;
+        ShowOpenedChart();
+        // The name goes over the new candles as they show, not over the old ones.
+        HSTLabel->setText(QString::fromStdString(HistoryFileLabel(History)));
+        HSTLabel->show();
+      });
+      return;
     }
   }
+  ShowOpenedChart();
+}
+
+void TfrmRemez::ShowOpenedChart() {
   pcMain->setCurrentWidget(tsTimeChart);
   ApplyFilterToChart();
   RedrawTimeChart();
-  // The name goes over the new candles as they show, not over the old ones.
-  if (historyLabel) {
-    HSTLabel->setText(QString::fromStdString(*historyLabel));
-    HSTLabel->show();
-  }
 }
 
 void TfrmRemez::actFileSaveExecute() {

@@ -3,6 +3,7 @@
 // Tested by: tests/GeneratorDesignTest.cpp, tests/GeneratorFilesTest.cpp
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -47,11 +48,17 @@ void TfrmRemez::ApplyFilterToChart() {
   const std::vector<double> c(coef.begin(), coef.begin() + std::clamp(FDesign.DesignCoefCount, 0,
                                                                       static_cast<int>(std::size(coef))));
   const bool midPrice = rbPrice2->isChecked();
-  TPreview preview;
-  RunStep(*this, FDialogs, [&](TUserMessages&) { preview = ComputePreview(chart, c, midPrice); },
-          IsLongStep(chart.Bars.size()));
-  FPreview = std::move(preview);
-  ShowPreviewLine();
+  auto preview = std::make_shared<TPreview>();
+  // Asked again while it waits (an edit after an edit), the preview of the
+  // last inputs runs, once.
+  StartStep(
+      *this, FDialogs,
+      [chart, c, midPrice, preview](std::stop_token, TUserMessages&) { *preview = ComputePreview(chart, c, midPrice); },
+      [this, preview] {
+        FPreview = std::move(*preview);
+        ShowPreviewLine();
+      },
+      IsLongStep(chart.Bars.size()), "preview");
 }
 
 int TfrmRemez::VisibleBarCount() const {

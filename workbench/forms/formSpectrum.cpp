@@ -104,6 +104,8 @@ TfrmSpectrum::TfrmSpectrum(IMainCommands& owner) : QMdiSubWindow(nullptr), FMain
 }
 
 TfrmSpectrum::~TfrmSpectrum() {
+  // The worker reads the analyser and the generator: it ends first.
+  CancelSteps(*this, true);
   // The main window may be going too, so nothing here reaches it: the
   // parameter window that may still be open goes without a redraw.
   FSpectrumAnalyzer->SetOnParameterUpdate(nullptr);
@@ -279,13 +281,14 @@ QWidget* TfrmSpectrum::CreatePages() {
 }
 
 void TfrmSpectrum::ConnectEvents() {
-  BindCommand(FDialogs, actFileOpen, this, &TfrmSpectrum::actFileOpenExecute);
+  BindStepCommand(FDialogs, *actFileOpen, *this, [this] { actFileOpenExecute(); });
   BindCommand(FDialogs, actChartZoomIn, this, &TfrmSpectrum::actChartZoomInExecute);
   BindCommand(FDialogs, actChartZoomOut, this, &TfrmSpectrum::actChartZoomOutExecute);
   BindCommand(FDialogs, actSpectrumParameters, this, &TfrmSpectrum::actSpectrumParametersExecute);
   for (QSlider* bar : {tbFrom, tbTo})
     connect(bar, &QSlider::valueChanged, this, [this](int) { Guarded(FDialogs, [this] { TrackBarChange(); })(); });
-  connect(btnCalc, &QPushButton::clicked, this, [this] { Guarded(FDialogs, [this] { btnCalcClick(); })(); });
+  connect(btnCalc, &QPushButton::clicked, this,
+          [this] { RunAfterSteps(*this, "calc", Guarded(FDialogs, [this] { btnCalcClick(); })); });
   TimeChart->installEventFilter(this);
 }
 
@@ -315,12 +318,13 @@ void TfrmSpectrum::actFileOpenExecute() {
 }
 
 void TfrmSpectrum::OpenFile(const std::string& fileName) {
-  // The candles before show until the new ones are in place; a history of
-  // millions of bars takes a moment.
+  // A refused file leaves the window as it was; the candles before show until
+  // the new ones are in place.
+  LoadHistory(*this, FDialogs, fileName, [this] { ShowOpenedHistory(); });
+}
+
+void TfrmSpectrum::ShowOpenedHistory() {
   const TChartUpdate update(*FTimeChart);
-  TWaitCursor wait(FDialogs);
-  // A refused file leaves the window as it was.
-  if (!LoadHistory(*this, wait, fileName)) return;
   // Nothing of the spectrum of the history before stays to be redrawn.
   ClearSpectrum();
   SetHistoryBars(FPriceChart, History);
@@ -362,8 +366,12 @@ void TfrmSpectrum::TrackBarChange() {
     tbFrom->setValue(from);
   }
   // The range's transform is planned while the user looks at it: over
-  // millions of bars its plan takes longer than the transform itself.
-  if (HasHistory()) FSpectrumAnalyzer->PlanTransformAhead(tbTo->value() - tbFrom->value() + 1);
+  // millions of bars its plan takes longer than the transform itself. The
+  // plan is the analyser's: after a step that uses it.
+  if (HasHistory())
+    RunAfterSteps(*this, "plan", [this] {
+      if (HasHistory()) FSpectrumAnalyzer->PlanTransformAhead(tbTo->value() - tbFrom->value() + 1);
+    });
   lblFrom->setText(QString::fromStdString(RangeBarLabel(FPriceChart, tbFrom->value())));
   lblTo->setText(QString::fromStdString(RangeBarLabel(FPriceChart, tbTo->value())));
 }
@@ -383,36 +391,34 @@ void TfrmSpectrum::btnCalcClick() {
   // The analyser's update transforms the closes itself: a complex spectrum
   // computed apart (CalcComplexSpectrum) would be thrown away unread, at the
   // cost of a second transform, its plan and its memory.
-  const TPriceChart chart = FPriceChart;
   sig::TSignalGenerator& generator = *FSignalGenerator;
-  try {
-    UpdateAnalyser(
-        [&] {
-          numeric::TVec& closes = generator.Data();
-          closes.Size(to - from + 1, false);
-          // Written whole next: faulted in at once.
-          classlib::PopulateLarge(closes.Values(), static_cast<std::size_t>(closes.Length()) * sizeof(double));
-          RangeCloses(chart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
-        },
-        IsLongStep(static_cast<std::size_t>(to - from + 1)));
-  } catch (...) {
-    ClearSpectrum();
-    throw;
-  }
-  FComputed = true;
-  ShowSpectrumLines();
+  UpdateAnalyser(
+      [&generator, chart = FPriceChart, from, to] {
+        numeric::TVec& closes = generator.Data();
+        closes.Size(to - from + 1, false);
+        // Written whole next: faulted in at once.
+        classlib::PopulateLarge(closes.Values(), static_cast<std::size_t>(closes.Length()) * sizeof(double));
+        RangeCloses(chart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
+      },
+      IsLongStep(static_cast<std::size_t>(to - from + 1)), [this](bool failed) {
+        if (failed) {
+          ClearSpectrum();
+          return;
+        }
+        FComputed = true;
+        ShowSpectrumLines();
+      });
 }
 
-void TfrmSpectrum::UpdateAnalyser(const std::function<void()>& prepare, bool onWorker) {
+void TfrmSpectrum::UpdateAnalyser(std::function<void()> prepare, bool onWorker, std::function<void(bool failed)> then) {
   sig::TSpectrumAnalyzer& analyzer = *FSpectrumAnalyzer;
   // An open parameter window shows the update on this thread, after it.
   const sig::TNotifyEvent display = analyzer.OnDisplayUpdate();
   analyzer.SetOnDisplayUpdate(nullptr);
-  struct TRestoreDisplay {
-    sig::TSpectrumAnalyzer& Analyzer;
-    const sig::TNotifyEvent& Display;
-    ~TRestoreDisplay() { Analyzer.SetOnDisplayUpdate(Display); }
-  } restoreDisplay{analyzer, display};
+  // The analyser's parameters are the worker's input: its parameter window
+  // takes no change until the step is over.
+  const QPointer<QWidget> editor = onWorker ? FSpectrumAnalyzerDialog->EditorForm() : nullptr;
+  if (editor) editor->setEnabled(false);
   // Over a long range the worker also writes the frequency chart's points,
   // as the chart would on being told (millions of them), for the chart to
   // read in place.
@@ -429,10 +435,13 @@ void TfrmSpectrum::UpdateAnalyser(const std::function<void()>& prepare, bool onW
     double* Y = nullptr;
     std::size_t Count = 0;
   };
-  std::shared_ptr<TPoints> points;
-  RunStep(
-      *this, FDialogs,
-      [&](TUserMessages&) {
+  struct TResult {
+    std::shared_ptr<TPoints> Points;
+    std::exception_ptr Failure;
+  };
+  auto result = std::make_shared<TResult>();
+  const auto work = [&analyzer, prepare = std::move(prepare), pointsOnWorker, result] {
+        std::shared_ptr<TPoints>& points = result->Points;
         if (prepare) prepare();
         // The charts hear of the analyser's lines on the window's thread,
         // below, and so does an open parameter window.
@@ -462,18 +471,38 @@ void TfrmSpectrum::UpdateAnalyser(const std::function<void()>& prepare, bool onW
         points->Y = points->X + length;
         points->Count = static_cast<std::size_t>(analysis_ui::WriteSeriesPoints(
             lines, points->X, points->Y, analyzer.StartFrequency(), analyzer.HzRes()));
+  };
+  StartStep(
+      *this, FDialogs,
+      [work, result](std::stop_token, TUserMessages&) {
+        // A failure leaves no spectrum: what follows clears it, then shows why.
+        try {
+          work();
+        } catch (...) {
+          result->Failure = std::current_exception();
+        }
       },
-      onWorker);
-  if (!analyzer.SuspendNotify()) {
-    if (points) {
-      const TChartUpdate update(*FSpectrumChart1);
-      SharePoints(*Series3, points, std::span<const double>(points->X, points->Count), points,
-                  std::span<const double>(points->Y, points->Count));
-    } else {
-      analyzer.NotifyListener();
-    }
-  }
-  if (display && analyzer.EditorOpen()) display(&analyzer);
+      [this, &analyzer, display, result, then = std::move(then)] {
+        if (result->Failure) {
+          then(true);
+          std::rethrow_exception(result->Failure);
+        }
+        if (!analyzer.SuspendNotify()) {
+          if (const std::shared_ptr<TPoints>& points = result->Points) {
+            const TChartUpdate update(*FSpectrumChart1);
+            SharePoints(*Series3, points, std::span<const double>(points->X, points->Count), points,
+                        std::span<const double>(points->Y, points->Count));
+          } else {
+            analyzer.NotifyListener();
+          }
+        }
+        if (display && analyzer.EditorOpen()) display(&analyzer);
+        then(false);
+      },
+      onWorker, {}, [&analyzer, display, editor] {
+        analyzer.SetOnDisplayUpdate(display);
+        if (editor) editor->setEnabled(true);
+      });
 }
 
 void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
@@ -488,8 +517,10 @@ void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
 }
 
 void TfrmSpectrum::ShowSpectrum() {
-  UpdateAnalyser(nullptr, IsLongStep(static_cast<std::size_t>(FSignalGenerator->Data().Length())));
-  ShowSpectrumLines();
+  UpdateAnalyser(nullptr, IsLongStep(static_cast<std::size_t>(FSignalGenerator->Data().Length())),
+                 [this](bool failed) {
+                   if (!failed) ShowSpectrumLines();
+                 });
 }
 
 void TfrmSpectrum::ShowSpectrumLines() {
@@ -519,7 +550,8 @@ void TfrmSpectrum::ClearSpectrum() {
 
 void TfrmSpectrum::actSpectrumParametersExecute() {
   if (!actSpectrumParameters->isEnabled()) return;
-  FSpectrumAnalyzerDialog->Execute(false, nullptr);
+  // The parameter window opens after a step that reads the analyser.
+  RunAfterSteps(*this, "parameter window", Guarded(FDialogs, [this] { FSpectrumAnalyzerDialog->Execute(false, nullptr); }));
 }
 
 void TfrmSpectrum::PlotSpectrumByPeriod() {
@@ -530,8 +562,15 @@ void TfrmSpectrum::PlotSpectrumByPeriod() {
   // Millions of lines turn into periods on a worker, which only reads the
   // frequency chart's lists; the period chart then reads the result in place.
   auto result = std::make_shared<TPeriodSpectrum>();
-  RunStep(*this, FDialogs, [&](TUserMessages&) { *result = SpectrumByPeriod(frequencies, values, decibels); },
-          IsLongStep(lines));
+  StartStep(
+      *this, FDialogs,
+      [frequencies, values, decibels, result](std::stop_token, TUserMessages&) {
+        *result = SpectrumByPeriod(frequencies, values, decibels);
+      },
+      [this, result] { ShowPeriodSpectrum(result); }, IsLongStep(lines), "periods");
+}
+
+void TfrmSpectrum::ShowPeriodSpectrum(const std::shared_ptr<TPeriodSpectrum>& result) {
   const TPeriodSpectrum& periods = *result;
   TChartUpdate update(*FSpectrumChart);
   SharePoints(*Series2, result, periods.Periods.Values(), result, periods.Values.Values());

@@ -47,6 +47,8 @@ class TSpectrumAnalyzer;
 
 namespace workbench {
 
+struct TPeriodSpectrum;
+
 // Zoom In stops at this level, one past the price chart's table (it draws
 // as level 4); Zoom Out stops at the table's first level.
 inline constexpr int SpectrumMaxZoomLevel = 6;
@@ -146,7 +148,13 @@ class TfrmSpectrum : public QMdiSubWindow {
   // Runs prepare, when given, and the analyser's update as one step, on a
   // worker when onWorker; then tells the frequency chart and an open
   // parameter window, on this thread.
-  void UpdateAnalyser(const std::function<void()>& prepare, bool onWorker);
+  // then follows it, told whether the step failed (its failure is shown
+  // after then).
+  void UpdateAnalyser(std::function<void()> prepare, bool onWorker, std::function<void(bool failed)> then);
+  // The opened history (History) on the time chart, its range on the bars.
+  void ShowOpenedHistory();
+  // The spectrum against the period, as a step computed it.
+  void ShowPeriodSpectrum(const std::shared_ptr<TPeriodSpectrum>& result);
   // The analyser's lines as they stand, drawn against the period.
   void ShowSpectrumLines();
   // Empties both spectrum charts and forgets the closes they were computed

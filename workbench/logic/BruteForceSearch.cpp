@@ -318,8 +318,12 @@ std::string SearchDurationText(double days) {
 
 std::string SearchProgressText(std::int64_t done, std::int64_t count, std::int64_t elapsedMs) {
   const double elapsed = static_cast<double>(elapsedMs) / 86400000.0;
+  // A rate measured over one combination in a fraction of a second says
+  // little of the rest: the estimate waits for a second of work or a
+  // hundredth of the combinations.
+  const bool measured = done > 0 && (elapsedMs >= SearchEstimateMinimumMs || done * 100 >= count);
   const std::string remaining =
-      done > 0 ? SearchDurationText(static_cast<double>(count - done) * elapsed / static_cast<double>(done)) : " —";
+      measured ? SearchDurationText(static_cast<double>(count - done) * elapsed / static_cast<double>(done)) : " —";
   return "Расчет комбинации " + std::to_string(done) + " из " + std::to_string(count) + ". " + "Elapsed: " +
          SearchDurationText(elapsed) + ", Estimated: " + remaining;
 }

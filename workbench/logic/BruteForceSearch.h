@@ -186,7 +186,9 @@ std::vector<std::string> BruteForceResultRow(int k, const TBruteForceResult& res
 // Progress: the percentage done (Round, halves to even; 0 while nothing was
 // counted), a duration of `days` (" h:mm:ss", with "N day " before it from one
 // day on), and the line "Расчет комбинации done из count. Elapsed: ...,
-// Estimated: ..." (the estimate is " —" while nothing is done).
+// Estimated: ..." (the estimate is " —" until it rests on at least
+// SearchEstimateMinimumMs of work or a hundredth of the combinations).
+inline constexpr std::int64_t SearchEstimateMinimumMs = 1000;
 int SearchProgressPercent(std::int64_t done, std::int64_t count);
 std::string SearchDurationText(double days);
 std::string SearchProgressText(std::int64_t done, std::int64_t count, std::int64_t elapsedMs);

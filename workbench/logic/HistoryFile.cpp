@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <new>
@@ -74,7 +75,8 @@ struct TBarLayout {
 constexpr std::int64_t BarsPerBlock = 8192;
 
 // count bars from the file's position, each field into its own array.
-THistoryColumns ReadBars(classlib::TFileStream& file, const TBarLayout& layout, std::size_t count) {
+THistoryColumns ReadBars(classlib::TFileStream& file, const TBarLayout& layout, std::size_t count,
+                         const std::stop_token& stop) {
   // Appended, not sized and overwritten: each array is touched once.
   THistoryColumns columns;
   columns.ReserveToWrite(count);
@@ -82,6 +84,7 @@ THistoryColumns ReadBars(classlib::TFileStream& file, const TBarLayout& layout, 
   const auto stride = static_cast<std::size_t>(layout.Size);
   const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(BarsPerBlock) * stride);
   for (std::size_t first = 0; first < count; first += BarsPerBlock) {
+    if (stop.stop_requested()) return columns;
     const std::size_t n = std::min<std::size_t>(BarsPerBlock, count - first);
     file.ReadBuffer(block.get(), static_cast<std::int64_t>(n) * layout.Size);
     for (std::size_t i = 0; i < n; ++i) {
@@ -102,7 +105,7 @@ THistoryColumns ReadBars(classlib::TFileStream& file, const TBarLayout& layout, 
 // headerSize) are bars' bit for bit, read in one block's buffer up to the
 // first block that differs.
 bool FileHoldsBars(classlib::TFileStream& file, std::int64_t headerSize, const TBarLayout& layout,
-                   const THistoryBarList& bars, std::size_t from = 0) {
+                   const THistoryBarList& bars, std::size_t from, const std::stop_token& stop) {
   const std::span<const std::int32_t> times = bars.Times(), volumes = bars.Volumes();
   const std::span<const double> open = bars.Open(), low = bars.Low(), high = bars.High(), close = bars.Close();
   const std::size_t count = bars.size();
@@ -111,6 +114,7 @@ bool FileHoldsBars(classlib::TFileStream& file, std::int64_t headerSize, const T
       std::min<std::int64_t>(BarsPerBlock, static_cast<std::int64_t>(count - from)) * layout.Size));
   file.SetPosition(headerSize + static_cast<std::int64_t>(from) * layout.Size);
   for (std::size_t first = from; first < count; first += BarsPerBlock) {
+    if (stop.stop_requested()) return false;
     const std::size_t n = std::min<std::size_t>(BarsPerBlock, count - first);
     file.ReadBuffer(block.get(), static_cast<std::int64_t>(n) * layout.Size);
     // Differences gathered over the block: one test a block, not six a bar.
@@ -175,8 +179,18 @@ bool SourceUnchanged(const THistorySource& read, const THistorySource& now) {
          read.ChangedNs < read.TakenNs - HistorySourceSettledNs;
 }
 
+bool ConfirmLargeHistoryFile(const std::string& fileName, TUserMessages& messages) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+  if (error || size <= static_cast<std::uintmax_t>(HistoryLargeFileSize)) return true;
+  const std::string question = msgLargeFileBefore +
+                               classlib::IntToStr(static_cast<std::int64_t>(std::nearbyint(size / 1048576.0))) +
+                               msgLargeFileAfter;
+  return messages.MessageBox(question, capLargeFile, mbOKCancel, miQuestion) == mrOK;
+}
+
 bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THistory& history,
-                     const THistory* known) {
+                     const THistory* known, std::stop_token stop, bool sizeAsked) {
   THistory loaded;
   std::int64_t partialBytes = 0;
   try {
@@ -184,7 +198,7 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
     // Before a byte is read: a write after this gives the file a later change time.
     const THistorySource source = HistorySourceOf(file.Handle());
     const std::int64_t size = file.Size();
-    if (size > HistoryLargeFileSize) {
+    if (!sizeAsked && size > HistoryLargeFileSize) {
       const std::string question = msgLargeFileBefore +
                                    classlib::IntToStr(static_cast<std::int64_t>(std::nearbyint(size / 1048576.0))) +
                                    msgLargeFileAfter;
@@ -246,13 +260,14 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
       const std::int64_t tail = std::max<std::int64_t>(size - HistoryTailCheckBytes - headerSize, 0);
       from = static_cast<std::size_t>(tail / layout.Size);
     }
-    const bool same = sameFields && FileHoldsBars(file, headerSize, layout, known->Bars, from);
+    const bool same = sameFields && FileHoldsBars(file, headerSize, layout, known->Bars, from, stop);
     if (same) {
       loaded.Bars = known->Bars.WithSource(source);
     } else {
       file.SetPosition(headerSize);
-      loaded.Bars = THistoryBarList(ReadBars(file, layout, count), &source);
+      loaded.Bars = THistoryBarList(ReadBars(file, layout, count, stop), &source);
     }
+    if (stop.stop_requested()) return false;
     loaded.Candles = loaded.Bars.Candles();
   } catch (const std::bad_alloc&) {
     return Refuse(messages, fileName, msgOutOfMemory);

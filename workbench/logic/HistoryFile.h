@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 
 #include "workbench/logic/Classes_Remez.h"
@@ -48,8 +49,14 @@ inline constexpr const char* msgHistoryPartialBar = "неполный после
 // (SourceUnchanged), only its last HistoryTailCheckBytes are read and
 // compared with known; otherwise all its bars are, through one buffer of a
 // few hundred KiB, up to the first block that differs.
+// A stop asked on stop ends the read within a block of bars, history as it
+// was, with nothing told; with sizeAsked the question about a large file has
+// been asked already (ConfirmLargeHistoryFile).
 bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THistory& history,
-                     const THistory* known = nullptr);
+                     const THistory* known = nullptr, std::stop_token stop = {}, bool sizeAsked = false);
+// The question about a file above 128 MiB, when fileName is one: whether the
+// user goes on. True for a file that cannot be measured: reading it tells.
+bool ConfirmLargeHistoryFile(const std::string& fileName, TUserMessages& messages);
 // The same into the process-wide History.
 bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages);
 

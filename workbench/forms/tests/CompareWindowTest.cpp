@@ -389,7 +389,7 @@ TEST_F(CompareWindow, TheGeneratorsCompareCommand) {
   EXPECT_EQ(FMain->ActiveChild(), c);
 }
 
-TEST_F(CompareWindow, TheFirstCompareOverAHistoryShowsTheWaitCursor) {
+TEST_F(CompareWindow, TheFirstCompareOverAHistoryShowsTheBusyAndWaitCursors) {
   StartWorkbench(OwnMethodSettings);
   TfrmRemez& g = Generator();
   {
@@ -398,7 +398,7 @@ TEST_F(CompareWindow, TheFirstCompareOverAHistoryShowsTheWaitCursor) {
     const TCursorSpy spy("HSTLabel");
     FDialogs.FileChoices.push_back(TFileChoice{ORVEL_SAMPLE_HISTORY, 1});
     FMain->actFileOpen->trigger();
-    EXPECT_EQ(spy.AtShow, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+    EXPECT_EQ(spy.AtShow, std::vector<Qt::CursorShape>{Qt::BusyCursor});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   }
   const TCursorSpy spy("frmCompare");

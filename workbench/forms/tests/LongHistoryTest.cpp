@@ -39,16 +39,14 @@ namespace {
 
 using LongHistory = TSpectrumTest;
 
-// Runs step and tells whether the GUI thread ran its queued calls before the
-// step returned: only a step whose work ran elsewhere lets it.
-template <class Step>
-bool AnsweredDuring(Step step) {
-  bool answered = false;
-  QMetaObject::invokeMethod(qApp, [&answered] { answered = true; }, Qt::QueuedConnection);
-  step();
-  const bool during = answered;
-  QCoreApplication::processEvents();
-  return during;
+// Runs command and tells whether it returned at once with its step under
+// way (its work on a worker), then waits for the steps to end.
+template <class Command>
+bool AnsweredDuring(Command command) {
+  command();
+  const bool running = StepRunning();
+  EXPECT_TRUE(WaitForSteps());
+  return running;
 }
 
 TEST_F(LongHistory, ItsStepsRunOnAWorkerAndGiveWhatTheWindowsThreadGives) {
@@ -98,7 +96,10 @@ TEST_F(LongHistory, ItsStepsRunOnAWorkerAndGiveWhatTheWindowsThreadGives) {
   FMain->actFormSpectrum->trigger();
   TfrmSpectrum& spectrum = Spectrum();
   ASSERT_EQ(FMain->ActiveChild(), &spectrum);
-  EXPECT_TRUE(AnsweredDuring([&] { Open(file); }));
+  EXPECT_TRUE(AnsweredDuring([&] {
+    FDialogs.FileChoices.push_back(TFileChoice{file, 1});
+    FMain->actFileOpen->trigger();
+  }));
   EXPECT_EQ(spectrum.Series1->Count(), Bars);
   EXPECT_TRUE(spectrum.btnCalc->isEnabled());
   EXPECT_TRUE(AnsweredDuring([&] { QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton); }));
@@ -120,6 +121,7 @@ TEST_F(LongHistory, TheComparisonWindowPaintsApartFromItsMakingAndShowsWhole) {
   DesignAndWait(g);
   ASSERT_GT(g.Design().DesignCoefCount, 1);
   g.OpenFile(HistoryFile(Bars, 1));
+  ASSERT_TRUE(WaitForSteps());
   ASSERT_EQ(g.PriceChart().Bars.size(), static_cast<std::size_t>(Bars));
   QCoreApplication::processEvents();
 
@@ -151,6 +153,7 @@ TEST_F(LongHistory, TheComparisonWindowPaintsApartFromItsMakingAndShowsWhole) {
   } watch(ticks);
   qApp->installEventFilter(&watch);
   g.actChartCompare->trigger();
+  EXPECT_TRUE(WaitForSteps());
   qApp->removeEventFilter(&watch);
   turn.stop();
 
@@ -208,6 +211,7 @@ TEST_F(LongHistory, AFileChangedOnDiskSinceAnotherWindowOpenedItIsReadAgain) {
     std::vector<double> closes = original;
     const std::string file = HistoryFileOf("LONG.hst", closes, 1);
     g.OpenFile(file);
+    ASSERT_TRUE(WaitForSteps());
     const TPriceBars before = g.PriceChart().Bars;
     ASSERT_EQ(before.size(), static_cast<std::size_t>(Bars)) << c.Change;
     c.Apply(file, closes);
@@ -233,17 +237,24 @@ TEST_F(LongHistory, ADesignThatEndsDuringAnotherStepShowsAfterIt) {
   TfrmRemez& g = Generator();
   QTest::mouseClick(g.ButtonStart, Qt::LeftButton);
   ASSERT_TRUE(g.DesignRunning());
-  bool threadEnded = false;
-  RunStep(*FMain, FDialogs, [&](TUserMessages&) {
-    // The thread ends once the window has taken its report.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (RunningDesignThreads() > 0 && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    threadEnded = RunningDesignThreads() == 0;
-  });
-  ASSERT_TRUE(threadEnded);
-  EXPECT_TRUE(g.DesignRunning());
-  EXPECT_EQ(g.Design().DesignCoefCount, 0);
+  std::atomic<bool> threadEnded{false};
+  bool stepEnded = false, shownDuringTheStep = false;
+  StartStep(
+      *FMain, FDialogs,
+      [&](std::stop_token, TUserMessages&) {
+        // The thread ends once the window has taken its report.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (RunningDesignThreads() > 0 && std::chrono::steady_clock::now() < end)
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        threadEnded = RunningDesignThreads() == 0;
+      },
+      [&] {
+        stepEnded = true;
+        shownDuringTheStep = g.Design().DesignCoefCount != 0;
+      });
+  ASSERT_TRUE(WaitUntil([&] { return stepEnded; }, 60000));
+  ASSERT_TRUE(threadEnded.load());
+  EXPECT_FALSE(shownDuringTheStep);
   WaitForDesign(g);
   EXPECT_GT(g.Design().DesignCoefCount, 1);
   EXPECT_EQ(g.Series2->Count(), static_cast<int>(g.PriceChart().Bars.size()));

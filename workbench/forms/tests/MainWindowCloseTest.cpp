@@ -179,25 +179,27 @@ INSTANTIATE_TEST_SUITE_P(, MainWindowClose,
 using ProgramClose = TProgramCloseTest;
 
 // The window manager's close, asked while a long step runs with the
-// parameter window open: held with the step's input, carried out after it.
-TEST_F(ProgramClose, ACloseAskedDuringALongStepClosesEverythingAfterIt) {
+// parameter window open: the step ends at once, nothing of it follows, and
+// everything closes with one write of the settings.
+TEST_F(ProgramClose, ACloseAskedDuringALongStepCancelsItAndClosesEverything) {
   TfrmMain& main = Start();
   QPointer<QWidget> parameters = &OpenParameterWindow();
-  std::atomic<bool> asked{false};
-  bool upAfterTheStep = false;
+  std::atomic<bool> stopped{false};
+  bool followed = false;
   const int status = RunEventLoop([&] {
-    QTimer::singleShot(0, &main, [&] {
-      ui::QueueClose(main.windowHandle());
-      asked = true;
-    });
-    RunStep(Spectrum(), FDialogs, [&](TUserMessages&) {
-      const QDeadlineTimer deadline(LoopBoundMs);
-      while (!asked.load() && !deadline.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    upAfterTheStep = main.isVisible() && !parameters.isNull() && parameters->isVisible();
+    StartStep(
+        Spectrum(), FDialogs,
+        [&](std::stop_token stop, TUserMessages&) {
+          const QDeadlineTimer deadline(LoopBoundMs);
+          while (!stop.stop_requested() && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          stopped = stop.stop_requested();
+        },
+        [&] { followed = true; });
+    QTimer::singleShot(0, &main, [&] { ui::QueueClose(main.windowHandle()); });
   });
-  EXPECT_TRUE(asked.load());
-  EXPECT_TRUE(upAfterTheStep) << "the close was carried out during the step";
+  EXPECT_TRUE(stopped.load());
+  EXPECT_FALSE(followed) << "what follows the cancelled step ran";
   EXPECT_EQ(status, 0) << "the event loop did not end";
   EXPECT_EQ(WindowsOnScreen(), std::vector<std::string>{});
   EXPECT_TRUE(parameters.isNull());

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -157,43 +158,33 @@ TEST_F(MainWindow, ACommandThatShowsAChildActivatesItAfterAFileDialog) {
   EXPECT_EQ(main.MDIClient->subWindowList(QMdiArea::StackingOrder).last(), spectrum);
 }
 
-TEST_F(MainWindow, AWindowManagersCloseWaitsForAStepToEnd) {
+// The window manager's close during a step ends the step and closes at once:
+// nothing of the step follows it.
+TEST_F(MainWindow, AWindowManagersCloseDuringAStepCancelsItAndClosesAtOnce) {
   TfrmMain& main = StartWorkbench();
-  std::atomic<bool> asked{false};
-  bool closed = true;
-  QTimer::singleShot(0, &main, [&] {
-    closed = main.close();
-    asked = true;
-  });
-  RunStep(main, FDialogs, [&](TUserMessages&) {
-    while (!asked.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  });
-  EXPECT_FALSE(closed);
-  EXPECT_TRUE(main.isVisible());
-  EXPECT_NE(main.FindChildWindow("frmremez"), nullptr);
-}
-
-// The window manager's close, asked before the step asks a question: the
-// question's loop neither drops it nor carries it out; the step's end does.
-TEST_F(MainWindow, AWindowManagersCloseBeforeAStepsQuestionIsCarriedOutAfterTheStep) {
-  TfrmMain& main = StartWorkbench();
-  std::atomic<bool> asked{false};
-  QTimer::singleShot(0, &main, [&] {
-    ui::QueueClose(main.windowHandle());
-    asked = true;
-  });
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(QMessageBox::Ok)->click();
-  });
-  answer.start(50);
-  ui::TQtUserDialogs dialogs;
-  RunStep(main, dialogs, [&](TUserMessages& m) {
-    while (!asked.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    m.MessageBox("Продолжить?", "Orvel", mbOKCancel, miQuestion);
-  });
-  EXPECT_TRUE(main.isVisible());
+  std::atomic<bool> started{false}, stopped{false};
+  bool followed = false;
+  StartStep(
+      main, FDialogs,
+      [&](std::stop_token stop, TUserMessages&) {
+        started = true;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!stop.stop_requested() && std::chrono::steady_clock::now() < end)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stopped = stop.stop_requested();
+      },
+      [&] { followed = true; });
+  ASSERT_TRUE(WaitUntil([&] { return started.load(); }, 5000));
+  EXPECT_TRUE(StepRunning());
+  QElapsedTimer clock;
+  clock.start();
+  ui::QueueClose(main.windowHandle());
   EXPECT_TRUE(WaitUntil([&] { return !main.isVisible(); }, 5000));
+  EXPECT_LT(clock.elapsed(), 500);
+  EXPECT_TRUE(stopped.load());
+  QTest::qWait(50);
+  EXPECT_FALSE(followed);
+  EXPECT_FALSE(StepRunning());
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 

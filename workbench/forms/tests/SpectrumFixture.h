@@ -34,6 +34,7 @@ class TSpectrumTest : public TWorkbenchTest {
   void Open(const std::string& fileName) {
     FDialogs.FileChoices.push_back(TFileChoice{fileName, 1});
     FMain->actFileOpen->trigger();
+    EXPECT_TRUE(WaitForSteps());
     EXPECT_EQ(FDialogs.FileDialogs.back().Filter, "MetaTrader 3.x, 4.x history (*.hst)|*.hst");
   }
 

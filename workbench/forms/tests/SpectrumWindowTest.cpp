@@ -405,13 +405,13 @@ TEST_F(SpectrumWindow, AShortHistoryGivesTheRangeItHasButNoSpectrum) {
   EXPECT_GT(spectrum.Series2->Count(), 0);
 }
 
-TEST_F(SpectrumWindow, OpeningShowsTheWaitCursorUntilItIsDone) {
+TEST_F(SpectrumWindow, OpeningShowsTheBusyCursorUntilItIsDone) {
   TfrmSpectrum& spectrum = OpenSpectrumWindow();
   const TCursorSpy spy("HSTLabel");
   Open(HistoryFile(1000));
   // The history's label shows half way through the Open, under the wait
   // cursor; after it the cursor is the window's own again.
-  EXPECT_EQ(spy.AtShow, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+  EXPECT_EQ(spy.AtShow, std::vector<Qt::CursorShape>{Qt::BusyCursor});
   EXPECT_TRUE(spectrum.HSTLabel->isVisible());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   // A refused file gives the cursor back too.

@@ -31,6 +31,7 @@
 
 #include "platform/ui/testing/WindowTest.h"
 #include "testing/TestSupport.h"
+#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/FormCompareBruteForce.h"
 #include "workbench/forms/RemezThread.h"
 #include "workbench/forms/UserDialogs.h"
@@ -55,6 +56,11 @@ bool WaitUntil(Predicate done, int timeoutMs) {
     QTest::qWait(2);
   }
   return true;
+}
+
+// Processes events until no step runs or waits, at most 60 s; whether none does.
+inline bool WaitForSteps() {
+  return WaitUntil([] { return !StepRunning(); }, 60000);
 }
 
 // Waits on a step's worker until `done` holds, at most 20 s; whether it held.

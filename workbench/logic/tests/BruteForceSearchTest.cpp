@@ -345,6 +345,16 @@ TEST(BruteForceTexts, ProgressAndDurations) {
   EXPECT_EQ(SearchProgressText(0, 3, 1500), "Расчет комбинации 0 из 3. Elapsed:  0:00:01, Estimated:  —");
   EXPECT_EQ(SearchProgressText(3, 3, 61000), "Расчет комбинации 3 из 3. Elapsed:  0:01:01, Estimated:  0:00:00");
   EXPECT_EQ(SearchProgressText(1, 3, 10000), "Расчет комбинации 1 из 3. Elapsed:  0:00:10, Estimated:  0:00:20");
+  // The estimate waits for a second of work or a hundredth of the combinations.
+  struct TCase {
+    std::int64_t Done, Count, ElapsedMs;
+    const char* Estimated;
+  };
+  for (const TCase& c : {TCase{1, 100000, 30, " —"}, TCase{999, 100000, 999, " —"}, TCase{1, 100000, 1000, "1 day  3:46:39"},
+                         TCase{1000, 100000, 500, " 0:00:49"}, TCase{1, 50, 30, " 0:00:01"}}) {
+    const std::string text = SearchProgressText(c.Done, c.Count, c.ElapsedMs);
+    EXPECT_EQ(text.substr(text.find("Estimated: ") + 11), c.Estimated) << c.Done << " of " << c.Count << " in " << c.ElapsedMs;
+  }
 }
 
 // Hours without leading zeros, minutes and seconds always with two digits.
