@@ -44,6 +44,7 @@ class TUserDialogs;
 namespace workbench {
 
 using TUserDialogs = ui::TUserDialogs;
+class TMqlCoefficientSets;
 
 class TfrmCompare : public QMdiSubWindow {
  public:
@@ -155,6 +156,7 @@ class TfrmCompare : public QMdiSubWindow {
   void OpenHistory(const std::string& fileName);
   void OpenExpertSampling(const std::string& fileName);
   void ImportCoefficients(const std::string& fileName);
+  void AddImportedRow(const TMqlCoefficientSets& sets, const std::string& fileName);
 
   IMainCommands& FMain;
   TUserDialogs& FDialogs;

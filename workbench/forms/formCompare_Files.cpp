@@ -31,6 +31,12 @@ namespace {
 constexpr const char* OpenFilter =
     "MQL-II script (*.mql)|*.mql|MQL-4 script (*.mq4)|*.mq4|Expert sampling (*.csv)|*.csv|"
     "MetaTrader 3.x, 4.x history (*.hst)|*.hst";
+// From this size on an MQL file is read on a worker: below it the read takes
+// a few milliseconds.
+constexpr std::uintmax_t MqlImportWorkerBytes = std::uintmax_t{1} << 20;
+// From this size on (about 140 000 lines) an expert sampling file is read on
+// a worker.
+constexpr std::uintmax_t ExpertSamplingWorkerBytes = std::uintmax_t{8} << 20;
 constexpr const char* SaveFilter = "Текст индикатора MQL2 (*.mql)|*.mql|Текст индикатора MQL4 (*.mq4)|*.mq4";
 
 std::string NameWithoutFolder(const std::string& fileName) {
@@ -68,24 +74,48 @@ void TfrmCompare::OpenHistory(const std::string& fileName) {
 }
 
 void TfrmCompare::OpenExpertSampling(const std::string& fileName) {
-  // The whole file is read before anything is replaced.
-  TExpertSampling sampling = ReadExpertSampling(fileName);
-  const std::size_t count = sampling.Bars.size();
-  TRowPoints points;
-  const int r = FTable->TakeExpertSampling(std::move(sampling), classlib::Utf8ToCp1251(fileName), points);
-  FillCandles();
-  chart::TFastLineSeries* series = EnsureRowSeries(r);
-  DrawRow(r, points);
-  series->SetActive(FTable->Row(r).On != 0);
-  SetFileLabel(QString::fromStdString(NameWithoutFolder(fileName)) + " " + QString::number(count) +
-                   " записей",
-               true);
-  RecomputeRows(true);
-  RescaleTimeChart();
+  // The whole file is read before anything is replaced: a file of some
+  // megabytes on a worker, as the generator's quotes are.
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, sizeError);
+  const bool onWorker = !sizeError && size >= ExpertSamplingWorkerBytes;
+  auto sampling = std::make_shared<TExpertSampling>();
+  StartStep(
+      *this, FDialogs,
+      [fileName, sampling](std::stop_token stop, TUserMessages&) {
+        *sampling = ReadExpertSampling(fileName, stop);
+      },
+      [this, sampling, fileName] {
+        const std::size_t count = sampling->Bars.size();
+        TRowPoints points;
+        const int r = FTable->TakeExpertSampling(std::move(*sampling), classlib::Utf8ToCp1251(fileName), points);
+        FillCandles();
+        chart::TFastLineSeries* series = EnsureRowSeries(r);
+        DrawRow(r, points);
+        series->SetActive(FTable->Row(r).On != 0);
+        SetFileLabel(QString::fromStdString(NameWithoutFolder(fileName)) + " " + QString::number(count) +
+                         " записей",
+                     true);
+        RecomputeRows(true);
+        RescaleTimeChart();
+      },
+      onWorker);
 }
 
 void TfrmCompare::ImportCoefficients(const std::string& fileName) {
-  const TMqlCoefficientSets sets = ReadMqlCoefficientSets(fileName);
+  // A file of a megabyte or more is read on a worker; the chooser and the row
+  // follow once it has been read, and a cancelled read adds nothing.
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, sizeError);
+  const bool onWorker = !sizeError && size >= MqlImportWorkerBytes;
+  auto sets = std::make_shared<TMqlCoefficientSets>();
+  StartStep(
+      *this, FDialogs,
+      [fileName, sets](std::stop_token stop, TUserMessages&) { *sets = ReadMqlCoefficientSets(fileName, stop); },
+      [this, sets, fileName] { AddImportedRow(*sets, fileName); }, onWorker);
+}
+
+void TfrmCompare::AddImportedRow(const TMqlCoefficientSets& sets, const std::string& fileName) {
   if (const std::string refusal = MqlImportRefusal(sets, fileName); !refusal.empty()) {
     FDialogs.MessageBox(refusal, "Orvel", mbOK, miNone);
     return;

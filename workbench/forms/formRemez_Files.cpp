@@ -2,6 +2,7 @@
 // its indicator text and the clipboard.
 // Tested by: tests/GeneratorFilesTest.cpp
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include <QAction>
@@ -33,6 +34,9 @@ namespace {
 constexpr const char* RemezOpenFilter =
     "MetaTrader 3.x, 4.x history (*.hst)|*.hst|MetaTrader CSV (*.csv)|*.csv|Параметры фильтров (*.prm)|*.prm";
 constexpr int QuoteCsvLabelLines = 100;
+// From this size on (about 170 000 lines of minute bars) a CSV file is read
+// on a worker: below it the read takes a few milliseconds.
+constexpr std::uintmax_t QuoteCsvWorkerBytes = std::uintmax_t{8} << 20;
 
 const char* RemezSaveFilter(int textMode) {
   switch (textMode) {
@@ -87,16 +91,29 @@ void TfrmRemez::OpenFile(const std::string& fileName) {
       break;
     }
     case gfQuoteCsv: {
-      TQuoteColumns quotes = ReadQuoteCsv(fileName);
-      const std::size_t count = quotes.size();
-      SetQuoteBars(FPriceChart, std::move(quotes));
-      FPreview = {};
-      FillCandles();
-      // Only a file of some length names itself over the chart; a shorter one
-      // shows no name at all rather than the name of what it replaced.
-      HSTLabel->setText(QString::fromStdString(name));
-      HSTLabel->setVisible(count > QuoteCsvLabelLines);
-      break;
+      // A file of some megabytes is read on a worker, as a history is; the
+      // chart changes only once the whole file has been read, and a refused
+      // or cancelled file leaves it as it was.
+      std::error_code sizeError;
+      const std::uintmax_t size = std::filesystem::file_size(fileName, sizeError);
+      const bool onWorker = !sizeError && size >= QuoteCsvWorkerBytes;
+      auto quotes = std::make_shared<TQuoteColumns>();
+      StartStep(
+          *this, FDialogs,
+          [fileName, quotes](std::stop_token stop, TUserMessages&) { *quotes = ReadQuoteCsv(fileName, stop); },
+          [this, quotes, name] {
+            const std::size_t count = quotes->size();
+            SetQuoteBars(FPriceChart, std::move(*quotes));
+            FPreview = {};
+            FillCandles();
+            ShowOpenedChart();
+            // Only a file of some length names itself over the chart; a shorter one
+            // shows no name at all rather than the name of what it replaced.
+            HSTLabel->setText(QString::fromStdString(name));
+            HSTLabel->setVisible(count > QuoteCsvLabelLines);
+          },
+          onWorker);
+      return;
     }
     case gfHistory: {
       // A refused file leaves the chart as it was; a long one is read on a

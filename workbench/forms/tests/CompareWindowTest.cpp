@@ -197,6 +197,19 @@ TEST_F(CompareWindow, RowsOfEveryKindAndTheirFiles) {
   EXPECT_EQ(FDialogs.Shown.back().Text,
             "Коэффициенты не найдены\r\nФайл \"" + empty + "\": ни в одном наборе нет коэффициентов (наборов: 2)");
   EXPECT_EQ(c.Table().Rows().size(), 3u);
+  // A file of a megabyte of such sets is read on a worker: the command returns
+  // at once, and the refusal shows once the file has been read.
+  std::string many;
+  while (many.size() < (std::size_t{1} << 20)) many += "a=\n;\n";
+  const std::string large = FDir.Write("many_empty.mql", many);
+  const std::size_t shownBefore = FDialogs.Shown.size();
+  Open(large);
+  ASSERT_TRUE(WaitForSteps());
+  ASSERT_EQ(FDialogs.Shown.size(), shownBefore + 1);
+  EXPECT_EQ(FDialogs.Shown.back().Text, "Коэффициенты не найдены\r\nФайл \"" + large +
+                                            "\": ни в одном наборе нет коэффициентов (наборов: " +
+                                            std::to_string(many.size() / 5) + ")");
+  EXPECT_EQ(c.Table().Rows().size(), 3u);
   // A refused offset adds no row.
   Open(FDir.Write("far.mql", "f=\n1*close[shift+3000];\n"));
   EXPECT_NE(FDialogs.Shown.back().Text.find("2500"), std::string::npos);

@@ -12,6 +12,7 @@
 
 #include "WorkbenchFixture.h"
 #include "chart/widgets/KivPanelWidget.h"
+#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/logic/FileErrors.h"
 #include "workbench/logic/HistoryFile.h"
@@ -126,6 +127,33 @@ TEST_F(GeneratorFiles, CsvQuotesBecomeTheCandles) {
   ASSERT_EQ(FDialogs.Shown.size(), 1u);
   EXPECT_NE(FDialogs.Shown[0].Text.find("broken.csv"), std::string::npos) << FDialogs.Shown[0].Text;
   EXPECT_EQ(g.PriceChart().Bars.size(), 100u);
+}
+
+// A CSV file of some megabytes is read on a worker: the command returns at
+// once with the candles as they were, they change once the whole file has
+// been read, and a read cancelled meanwhile changes nothing.
+TEST_F(GeneratorFiles, ALongCsvFileOpensOnAWorkerAndACancelledOneChangesNothing) {
+  TfrmRemez& g = Start();
+  Open(FDir.Write("short.csv", Csv(120)));
+  ASSERT_EQ(g.PriceChart().Bars.size(), 120u);
+  const int lines = 160000;  // about 10 MiB: past the size read on a worker
+  const std::string text = Csv(lines);
+  ASSERT_GE(text.size(), std::size_t{8} << 20);
+  Open(FDir.Write("long.csv", text));
+  EXPECT_EQ(g.PriceChart().Bars.size(), 120u);
+  ASSERT_TRUE(WaitForSteps());
+  EXPECT_EQ(g.PriceChart().Bars.size(), static_cast<std::size_t>(lines));
+  EXPECT_EQ(g.HSTLabel->text(), "long.csv");
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+
+  Open(FDir.Write("short.csv", Csv(120)));
+  ASSERT_EQ(g.PriceChart().Bars.size(), 120u);
+  Open(FDir.File("long.csv"));
+  CancelSteps(g, true);
+  ASSERT_TRUE(WaitForSteps());
+  EXPECT_EQ(g.PriceChart().Bars.size(), 120u);
+  EXPECT_EQ(g.HSTLabel->text(), "short.csv");
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
 TEST_F(GeneratorFiles, TheSampleHistoryOpens) {
