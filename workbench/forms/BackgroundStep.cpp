@@ -416,4 +416,10 @@ void LoadHistory(QWidget& window, ui::TUserDialogs& dialogs, const std::string& 
       longFile);
 }
 
+bool IsLongFile(const std::string& fileName, std::uintmax_t bytes) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+  return !error && size >= bytes;
+}
+
 }  // namespace workbench

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <stop_token>
 #include <string>
@@ -77,6 +78,9 @@ void CancelAllSteps();
 // the step takes a few milliseconds and a thread would cost more than it saves.
 inline constexpr std::size_t LongStepBars = 200000;
 inline bool IsLongStep(std::size_t bars) { return bars >= LongStepBars; }
+// Whether reading fileName is a long step: a file of `bytes` or more. One
+// that cannot be measured is read at once, and its read tells why.
+bool IsLongFile(const std::string& fileName, std::uintmax_t bytes);
 
 // Reads a history file into the process-wide History as LoadHistoryFile
 // does, a long file on a worker, then runs loaded. The size question is asked

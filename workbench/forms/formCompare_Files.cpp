@@ -76,9 +76,7 @@ void TfrmCompare::OpenHistory(const std::string& fileName) {
 void TfrmCompare::OpenExpertSampling(const std::string& fileName) {
   // The whole file is read before anything is replaced: a file of some
   // megabytes on a worker, as the generator's quotes are.
-  std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::file_size(fileName, sizeError);
-  const bool onWorker = !sizeError && size >= ExpertSamplingWorkerBytes;
+  const bool onWorker = IsLongFile(fileName, ExpertSamplingWorkerBytes);
   auto sampling = std::make_shared<TExpertSampling>();
   StartStep(
       *this, FDialogs,
@@ -105,9 +103,7 @@ void TfrmCompare::OpenExpertSampling(const std::string& fileName) {
 void TfrmCompare::ImportCoefficients(const std::string& fileName) {
   // A file of a megabyte or more is read on a worker; the chooser and the row
   // follow once it has been read, and a cancelled read adds nothing.
-  std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::file_size(fileName, sizeError);
-  const bool onWorker = !sizeError && size >= MqlImportWorkerBytes;
+  const bool onWorker = IsLongFile(fileName, MqlImportWorkerBytes);
   auto sets = std::make_shared<TMqlCoefficientSets>();
   StartStep(
       *this, FDialogs,

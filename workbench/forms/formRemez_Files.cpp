@@ -94,9 +94,7 @@ void TfrmRemez::OpenFile(const std::string& fileName) {
       // A file of some megabytes is read on a worker, as a history is; the
       // chart changes only once the whole file has been read, and a refused
       // or cancelled file leaves it as it was.
-      std::error_code sizeError;
-      const std::uintmax_t size = std::filesystem::file_size(fileName, sizeError);
-      const bool onWorker = !sizeError && size >= QuoteCsvWorkerBytes;
+      const bool onWorker = IsLongFile(fileName, QuoteCsvWorkerBytes);
       auto quotes = std::make_shared<TQuoteColumns>();
       StartStep(
           *this, FDialogs,
