@@ -98,6 +98,8 @@ struct TLabelLength {
 struct TLabelWriter {
   char* To;
   void operator()(std::string_view piece) {
+    // An empty piece may have no text at all, which memcpy must not be given.
+    if (piece.empty()) return;
     std::memcpy(To, piece.data(), piece.size());
     To += piece.size();
   }
