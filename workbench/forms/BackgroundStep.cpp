@@ -391,9 +391,7 @@ void CancelAllSteps() {
 void LoadHistory(QWidget& window, ui::TUserDialogs& dialogs, const std::string& fileName,
                  std::function<void()> loaded) {
   if (!ConfirmLargeHistoryFile(fileName, dialogs)) return;
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-  const bool longFile = !error && size / static_cast<std::uintmax_t>(HistoryBarSize1) >= LongStepBars;
+  const bool longFile = IsLongFile(fileName, LongStepBars * static_cast<std::uintmax_t>(HistoryBarSize1));
   struct TLoad {
     THistory Read;
     bool Done = false;

@@ -179,14 +179,24 @@ bool SourceUnchanged(const THistorySource& read, const THistorySource& now) {
          read.ChangedNs < read.TakenNs - HistorySourceSettledNs;
 }
 
-bool ConfirmLargeHistoryFile(const std::string& fileName, TUserMessages& messages) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-  if (error || size <= static_cast<std::uintmax_t>(HistoryLargeFileSize)) return true;
+namespace {
+
+// The question about a file of size bytes above 128 MiB: whether the user
+// goes on. True for a smaller file, which asks nothing.
+bool GoesOnWithSize(std::int64_t size, TUserMessages& messages) {
+  if (size <= HistoryLargeFileSize) return true;
   const std::string question = msgLargeFileBefore +
                                classlib::IntToStr(static_cast<std::int64_t>(std::nearbyint(size / 1048576.0))) +
                                msgLargeFileAfter;
   return messages.MessageBox(question, capLargeFile, mbOKCancel, miQuestion) == mrOK;
+}
+
+}  // namespace
+
+bool ConfirmLargeHistoryFile(const std::string& fileName, TUserMessages& messages) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+  return error || GoesOnWithSize(static_cast<std::int64_t>(size), messages);
 }
 
 bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THistory& history,
@@ -198,12 +208,7 @@ bool LoadHistoryFile(const std::string& fileName, TUserMessages& messages, THist
     // Before a byte is read: a write after this gives the file a later change time.
     const THistorySource source = HistorySourceOf(file.Handle());
     const std::int64_t size = file.Size();
-    if (!sizeAsked && size > HistoryLargeFileSize) {
-      const std::string question = msgLargeFileBefore +
-                                   classlib::IntToStr(static_cast<std::int64_t>(std::nearbyint(size / 1048576.0))) +
-                                   msgLargeFileAfter;
-      if (messages.MessageBox(question, capLargeFile, mbOKCancel, miQuestion) != mrOK) return false;
-    }
+    if (!sizeAsked && !GoesOnWithSize(size, messages)) return false;
     if (size <= HistoryMinimumSize)
       return Refuse(messages, fileName,
                     std::string(msgHistoryTooShort) + " (" + classlib::IntToStr(size) + " байт, нужно больше " +
