@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -141,8 +142,9 @@ class TfrmCompare : public QMdiSubWindow {
   void ShowRow(int r, TRowComputation done, const TRowPoints& points);
   // Runs a computation of the table's rows, on a worker over a long history,
   // then shown with its result: the window reads nothing of the table until
-  // it has ended (what does waits its turn).
-  void ComputeRows(std::function<TRowComputation(TCompareTable& table)> compute,
+  // it has ended (what does waits its turn). compute passes the step's stop
+  // on to the table, which then leaves its rows as they were.
+  void ComputeRows(std::function<TRowComputation(TCompareTable& table, const std::stop_token& stop)> compute,
                    std::function<void(TRowComputation done)> shown);
   void DrawRow(int r, const TRowPoints& points);
   void RecomputeRows(bool parentsFirst);

@@ -127,7 +127,10 @@ void TfrmCompare::AddImportedRow(const TMqlCoefficientSets& sets, const std::str
   row.Coefficients = chosen;
   row.Name = chosen.Name.Str();
   auto points = std::make_shared<TRowPoints>();
-  ComputeRows([row = std::move(row), points](TCompareTable& table) mutable { return table.Add(std::move(row), *points); },
+  ComputeRows(
+      [row = std::move(row), points](TCompareTable& table, const std::stop_token& stop) mutable {
+        return table.Add(std::move(row), *points, stop);
+      },
               [this, points](TRowComputation done) { ShowRow(FTable->Count() - 1, done, *points); });
 }
 

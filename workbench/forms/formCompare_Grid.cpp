@@ -35,27 +35,27 @@ QString FromRecord(const std::string& text) { return QString::fromStdString(clas
 
 }  // namespace
 
-void TfrmCompare::ComputeRows(std::function<TRowComputation(TCompareTable& table)> compute,
+void TfrmCompare::ComputeRows(std::function<TRowComputation(TCompareTable& table, const std::stop_token& stop)> compute,
                               std::function<void(TRowComputation done)> shown) {
   // The table lives as long as the worker needs it, the window's going
   // included (the window waits for its worker before it frees anything else).
   auto done = std::make_shared<TRowComputation>(rcNone);
   StartStep(
       *this, FDialogs,
-      [table = FTable, compute = std::move(compute), done](std::stop_token, TUserMessages&) {
-        *done = compute(*table);
+      [table = FTable, compute = std::move(compute), done](std::stop_token stop, TUserMessages&) {
+        *done = compute(*table, stop);
       },
       [done, shown = std::move(shown)] { shown(*done); }, IsLongStep(FTable->Candles().Bars.size()));
 }
 
 void TfrmCompare::CalculateFilterOutput(int r) {
   auto points = std::make_shared<TRowPoints>();
-  ComputeRows([r, points](TCompareTable& table) { return table.Compute(r, *points); },
+  ComputeRows([r, points](TCompareTable& table, const std::stop_token& stop) { return table.Compute(r, *points, stop); },
               [this, r, points](TRowComputation done) { ShowRow(r, done, *points); });
 }
 
 void TfrmCompare::ShowRow(int r, TRowComputation done, const TRowPoints& points) {
-  if (done == rcNone) return;
+  if (done == rcNone || done == rcStopped) return;
   EnsureRowSeries(r);
   if (done == rcDrawn) DrawRow(r, points);
 }
@@ -67,7 +67,8 @@ void TfrmCompare::RecomputeRows(bool parentsFirst) {
 void TfrmCompare::AddRow(TCompareFilterRecord row) {
   auto points = std::make_shared<TRowPoints>();
   auto added = std::make_shared<TCompareFilterRecord>(std::move(row));
-  ComputeRows([added, points](TCompareTable& table) { return table.Add(std::move(*added), *points); },
+  ComputeRows([added, points](TCompareTable& table,
+                              const std::stop_token& stop) { return table.Add(std::move(*added), *points, stop); },
               [this, points](TRowComputation done) {
                 ShowRow(FTable->Count() - 1, done, *points);
                 sgrGroup->setCurrentCell(0, 0);
@@ -251,8 +252,9 @@ void TfrmCompare::actFilterEditExecute() {
     return;
   }
   auto points = std::make_shared<TRowPoints>();
-  ComputeRows([r, points, edited = dialog.EditedFilter()](
-                  TCompareTable& table) { return table.ReplaceFilter(r, edited, *points); },
+  ComputeRows([r, points, edited = dialog.EditedFilter()](TCompareTable& table, const std::stop_token& stop) {
+                return table.ReplaceFilter(r, edited, *points, stop);
+              },
               [this, r, points](TRowComputation done) {
                 ShowRow(r, done, *points);
                 RebuildFilterGrid();

@@ -53,7 +53,9 @@ void TfrmRemez::ApplyFilterToChart() {
   // last inputs runs, once.
   StartStep(
       *this, FDialogs,
-      [chart, c, midPrice, preview](std::stop_token, TUserMessages&) { *preview = ComputePreview(chart, c, midPrice); },
+      [chart, c, midPrice, preview](std::stop_token stop, TUserMessages&) {
+        *preview = ComputePreview(chart, c, midPrice, stop);
+      },
       [this, preview] {
         FPreview = std::move(*preview);
         ShowPreviewLine();

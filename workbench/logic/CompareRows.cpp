@@ -44,22 +44,33 @@ std::uint32_t ColorIndexToColor(std::int32_t index) { return InTable(index) ? Co
 std::string ColorIndexToName(std::int32_t index) { return InTable(index) ? ColourTable[index].Name : "White"; }
 
 TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, int r, const TPriceChart& chart,
-                                      TCoefficientRecord& work, TRowPoints& points) {
+                                      TCoefficientRecord& work, TRowPoints& points, const std::stop_token& stop) {
   points.clear();
   if (r < 0 || r >= static_cast<int>(rows.size()) || rows[static_cast<std::size_t>(r)].Kind >= rkImportResponse)
     return rcNone;
   TCompareFilterRecord& row = rows[static_cast<std::size_t>(r)];
+  // The row and work take the new coefficients once the output is whole: a
+  // stopped computation leaves them as they were.
+  TCoefficientRecord coefficients{};
+  bool iterationLimit = row.IterationLimit;
   if (row.Kind == rkSource) {
-    TCoefficientRecord designed{};
-    DesignFilterRecord(ws, r, row.Filter, designed);
-    work = designed;
-    row.Coefficients = designed;
-    row.IterationLimit = ws.IterationLimitReached != 0;
+    DesignFilterRecord(ws, r, row.Filter, coefficients);
+    iterationLimit = ws.IterationLimitReached != 0;
   } else {
-    work = row.Coefficients;
+    coefficients = row.Coefficients;
   }
-  const int n = std::min(work.Count, MaxCoefficients);
-  if (n < 1) return rcNoCoefficients;
+  const auto keep = [&] {
+    work = coefficients;
+    if (row.Kind == rkSource) {
+      row.Coefficients = coefficients;
+      row.IterationLimit = iterationLimit;
+    }
+  };
+  const int n = std::min(coefficients.Count, MaxCoefficients);
+  if (n < 1) {
+    keep();
+    return rcNoCoefficients;
+  }
 
   const int candles = static_cast<int>(chart.Bars.size());
   const TCompareFilterRecord* parent =
@@ -77,10 +88,12 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
   const int pointsEnd = std::max(std::min(last + 1, chart.LastIndex), pointsFirst);
   const auto size = static_cast<std::size_t>(candles) + 1;
   TSharedValues::TStorage output;
-  const std::span<const double> c(work.Coef.data(), static_cast<std::size_t>(n));
+  const std::span<const double> c(coefficients.Coef.data(), static_cast<std::size_t>(n));
+  bool written = false;
   const auto filter = [&](auto input) {
-    WriteFilterBars(output, size, c, first, last, input,
-                    [&](int i, double s) { return i - n > 0 && i < chart.LastIndex ? s : 0.0; });
+    written = WriteFilterBars(
+        output, size, c, first, last, input, [&](int i, double s) { return i - n > 0 && i < chart.LastIndex ? s : 0.0; },
+        stop);
   };
   if (parent != nullptr) {
     const TSharedValues& values = parent->Output;
@@ -88,6 +101,8 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
   } else {
     WithBarPrice(chart.Bars, midPrice, filter);
   }
+  if (!written) return rcStopped;
+  keep();
   // The line is the output of the bars that got a point, read in place.
   row.Output = TSharedValues(std::move(output));
   points = TRowPoints(chart.Bars.Owner(),

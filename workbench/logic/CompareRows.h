@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,7 @@ enum TRowComputation : std::uint8_t {
   rcNone,            // no such row, or an Import response row: nothing to do
   rcNoCoefficients,  // the row has no coefficients: its line stays as it was
   rcDrawn,           // Output and Points hold the new line (maybe no point at all)
+  rcStopped,         // a stop was asked for: the row is as it was, and no points
 };
 
 // The line of a computed row: a point (X of candle i, value) per bar that has
@@ -114,9 +116,11 @@ class TRowPoints {
 // for a Source row on that price, else the close. Bars before LastIndex
 // get a point and their Output entry; Output has one entry per candle and one
 // more, 0 where no value was written. A design that fails raises its
-// exception and changes nothing.
+// exception and changes nothing. Once `stop` is asked for, the output stops
+// within a block of FilterBlockBars bars and rcStopped comes back: the row
+// and work are as they were.
 TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, int r, const TPriceChart& chart,
-                                      TCoefficientRecord& work, TRowPoints& points);
+                                      TCoefficientRecord& work, TRowPoints& points, const std::stop_token& stop = {});
 
 // The grid's headers and the texts of row r's columns (column 1, the on/off
 // box, has none); a ColorIndex of 0 is shown as "White" and then stored as 9.

@@ -12,22 +12,27 @@ const TCompareFilterRecord& TCompareTable::Row(int r) const {
   return FRows[static_cast<std::size_t>(r)];
 }
 
-TRowComputation TCompareTable::Compute(int r, TRowPoints& points) {
-  return CalculateFilterOutput(FWorkspace, FRows, r, FCandles, FWorkCoefficients, points);
+TRowComputation TCompareTable::Compute(int r, TRowPoints& points, const std::stop_token& stop) {
+  return CalculateFilterOutput(FWorkspace, FRows, r, FCandles, FWorkCoefficients, points, stop);
 }
 
-TRowComputation TCompareTable::Add(TCompareFilterRecord row, TRowPoints& points) {
+TRowComputation TCompareTable::Add(TCompareFilterRecord row, TRowPoints& points, const std::stop_token& stop) {
   FRows.push_back(std::move(row));
+  TRowComputation done = rcNone;
   try {
-    return Compute(Count() - 1, points);
+    done = Compute(Count() - 1, points, stop);
   } catch (...) {
     // A row that cannot be designed is not kept half made.
     FRows.pop_back();
     throw;
   }
+  // Nor one whose computation was stopped.
+  if (done == rcStopped) FRows.pop_back();
+  return done;
 }
 
-TRowComputation TCompareTable::ReplaceFilter(int r, const TFilterRecord& filter, TRowPoints& points) {
+TRowComputation TCompareTable::ReplaceFilter(int r, const TFilterRecord& filter, TRowPoints& points,
+                                             const std::stop_token& stop) {
   if (!IsSource(r)) {
     points.clear();
     return rcNone;
@@ -36,12 +41,15 @@ TRowComputation TCompareTable::ReplaceFilter(int r, const TFilterRecord& filter,
   const TCompareFilterRecord before = row;
   row.Filter = filter;
   row.ParamText = FilterDescription(row.Filter);
+  TRowComputation done = rcNone;
   try {
-    return Compute(r, points);
+    done = Compute(r, points, stop);
   } catch (...) {
     At(r) = before;
     throw;
   }
+  if (done == rcStopped) At(r) = before;
+  return done;
 }
 
 bool TCompareTable::SetColorIndex(int r, std::int32_t colorIndex) {

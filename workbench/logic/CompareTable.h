@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,19 +50,23 @@ class TCompareTable {
   const TCoefficientRecord& WorkCoefficients() const { return FWorkCoefficients; }
 
   // computing
-  // Computes row r over the candles as CalculateFilterOutput does.
-  TRowComputation Compute(int r, TRowPoints& points);
+  // Computes row r over the candles as CalculateFilterOutput does (a stop
+  // asked for on stop leaves the row as it was: rcStopped).
+  TRowComputation Compute(int r, TRowPoints& points, const std::stop_token& stop = {});
   // The rows in the order a recompute takes them.
   std::vector<int> RecomputeOrder(bool parentsFirst) const { return workbench::RecomputeOrder(FRows, parentsFirst); }
 
   // adding, replacing and removing rows
   // Appends `row` and computes it; its index is then Count() - 1. A row whose
-  // design fails is not kept, and the failure goes on to the caller.
-  TRowComputation Add(TCompareFilterRecord row, TRowPoints& points);
+  // design fails is not kept, and the failure goes on to the caller; nor is
+  // one whose computation was stopped (rcStopped).
+  TRowComputation Add(TCompareFilterRecord row, TRowPoints& points, const std::stop_token& stop = {});
   // Source row r takes `filter` (and its description) and is computed anew;
-  // when the design fails the row is as it was, and the failure goes on.
-  // rcNone, and nothing changes, when r is no Source row.
-  TRowComputation ReplaceFilter(int r, const TFilterRecord& filter, TRowPoints& points);
+  // when the design fails the row is as it was, and the failure goes on;
+  // so it is after a stop (rcStopped). rcNone, and nothing changes, when r
+  // is no Source row.
+  TRowComputation ReplaceFilter(int r, const TFilterRecord& filter, TRowPoints& points,
+                                const std::stop_token& stop = {});
   // The delete command (DeleteCompareRow): the rows that row r fed, to be
   // computed anew.
   bool CanDelete(int r) const { return CanDeleteCompareRow(FRows, r); }

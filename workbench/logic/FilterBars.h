@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <span>
+#include <stop_token>
 
 #include "platform/classlib/LargeBlocks.h"
 #include "workbench/logic/PriceBars.h"
@@ -71,17 +72,34 @@ template <class Input, class Done>
   for (; i <= last; ++i) one(i);
 }
 
+// The bars a stop waits for at most: tens of milliseconds with the longest
+// filters, and a test of the stop per block costs nothing against the sums.
+// A multiple of eight, so that a block runs the eight-bar path whole.
+inline constexpr int FilterBlockBars = 65536;
+
 // The sums of bars first .. last, each as value(i, sum), into out: zeros for
 // the bars before first, the sums, zeros after them up to size entries (last
 // below size). Each entry is written once, in order, into memory faulted in
-// at once: millions of them are not zeroed first.
+// at once: millions of them are not zeroed first. Once `stop` is asked for,
+// returns false before the next block of FilterBlockBars bars, with out
+// partly written, to discard; true once every entry is written.
 template <class Input, class Value>
-void WriteFilterBars(classlib::TLargeVector<double>& out, std::size_t size, std::span<const double> c, int first,
-                     int last, Input input, Value value) {
+bool WriteFilterBars(classlib::TLargeVector<double>& out, std::size_t size, std::span<const double> c, int first,
+                     int last, Input input, Value value, const std::stop_token& stop = {}) {
   classlib::ReserveToWrite(out, size);
   out.resize(std::min(static_cast<std::size_t>(std::max(first, 0)), size), 0.0);
-  FilterBars(c, first, last, input, [&](int i, double sum) { out.push_back(value(i, sum)); });
+  const auto done = [&](int i, double sum) { out.push_back(value(i, sum)); };
+  // Each bar's sum is the same on either path of FilterBars, so blocks
+  // change no value.
+  for (int from = first; from <= last;) {
+    if (stop.stop_requested()) return false;
+    const int to = last - from < FilterBlockBars ? last : from + (FilterBlockBars - 1);
+    FilterBars(c, from, to, input, done);
+    if (to == last) break;
+    from = to + 1;
+  }
   out.resize(size, 0.0);
+  return true;
 }
 
 // The price a filter reads of a bar: its close, or (high + low) / 2 with

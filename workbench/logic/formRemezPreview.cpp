@@ -139,7 +139,8 @@ std::string BarLabel(const TPriceChart& chart, int index) {
   return chart.Labeler(i, chart.Bars[i]);
 }
 
-TPreview ComputePreview(const TPriceChart& chart, std::span<const double> c, bool midPrice) {
+TPreview ComputePreview(const TPriceChart& chart, std::span<const double> c, bool midPrice,
+                        const std::stop_token& stop) {
   TPreview preview;
   preview.Bars = chart.Bars;
   const int bars = static_cast<int>(chart.Bars.size());
@@ -149,9 +150,11 @@ TPreview ComputePreview(const TPriceChart& chart, std::span<const double> c, boo
   const auto size = static_cast<std::size_t>(std::max(bars, chart.LastIndex + 1)) + 1;
   auto values = std::make_shared<classlib::TLargeVector<double>>();
   // No coefficients: a sum of no terms, 0 at every bar.
+  bool written = false;
   WithBarPrice(chart.Bars, midPrice, [&](auto price) {
-    WriteFilterBars(*values, size, c, first, last, price, [](int, double sum) { return sum; });
+    written = WriteFilterBars(*values, size, c, first, last, price, [](int, double sum) { return sum; }, stop);
   });
+  if (!written) return {};
   // A point for every bar computed but the last bar index.
   const int pointsEnd = std::min(last + 1, chart.LastIndex);
   if (K >= 1 && pointsEnd > first) {

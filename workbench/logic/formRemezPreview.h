@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,7 +90,10 @@ struct TPreview {
   TPriceBars Bars;
   TPreviewPoints Points;
 };
-TPreview ComputePreview(const TPriceChart& chart, std::span<const double> coefficients, bool midPrice);
+// Once `stop` is asked for, returns within a block of FilterBlockBars bars
+// an empty preview, to discard.
+TPreview ComputePreview(const TPriceChart& chart, std::span<const double> coefficients, bool midPrice,
+                        const std::stop_token& stop = {});
 
 // Candle width and spacing in pixels of a zoom level (any other level as 4).
 struct TCandleZoom {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,46 @@ TEST(CompareTable, AFilterWhoseDesignFailsLeavesTheRowAsItWas) {
   // The text notes the count of the coefficients in the row's filter.
   EXPECT_EQ(table.SourceRowText(0, tmMQL2), CompareRowText(table.Row(0), tmMQL2));
   EXPECT_EQ(table.Row(0).Filter.CoefCount, table.Row(0).Coefficients.Count);
+}
+
+// A stop asked for leaves every row as it was, whichever computation it
+// ends: a recompute, an added row (not kept) or a row's new filter.
+TEST(CompareTable, AStoppedComputationLeavesTheRowsAsTheyWere) {
+  TCompareTable table;
+  table.Candles() = Candles(200, 0, 199);
+  TRowPoints points;
+  ASSERT_EQ(table.Add(NewSourceRow(LibraryLowPass(30, 15)), points), rcDrawn);
+  ASSERT_EQ(table.Add(CoefficientsRow({0.25, 0.75}), points), rcDrawn);
+  const TCompareFilterRecord source = table.Row(0);
+  const std::vector<TRowState> state = StateOf(table);
+  const TCoefficientRecord work = table.WorkCoefficients();
+  std::stop_source stop;
+  stop.request_stop();
+  const struct {
+    const char* What;
+    std::function<TRowComputation(TCompareTable&, TRowPoints&)> Compute;
+  } cases[] = {
+      {"a Source row's recompute", [&](TCompareTable& t, TRowPoints& p) { return t.Compute(0, p, stop.get_token()); }},
+      {"a Coefficients row's recompute", [&](TCompareTable& t, TRowPoints& p) { return t.Compute(1, p, stop.get_token()); }},
+      {"an added row",
+       [&](TCompareTable& t, TRowPoints& p) { return t.Add(CoefficientsRow({1.0}), p, stop.get_token()); }},
+      {"a new filter",
+       [&](TCompareTable& t, TRowPoints& p) { return t.ReplaceFilter(0, LibraryLowPass(40, 20), p, stop.get_token()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TRowPoints got{{1, 1}};
+    EXPECT_EQ(c.Compute(table, got), rcStopped);
+    EXPECT_TRUE(got.empty());
+    ASSERT_EQ(table.Count(), 2);
+    EXPECT_EQ(StateOf(table), state);
+    EXPECT_EQ(table.Row(0).Filter, source.Filter);
+    EXPECT_EQ(table.Row(0).Coefficients.Count, source.Coefficients.Count);
+    EXPECT_TRUE(std::equal(source.Coefficients.Coef.begin(), source.Coefficients.Coef.end(),
+                           table.Row(0).Coefficients.Coef.begin()));
+    EXPECT_EQ(table.Row(0).IterationLimit, source.IterationLimit);
+    EXPECT_EQ(table.WorkCoefficients().Count, work.Count);
+  }
 }
 
 TEST(CompareTable, AnExpertSamplingFileFillsOneImportResponseRow) {

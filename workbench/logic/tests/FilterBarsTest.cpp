@@ -1,16 +1,19 @@
 // The indicator's sum over the bars: every bar, whichever block of bars its
 // sum runs in, gets to the last bit the sum of its terms added one by one in
 // the order of the coefficients, NaN, infinite and denormal prices included:
-// what one bar's sum meets stays in that bar.
+// what one bar's sum meets stays in that bar. Written out in blocks, the
+// sums are the same, and a stop ends them within a block.
 // Covers: FilterBars.h.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -117,6 +120,61 @@ TEST(FilterBars, NaNInfinitiesAndDenormalsStayInTheBarsThatTakeThem) {
       // Bars that take no NaN stay numbers: the table has them beside the NaN's bars.
       EXPECT_LT(nans, last / 2) << c.What;
     }
+  }
+}
+
+// Over several blocks of FilterBlockBars bars, every entry is its bar's sum
+// (zeros outside first .. last), as one run of FilterBars gives it: the
+// blocks that let a stop in change no bit.
+TEST(WriteFilterBars, TheBlocksChangeNoEntry) {
+  const struct {
+    int Taps, First, Last;
+  } cases[] = {
+      {7, 0, 2 * FilterBlockBars + 100},                         // two whole blocks and a part
+      {13, 5, FilterBlockBars + 4},                              // the first block starts off a multiple of 8
+      {40, FilterBlockBars - 3, 3 * FilterBlockBars + 2},        // blocks that start past the coefficients
+      {3, 0, FilterBlockBars - 1},                               // exactly one block
+  };
+  for (const auto& c : cases) {
+    const std::vector<double> prices = Wild(c.Last + 10, 1.3);
+    const std::vector<double> taps = Wild(c.Taps, 0.7 + c.Taps);
+    const auto price = [&](int j) { return prices[static_cast<std::size_t>(j)]; };
+    std::vector<double> once(prices.size() + 1, 0.0);
+    FilterBars(std::span<const double>(taps), c.First, c.Last, price,
+               [&](int i, double y) { once[static_cast<std::size_t>(i)] = y; });
+    classlib::TLargeVector<double> out;
+    ASSERT_TRUE(WriteFilterBars(out, once.size(), std::span<const double>(taps), c.First, c.Last, price,
+                                [](int, double y) { return y; }));
+    ASSERT_EQ(out.size(), once.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < once.size(); ++i) differing += SameSum(out[i], once[i]) ? 0 : 1;
+    EXPECT_EQ(differing, 0) << c.Taps << " taps, bars " << c.First << " .. " << c.Last;
+  }
+}
+
+// A stop asked for while the sums run ends them before the next block: the
+// bars read stop within the block where the stop came, far short of the
+// last, and the writer says it stopped.
+TEST(WriteFilterBars, AStopEndsTheSumsWithinTheBlockItCameIn) {
+  constexpr int Last = 6 * FilterBlockBars;
+  const std::vector<double> prices = Wild(Last + 1, 2.1);
+  const std::vector<double> taps = Wild(9, 1.1);
+  for (const int stopAt : {-1, 10, FilterBlockBars + 17, 4 * FilterBlockBars - 1}) {
+    std::stop_source stop;
+    if (stopAt < 0) stop.request_stop();
+    int lastRead = -1;
+    const auto price = [&](int j) {
+      lastRead = std::max(lastRead, j);
+      if (j == stopAt) stop.request_stop();
+      return prices[static_cast<std::size_t>(j)];
+    };
+    classlib::TLargeVector<double> out;
+    EXPECT_FALSE(WriteFilterBars(out, static_cast<std::size_t>(Last) + 1, std::span<const double>(taps), 0, Last, price,
+                                 [](int, double y) { return y; }, stop.get_token()))
+        << "stop at " << stopAt;
+    const int blockEnd = stopAt < 0 ? -1 : (stopAt / FilterBlockBars + 1) * FilterBlockBars - 1;
+    EXPECT_LE(lastRead, blockEnd) << "stop at " << stopAt;
+    EXPECT_LT(lastRead, Last - FilterBlockBars) << "stop at " << stopAt;
   }
 }
 

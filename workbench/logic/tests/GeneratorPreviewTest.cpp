@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,19 @@ TEST(GeneratorPreview, FiftyOneCoefficientsOverSyntheticCandles) {
   const TPreview none = ComputePreview(chart, {}, false);
   EXPECT_TRUE(none.Points.empty());
   EXPECT_EQ(std::vector<double>(none.Values.begin(), none.Values.end()), std::vector<double>(2502, 0.0));
+}
+
+// A stop asked for gives an empty preview to discard, nothing half written.
+TEST(GeneratorPreview, AStoppedPreviewIsEmpty) {
+  const TPriceChart chart = Synthetic();
+  std::stop_source stop;
+  stop.request_stop();
+  for (const bool midPrice : {false, true}) {
+    const TPreview preview = ComputePreview(chart, Coefficients(51), midPrice, stop.get_token());
+    EXPECT_TRUE(preview.Values.empty());
+    EXPECT_TRUE(preview.Points.empty());
+    EXPECT_EQ(preview.ValuesArray, nullptr);
+  }
 }
 
 TEST(GeneratorPreview, CsvBarsEndOnePastTheLastCandleAndAreNeverReadPastIt) {
