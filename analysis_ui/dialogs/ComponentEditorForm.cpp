@@ -129,9 +129,24 @@ void TComponentEditorForm::UpdateControls(bool Copy) {
     throw;
   }
   FReady = true;
-  // A refresh that fails is reported; the component's update it ends stays good.
-  component->SetOnDisplayUpdate([this](classlib::TPersistent*) { ui::RunGuarded([this] { DisplayUpdate(); }); });
+  BindDisplay(*component);
   DisplayUpdate();
+}
+
+void TComponentEditorForm::BindDisplay(sig::TAnalysis& component) {
+  // A refresh that fails is reported; the component's update it ends stays good.
+  component.SetOnDisplayUpdate([this](classlib::TPersistent*) { ui::RunGuarded([this] { DisplayUpdate(); }); });
+}
+
+void TComponentEditorForm::Retarget(sig::TAnalysis& Value) {
+  sig::TAnalysis* previous = Component();
+  if (FClosed || previous == nullptr || previous == &Value) return;
+  previous->SetEditorOpen(false);
+  previous->SetOnDisplayUpdate(nullptr);
+  SetTag(&Value);
+  FComponent.Set(&Value);
+  Value.SetEditorOpen(true);
+  BindDisplay(Value);
 }
 
 void TComponentEditorForm::Quietly(const std::function<void()>& Body) {

@@ -107,6 +107,13 @@ class TComponentEditorForm : public chart_editors::TEditorForm, public classlib:
   virtual void ApplyChange();
   // "OK" (Cancel false) or "Cancel": closes the form.
   void CloseForm(bool Cancel);
+  // The form edits Value from now on, its controls as they stand: for a
+  // window whose component is busy on a worker for a while and lends the
+  // form a twin of it (AssignTemplate) meanwhile, and later back. The
+  // editor-open flag and the display binding go with the form; nothing is
+  // filled, written or shown, and the copy for Cancel stays. Nothing once
+  // the form has closed.
+  void Retarget(sig::TAnalysis& Value);
 
   // introduced virtual
   // Live item checked := Value; "Update" is shown only while Live is off.
@@ -174,6 +181,8 @@ class TComponentEditorForm : public chart_editors::TEditorForm, public classlib:
   bool FormClose();
   // Lets go of the component: flag and OnDisplayUpdate cleared.
   void Release();
+  // Binds the component's OnDisplayUpdate to DisplayUpdate.
+  void BindDisplay(sig::TAnalysis& component);
 
   chart_editors::TComponentLink<sig::TAnalysis> FComponent;
   std::unique_ptr<sig::TAnalysis> FBackup;

@@ -295,6 +295,52 @@ TEST_F(ComponentDialog, CancelRestoresTheParametersOnlyAndFreesTheForm) {
   EXPECT_EQ(FParameterUpdates, 2);
 }
 
+// A form retargeted to a twin edits the twin, its controls as they stood:
+// the editor-open flag and the display binding go with it, the first
+// component hears nothing; retargeted back, the form edits the first again
+// and its Cancel still restores the parameters it opened with. A closed form
+// is retargeted no more.
+TEST_F(ComponentDialog, ARetargetedFormEditsTheTwinUntilItIsRetargetedBack) {
+  FDialog->SetShowLive(true);
+  FDialog->Execute();
+  TProbeForm& form = *Form();
+  TProbe twin;
+  twin.AssignTemplate(FProbe);
+  int twinUpdates = 0;
+  twin.SetOnParameterUpdate([&](classlib::TPersistent*) { ++twinUpdates; });
+  const int fills = form.Fills, displays = form.Displays;
+  form.Retarget(twin);
+  EXPECT_EQ(form.Component(), &twin);
+  EXPECT_FALSE(FProbe.EditorOpen());
+  EXPECT_FALSE(FProbe.OnDisplayUpdate());
+  EXPECT_TRUE(twin.EditorOpen());
+  EXPECT_EQ(form.Fills, fills);
+  EXPECT_EQ(form.Displays, displays);
+  Type(Control<QLineEdit>(form, "GainEdit"), "7");
+  EXPECT_EQ(twin.Gain(), 7.0);
+  EXPECT_EQ(FProbe.Gain(), 2.5);
+  EXPECT_EQ(FParameterUpdates, 0);
+  EXPECT_GT(twinUpdates, 0);
+  twin.Update();
+  EXPECT_EQ(form.Displays, displays + 1);
+
+  FProbe.AssignTemplate(twin);
+  form.Retarget(FProbe);
+  EXPECT_EQ(form.Component(), &FProbe);
+  EXPECT_TRUE(FProbe.EditorOpen());
+  EXPECT_FALSE(twin.EditorOpen());
+  EXPECT_FALSE(twin.OnDisplayUpdate());
+  FProbe.Update();
+  EXPECT_EQ(form.Displays, displays + 2);
+  Control<QToolButton>(form, "CancelButton").click();
+  EXPECT_EQ(FProbe.Gain(), 2.5);
+  EXPECT_FALSE(FProbe.EditorOpen());
+  form.Retarget(twin);
+  EXPECT_EQ(form.Component(), &FProbe);
+  EXPECT_FALSE(twin.EditorOpen());
+  FreeClosedForms();
+}
+
 TEST_F(ComponentDialog, OkKeepsTheChangesAndEscapeCancels) {
   FDialog->Execute();
   Type(Control<QLineEdit>(*Form(), "GainEdit"), "6");

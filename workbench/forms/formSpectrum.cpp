@@ -3,6 +3,7 @@
 // Tested by: tests/SpectrumWindowTest.cpp, tests/SpectrumWindowOracleTest.cpp
 #include "workbench/forms/formSpectrum.h"
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -23,6 +24,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "analysis_ui/dialogs/ComponentEditorForm.h"
 #include "analysis_ui/windows/SignalToolsDialogs.h"
 #include "analysis_ui/charts/SignalToolsKiv.h"
 #include "analysis_ui/matrices/NumoraKiv.h"
@@ -32,6 +34,7 @@
 #include "chart/widgets/KivPanelWidget.h"
 #include "numeric/MathCore.h"
 #include "platform/classlib/LargeBlocks.h"
+#include "platform/classlib/Streams.h"
 #include "signal/generators/SignalGenerator.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/analyzers/SpectrumCZT.h"
@@ -52,6 +55,18 @@ namespace workbench {
 using namespace chart;
 
 namespace {
+
+// Ends an update of the analyser on the worker once a stop is asked for.
+struct TUpdateStopped {};
+
+// Whether two analysers have the same parameters: their templates alike.
+bool SameParameters(sig::TSpectrumAnalyzer& a, sig::TSpectrumAnalyzer& b) {
+  classlib::TMemoryStream first, second;
+  a.SaveTemplateToStream(first);
+  b.SaveTemplateToStream(second);
+  return first.Size() == second.Size() &&
+         std::memcmp(first.Memory(), second.Memory(), static_cast<std::size_t>(first.Size())) == 0;
+}
 
 constexpr const char* HistoryOpenFilter = "MetaTrader 3.x, 4.x history (*.hst)|*.hst";
 
@@ -109,6 +124,7 @@ TfrmSpectrum::~TfrmSpectrum() {
   // The main window may be going too, so nothing here reaches it: the
   // parameter window that may still be open goes without a redraw.
   FSpectrumAnalyzer->SetOnParameterUpdate(nullptr);
+  FEditedParameters->SetOnParameterUpdate(nullptr);
   FSpectrumAnalyzerDialog.reset();
   // The chart windows show the charts: they go first.
   for (TKivPanelWidget* window : {TimeChart, SpectrumChart, SpectrumChart1}) delete window;
@@ -145,8 +161,15 @@ void TfrmSpectrum::CreateComponents() {
   analyzer.SetScaleFactor(1);
   analyzer.SetHarmonics(10);
   analyzer.SetExpWindow(0.01);
-  analyzer.SetOnParameterUpdate(
-      [this](classlib::TPersistent*) { Guarded(FDialogs, [this] { SpectrumAnalyzerParameterUpdate(); })(); });
+  const auto parameterUpdate = [this](classlib::TPersistent*) {
+    Guarded(FDialogs, [this] { SpectrumAnalyzerParameterUpdate(); })();
+  };
+  analyzer.SetOnParameterUpdate(parameterUpdate);
+  // What the parameter window edits while a step computes on the analyser:
+  // no input, never updated.
+  FEditedParameters = std::make_unique<sig::TSpectrumAnalyzer>();
+  FEditedParameters->SetName(analyzer.Name());
+  FEditedParameters->SetOnParameterUpdate(parameterUpdate);
   FSpectrumAnalyzerDialog = std::make_unique<analysis_ui::TSpectrumAnalyzerDialog>();
   analysis_ui::TSpectrumAnalyzerDialog& dialog = *FSpectrumAnalyzerDialog;
   dialog.SetName("SpectrumAnalyzerDialog");
@@ -412,13 +435,13 @@ void TfrmSpectrum::btnCalcClick() {
 
 void TfrmSpectrum::UpdateAnalyser(std::function<void()> prepare, bool onWorker, std::function<void(bool failed)> then) {
   sig::TSpectrumAnalyzer& analyzer = *FSpectrumAnalyzer;
+  // The analyser is the worker's until the step is over: an open parameter
+  // window edits a copy of its parameters meanwhile, which it takes back
+  // after the step.
+  if (onWorker) LendParameterWindow();
   // An open parameter window shows the update on this thread, after it.
   const sig::TNotifyEvent display = analyzer.OnDisplayUpdate();
   analyzer.SetOnDisplayUpdate(nullptr);
-  // The analyser's parameters are the worker's input: its parameter window
-  // takes no change until the step is over.
-  const QPointer<QWidget> editor = onWorker ? FSpectrumAnalyzerDialog->EditorForm() : nullptr;
-  if (editor) editor->setEnabled(false);
   // Over a long range the worker also writes the frequency chart's points,
   // as the chart would on being told (millions of them), for the chart to
   // read in place.
@@ -440,22 +463,37 @@ void TfrmSpectrum::UpdateAnalyser(std::function<void()> prepare, bool onWorker, 
     std::exception_ptr Failure;
   };
   auto result = std::make_shared<TResult>();
-  const auto work = [&analyzer, prepare = std::move(prepare), pointsOnWorker, result] {
+  const auto work = [&analyzer, prepare = std::move(prepare), pointsOnWorker, result](const std::stop_token& stop) {
         std::shared_ptr<TPoints>& points = result->Points;
         if (prepare) prepare();
+        if (stop.stop_requested()) return;
         // The charts hear of the analyser's lines on the window's thread,
-        // below, and so does an open parameter window.
+        // below, and so does an open parameter window. A stop asked for
+        // during the transform ends the update right after it, before the
+        // lines change.
         const bool suspended = analyzer.SuspendNotify();
+        const sig::TNotifyEvent transformed = analyzer.OnAfterComplexSpectrum();
+        struct TRestore {
+          sig::TSpectrumAnalyzer& Analyzer;
+          bool Suspended;
+          sig::TNotifyEvent Transformed;
+          ~TRestore() {
+            Analyzer.SetSuspendNotify(Suspended);
+            Analyzer.SetOnAfterComplexSpectrum(std::move(Transformed));
+          }
+        } restore{analyzer, suspended, transformed};
         analyzer.SetSuspendNotify(true);
+        analyzer.SetOnAfterComplexSpectrum([&stop, &transformed](classlib::TPersistent* sender) {
+          if (transformed) transformed(sender);
+          if (stop.stop_requested()) throw TUpdateStopped{};
+        });
         try {
           analyzer.Update();
-        } catch (...) {
-          analyzer.SetSuspendNotify(suspended);
-          throw;
+        } catch (const TUpdateStopped&) {
+          return;
         }
-        analyzer.SetSuspendNotify(suspended);
         const numeric::TVec& lines = analyzer.Amplt();
-        if (!pointsOnWorker || lines.Complex()) return;
+        if (!pointsOnWorker || lines.Complex() || stop.stop_requested()) return;
         const auto length = static_cast<std::size_t>(lines.Length());
         points = std::make_shared<TPoints>();
         points->Frame = analyzer.TakeFrameSpectrum();
@@ -474,10 +512,10 @@ void TfrmSpectrum::UpdateAnalyser(std::function<void()> prepare, bool onWorker, 
   };
   StartStep(
       *this, FDialogs,
-      [work, result](std::stop_token, TUserMessages&) {
+      [work, result](std::stop_token stop, TUserMessages&) {
         // A failure leaves no spectrum: what follows clears it, then shows why.
         try {
-          work();
+          work(stop);
         } catch (...) {
           result->Failure = std::current_exception();
         }
@@ -496,13 +534,36 @@ void TfrmSpectrum::UpdateAnalyser(std::function<void()> prepare, bool onWorker, 
             analyzer.NotifyListener();
           }
         }
-        if (display && analyzer.EditorOpen()) display(&analyzer);
+        // An open parameter window shows the update (one lent meanwhile is
+        // back on the analyser by now).
+        const sig::TNotifyEvent shown = display ? display : analyzer.OnDisplayUpdate();
+        if (shown && analyzer.EditorOpen()) shown(&analyzer);
         then(false);
       },
-      onWorker, {}, [&analyzer, display, editor] {
-        analyzer.SetOnDisplayUpdate(display);
-        if (editor) editor->setEnabled(true);
+      onWorker, {}, [this, &analyzer, display, onWorker] {
+        if (display) analyzer.SetOnDisplayUpdate(display);
+        if (onWorker) ReturnParameterWindow();
       });
+}
+
+void TfrmSpectrum::LendParameterWindow() {
+  if (FParameterWindowLent++ > 0) return;
+  analysis_ui::TComponentEditorForm* editor = FSpectrumAnalyzerDialog->EditorForm();
+  if (editor == nullptr || editor->Closed() || editor->Component() != FSpectrumAnalyzer.get()) return;
+  FEditedParameters->AssignTemplate(*FSpectrumAnalyzer);
+  editor->Retarget(*FEditedParameters);
+  FParametersLent = true;
+}
+
+void TfrmSpectrum::ReturnParameterWindow() {
+  if (FParameterWindowLent == 0 || --FParameterWindowLent > 0 || !FParametersLent) return;
+  FParametersLent = false;
+  // What was edited meanwhile, the form closed since (Cancel too) or not.
+  // The analyser takes the copy only when it differs: a template assign
+  // may restart the analyser's averages.
+  if (!SameParameters(*FSpectrumAnalyzer, *FEditedParameters)) FSpectrumAnalyzer->AssignTemplate(*FEditedParameters);
+  analysis_ui::TComponentEditorForm* editor = FSpectrumAnalyzerDialog->EditorForm();
+  if (editor != nullptr && editor->Component() == FEditedParameters.get()) editor->Retarget(*FSpectrumAnalyzer);
 }
 
 void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {

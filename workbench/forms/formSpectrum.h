@@ -151,6 +151,12 @@ class TfrmSpectrum : public QMdiSubWindow {
   // then follows it, told whether the step failed (its failure is shown
   // after then).
   void UpdateAnalyser(std::function<void()> prepare, bool onWorker, std::function<void(bool failed)> then);
+  // An open parameter window edits FEditedParameters, a copy of the
+  // analyser's parameters, from the first of the steps that compute on the
+  // analyser until the last has ended; the analyser then takes what was
+  // edited, and the window edits it again.
+  void LendParameterWindow();
+  void ReturnParameterWindow();
   // The opened history (History) on the time chart, its range on the bars.
   void ShowOpenedHistory();
   // The spectrum against the period, as a step computed it.
@@ -169,6 +175,11 @@ class TfrmSpectrum : public QMdiSubWindow {
   TPriceChart FPriceChart;
   std::unique_ptr<sig::TSignalGenerator> FSignalGenerator;
   std::unique_ptr<sig::TSpectrumAnalyzer> FSpectrumAnalyzer;
+  std::unique_ptr<sig::TSpectrumAnalyzer> FEditedParameters;
+  // The steps under way that compute on the analyser, and whether the
+  // parameter window edits FEditedParameters meanwhile.
+  int FParameterWindowLent = 0;
+  bool FParametersLent = false;
   std::unique_ptr<chart::TChart> FTimeChart;
   std::unique_ptr<chart::TChart> FSpectrumChart;
   std::unique_ptr<analysis_ui::TSpectrumChart> FSpectrumChart1;

@@ -1,7 +1,7 @@
 // The spectrum window's long steps as a user pushes them: an arrow of the
 // analyser's parameter window held down while each change's step outlasts the
-// arrow's repeat, let go outside the steps, during one or during another
-// step's question; and "Расчет" pressed again over a spectrum on show.
+// arrow's repeat and let go during a step; a parameter changed while an update
+// computes; "Расчет" pressed again over a spectrum on show, and cancelled.
 // Covers: formSpectrum.cpp, BackgroundStep.cpp, the hold of SpinButtons.cpp.
 #include <algorithm>
 #include <atomic>
@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QCursor>
 #include <QPushButton>
@@ -50,9 +51,9 @@ std::span<const double> YOf(const chart::TChartSeries& s) {
 
 // An arrow of the parameter window held down over a long history: its clicks
 // change the analyser, each change's spectrum runs as a step after the one
-// running, never inside it; the parameter window takes no change while a
-// step reads the analyser, so the arrow comes up then. Both charts end at
-// the last value.
+// running, never inside it. The parameter window stays usable while a step
+// computes, so the arrow goes on clicking then, and it is let go during a
+// step. Both charts end at the last value.
 TEST_F(SpectrumLongSteps, AHeldParameterArrowEndsWithBothChartsOfItsLastValue) {
   TfrmSpectrum& spectrum = OpenSpectrumWindow();
   Open(HistoryFile(LongBars, 1));
@@ -81,11 +82,17 @@ TEST_F(SpectrumLongSteps, AHeldParameterArrowEndsWithBothChartsOfItsLastValue) {
   ASSERT_NE(form, nullptr);
   auto& scale = Control<analysis_ui::TMtxFloatEdit>(*form, "ScaleFactorEdit");
   analysis_ui::TTimerSpeedButton* up = scale.Buttons()->UpButton();
-  // The arrow's clicks, its repeat's and its release's.
-  int clicks = 0, clicksAtLetGo = -1;
+  // The arrow's clicks, those while a step computed, and the window's state
+  // then.
+  int clicks = 0, clicksDuringSteps = 0, clicksAtLetGo = -1;
+  bool disabledDuringAStep = false;
   const std::function<void()> click = up->OnClick;
-  up->OnClick = [&clicks, click] {
+  up->OnClick = [&] {
     ++clicks;
+    if (StepRunning()) {
+      ++clicksDuringSteps;
+      disabledDuringAStep = disabledDuringAStep || !form->isEnabled() || !scale.isEnabled();
+    }
     click();
   };
   // The press and the release come from the window system, over the arrow.
@@ -94,20 +101,25 @@ TEST_F(SpectrumLongSteps, AHeldParameterArrowEndsWithBothChartsOfItsLastValue) {
   QCursor::setPos(handle->mapToGlobal(at));
   ui::QueuePress(handle, at);
   ASSERT_TRUE(WaitUntil([&] { return up->isDown(); }, 5000));
-  ASSERT_TRUE(WaitUntil([&] { return updates.load() >= 1; }, 30000));
-  ASSERT_TRUE(WaitForSteps());
+  // Held through some steps, let go while one computes.
+  ASSERT_TRUE(WaitUntil([&] { return updates.load() >= 3 && clicksDuringSteps >= 2 && StepRunning(); }, 30000));
+  EXPECT_TRUE(up->isDown());
   clicksAtLetGo = clicks;
   ui::QueueRelease(handle, at);
   QWindowSystemInterface::flushWindowSystemEvents();
-  ASSERT_GE(clicksAtLetGo, 0);
-  QTest::qWait(300);
   ASSERT_TRUE(WaitUntil([&] { return !StepRunning() && !up->isDown(); }, 20000));
+  QTest::qWait(300);
+  ASSERT_TRUE(WaitForSteps());
   // Up once let go, nothing more than its release's click after it.
   EXPECT_FALSE(up->isDown());
   EXPECT_TRUE(up->RepeatTimer() == nullptr || !up->RepeatTimer()->isActive());
   EXPECT_LE(clicks, clicksAtLetGo + 1);
+  EXPECT_FALSE(disabledDuringAStep);
   analyzer.SetOnBeforeUpdate(nullptr);
   analyzer.SetOnAfterUpdate(nullptr);
+  // The window edits the analyser itself again.
+  EXPECT_EQ(form->Component(), &analyzer);
+  EXPECT_TRUE(analyzer.EditorOpen());
 
   // The changes ran a step at a time.
   EXPECT_GE(updates.load(), 1);
@@ -201,6 +213,133 @@ TEST_F(SpectrumLongSteps, ComputeKeepsTheSpectrumOnShowUntilTheNewOneReplacesIt)
   const TSeriesPoints told = PointsOf(*spectrum.Series3);
   EXPECT_EQ(written.X, told.X);
   EXPECT_EQ(written.Y, told.Y);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+// A parameter changed in the parameter window while an update computes goes
+// to the window's copy of the parameters, not to the analyser the worker
+// reads; the analyser takes it after the step, and the spectrum of the
+// change follows.
+TEST_F(SpectrumLongSteps, AParameterChangedDuringAnUpdateIsTakenAndItsSpectrumShows) {
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  Open(HistoryFile(LongBars, 1));
+  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+  ASSERT_TRUE(WaitForSteps());
+  FMain->actSpectrumParameters->trigger();
+  ASSERT_TRUE(WaitForSteps());
+  auto* form = dynamic_cast<analysis_ui::TSpectrumAnaForm*>(spectrum.SpectrumAnalyzerDialog().EditorForm());
+  ASSERT_NE(form, nullptr);
+  auto& scale = Control<analysis_ui::TMtxFloatEdit>(*form, "ScaleFactorEdit");
+  sig::TSpectrumAnalyzer& analyzer = spectrum.SpectrumAnalyzer();
+  const double before = analyzer.ScaleFactor();
+
+  // A new range's update, held on the worker until the change is made.
+  std::atomic<bool> changed{false};
+  std::atomic<int> updates{0};
+  analyzer.SetOnBeforeUpdate([&](classlib::TPersistent*) {
+    ++updates;
+    if (QThread::currentThread() != spectrum.thread()) WorkerWaitsFor(changed);
+  });
+  spectrum.tbFrom->setValue(LongBars / 4);
+  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return updates.load() >= 1; }, 20000));
+  ASSERT_TRUE(StepRunning());
+  const bool enabledDuring = form->isEnabled() && scale.isEnabled() && scale.Buttons()->UpButton()->isEnabled();
+  QTest::mouseClick(scale.Buttons()->UpButton(), Qt::LeftButton);
+  const double edited = scale.Position();
+  const double workersDuring = analyzer.ScaleFactor();
+  changed = true;
+  ASSERT_TRUE(WaitForSteps());
+  analyzer.SetOnBeforeUpdate(nullptr);
+
+  EXPECT_TRUE(enabledDuring);
+  EXPECT_GT(edited, before);
+  EXPECT_EQ(workersDuring, before);
+  EXPECT_EQ(analyzer.ScaleFactor(), edited);
+  // The range's update, then the change's.
+  EXPECT_EQ(updates.load(), 2);
+  EXPECT_EQ(form->Component(), &analyzer);
+
+  // The spectrum on show is that of the changed factor: a fresh analyser of
+  // the same parameters over the same closes.
+  sig::TSignalGenerator closes;
+  closes.Data().Copy(spectrum.SignalGenerator().Data());
+  EXPECT_EQ(closes.Data().Length(), spectrum.tbTo->value() - LongBars / 4 + 1);
+  sig::TSpectrumAnalyzer fresh;
+  fresh.Assign(analyzer);
+  fresh.SetInput(&closes);
+  fresh.Update();
+  const numeric::TVec& lines = fresh.Amplt();
+  ASSERT_EQ(spectrum.Series3->Count(), lines.Length());
+  const std::span<const double> signal(closes.Data().Values(), static_cast<std::size_t>(closes.Data().Length()));
+  const TPowerTolerance tolerances(signal, 2 * lines.Length());
+  const std::span<const double> shown = YOf(*spectrum.Series3);
+  const double factor = edited * edited;
+  int differing = 0;
+  for (int k = 0; k < lines.Length(); ++k)
+    if (std::fabs(shown[static_cast<std::size_t>(k)] - lines.Values()[k]) > factor * tolerances(lines.Values()[k] / factor))
+      ++differing;
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+// "Отмена" during an update: the update ends after its transform, before the
+// rest of its stages, and both charts and the analyser's lines stay as they
+// were; the next "Расчет" computes in full.
+TEST_F(SpectrumLongSteps, ACancelledUpdateStopsAfterItsTransformAndKeepsTheSpectrumOnShow) {
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  Open(HistoryFile(LongBars, 1));
+  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+  ASSERT_TRUE(WaitForSteps());
+  const TSeriesPoints lines = PointsOf(*spectrum.Series3), periods = PointsOf(*spectrum.Series2);
+  ASSERT_GT(periods.X.size(), 0u);
+  sig::TSpectrumAnalyzer& analyzer = spectrum.SpectrumAnalyzer();
+  const std::vector<double> amplitudes(analyzer.Amplt().Values(), analyzer.Amplt().Values() + analyzer.Amplt().Length());
+
+  // The update is held on the worker until Cancel has been pressed; then it
+  // goes on as far as it goes.
+  std::atomic<bool> cancelled{false};
+  std::atomic<int> begun{0}, transformed{0}, ended{0};
+  analyzer.SetOnBeforeUpdate([&](classlib::TPersistent*) {
+    ++begun;
+    if (QThread::currentThread() != spectrum.thread()) WorkerWaitsFor(cancelled);
+  });
+  analyzer.SetOnAfterComplexSpectrum([&](classlib::TPersistent*) { ++transformed; });
+  analyzer.SetOnAfterUpdate([&](classlib::TPersistent*) { ++ended; });
+  spectrum.tbFrom->setValue(LongBars / 4);
+  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return begun.load() >= 1; }, 20000));
+  QPushButton* cancel = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        cancel = spectrum.findChild<QPushButton*>("StepCancel");
+        return cancel != nullptr && cancel->isVisible();
+      },
+      5000));
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  cancelled = true;
+  ASSERT_TRUE(WaitForSteps());
+  // The transform ran; nothing after it did.
+  EXPECT_EQ(transformed.load(), 1);
+  EXPECT_EQ(ended.load(), 0);
+  EXPECT_EQ(PointsOf(*spectrum.Series3).X, lines.X);
+  EXPECT_EQ(PointsOf(*spectrum.Series3).Y, lines.Y);
+  EXPECT_EQ(PointsOf(*spectrum.Series2).X, periods.X);
+  EXPECT_EQ(PointsOf(*spectrum.Series2).Y, periods.Y);
+  EXPECT_EQ(std::vector<double>(analyzer.Amplt().Values(), analyzer.Amplt().Values() + analyzer.Amplt().Length()),
+            amplitudes);
+  // The hook the update lent itself is the test's again.
+  EXPECT_TRUE(static_cast<bool>(analyzer.OnAfterComplexSpectrum()));
+
+  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+  ASSERT_TRUE(WaitForSteps());
+  analyzer.SetOnBeforeUpdate(nullptr);
+  analyzer.SetOnAfterComplexSpectrum(nullptr);
+  analyzer.SetOnAfterUpdate(nullptr);
+  EXPECT_EQ(ended.load(), 1);
+  EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), spectrum.tbTo->value() - LongBars / 4 + 1);
+  EXPECT_NE(spectrum.Series3->Count(), static_cast<int>(lines.X.size()));
+  EXPECT_GT(spectrum.Series2->Count(), 0);
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
