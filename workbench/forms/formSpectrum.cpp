@@ -625,8 +625,8 @@ void TfrmSpectrum::PlotSpectrumByPeriod() {
   auto result = std::make_shared<TPeriodSpectrum>();
   StartStep(
       *this, FDialogs,
-      [frequencies, values, decibels, result](std::stop_token, TUserMessages&) {
-        *result = SpectrumByPeriod(frequencies, values, decibels);
+      [frequencies, values, decibels, result](std::stop_token stop, TUserMessages&) {
+        *result = SpectrumByPeriod(frequencies, values, decibels, stop);
       },
       [this, result] { ShowPeriodSpectrum(result); }, IsLongStep(lines), "periods");
 }

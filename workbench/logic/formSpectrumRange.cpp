@@ -48,7 +48,10 @@ void RangeCloses(const TPriceChart& chart, int from, int to, std::span<double> c
   std::copy(range.begin(), range.end(), closes.begin());
 }
 
-TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<const double> values, bool decibels) {
+TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<const double> values, bool decibels,
+                                 const std::stop_token& stop) {
+  // The lines between two looks at the stop: a millisecond or so.
+  constexpr std::size_t StopLines = 65536;
   TPeriodSpectrum result;
   const std::size_t n = std::min(frequencies.size(), values.size());
   // The periods and, n values on, the levels in one block, written next but
@@ -68,6 +71,7 @@ TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<
   // The lines come by ascending frequency: from the last one back, the
   // periods ascend, and a chart takes them in order without sorting.
   for (std::size_t k = n; k-- > 0;) {
+    if (k % StopLines == 0 && stop.stop_requested()) return {};
     const double f = frequencies[k], y = values[k];
     if (f == 0) continue;
     const double period = 1 / f;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,10 @@ struct TPeriodSpectrum {
 // out, as are lines whose period or value is not finite. Only a spectrum in
 // decibels reaches below 0: the lines of a power or amplitude spectrum are
 // never below it, and what round-off leaves below 0 does not lower the scale.
-TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<const double> values, bool decibels);
+// Once `stop` is asked for, returns within some 65 536 lines a result with
+// no points, to discard.
+TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<const double> values, bool decibels,
+                                 const std::stop_token& stop = {});
 
 // Why the closes of candles from .. to can give no spectrum, or empty when
 // they can: a range of fewer than 11 bars, or a close that is not a finite

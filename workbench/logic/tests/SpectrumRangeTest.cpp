@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,20 @@ TEST(SpectrumRange, SpectrumByPeriod) {
   // shorter ones only; the line at frequency 0 counts for nothing.
   EXPECT_EQ(s.Maximum, 4);
   EXPECT_EQ(s.Minimum, 0);
+}
+
+// A stop asked for gives no points, to discard; without one the same lines
+// give all of theirs.
+TEST(SpectrumRange, AStoppedSpectrumByPeriodHasNoPoints) {
+  std::vector<double> frequencies(300000), values(300000, 2.0);
+  for (std::size_t k = 0; k < frequencies.size(); ++k) frequencies[k] = 0.5 * static_cast<double>(k + 1) / 300000;
+  std::stop_source stop;
+  EXPECT_EQ(SpectrumByPeriod(frequencies, values, false, stop.get_token()).Periods.size(), frequencies.size());
+  stop.request_stop();
+  const TPeriodSpectrum s = SpectrumByPeriod(frequencies, values, false, stop.get_token());
+  EXPECT_TRUE(s.Periods.empty());
+  EXPECT_TRUE(s.Values.empty());
+  EXPECT_EQ(s.Maximum, 0);
 }
 
 TEST(SpectrumRange, ADecibelSpectrumReachesDownTheScale) {
