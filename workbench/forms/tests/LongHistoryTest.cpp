@@ -3,7 +3,8 @@
 // window's Open and "Расчет" give what the same steps give on the window's
 // own thread, and the window goes on answering while each runs; a design that
 // ends during another step shows after it; a file changed on disk after one
-// window opened it is read again by the next.
+// window opened it is read again by the next; a comparison row cancelled
+// while it computes ends its worker early and leaves the table as it was.
 // Covers: BackgroundStep.cpp, formRemez_Files.cpp, formRemez_Preview.cpp,
 // formCompare_Grid.cpp, formSpectrum.cpp, formRemez_Design.cpp.
 #include <QAction>
@@ -259,6 +260,72 @@ TEST_F(LongHistory, ADesignThatEndsDuringAnotherStepShowsAfterIt) {
   EXPECT_GT(g.Design().DesignCoefCount, 1);
   EXPECT_EQ(g.Series2->Count(), static_cast<int>(g.PriceChart().Bars.size()));
   EXPECT_FALSE(g.IndicatorText().empty());
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+// An import into the comparison window over a long history, cancelled while
+// its row's output is computed: the worker ends long before the whole
+// computation would (it stops within a block of bars; the whole computation
+// is timed on a copy of the table in the same test), and the table and its
+// chart stay as they were. Imported again, the row comes in full.
+TEST_F(LongHistory, ACancelledRowEndsItsWorkerEarlyAndLeavesTheTableAsItWas) {
+  constexpr int Bars = 8 * FilterBlockBars;
+  constexpr int Taps = 2000;
+  StartProgram(OwnMethodSettings);
+  TfrmRemez& g = Generator();
+  g.OpenFile(HistoryFile(Bars, 1));
+  ASSERT_TRUE(WaitForSteps());
+  ASSERT_EQ(g.PriceChart().Bars.size(), static_cast<std::size_t>(Bars));
+  FMain->actFormCompare->trigger();
+  ASSERT_TRUE(WaitForSteps());
+  auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->Table().Count(), 0);
+  ASSERT_EQ(c->Table().Candles().Bars.size(), static_cast<std::size_t>(Bars));
+  const int seriesBefore = c->Chart().SeriesCount();
+
+  // An indicator of many taps, as an MQL text.
+  std::string text = "long=\n";
+  TCompareFilterRecord row = ImportRow("long.mql");
+  row.Coefficients.Count = Taps;
+  for (int k = 0; k < Taps; ++k) {
+    // Three decimals: the text gives the same double.
+    const double tap = (k % 97 + 1) / 1000.0;
+    row.Coefficients.Coef[static_cast<std::size_t>(k)] = tap;
+    text += (k == 0 ? "" : "+") + std::to_string(tap) + "*close[shift+" + std::to_string(k) + "]\n";
+  }
+  text += ";\n";
+  const std::string file = FDir.Write("long.mql", text);
+  // The whole computation of that row.
+  TCompareTable copy = c->Table();
+  TRowPoints points;
+  const auto wholeStart = std::chrono::steady_clock::now();
+  ASSERT_EQ(copy.Add(row, points), rcDrawn);
+  const auto whole = std::chrono::steady_clock::now() - wholeStart;
+
+  FDialogs.FileChoices.push_back(TFileChoice{file, 1});
+  FMain->actFileOpen->trigger();
+  ASSERT_TRUE(StepRunning());
+  const auto cancelStart = std::chrono::steady_clock::now();
+  CancelSteps(*c, true);
+  const auto cancelled = std::chrono::steady_clock::now() - cancelStart;
+  ASSERT_TRUE(WaitForSteps());
+  EXPECT_LT(cancelled, whole / 2) << "the worker ran on for "
+                                  << std::chrono::duration_cast<std::chrono::milliseconds>(cancelled).count()
+                                  << " ms of a computation of "
+                                  << std::chrono::duration_cast<std::chrono::milliseconds>(whole).count() << " ms";
+  EXPECT_EQ(c->Table().Count(), 0);
+  EXPECT_EQ(c->RowSeries(0), nullptr);
+  EXPECT_EQ(c->Chart().SeriesCount(), seriesBefore);
+
+  FDialogs.FileChoices.push_back(TFileChoice{file, 1});
+  FMain->actFileOpen->trigger();
+  ASSERT_TRUE(WaitForSteps());
+  ASSERT_EQ(c->Table().Count(), 1);
+  EXPECT_EQ(c->Table().Rows()[0].Coefficients.Count, Taps);
+  EXPECT_EQ(c->Table().Rows()[0].Output, copy.Rows()[0].Output);
+  ASSERT_NE(c->RowSeries(0), nullptr);
+  EXPECT_EQ(c->RowSeries(0)->Count(), static_cast<int>(points.size()));
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
