@@ -49,6 +49,31 @@ std::span<const double> YOf(const chart::TChartSeries& s) {
   return {s.MandatoryValueList()->Values().data(), static_cast<std::size_t>(s.Count())};
 }
 
+// How many lines of the frequency chart lie apart, beyond the transform's
+// error bound, from those of a fresh analyser of the window's parameters
+// over the window's closes; -1 when the counts of lines differ.
+int LinesApartFromAFreshUpdate(TfrmSpectrum& spectrum) {
+  const sig::TSpectrumAnalyzer& analyzer = spectrum.SpectrumAnalyzer();
+  sig::TSignalGenerator closes;
+  closes.Data().Copy(spectrum.SignalGenerator().Data());
+  sig::TSpectrumAnalyzer fresh;
+  fresh.Assign(analyzer);
+  fresh.SetInput(&closes);
+  fresh.Update();
+  const numeric::TVec& lines = fresh.Amplt();
+  if (spectrum.Series3->Count() != lines.Length()) return -1;
+  const std::span<const double> signal(closes.Data().Values(), static_cast<std::size_t>(closes.Data().Length()));
+  const TPowerTolerance tolerances(signal, 2 * lines.Length());
+  const std::span<const double> shown = YOf(*spectrum.Series3);
+  // The power of the closes at 1 times the square of the factor.
+  const double factor = analyzer.ScaleFactor() * analyzer.ScaleFactor();
+  int differing = 0;
+  for (int k = 0; k < lines.Length(); ++k)
+    if (std::fabs(shown[static_cast<std::size_t>(k)] - lines.Values()[k]) > factor * tolerances(lines.Values()[k] / factor))
+      ++differing;
+  return differing;
+}
+
 // An arrow of the parameter window held down over a long history: its clicks
 // change the analyser, each change's spectrum runs as a step after the one
 // running, never inside it. The parameter window stays usable while a step
@@ -129,25 +154,8 @@ TEST_F(SpectrumLongSteps, AHeldParameterArrowEndsWithBothChartsOfItsLastValue) {
   EXPECT_EQ(scale.Position(), factor);
 
   // The frequency chart is a fresh computation at the last value...
-  sig::TSignalGenerator closes;
-  closes.Data().Copy(spectrum.SignalGenerator().Data());
-  sig::TSpectrumAnalyzer fresh;
-  fresh.Assign(analyzer);
-  fresh.SetInput(&closes);
-  fresh.Update();
-  const numeric::TVec& lines = fresh.Amplt();
-  ASSERT_EQ(spectrum.Series3->Count(), lines.Length());
-  const std::span<const double> signal(closes.Data().Values(), static_cast<std::size_t>(closes.Data().Length()));
-  const int points = 2 * (lines.Length());
+  EXPECT_EQ(LinesApartFromAFreshUpdate(spectrum), 0);
   const std::span<const double> shown = YOf(*spectrum.Series3);
-  const TPowerTolerance tolerances(signal, points);
-  int differing = 0;
-  for (int k = 0; k < lines.Length(); ++k) {
-    // The power of the closes at 1 times the square of the factor.
-    const double tolerance = factor * factor * tolerances(lines.Values()[k] / (factor * factor));
-    if (std::fabs(shown[static_cast<std::size_t>(k)] - lines.Values()[k]) > tolerance) ++differing;
-  }
-  EXPECT_EQ(differing, 0);
   // ... and the period chart shows the frequency chart's lines.
   const TPeriodSpectrum periods = SpectrumByPeriod(XOf(*spectrum.Series3), shown, analyzer.Logarithmic());
   ASSERT_EQ(static_cast<std::size_t>(spectrum.Series2->Count()), periods.Values.size());
@@ -260,26 +268,9 @@ TEST_F(SpectrumLongSteps, AParameterChangedDuringAnUpdateIsTakenAndItsSpectrumSh
   EXPECT_EQ(updates.load(), 2);
   EXPECT_EQ(form->Component(), &analyzer);
 
-  // The spectrum on show is that of the changed factor: a fresh analyser of
-  // the same parameters over the same closes.
-  sig::TSignalGenerator closes;
-  closes.Data().Copy(spectrum.SignalGenerator().Data());
-  EXPECT_EQ(closes.Data().Length(), spectrum.tbTo->value() - LongBars / 4 + 1);
-  sig::TSpectrumAnalyzer fresh;
-  fresh.Assign(analyzer);
-  fresh.SetInput(&closes);
-  fresh.Update();
-  const numeric::TVec& lines = fresh.Amplt();
-  ASSERT_EQ(spectrum.Series3->Count(), lines.Length());
-  const std::span<const double> signal(closes.Data().Values(), static_cast<std::size_t>(closes.Data().Length()));
-  const TPowerTolerance tolerances(signal, 2 * lines.Length());
-  const std::span<const double> shown = YOf(*spectrum.Series3);
-  const double factor = edited * edited;
-  int differing = 0;
-  for (int k = 0; k < lines.Length(); ++k)
-    if (std::fabs(shown[static_cast<std::size_t>(k)] - lines.Values()[k]) > factor * tolerances(lines.Values()[k] / factor))
-      ++differing;
-  EXPECT_EQ(differing, 0);
+  // The spectrum on show is that of the changed factor.
+  EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), spectrum.tbTo->value() - LongBars / 4 + 1);
+  EXPECT_EQ(LinesApartFromAFreshUpdate(spectrum), 0);
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
