@@ -416,12 +416,18 @@ void TfrmSpectrum::btnCalcClick() {
   // cost of a second transform, its plan and its memory.
   sig::TSignalGenerator& generator = *FSignalGenerator;
   UpdateAnalyser(
-      [&generator, chart = FPriceChart, from, to] {
+      [&generator, &held = FClosesHeld, chart = FPriceChart, from, to] {
         numeric::TVec& closes = generator.Data();
+        // The candles' arrays never change while they are shared: the same
+        // range of the same arrays is in the signal already, and "Расчет"
+        // again on it writes nothing anew.
+        if (held.Holds(chart.Bars, from, to, closes.Length())) return;
+        held = {};
         closes.Size(to - from + 1, false);
         // Written whole next: faulted in at once.
         classlib::PopulateLarge(closes.Values(), static_cast<std::size_t>(closes.Length()) * sizeof(double));
         RangeCloses(chart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
+        held = {chart.Bars.Owner(), chart.Bars.Close().data(), from, to};
       },
       IsLongStep(static_cast<std::size_t>(to - from + 1)), [this](bool failed) {
         if (failed) {

@@ -372,6 +372,47 @@ TEST_F(SpectrumWindow, ComputeFillsBothChartsAndTwiceGivesTheSame) {
     EXPECT_NEAR(periodsAgain.Y[j], byPeriod.Y[j], PowerTolerance(closes, 1024, byPeriod.Y[j])) << j;
 }
 
+// "Расчет" again over the range it computed writes no closes anew: a change
+// in between still brings the closes it selects into the signal, and their
+// spectrum onto the chart.
+TEST_F(SpectrumWindow, ComputeAgainTakesTheClosesOfTheRangeAndHistoryNowSelected) {
+  struct TCase {
+    const char* Name;
+    bool OtherHistory;
+    int From, To;
+    double Period;  // of the cycle the closes carry
+  };
+  const TCase cases[] = {{"the same range again", false, 100, 700, 25},
+                         {"the range moved, as long as before", false, 101, 701, 25},
+                         {"another history of as many bars", true, 100, 700, 40}};
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  std::vector<double> other;
+  for (int i = 0; i < 1000; ++i) other.push_back(2.5 + 0.02 * std::cos(2 * M_PI * i / 40.0));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Open(HistoryFile(1000));
+    spectrum.tbFrom->setValue(100);
+    spectrum.tbTo->setValue(700);
+    QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+    ASSERT_TRUE(WaitForSteps());
+    if (c.OtherHistory) Open(HistoryFileOf("OTHER1000.hst", other));
+    spectrum.tbTo->setValue(c.To);
+    spectrum.tbFrom->setValue(c.From);
+    QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+    ASSERT_TRUE(WaitForSteps());
+    EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+    const numeric::TVec& signal = spectrum.SignalGenerator().Data();
+    ASSERT_EQ(signal.Length(), c.To - c.From + 1);
+    for (int i = 0; i < signal.Length(); ++i)
+      ASSERT_EQ(signal.Values()[i], spectrum.PriceChart().Bars[static_cast<std::size_t>(c.From + i)].Close) << i;
+    const TSeriesPoints lines = PointsOf(*spectrum.Series3);
+    ASSERT_EQ(lines.Y.size(), 512u);
+    const auto peak = std::max_element(lines.Y.begin(), lines.Y.end()) - lines.Y.begin();
+    // The cycle's line, or one beside it (1/1024 cycles per bar apart).
+    EXPECT_NEAR(static_cast<double>(peak), 1024.0 / c.Period, 1.0);
+  }
+}
+
 TEST_F(SpectrumWindow, AShortHistoryGivesTheRangeItHasButNoSpectrum) {
   TfrmSpectrum& spectrum = OpenSpectrumWindow();
   Open(HistoryFile(6));
