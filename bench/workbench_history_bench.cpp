@@ -358,11 +358,12 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
        [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars) && !StepRunning(); });
   Step(stCalc, probe, peak, [&] { spectrum.btnCalc->click(); },
        [&] { return spectrum.Series3->Count() > 0 && !StepRunning(); });
-  // Done when the lines of the first no longer show.
-  const double* shown = spectrum.Series3->YValues()->Values().data();
-  Step(stCalcAgain, probe, peak, [&] { spectrum.btnCalc->click(); }, [&] {
-    return spectrum.Series3->Count() > 0 && spectrum.Series3->YValues()->Values().data() != shown && !StepRunning();
-  });
+  // The click runs the command at once when no step runs, and queues it
+  // otherwise: done once no step is left. The lines' address tells nothing
+  // here: a short range's lines of the same length may be rewritten where the
+  // first ones lay, and the run then waited for a change that never came.
+  Step(stCalcAgain, probe, peak, [&] { spectrum.btnCalc->click(); },
+       [&] { return spectrum.Series3->Count() > 0 && !StepRunning(); });
 
   // The search: started in its dialog, cancelled after searchSeconds, closed;
   // twice.
