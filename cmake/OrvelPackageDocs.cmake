@@ -47,7 +47,9 @@ file(MAKE_DIRECTORY ${ORVEL_DOCS_DIR})
 # unless the NAME section names the command; --name would keep that word.
 file(READ ${ORVEL_MANUAL_INCLUDE} sections)
 file(WRITE ${ORVEL_DOCS_DIR}/orvel.h2m "[NAME]\norvel \\- ${ORVEL_SUMMARY}\n\n${sections}")
-_orvel_run(${ORVEL_HELP2MAN} --no-info --section=1 --include=${ORVEL_DOCS_DIR}/orvel.h2m
+# help2man's own locale is C, in which it writes every letter outside ASCII
+# (the window's "Расчет" and "Отмена") as a question mark; man reads UTF-8.
+_orvel_run(${ORVEL_HELP2MAN} --no-info --section=1 --locale=C.UTF-8 --include=${ORVEL_DOCS_DIR}/orvel.h2m
   --output=${ORVEL_DOCS_DIR}/orvel.1 ${ORVEL_PROGRAM})
 _orvel_run(gzip -9nf ${ORVEL_DOCS_DIR}/orvel.1)
 
