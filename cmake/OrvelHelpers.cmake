@@ -1,6 +1,5 @@
 # orvel_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
-#                [SLOW <gtest filter>] [THREADS <gtest filter>] [THREADS_CORES <n>]
-#                [MEASURES_FFT_PLANS])
+#                [SLOW <gtest filter>] [THREADS <gtest filter>] [THREADS_CORES <n>])
 #
 # One GoogleTest executable per call, registered with CTest. Tests run in the
 # test's own source folder's build directory; GUI tests get the offscreen Qt
@@ -13,10 +12,6 @@
 # threads tests need that many cores to themselves (CTest starts nothing
 # beside them that would take those cores: that many cores' slots, where the
 # test runner is given ORVEL_TEST_SLOTS_PER_CORE jobs a core).
-#
-# FFT plans: a test process keeps FFTW's quick plans, and no helper measures
-# them (testing/NoPlanMeasuring.cpp), unless MEASURES_FFT_PLANS is given: the
-# tests of the planning itself.
 #
 # How the tests are registered and built follows two settings, so that each
 # CI phase builds and starts no more than it runs:
@@ -69,7 +64,7 @@ set(CMAKE_UNITY_BUILD ${ORVEL_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 
 function(orvel_add_test name)
-  cmake_parse_arguments(T "MEASURES_FFT_PLANS" "SLOW;THREADS;THREADS_CORES" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "SLOW;THREADS;THREADS_CORES" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_SOURCES)
     message(FATAL_ERROR "orvel_add_test(${name}): no SOURCES")
   endif()
@@ -79,9 +74,6 @@ function(orvel_add_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_LIBS} orvel::testing GTest::gtest GTest::gtest_main)
-  if(NOT T_MEASURES_FFT_PLANS)
-    target_sources(${name} PRIVATE $<TARGET_OBJECTS:orvel_no_plan_measuring>)
-  endif()
   target_compile_definitions(${name} PRIVATE
     ORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVEL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"

@@ -61,15 +61,6 @@ elseif(ORVEL_SANITIZE STREQUAL "thread")
 elseif(NOT ORVEL_SANITIZE STREQUAL "")
   message(FATAL_ERROR "ORVEL_SANITIZE must be empty, address or thread")
 endif()
-# Sanitizer builds link the project's libraries as shared libraries: each of
-# their eighty-odd test programs and benchmarks then links its own code alone,
-# not a copy of every library below it with its instrumentation and line
-# tables (an ASan test program of 70 MB, linked in two seconds), and a test
-# starts faster. The release build, which the package ships, stays static.
-if(NOT ORVEL_SANITIZE STREQUAL "")
-  set(BUILD_SHARED_LIBS ON)
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-endif()
 
 # What the build makes besides the program. The tests need GoogleTest and their
 # peers (PCRE2, numpy, scipy, Perl), the benchmarks Google Benchmark and the
