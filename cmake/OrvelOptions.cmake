@@ -3,12 +3,28 @@
 # Results must not change between machines: no fast-math, and no contraction of
 # a*b+c into fused multiply-adds (which -march settings would otherwise allow).
 
+# The compilers and linkers ask glibc for their heap in huge pages, where the
+# kernel gives them on request (transparent huge pages "madvise", Debian's
+# default; nothing changes where it gives none, or gives them anyway). clang
+# then takes a ninth of the page faults and misses far fewer translations,
+# which is what costs most while the machine's other cores are busy: beside a
+# four-core build, the ASan build of the tests on two cores took 722 s of
+# processor time instead of 891, and 689 instead of 972 with the sides
+# swapped. GCC keeps most of its memory in mappings of its own and gains
+# nothing. This replaces any GLIBC_TUNABLES of the build's own environment.
+set(launcher env GLIBC_TUNABLES=glibc.malloc.hugetlb=1)
+if(NOT CMAKE_CXX_LINKER_LAUNCHER)
+  set(CMAKE_C_LINKER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_LINKER_LAUNCHER ${launcher})
+endif()
 # ccache caches sources compiled with a precompiled header only when told that
 # the header's macros and time stamps may be trusted (it hashes the header).
 find_program(ORVEL_CCACHE ccache)
-if(ORVEL_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(launcher env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+if(ORVEL_CCACHE)
+  list(APPEND launcher CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     ${ORVEL_CCACHE})
+endif()
+if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
