@@ -2,7 +2,9 @@
 // platform/spl/tests/FftPlanningTest.cpp (processes seen running and ended).
 #include "testing/ProcessWatch.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <thread>
@@ -23,7 +25,7 @@ constexpr auto kPoll = std::chrono::milliseconds(2);
 TWatchedProcess Seen(pid_t id, char& state) {
   TWatchedProcess process{id, {}};
   state = '?';
-  const std::string stat = FileBytes("/proc/" + std::to_string(id) + "/stat");
+  const std::string stat = ProcFile("/proc/" + std::to_string(id) + "/stat");
   const std::size_t nameEnd = stat.rfind(')');
   if (nameEnd == std::string::npos) return process;
   std::istringstream fields(stat.substr(nameEnd + 1));
@@ -53,6 +55,16 @@ bool Within(std::chrono::milliseconds limit, const TDone& done) {
 }
 
 }  // namespace
+
+std::string ProcFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return text;
+}
 
 TWatchedProcess WatchProcess(pid_t id) {
   char state = '?';

@@ -24,6 +24,11 @@ struct TWatchedProcess {
   std::string Started;  // its start time, as /proc/<id>/stat gives it; empty for none
 };
 
+// The bytes of a file of /proc; empty when it cannot be read, as when its
+// process ends, between the opening and the reading too (where an input
+// stream would throw).
+std::string ProcFile(const std::filesystem::path& path);
+
 // The process that has the id now; Started is empty when none has.
 TWatchedProcess WatchProcess(pid_t id);
 

@@ -62,6 +62,7 @@ using orvel::testing::FileBytes;
 using orvel::testing::FirstLineOnceThere;
 using orvel::testing::HangingProgramProcesses;
 using orvel::testing::ProcessEndsWithin;
+using orvel::testing::ProcFile;
 using orvel::testing::TTempDir;
 using orvel::testing::TWatchedProcess;
 using orvel::testing::WatchProcess;
@@ -318,17 +319,6 @@ TEST(FftPlanning, ACopyOfTheProgramMeasuresWhenTheHelperCannotStart) {
   EXPECT_EQ(done.CopyRuns, 1);
   EXPECT_EQ(done.ReplacedPlans, 2);  // the forward and the inverse
   EXPECT_TRUE(CosineTransformIsRight(777));  // now on the measured plan
-}
-
-// A file of /proc; empty when it cannot be read (its process has ended).
-std::string ProcFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-  ::close(fd);
-  return text;
 }
 
 // The parent of a process, from /proc/<id>/stat ("pid (name) state ppid
