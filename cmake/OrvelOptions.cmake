@@ -7,11 +7,13 @@
 # kernel gives them on request (transparent huge pages "madvise", Debian's
 # default; nothing changes where it gives none, or gives them anyway). clang
 # then takes a ninth of the page faults and misses far fewer translations,
-# which is what costs most while the machine's other cores are busy: beside a
-# four-core build, the ASan build of the tests on two cores took 722 s of
-# processor time instead of 891, and 689 instead of 972 with the sides
-# swapped. GCC keeps most of its memory in mappings of its own and gains
-# nothing. This replaces any GLIBC_TUNABLES of the build's own environment.
+# which cost most while every other core of the machine is busy: there the
+# ASan build of the tests on two cores (beside a four-core build and a second
+# ASan build) took 722 s of processor time instead of 891, and 689 instead of
+# 972 with the sides swapped. With two of the other cores idle, a whole CI run
+# showed no gain (docs/TESTING.md). GCC keeps most of its memory in mappings
+# of its own and gains nothing. This replaces any GLIBC_TUNABLES of the
+# build's own environment.
 set(launcher env GLIBC_TUNABLES=glibc.malloc.hugetlb=1)
 if(NOT CMAKE_CXX_LINKER_LAUNCHER)
   set(CMAKE_C_LINKER_LAUNCHER ${launcher})
