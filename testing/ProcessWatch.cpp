@@ -61,9 +61,11 @@ std::string ProcFile(const std::filesystem::path& path) {
   if (fd < 0) return {};
   std::string text;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
   ::close(fd);
-  return text;
+  // A read that fails part way leaves a text cut short, which no caller may parse.
+  return n == 0 ? text : std::string();
 }
 
 TWatchedProcess WatchProcess(pid_t id) {
