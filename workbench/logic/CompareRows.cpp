@@ -4,6 +4,8 @@
 #include "workbench/logic/CompareRows.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 
 #include "workbench/logic/FilterBars.h"
@@ -27,6 +29,20 @@ constexpr std::int32_t GeneratorRowColour = 9;
 constexpr std::int32_t ImportResponseColour = 0xFFFFFF;  // outside the table: white
 
 bool InTable(std::int32_t index) { return index >= 0 && index < 15; }
+
+// Whether an output computed from `held` is the one `wanted` gives: the very
+// same candles' arrays, still alive, the same bars, price and coefficients,
+// bit for bit.
+bool SameSource(const TOutputSource& held, const TOutputSource& wanted) {
+  if (held.Bars.expired() || wanted.Bars.expired() || held.Bars.owner_before(wanted.Bars) ||
+      wanted.Bars.owner_before(held.Bars))
+    return false;
+  return held.Close == wanted.Close && held.Candles == wanted.Candles && held.FirstIndex == wanted.FirstIndex &&
+         held.LastIndex == wanted.LastIndex && held.MidPrice == wanted.MidPrice &&
+         std::ranges::equal(held.Coefficients, wanted.Coefficients, [](double a, double b) {
+           return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+         });
+}
 
 TCompareFilterRecord BaseRow(std::int32_t kind) {
   TCompareFilterRecord row;
@@ -87,24 +103,41 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
   const int pointsFirst = std::max(first, n + 1);
   const int pointsEnd = std::max(std::min(last + 1, chart.LastIndex), pointsFirst);
   const auto size = static_cast<std::size_t>(candles) + 1;
-  TSharedValues::TStorage output;
   const std::span<const double> c(coefficients.Coef.data(), static_cast<std::size_t>(n));
-  bool written = false;
-  const auto filter = [&](auto input) {
-    written = WriteFilterBars(
-        output, size, c, first, last, input, [&](int i, double s) { return i - n > 0 && i < chart.LastIndex ? s : 0.0; },
-        stop);
-  };
-  if (parent != nullptr) {
-    const TSharedValues& values = parent->Output;
-    filter([&values](int j) { return static_cast<std::size_t>(j) < values.size() ? values[static_cast<std::size_t>(j)] : 0.0; });
-  } else {
-    WithBarPrice(chart.Bars, midPrice, filter);
+  TOutputSource source;
+  if (parent == nullptr) {
+    source = {chart.Bars.Owner(), chart.Bars.Close().data(), chart.Bars.size(), chart.FirstIndex, chart.LastIndex,
+              midPrice, std::vector<double>(c.begin(), c.end())};
   }
-  if (!written) return rcStopped;
+  TSharedValues shared;
+  if (parent == nullptr) {
+    for (std::size_t k = 0; k < rows.size(); ++k)
+      if (static_cast<int>(k) != r && SameSource(rows[k].OutputSource, source)) {
+        shared = rows[k].Output;
+        break;
+      }
+  }
+  if (shared.empty()) {
+    TSharedValues::TStorage output;
+    bool written = false;
+    const auto filter = [&](auto input) {
+      written = WriteFilterBars(
+          output, size, c, first, last, input,
+          [&](int i, double s) { return i - n > 0 && i < chart.LastIndex ? s : 0.0; }, stop);
+    };
+    if (parent != nullptr) {
+      const TSharedValues& values = parent->Output;
+      filter([&values](int j) { return static_cast<std::size_t>(j) < values.size() ? values[static_cast<std::size_t>(j)] : 0.0; });
+    } else {
+      WithBarPrice(chart.Bars, midPrice, filter);
+    }
+    if (!written) return rcStopped;
+    shared = TSharedValues(std::move(output));
+  }
   keep();
   // The line is the output of the bars that got a point, read in place.
-  row.Output = TSharedValues(std::move(output));
+  row.Output = std::move(shared);
+  row.OutputSource = std::move(source);
   points = TRowPoints(chart.Bars.Owner(),
                       chart.Bars.X().subspan(std::min(static_cast<std::size_t>(pointsFirst), chart.Bars.size()),
                                              static_cast<std::size_t>(std::min(pointsEnd, candles) -

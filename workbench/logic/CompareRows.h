@@ -23,6 +23,19 @@ namespace workbench {
 // Kinds of TCompareFilterRecord.Kind.
 enum : std::int32_t { rkSource = 1, rkCoefficients = 2, rkImportResponse = 3 };
 
+// What a row's output was computed from when it read the price: the candles'
+// arrays (a weak hold, so a row keeps no history alive; expired, or never set,
+// matches nothing), their bars in use, the price read and the coefficients.
+// A row that would compute the same takes that output instead.
+struct TOutputSource {
+  std::weak_ptr<const void> Bars;
+  const double* Close = nullptr;
+  std::size_t Candles = 0;
+  int FirstIndex = 0, LastIndex = 0;
+  bool MidPrice = false;
+  std::vector<double> Coefficients;
+};
+
 // One row of the comparison table.
 struct TCompareFilterRecord {
   std::int32_t Kind = 0;
@@ -39,6 +52,8 @@ struct TCompareFilterRecord {
   TCoefficientRecord Coefficients{};
   // The last design of Filter ran out of rounds of the own exchange.
   bool IterationLimit = false;
+  // What Output was computed from (none for a row fed by a parent).
+  TOutputSource OutputSource;
 };
 
 using TCompareRows = std::vector<TCompareFilterRecord>;
@@ -118,7 +133,9 @@ class TRowPoints {
 // more, 0 where no value was written. A design that fails raises its
 // exception and changes nothing. Once `stop` is asked for, the output stops
 // within a block of FilterBlockBars bars and rcStopped comes back: the row
-// and work are as they were.
+// and work are as they were. A row fed by the price shares the output of
+// another that was computed from the same candles, price and coefficients
+// (the second "Сравнить >>" of one filter), rather than computing it again.
 TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, int r, const TPriceChart& chart,
                                       TCoefficientRecord& work, TRowPoints& points, const std::stop_token& stop = {});
 

@@ -207,6 +207,111 @@ TEST(CompareRowOutput, RowsThatDrawNothing) {
   EXPECT_EQ(rows[0].Coefficients.Count, 0);
 }
 
+// A second row of the same filter over the same candles and price (the
+// second "Сравнить >>" of one filter) takes the first row's output, without
+// a copy; anything that changes what the output would be computes its own.
+TEST(CompareRowOutput, ARowOfTheSameFilterOverTheSameCandlesSharesTheOutput) {
+  const TPriceChart chart = Candles(120, 0, 110);
+  TFilterRecord f = LowPass(dmOwnExchange, 8);
+  f.P1 = 8, f.D1 = 4;
+  TFilterRecord mid = f;
+  mid.Price = 1;
+  const struct {
+    const char* name;
+    TCompareRows rows;  // the last row is computed after the others
+    std::function<TPriceChart()> chartOfLast;
+    bool shared;
+  } cases[] = {
+      {"the same coefficients", {CoefficientsRow({0.5, 0.3, 0.2}), CoefficientsRow({0.5, 0.3, 0.2})},
+       [&] { return chart; }, true},
+      {"the same Source filter", {NewSourceRow(f), NewSourceRow(f)}, [&] { return chart; }, true},
+      {"a coefficient a bit apart", {CoefficientsRow({0.5, 0.3, 0.2}), CoefficientsRow({0.5, 0.3, std::nextafter(0.2, 1.0)})},
+       [&] { return chart; }, false},
+      {"a zero of the other sign", {CoefficientsRow({0.5, 0.0, 0.5}), CoefficientsRow({0.5, -0.0, 0.5})},
+       [&] { return chart; }, false},
+      {"one coefficient more", {CoefficientsRow({0.5, 0.5}), CoefficientsRow({0.5, 0.5, 0.0})},
+       [&] { return chart; }, false},
+      {"the midpoint, not the close", {NewSourceRow(f), NewSourceRow(mid)}, [&] { return chart; }, false},
+      {"another last bar",
+       {CoefficientsRow({0.5, 0.5}), CoefficientsRow({0.5, 0.5})},
+       [&] {
+         TPriceChart other = chart;
+         other.LastIndex = 100;
+         return other;
+       },
+       false},
+      {"another first bar",
+       {CoefficientsRow({0.5, 0.5}), CoefficientsRow({0.5, 0.5})},
+       [&] {
+         TPriceChart other = chart;
+         other.FirstIndex = 10;
+         return other;
+       },
+       false},
+      {"candles of the same prices in other arrays",
+       {CoefficientsRow({0.5, 0.5}), CoefficientsRow({0.5, 0.5})}, [] { return Candles(120, 0, 110); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TCompareRows rows = c.rows;
+    TDesignWorkspace ws;
+    TCoefficientRecord work{};
+    TRowPoints points;
+    const int last = static_cast<int>(rows.size()) - 1;
+    for (int r = 0; r < last; ++r) ASSERT_EQ(CalculateFilterOutput(ws, rows, r, chart, work, points), rcDrawn);
+    const TPriceChart lastChart = c.chartOfLast();
+    ASSERT_EQ(CalculateFilterOutput(ws, rows, last, lastChart, work, points), rcDrawn);
+    EXPECT_EQ(rows[last].Output.data() == rows[0].Output.data(), c.shared);
+    // Whichever way, the row's output and line are what it computes alone.
+    TCompareRows alone{rows[last]};
+    alone[0].Output = {};
+    alone[0].OutputSource = {};
+    TRowPoints alonePoints;
+    ASSERT_EQ(CalculateFilterOutput(ws, alone, 0, lastChart, work, alonePoints), rcDrawn);
+    EXPECT_TRUE(std::ranges::equal(alone[0].Output, rows[last].Output, [](double a, double b) {
+      return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    }));
+    EXPECT_EQ(alonePoints, points);
+    EXPECT_EQ(work.Count, rows[last].Coefficients.Count);
+  }
+}
+
+// A row fed by a parent is nobody's source, and a row whose source's candles
+// are gone computes its own; a shared output computed anew for one row stays
+// as it was for the other.
+TEST(CompareRowOutput, ASharedOutputIsTheRowsOwnOnceEitherChanges) {
+  TDesignWorkspace ws;
+  TCoefficientRecord work{};
+  TRowPoints points;
+  {
+    const TPriceChart chart = Candles(60, 0, 59);
+    TCompareRows rows{CoefficientsRow({1.0}), CoefficientsRow({1.0}), CoefficientsRow({1.0})};
+    rows[1].Parent = 0;
+    CalculateFilterOutput(ws, rows, 0, chart, work, points);
+    CalculateFilterOutput(ws, rows, 1, chart, work, points);
+    rows[0].Output = {};
+    rows[0].OutputSource = {};
+    CalculateFilterOutput(ws, rows, 2, chart, work, points);
+    EXPECT_NE(rows[2].Output.data(), rows[1].Output.data());
+    EXPECT_EQ(rows[2].Output[10], 11);
+  }
+  TCompareRows rows{CoefficientsRow({0.5, 0.5}), CoefficientsRow({0.5, 0.5})};
+  {
+    const TPriceChart gone = Candles(60, 0, 59);
+    CalculateFilterOutput(ws, rows, 0, gone, work, points);
+  }
+  const TPriceChart chart = Candles(60, 0, 59);
+  CalculateFilterOutput(ws, rows, 1, chart, work, points);
+  EXPECT_NE(rows[1].Output.data(), rows[0].Output.data());
+  CalculateFilterOutput(ws, rows, 0, chart, work, points);
+  ASSERT_EQ(rows[0].Output.data(), rows[1].Output.data());
+  const std::vector<double> before(rows[1].Output.begin(), rows[1].Output.end());
+  rows[0].Coefficients.Coef[0] = 2;
+  CalculateFilterOutput(ws, rows, 0, chart, work, points);
+  EXPECT_TRUE(std::ranges::equal(rows[1].Output, before));
+  EXPECT_EQ(rows[0].Output[10], 2 * 11 + 0.5 * 10);
+}
+
 TEST(CompareRowOutput, NoBarPastTheLastCandle) {
   // An expert sampling file's last bar counts its bars: one past the last candle.
   const TPriceChart chart = Candles(30, 0, 30);
