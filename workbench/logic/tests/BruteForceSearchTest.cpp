@@ -212,7 +212,9 @@ TEST(BruteForceSearch, SeveralWorkersListWhatOneLists) {
 }
 
 TEST(BruteForceSearch, ACancelledSearchKeepsWhatItFinished) {
-  TSearchRanges ranges = LowPassRanges(10, 40, 8, 40);
+  // Ten times the combinations the search below does before its cancel,
+  // all of them designed once more for the whole search's results.
+  TSearchRanges ranges = LowPassRanges(10, 30, 8, 22);
   const TReference ref = ReferenceOf(SelfRecord(SelfRanges()));
   TBruteForceSearch full(ranges, ref.Data);
   full.CountCombinations();
@@ -221,6 +223,7 @@ TEST(BruteForceSearch, ACancelledSearchKeepsWhatItFinished) {
 
   TBruteForceSearch search(ranges, ref.Data);
   const std::int64_t count = search.CountCombinations();
+  ASSERT_GE(count, 200);
   std::thread worker([&] { search.Search(4); });
   while (search.CombinationsDone() < 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   search.Cancel();
