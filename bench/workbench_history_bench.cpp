@@ -2,7 +2,8 @@
 // (the generator's File > Open, a design, the first and second
 // "Сравнить >>", the comparison's File > Open of the history and an MQL
 // import, the spectrum window's Open and "Расчет", a search with its
-// Cancel), each but "Сравнить >>" run twice in a row, as a user does the same
+// Cancel, the generator's Open of the same bars as a CSV quote file), each
+// but "Сравнить >>" run twice in a row, as a user does the same
 // again on the same history, and for each step two figures: its wall time, from the command to
 // its result on the screen (in place, checked every 5 ms, then repainted),
 // which is what the user waits for; and its stall, the longest time the GUI
@@ -240,14 +241,14 @@ void Step(int index, TAnswerProbe& probe, TPeakWatch& peak, Trigger trigger, Don
 enum TStep {
   stOpen, stOpenAgain, stDesign, stDesignAgain, stCompare, stCompareAgain, stCompareOpen, stCompareOpenAgain,
   stImport, stImportAgain, stSpectrumOpen, stSpectrumOpenAgain, stCalc, stCalcAgain, stSearch, stSearchAgain,
-  StepCount
+  stCsvOpen, stCsvOpenAgain, StepCount
 };
 const char* const StepNames[StepCount] = {
     "generator File > Open",  "  again",   "design (preview over the bars)", "  again",
     "first \"Сравнить >>\"",   "second \"Сравнить >>\"",
     "comparison File > Open", "  again",   "MQL import",                     "  again",
     "spectrum window Open",   "  again",   "spectrum \"Расчет\"",            "  again",
-    "search and its Cancel",  "  again",
+    "search and its Cancel",  "  again",   "generator File > Open, CSV",     "  again",
 };
 
 // Writes count doubles into the file, little-endian as the machine's.
@@ -405,6 +406,20 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
               StatusKiB("AnonHugePages:", "/proc/self/smaps_rollup"));
   std::fflush(stdout);
   if (!dump.empty()) DumpOutputs(dump, compare, spectrum);
+  // After the session's figures: the same bars as a CSV quote file, opened in
+  // the generator twice. Each Open reads the file anew (only history files
+  // are kept while unchanged), and is done once the generator shows candles
+  // of arrays of their own.
+  main->actFormRemez->trigger();
+  const std::string csvName = fileName.substr(0, fileName.find_last_of('.')) + ".csv";
+  for (const TStep step : {stCsvOpen, stCsvOpenAgain}) {
+    const void* before = g.PriceChart().Bars.Owner().get();
+    dialogs.Files = {csvName};
+    Step(step, probe, peak, [&] { main->actFileOpen->trigger(); }, [&] {
+      return g.PriceChart().Bars.Owner().get() != before && g.PriceChart().Bars.size() == std::size_t(bars) &&
+             !StepRunning();
+    });
+  }
   main.reset();
   WaitForDesignThreads();
   WaitForSearchThreads();
@@ -689,6 +704,7 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
   for (const int bars : sizes) {
     const std::string fileName = folder.Path("SYNTH" + std::to_string(bars) + ".hst");
     orvel_bench::WriteSyntheticHistory(fileName, bars);
+    orvel_bench::WriteSyntheticQuoteCsv(fileName.substr(0, fileName.find_last_of('.')) + ".csv", bars);
     // The first run writes what the windows computed, and the peer checks it
     // before any of its own runs.
     const std::string dump = folder.Path("outputs-" + std::to_string(bars));

@@ -105,12 +105,12 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
   const auto size = static_cast<std::size_t>(candles) + 1;
   const std::span<const double> c(coefficients.Coef.data(), static_cast<std::size_t>(n));
   TOutputSource source;
+  TSharedValues shared;
   if (parent == nullptr) {
     source = {chart.Bars.Owner(), chart.Bars.Close().data(), chart.Bars.size(), chart.FirstIndex, chart.LastIndex,
               midPrice, std::vector<double>(c.begin(), c.end())};
-  }
-  TSharedValues shared;
-  if (parent == nullptr) {
+    // A row that computed this very output already (the same filter sent
+    // twice, a file imported again): its values are shared, not written anew.
     for (std::size_t k = 0; k < rows.size(); ++k)
       if (static_cast<int>(k) != r && SameSource(rows[k].OutputSource, source)) {
         shared = rows[k].Output;
