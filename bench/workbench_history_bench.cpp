@@ -704,7 +704,8 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
   for (const int bars : sizes) {
     const std::string fileName = folder.Path("SYNTH" + std::to_string(bars) + ".hst");
     orvel_bench::WriteSyntheticHistory(fileName, bars);
-    orvel_bench::WriteSyntheticQuoteCsv(fileName.substr(0, fileName.find_last_of('.')) + ".csv", bars);
+    const std::string csvName = fileName.substr(0, fileName.find_last_of('.')) + ".csv";
+    orvel_bench::WriteSyntheticQuoteCsv(csvName, bars);
     // The first run writes what the windows computed, and the peer checks it
     // before any of its own runs.
     const std::string dump = folder.Path("outputs-" + std::to_string(bars));
@@ -801,6 +802,7 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
       std::fflush(stdout);
     }
     std::remove(fileName.c_str());
+    std::remove(csvName.c_str());
   }
   return 0;
 }
