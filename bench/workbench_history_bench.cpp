@@ -251,6 +251,11 @@ const char* const StepNames[StepCount] = {
     "search and its Cancel",  "  again",   "generator File > Open, CSV",     "  again",
 };
 
+// The CSV quote file of the same bars beside a history file.
+std::string QuoteCsvOf(const std::string& historyFile) {
+  return historyFile.substr(0, historyFile.find_last_of('.')) + ".csv";
+}
+
 // Writes count doubles into the file, little-endian as the machine's.
 void WriteDoubles(const std::string& fileName, const double* values, std::size_t count) {
   std::ofstream(fileName, std::ios::binary)
@@ -411,7 +416,7 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
   // are kept while unchanged), and is done once the generator shows candles
   // of arrays of their own.
   main->actFormRemez->trigger();
-  const std::string csvName = fileName.substr(0, fileName.find_last_of('.')) + ".csv";
+  const std::string csvName = QuoteCsvOf(fileName);
   for (const TStep step : {stCsvOpen, stCsvOpenAgain}) {
     const void* before = g.PriceChart().Bars.Owner().get();
     dialogs.Files = {csvName};
@@ -704,7 +709,7 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
   for (const int bars : sizes) {
     const std::string fileName = folder.Path("SYNTH" + std::to_string(bars) + ".hst");
     orvel_bench::WriteSyntheticHistory(fileName, bars);
-    const std::string csvName = fileName.substr(0, fileName.find_last_of('.')) + ".csv";
+    const std::string csvName = QuoteCsvOf(fileName);
     orvel_bench::WriteSyntheticQuoteCsv(csvName, bars);
     // The first run writes what the windows computed, and the peer checks it
     // before any of its own runs.

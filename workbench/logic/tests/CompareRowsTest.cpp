@@ -216,40 +216,30 @@ TEST(CompareRowOutput, ARowOfTheSameFilterOverTheSameCandlesSharesTheOutput) {
   f.P1 = 8, f.D1 = 4;
   TFilterRecord mid = f;
   mid.Price = 1;
+  // The candles with another first or last bar.
+  const auto bars = [&chart](int firstIndex, int lastIndex) {
+    TPriceChart other = chart;
+    other.FirstIndex = firstIndex;
+    other.LastIndex = lastIndex;
+    return other;
+  };
   const struct {
     const char* name;
     TCompareRows rows;  // the last row is computed after the others
-    std::function<TPriceChart()> chartOfLast;
+    TPriceChart chartOfLast;
     bool shared;
   } cases[] = {
-      {"the same coefficients", {CoefficientsRow({0.5, 0.3, 0.2}), CoefficientsRow({0.5, 0.3, 0.2})},
-       [&] { return chart; }, true},
-      {"the same Source filter", {NewSourceRow(f), NewSourceRow(f)}, [&] { return chart; }, true},
+      {"the same coefficients", {CoefficientsRow({0.5, 0.3, 0.2}), CoefficientsRow({0.5, 0.3, 0.2})}, chart, true},
+      {"the same Source filter", {NewSourceRow(f), NewSourceRow(f)}, chart, true},
       {"a coefficient a bit apart", {CoefficientsRow({0.5, 0.3, 0.2}), CoefficientsRow({0.5, 0.3, std::nextafter(0.2, 1.0)})},
-       [&] { return chart; }, false},
-      {"a zero of the other sign", {CoefficientsRow({0.5, 0.0, 0.5}), CoefficientsRow({0.5, -0.0, 0.5})},
-       [&] { return chart; }, false},
-      {"one coefficient more", {CoefficientsRow({0.5, 0.5}), CoefficientsRow({0.5, 0.5, 0.0})},
-       [&] { return chart; }, false},
-      {"the midpoint, not the close", {NewSourceRow(f), NewSourceRow(mid)}, [&] { return chart; }, false},
-      {"another last bar",
-       {CoefficientsRow({0.5, 0.5}), CoefficientsRow({0.5, 0.5})},
-       [&] {
-         TPriceChart other = chart;
-         other.LastIndex = 100;
-         return other;
-       },
-       false},
-      {"another first bar",
-       {CoefficientsRow({0.5, 0.5}), CoefficientsRow({0.5, 0.5})},
-       [&] {
-         TPriceChart other = chart;
-         other.FirstIndex = 10;
-         return other;
-       },
-       false},
-      {"candles of the same prices in other arrays",
-       {CoefficientsRow({0.5, 0.5}), CoefficientsRow({0.5, 0.5})}, [] { return Candles(120, 0, 110); }, false},
+       chart, false},
+      {"a zero of the other sign", {CoefficientsRow({0.5, 0.0, 0.5}), CoefficientsRow({0.5, -0.0, 0.5})}, chart, false},
+      {"one coefficient more", {CoefficientsRow({0.5, 0.5}), CoefficientsRow({0.5, 0.5, 0.0})}, chart, false},
+      {"the midpoint, not the close", {NewSourceRow(f), NewSourceRow(mid)}, chart, false},
+      {"another last bar", {CoefficientsRow({0.5, 0.5}), CoefficientsRow({0.5, 0.5})}, bars(0, 100), false},
+      {"another first bar", {CoefficientsRow({0.5, 0.5}), CoefficientsRow({0.5, 0.5})}, bars(10, 110), false},
+      {"candles of the same prices in other arrays", {CoefficientsRow({0.5, 0.5}), CoefficientsRow({0.5, 0.5})},
+       Candles(120, 0, 110), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,7 +249,7 @@ TEST(CompareRowOutput, ARowOfTheSameFilterOverTheSameCandlesSharesTheOutput) {
     TRowPoints points;
     const int last = static_cast<int>(rows.size()) - 1;
     for (int r = 0; r < last; ++r) ASSERT_EQ(CalculateFilterOutput(ws, rows, r, chart, work, points), rcDrawn);
-    const TPriceChart lastChart = c.chartOfLast();
+    const TPriceChart& lastChart = c.chartOfLast;
     ASSERT_EQ(CalculateFilterOutput(ws, rows, last, lastChart, work, points), rcDrawn);
     EXPECT_EQ(rows[last].Output.data() == rows[0].Output.data(), c.shared);
     // Whichever way, the row's output and line are what it computes alone.
