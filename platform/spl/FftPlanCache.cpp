@@ -52,10 +52,10 @@ class TPlanner {
   TFftPlanningStats Stats();
   void SetWisdomFile(const std::string& path);
   std::string WisdomFile();
+  std::unique_lock<std::mutex> HoldFftwPlanner();
 
  private:
   void ImportWisdomFile();
-  std::unique_lock<std::mutex> HoldFftwPlanner();
   void CountWait(TClock::time_point start);
   void Enqueue(TPlanSlot& slot);
   void Run();
@@ -437,6 +437,8 @@ void PlanMeasuredAhead(TPlanSlot& slot, const TFftwProblem& problem, TPlanSlot& 
                        const TFftwProblem& otherwiseProblem) {
   Planner().PlanAhead(slot, problem, &otherwise, otherwiseProblem);
 }
+
+std::unique_lock<std::mutex> HoldFftwPlanner() { return Planner().HoldFftwPlanner(); }
 
 TFftPlanningStats FftPlanningStats() { return Planner().Stats(); }
 

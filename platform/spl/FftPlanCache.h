@@ -5,6 +5,7 @@
 #include <fftw3.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "platform/spl/FftwProblem.h"
 
@@ -41,6 +42,13 @@ void PlanAhead(TPlanSlot& slot, const TFftwProblem& problem);
 // goes meanwhile (otherwise's).
 void PlanMeasuredAhead(TPlanSlot& slot, const TFftwProblem& problem, TPlanSlot& otherwise,
                        const TFftwProblem& otherwiseProblem);
+
+// FFTW's planner, held for as long as the lock lives. FFTW's planner is one
+// for the process and not re-entrant, and the cache's thread may import
+// wisdom or make a plan at any moment: code that makes or destroys an FFTW
+// plan of its own (a test's reference transform) does so under this.
+// Executing a plan needs no lock.
+std::unique_lock<std::mutex> HoldFftwPlanner();
 
 inline fftw_plan PlanOf(TPlanSlot& slot, const TFftwProblem& problem, const void* in, const void* out) {
   const fftw_plan plan = slot.Plan.load(std::memory_order_acquire);

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/spl/Fft.h"
+#include "platform/spl/FftPlanCache.h"
 #include "platform/spl/FftPlanning.h"
 #include "platform/spl/RealLinesFromHalf.h"
 #include "testing/ChildProcess.h"
@@ -85,10 +86,12 @@ bool SameBits(const double* a, const double* b, std::size_t count) {
 }
 
 // The lines by FFTW's own real transform, a plan of its own made here
-// before any transform of the test, so that no other plan is made meanwhile.
+// before any transform of the test. Under the planner's lock all the same:
+// the cache's thread may still be planning for the tests before.
 std::vector<double> FftwLines(const double* x) {
   TAligned in(kN + 2), out(kN + 2);
   std::memcpy(in.D(), x, kN * sizeof(double));
+  const auto planner = HoldFftwPlanner();
   fftw_plan plan = fftw_plan_dft_r2c_1d(static_cast<int>(kN), in.D(), reinterpret_cast<fftw_complex*>(out.D()),
                                         FFTW_ESTIMATE);
   fftw_execute(plan);

@@ -17,6 +17,7 @@
 
 #include "platform/classlib/Exception.h"
 #include "platform/spl/Fft.h"
+#include "platform/spl/FftPlanCache.h"
 #include "platform/spl/RealLinesFromHalf.h"
 
 namespace spl {
@@ -83,6 +84,9 @@ TEST(RealLinesFromHalf, LongRealTransformsAgreeWithFftwsRealOne) {
     std::vector<double> reference(n + 2);
     {
       std::vector<double> in(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+      // The plan cache's thread may be planning for the transforms of the
+      // tests before: FFTW's planner is one for the process.
+      const auto planner = HoldFftwPlanner();
       fftw_plan plan = fftw_plan_dft_r2c_1d(static_cast<int>(n), in.data(),
                                             reinterpret_cast<fftw_complex*>(reference.data()), FFTW_ESTIMATE);
       fftw_execute(plan);
