@@ -202,7 +202,7 @@ bool TBruteForceSearch::Evaluate(TWorker& w, TFilterRecord& f, TSearchScore& sco
   std::fill(w.Candidate.begin(), w.Candidate.end(), 0.0);
   const double* close = FData.Closes.data();
   FilterBars(std::span<const double>(ws.DesignCoefficients.Coef.data(), static_cast<std::size_t>(n)),
-             std::max(first, n + 1), std::min(lastBar - 1, lastCandle), [close](int j) { return close[j]; },
+             std::max(first, n + 1), std::min(lastBar - 1, lastCandle), TBarCloses{close},
              [&](int j, double s) { w.Candidate[static_cast<std::size_t>(j - first)] = s; });
   score = ScoreWindow(w.Reference, w.Candidate);
   return true;

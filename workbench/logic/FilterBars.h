@@ -8,7 +8,7 @@
 // "The same value to the last bit" needs every sum rounded to double after
 // each operation. x87 arithmetic (32-bit x86 without SSE2 math, Debian i386's
 // default) keeps intermediates in 80 bits and rounds them whenever a register
-// spills, so the eight-bar and the one-bar path below, and the callers' inlined
+// spills, so the many-bar and the one-bar paths below, and the callers' inlined
 // copies, would round a bar's sum apart.
 #if (defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0 && __FLT_EVAL_METHOD__ != 1) || \
     (defined(__i386__) && !defined(__SSE2_MATH__))
@@ -17,13 +17,95 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <stop_token>
+#include <type_traits>
 
 #include "platform/classlib/LargeBlocks.h"
 #include "workbench/logic/PriceBars.h"
 
 namespace workbench {
+
+// Sixteen bars at a time in a build for AVX2 where the processor has it, as
+// GCC's optimised builds give; the sanitizer builds (clang) run the baseline.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
+#define ORVEL_FILTER_BARS_AVX2 1
+#endif
+
+// Inputs read in place from the candles' arrays: the sixteen-bar path loads
+// four bars of them at once where another input is read a bar at a time.
+// A close.
+struct TBarCloses {
+  const double* Values;
+  double operator()(int j) const { return Values[j]; }
+};
+// (high + low) / 2.
+struct TBarMidPrices {
+  const double* High;
+  const double* Low;
+  double operator()(int j) const { return (High[j] + Low[j]) / 2; }
+};
+
+namespace detail {
+
+// The sum of bar i alone: its terms one by one in the order of the
+// coefficients, the bound worked out once.
+template <class Input, class Done>
+[[gnu::always_inline]] inline void FilterOneBar(std::span<const double> c, int i, const Input& input, Done& done) {
+  const int count = std::min(static_cast<int>(c.size()), i);
+  double y = 0;
+  for (int k = 0; k < count; ++k) y += c[static_cast<std::size_t>(k)] * input(i - k);
+  done(i, y);
+}
+
+#ifdef ORVEL_FILTER_BARS_AVX2
+// Sixteen bars a block, as four vectors of four sums: each sum still adds its
+// terms one by one in the order of the coefficients (no fused multiply-add),
+// so every bar gets the value the one-bar path gives to the last bit. Four
+// sums a register and four registers hide the additions' latency, which
+// bounds the baseline's eight-bar path.
+template <class Input, class Done>
+[[gnu::noinline, gnu::target("avx2")]] void FilterBarsAvx2(std::span<const double> c, int first, int last,
+                                                            const Input& input, Done& done) {
+  typedef double TQuad __attribute__((vector_size(32)));
+  const int taps = static_cast<int>(c.size());
+  int i = first;
+  for (; i <= last && i < taps; ++i) FilterOneBar(c, i, input, done);
+  for (; i + 15 <= last; i += 16) {
+    TQuad y[4] = {};
+    for (int k = 0; k < taps; ++k) {
+      const double ck = c[static_cast<std::size_t>(k)];
+      const TQuad cc{ck, ck, ck, ck};
+      const int j = i - k;
+#pragma GCC unroll 4
+      for (int a = 0; a < 4; ++a) {
+        const int at = j + 4 * a;
+        TQuad x;
+        if constexpr (std::is_same_v<Input, TBarCloses>) {
+          std::memcpy(&x, input.Values + at, sizeof x);
+        } else if constexpr (std::is_same_v<Input, TBarMidPrices>) {
+          TQuad high, low;
+          std::memcpy(&high, input.High + at, sizeof high);
+          std::memcpy(&low, input.Low + at, sizeof low);
+          x = (high + low) / 2;
+        } else {
+          x = TQuad{input(at), input(at + 1), input(at + 2), input(at + 3)};
+        }
+        y[a] += cc * x;
+      }
+    }
+#pragma GCC unroll 4
+    for (int a = 0; a < 4; ++a)
+#pragma GCC unroll 4
+      for (int l = 0; l < 4; ++l) done(i + 4 * a + l, y[a][l]);
+  }
+  for (; i <= last; ++i) FilterOneBar(c, i, input, done);
+}
+#endif
+
+}  // namespace detail
 
 // The indicator's sum at each bar i of first .. last, in order: done(i, y)
 // with y the sum of c[k] times input(i - k) over the k below c.size() with
@@ -34,15 +116,15 @@ namespace workbench {
 // their registers to it and wait on the stack.
 template <class Input, class Done>
 [[gnu::noinline]] void FilterBars(std::span<const double> c, int first, int last, Input input, Done done) {
+#ifdef ORVEL_FILTER_BARS_AVX2
+  if (__builtin_cpu_supports("avx2")) {
+    detail::FilterBarsAvx2(c, first, last, input, done);
+    return;
+  }
+#endif
   const int taps = static_cast<int>(c.size());
-  const auto one = [&](int i) {
-    const int count = std::min(taps, i);
-    double y = 0;
-    for (int k = 0; k < count; ++k) y += c[static_cast<std::size_t>(k)] * input(i - k);
-    done(i, y);
-  };
   int i = first;
-  for (; i <= last && i < taps; ++i) one(i);
+  for (; i <= last && i < taps; ++i) detail::FilterOneBar(c, i, input, done);
   // Eight bars at a time once every coefficient has a bar, as four pairs,
   // each pair's two sums in one register: each sum still adds its terms one
   // by one in the order of the coefficients (no fused multiply-add), so every
@@ -69,12 +151,12 @@ template <class Input, class Done>
     done(i + 6, y3[0]);
     done(i + 7, y3[1]);
   }
-  for (; i <= last; ++i) one(i);
+  for (; i <= last; ++i) detail::FilterOneBar(c, i, input, done);
 }
 
 // The bars a stop waits for at most: tens of milliseconds with the longest
 // filters, and a test of the stop per block costs nothing against the sums.
-// A multiple of eight, so that a block runs the eight-bar path whole.
+// A multiple of sixteen, so that a block runs the many-bar path whole.
 inline constexpr int FilterBlockBars = 65536;
 
 // The sums of bars first .. last, each as value(i, sum), into out: zeros for
@@ -106,14 +188,10 @@ bool WriteFilterBars(classlib::TLargeVector<double>& out, std::size_t size, std:
 // midPrice; calls run with the function that reads it.
 template <class Run>
 void WithBarPrice(const TPriceBars& candles, bool midPrice, Run run) {
-  if (midPrice) {
-    const double* high = candles.High().data();
-    const double* low = candles.Low().data();
-    run([high, low](int j) { return (high[j] + low[j]) / 2; });
-  } else {
-    const double* close = candles.Close().data();
-    run([close](int j) { return close[j]; });
-  }
+  if (midPrice)
+    run(TBarMidPrices{candles.High().data(), candles.Low().data()});
+  else
+    run(TBarCloses{candles.Close().data()});
 }
 
 }  // namespace workbench

@@ -51,36 +51,50 @@ TEST(FilterBars, EveryBarIsItsSumInTheOrderOfTheCoefficients) {
       {1, 0, 40},    // one coefficient: every bar in blocks
       {3, 0, 2},     // no bar past the coefficients
       {5, 2, 12},    // one block and a tail of the first bars
-      {8, 9, 16},    // exactly one block
+      {8, 9, 16},    // exactly one block of eight
+      {8, 9, 24},    // exactly one block of sixteen
+      {13, 13, 44},  // two blocks of sixteen
       {24, 0, 203},  // blocks and a tail of 4
       {24, 30, 38},  // a block, then one bar
       {61, 50, 400},
   };
   const std::vector<double> prices = Wild(420, 1.7);
-  for (const auto& c : cases) {
-    const std::vector<double> taps = Wild(c.Taps, 0.3 + c.Taps);
-    std::vector<double> got(prices.size(), -1.0);
-    std::vector<int> calls(prices.size(), 0);
-    FilterBars(std::span<const double>(taps), c.First, c.Last, [&](int j) { return prices[static_cast<std::size_t>(j)]; },
-               [&](int i, double y) {
-                 got[static_cast<std::size_t>(i)] = y;
-                 ++calls[static_cast<std::size_t>(i)];
-               });
-    for (int i = 0; i < static_cast<int>(prices.size()); ++i) {
+  // The mid prices of highs and lows whose halves round: (high + low) / 2 of
+  // each bar, as the input of the mid-price filters reads it.
+  const std::vector<double> highs = Wild(420, 2.9), lows = Wild(420, 0.7);
+  std::vector<double> mids(prices.size());
+  for (std::size_t j = 0; j < mids.size(); ++j) mids[j] = (highs[j] + lows[j]) / 2;
+  // Each case through a function of the caller's, and through the inputs
+  // read in place, which the many-bar path loads several bars at a time.
+  const auto check = [](const char* what, const auto& c, const std::vector<double>& taps,
+                        const std::vector<double>& values, auto input) {
+    std::vector<double> got(values.size(), -1.0);
+    std::vector<int> calls(values.size(), 0);
+    FilterBars(std::span<const double>(taps), c.First, c.Last, input, [&](int i, double y) {
+      got[static_cast<std::size_t>(i)] = y;
+      ++calls[static_cast<std::size_t>(i)];
+    });
+    for (int i = 0; i < static_cast<int>(values.size()); ++i) {
       const auto at = static_cast<std::size_t>(i);
       if (i < c.First || i > c.Last) {
-        EXPECT_EQ(calls[at], 0) << c.Taps << " taps, bar " << i;
+        EXPECT_EQ(calls[at], 0) << what << ", " << c.Taps << " taps, bar " << i;
         continue;
       }
-      EXPECT_EQ(calls[at], 1) << c.Taps << " taps, bar " << i;
-      EXPECT_EQ(got[at], SumInOrder(taps, prices, i)) << c.Taps << " taps, bar " << i;
+      EXPECT_EQ(calls[at], 1) << what << ", " << c.Taps << " taps, bar " << i;
+      EXPECT_EQ(got[at], SumInOrder(taps, values, i)) << what << ", " << c.Taps << " taps, bar " << i;
     }
+  };
+  for (const auto& c : cases) {
+    const std::vector<double> taps = Wild(c.Taps, 0.3 + c.Taps);
+    check("a function", c, taps, prices, [&](int j) { return prices[static_cast<std::size_t>(j)]; });
+    check("closes in place", c, taps, prices, TBarCloses{prices.data()});
+    check("mid prices in place", c, taps, mids, TBarMidPrices{highs.data(), lows.data()});
   }
 }
 
 // A NaN, an infinity or a denormal among the prices reaches exactly the bars
-// whose sums take that price: in the eight-bar path two bars share a
-// register, and a bar beside a NaN's bars (or in the pair it shares with one)
+// whose sums take that price: in the many-bar paths two or four bars share a
+// register, and a bar beside a NaN's bars (or in the register it shares with one)
 // that came out NaN would have met a lane not its own.
 TEST(FilterBars, NaNInfinitiesAndDenormalsStayInTheBarsThatTakeThem) {
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -92,6 +106,7 @@ TEST(FilterBars, NaNInfinitiesAndDenormalsStayInTheBarsThatTakeThem) {
   } cases[] = {
       {"a NaN in the first lane of a pair", {{40, nan}}},
       {"a NaN in the second lane of a pair", {{41, nan}}},
+      {"NaNs in the third and fourth lanes of a four", {{42, nan}, {47, nan}}},
       {"NaNs in neighbouring blocks", {{63, nan}, {64, nan}}},
       {"an infinity", {{90, inf}}},
       {"both infinities, a NaN where both meet", {{100, inf}, {103, -inf}}},
