@@ -68,6 +68,15 @@ class TVec : public TVec1 {
   // always. The doubles just past a window are the matrix's next elements,
   // not a reserve of the window's own.
   TVec& SetSubRange(TMtx& Mtx, std::int32_t Index, std::int32_t Len = -1);
+  // Makes the vector a real window onto Values, which Owner keeps alive
+  // while the window lasts: millions of values read in place, not copied.
+  // The values stay the owner's, shared with whoever else reads them:
+  // nothing may write them through the vector, nor transform it in place.
+  // Resizing raises "IsSubRange = True!" as in a window onto a matrix;
+  // SetFullRange, another window or the vector's destruction lets the owner
+  // go. More values than a length counts raise "SetSubRange: more values
+  // than a vector holds", leaving the vector as it was.
+  TVec& SetSubRange(std::shared_ptr<const void> Owner, std::span<const double> Values);
   // Returns to the vector's own block and sizes; nothing when not a window.
   TVec& SetFullRange();
 

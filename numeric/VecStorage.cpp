@@ -45,6 +45,7 @@ void TVecs::LinkWindow(TMtx1& Mtx) {
     FSavedLength = FLength;
     FSavedComplex = FComplex;
   }
+  FWindowOwner.reset();
   if (FWindowOf != &Mtx) {
     // A window moves from one matrix to another: only the new one may end it.
     if (FWindowOf != nullptr) std::erase(FWindowOf->FWindows, this);
@@ -55,11 +56,25 @@ void TVecs::LinkWindow(TMtx1& Mtx) {
   ForgetHalfRateBin();
 }
 
+void TVecs::LinkWindow(std::shared_ptr<const void> Owner) {
+  if (!FIsSubRange) {
+    FSavedCapacity = FCapacity;
+    FSavedLength = FLength;
+    FSavedComplex = FComplex;
+  }
+  if (FWindowOf != nullptr) std::erase(FWindowOf->FWindows, this);
+  FWindowOf = nullptr;
+  FWindowOwner = std::move(Owner);
+  FIsSubRange = true;
+  ForgetHalfRateBin();
+}
+
 void TVecs::EndSubRange(bool Notify) {
   if (!FIsSubRange) return;
   // Ended by the matrix, the window is already off its list.
   if (FWindowOf != nullptr) std::erase(FWindowOf->FWindows, this);
   FWindowOf = nullptr;
+  FWindowOwner.reset();
   SetData(FOwnData);
   ForgetHalfRateBin();
   FCapacity = FSavedCapacity;
@@ -298,6 +313,21 @@ TVec& TVec::SetSubRange(TMtx& Mtx, std::int32_t Index, std::int32_t Len) {
   FCapacity = static_cast<std::int32_t>(len);
   FLength = static_cast<std::int32_t>(len);
   // The length changed under the FFT routines' feet: make them test it again.
+  FSizeChanged = true;
+  FireOnSetSize();
+  return *this;
+}
+
+TVec& TVec::SetSubRange(std::shared_ptr<const void> Owner, std::span<const double> Values) {
+  if (Values.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    RaiseError("SetSubRange: more values than a vector holds");
+  LinkWindow(std::move(Owner));
+  FComplex = false;
+  // Read only, by the window's terms: the writable Values() hands out what
+  // the owner holds as constant.
+  SetData(const_cast<double*>(Values.data()));
+  FCapacity = static_cast<std::int32_t>(Values.size());
+  FLength = static_cast<std::int32_t>(Values.size());
   FSizeChanged = true;
   FireOnSetSize();
   return *this;

@@ -30,6 +30,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -138,6 +139,10 @@ class TVecs : public classlib::TPersistent {
   // (unless already a window) and the matrix learns of the window, so that
   // resizing or destroying it ends the window. The caller sets the rest.
   void LinkWindow(TMtx1& Mtx);
+  // Enters the window state onto values Owner keeps alive: the own sizes are
+  // saved (unless already a window), and a matrix the vector was a window
+  // onto forgets it. The caller sets the rest.
+  void LinkWindow(std::shared_ptr<const void> Owner);
   // Leaves the window state: back on the own block and sizes; Notify fires
   // OnSetSize. Nothing when not a window.
   void EndSubRange(bool Notify);
@@ -159,8 +164,10 @@ class TVecs : public classlib::TPersistent {
   std::int32_t FLength = 0;
   bool FComplex = false;
   bool FSizeChanged = true;
-  // the matrix the vector is a window onto, and its own sizes meanwhile
+  // the matrix the vector is a window onto, or what keeps the values of a
+  // window onto someone else's values alive, and its own sizes meanwhile
   TMtx1* FWindowOf = nullptr;
+  std::shared_ptr<const void> FWindowOwner;
   std::int32_t FSavedCapacity = 0;
   std::int32_t FSavedLength = 0;
   bool FSavedComplex = false;

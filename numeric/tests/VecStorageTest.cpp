@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -301,6 +303,57 @@ TEST_F(VecSubRange, RangeCheckIsGatedButStorageIsAlwaysGuarded) {
   EXPECT_TRUE(Raises([&] { v.SetSubRange(m, -1, 2); }, outside));
   EXPECT_TRUE(Raises([&] { v.SetSubRange(m, 20, -1); }, outside));
   EXPECT_FALSE(v.IsSubRange());
+}
+
+// Someone else's values (a column of candles, say) read in place: the
+// window keeps their owner alive until it ends, however it ends.
+TEST_F(VecSubRange, WindowOntoSharedValuesKeepsTheirOwnerUntilItEnds) {
+  auto values = std::make_shared<std::vector<double>>(10);
+  std::iota(values->begin(), values->end(), 0.0);
+  const std::weak_ptr<const void> owner = values;
+  const std::span<const double> part(values->data() + 2, 5);
+  const double* own = v.Values();
+  int events = 0;
+  v.SetOnSetSize([&](TVec&) { ++events; });
+
+  v.SetSubRange(values, part);
+  values.reset();
+  EXPECT_FALSE(owner.expired());
+  EXPECT_EQ(events, 1);
+  EXPECT_TRUE(v.IsSubRange());
+  EXPECT_FALSE(v.Complex());
+  EXPECT_EQ(v.Length(), 5);
+  EXPECT_EQ(std::as_const(v).Values(), part.data());
+  EXPECT_DOUBLE_EQ(v.Mean(), 4.0);
+  EXPECT_TRUE(Raises([&] { v.Resize(8); }, "IsSubRange = True!"));
+
+  // Onto a matrix next: the values' owner goes, the vector's own sizes stay.
+  v.SetSubRange(m, 12, -1);
+  EXPECT_TRUE(owner.expired());
+  v.SetFullRange();
+  EXPECT_EQ(v.Length(), 7);
+  EXPECT_EQ(v.Values(), own);
+  EXPECT_EQ(v.Values()[6], 106.0);
+
+  // A complex vector comes back complex; its destruction lets the owner go.
+  auto more = std::make_shared<std::vector<double>>(4, 1.5);
+  const std::weak_ptr<const void> moreOwner = more;
+  {
+    TVec complex;
+    complex.Size(3, true);
+    complex.SetSubRange(more, *more);
+    more.reset();
+    EXPECT_FALSE(complex.Complex());
+    EXPECT_EQ(complex.Length(), 4);
+    complex.SetFullRange();
+    EXPECT_TRUE(moreOwner.expired());
+    EXPECT_TRUE(complex.Complex());
+    EXPECT_EQ(complex.Length(), 3);
+    auto last = std::make_shared<std::vector<double>>(2, 0.5);
+    more = last;
+    complex.SetSubRange(std::move(last), *more);
+  }
+  EXPECT_EQ(more.use_count(), 1);
 }
 
 // The window onto a 4 x 4 matrix that then grows: it used to keep reading

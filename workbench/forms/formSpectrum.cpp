@@ -416,18 +416,12 @@ void TfrmSpectrum::btnCalcClick() {
   // cost of a second transform, its plan and its memory.
   sig::TSignalGenerator& generator = *FSignalGenerator;
   UpdateAnalyser(
-      [&generator, &held = FClosesHeld, chart = FPriceChart, from, to] {
-        numeric::TVec& closes = generator.Data();
-        // The candles' arrays never change while they are shared: the same
-        // range of the same arrays is in the signal already, and "Расчет"
-        // again on it writes nothing anew.
-        if (held.Holds(chart.Bars, from, to, closes.Length())) return;
-        held = {};
-        closes.Size(to - from + 1, false);
-        // Written whole next: faulted in at once.
-        classlib::PopulateLarge(closes.Values(), static_cast<std::size_t>(closes.Length()) * sizeof(double));
-        RangeCloses(chart, from, to, std::span<double>(closes.Values(), static_cast<std::size_t>(closes.Length())));
-        held = {chart.Bars.Owner(), chart.Bars.Close().data(), from, to};
+      [&generator, chart = FPriceChart, from, to] {
+        // The signal reads the range's closes where the candles hold them,
+        // which never change while shared: over millions of bars a copy
+        // would be as much new memory as the transform's own frame.
+        const TSharedValues closes = RangeCloses(chart, from, to);
+        generator.Data().SetSubRange(closes.Owner(), closes.Values());
       },
       IsLongStep(static_cast<std::size_t>(to - from + 1)), [this](bool failed) {
         if (failed) {
@@ -605,6 +599,8 @@ void TfrmSpectrum::ShowSpectrumLines() {
 
 void TfrmSpectrum::ClearSpectrum() {
   FComputed = false;
+  // The candles the signal read in place go with it.
+  FSignalGenerator->Data().SetFullRange();
   FSignalGenerator->Data().Size(0, false);
   {
     TChartUpdate update(*FSpectrumChart1);

@@ -185,22 +185,6 @@ class TfrmSpectrum : public QMdiSubWindow {
   std::unique_ptr<analysis_ui::TSpectrumChart> FSpectrumChart1;
   // Goes before the analyser, with the parameter window it may have open.
   std::unique_ptr<analysis_ui::TSpectrumAnalyzerDialog> FSpectrumAnalyzerDialog;
-  // Whose closes the signal holds: the arrays (not kept alive by this) and
-  // the range of bars written from them, for "Расчет" again on the same range.
-  struct TClosesHeld {
-    std::weak_ptr<const void> Owner;
-    const double* Closes = nullptr;
-    int From = 0, To = -1;
-    // Whether a signal of `length` samples holds the closes of bars from .. to
-    // of `bars`.
-    bool Holds(const TPriceBars& bars, int from, int to, int length) const {
-      const std::shared_ptr<const void> owner = bars.Owner();
-      return owner && !Owner.owner_before(owner) && !owner.owner_before(Owner) && Closes == bars.Close().data() &&
-             From == from && To == to && length == to - from + 1;
-    }
-  };
-  // Written by "Расчет" only, within its step.
-  TClosesHeld FClosesHeld;
   // Set once "Расчет" has filled the signal: until then a parameter change
   // has no spectrum to redraw.
   bool FComputed = false;

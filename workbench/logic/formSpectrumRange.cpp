@@ -36,16 +36,13 @@ std::string RangeBarLabel(const TPriceChart& chart, int position) {
   return label + " " + text.substr(0, text.find('\r'));
 }
 
-void RangeCloses(const TPriceChart& chart, int from, int to, std::span<double> closes) {
+TSharedValues RangeCloses(const TPriceChart& chart, int from, int to) {
   const auto count = static_cast<std::ptrdiff_t>(chart.Bars.size());
   if (from < 0 || to < from || to >= count)
     throw classlib::Exception("The bars " + std::to_string(from) + " .. " + std::to_string(to) + " are not among the " +
                               std::to_string(count) + " candles");
-  if (closes.size() != static_cast<std::size_t>(to - from + 1))
-    throw classlib::Exception("Room for " + std::to_string(closes.size()) + " closes, not for the " +
-                              std::to_string(to - from + 1) + " bars of the range");
-  const std::span<const double> range = chart.Bars.Close().subspan(static_cast<std::size_t>(from), closes.size());
-  std::copy(range.begin(), range.end(), closes.begin());
+  return TSharedValues::View(chart.Bars.Owner(), chart.Bars.Close().subspan(static_cast<std::size_t>(from),
+                                                                             static_cast<std::size_t>(to - from + 1)));
 }
 
 TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<const double> values, bool decibels,

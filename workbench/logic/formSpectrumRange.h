@@ -41,10 +41,10 @@ int RangeFrom(int from, int to);
 // where the chart has no such candle.
 std::string RangeBarLabel(const TPriceChart& chart, int position);
 
-// The closes of candles from .. to, in order, into closes (one element per
-// candle). Raises, writing nothing, when the range is not within the candles
-// or closes is not as long as the range.
-void RangeCloses(const TPriceChart& chart, int from, int to, std::span<double> closes);
+// The closes of candles from .. to, in order, read in place: a view that
+// keeps the candles' arrays alive, which never change while shared. Raises
+// when the range is not within the candles.
+TSharedValues RangeCloses(const TPriceChart& chart, int from, int to);
 
 // Periods of this many bars and more are drawn but leave the vertical scale alone.
 inline constexpr double SpectrumPeriodLimit = 200;

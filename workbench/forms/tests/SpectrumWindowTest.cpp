@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include <QAction>
 #include <QApplication>
@@ -325,10 +326,10 @@ TEST_F(SpectrumWindow, ComputeFillsBothChartsAndTwiceGivesTheSame) {
   spectrum.tbTo->setValue(700);
   QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
-  // The closes of bars 100 .. 700 went into the signal.
+  // The signal reads the closes of bars 100 .. 700 where the candles hold them.
   const numeric::TVec& signal = spectrum.SignalGenerator().Data();
   ASSERT_EQ(signal.Length(), 601);
-  EXPECT_EQ(signal.Values()[0], spectrum.PriceChart().Bars[100].Close);
+  EXPECT_EQ(signal.Values(), spectrum.PriceChart().Bars.Close().data() + 100);
   EXPECT_EQ(signal.Values()[600], spectrum.PriceChart().Bars[700].Close);
   const std::vector<double> closes(signal.Values(), signal.Values() + 601);
 
@@ -372,9 +373,24 @@ TEST_F(SpectrumWindow, ComputeFillsBothChartsAndTwiceGivesTheSame) {
     EXPECT_NEAR(periodsAgain.Y[j], byPeriod.Y[j], PowerTolerance(closes, 1024, byPeriod.Y[j])) << j;
 }
 
-// "Расчет" again over the range it computed writes no closes anew: a change
-// in between still brings the closes it selects into the signal, and their
-// spectrum onto the chart.
+// The candles the signal read go once another history is open: a spectrum
+// of ten years of bars would otherwise keep the columns of the history
+// before alive beside the new one's.
+TEST_F(SpectrumWindow, AnotherHistoryLetsTheCandlesTheSignalReadGo) {
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  Open(HistoryFile(1000));
+  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+  ASSERT_TRUE(WaitForSteps());
+  ASSERT_GT(spectrum.SignalGenerator().Data().Length(), 0);
+  const std::weak_ptr<const void> before = spectrum.PriceChart().Bars.Owner();
+  Open(HistoryFileOf("OTHER600.hst", std::vector<double>(600, 1.25)));
+  EXPECT_TRUE(before.expired());
+  EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), 0);
+}
+
+// "Расчет" again takes the closes of the range and history selected then: a
+// change in between brings its closes into the signal, and their spectrum
+// onto the chart.
 TEST_F(SpectrumWindow, ComputeAgainTakesTheClosesOfTheRangeAndHistoryNowSelected) {
   struct TCase {
     const char* Name;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -88,20 +89,31 @@ TEST(SpectrumRange, BarLabelsShowTheBarsTime) {
 
 TEST(SpectrumRange, ClosesOfTheRange) {
   TPriceChart chart;
-  const THistory history = HistoryOf(60, 30);
-  SetHistoryBars(chart, history);
-  std::vector<double> closes(11, -1.0);
-  RangeCloses(chart, 5, 15, closes);
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(closes[static_cast<std::size_t>(i)], history.Bars[static_cast<std::size_t>(5 + i)].Close);
+  std::vector<double> expected;
+  {
+    // The chart alone holds the candles once the history is gone.
+    const THistory history = HistoryOf(60, 30);
+    SetHistoryBars(chart, history);
+    for (int i = 5; i <= 15; ++i) expected.push_back(history.Bars[static_cast<std::size_t>(i)].Close);
+  }
+  const std::weak_ptr<const void> candles = chart.Bars.Owner();
+  TSharedValues closes = RangeCloses(chart, 5, 15);
+  // Read through a const holder: a write would make the values its own.
+  const TSharedValues& view = closes;
+  EXPECT_EQ(std::vector<double>(view.begin(), view.end()), expected);
+  // Read in place, and the candles outlive the chart while the view lasts.
+  EXPECT_EQ(view.data(), chart.Bars.Close().data() + 5);
+  chart = TPriceChart{};
+  EXPECT_FALSE(candles.expired());
+  EXPECT_EQ(view[10], expected[10]);
+  closes = {};
+  EXPECT_TRUE(candles.expired());
 
-  // A range the candles do not hold, or room of another size, writes nothing.
-  std::vector<double> untouched(11, -1.0);
-  EXPECT_EQ(RaisedMessage([&] { RangeCloses(chart, 20, 30, untouched); }), "The bars 20 .. 30 are not among the 30 candles");
-  EXPECT_EQ(RaisedMessage([&] { RangeCloses(chart, -1, 9, untouched); }), "The bars -1 .. 9 are not among the 30 candles");
-  EXPECT_EQ(RaisedMessage([&] { RangeCloses(chart, 9, 8, untouched); }), "The bars 9 .. 8 are not among the 30 candles");
-  EXPECT_EQ(RaisedMessage([&] { RangeCloses(chart, 0, 11, untouched); }),
-            "Room for 11 closes, not for the 12 bars of the range");
-  EXPECT_EQ(untouched, std::vector<double>(11, -1.0));
+  SetHistoryBars(chart, HistoryOf(60, 30));
+  EXPECT_EQ(RangeCloses(chart, 0, 29).size(), 30u);
+  EXPECT_EQ(RaisedMessage([&] { RangeCloses(chart, 20, 30); }), "The bars 20 .. 30 are not among the 30 candles");
+  EXPECT_EQ(RaisedMessage([&] { RangeCloses(chart, -1, 9); }), "The bars -1 .. 9 are not among the 30 candles");
+  EXPECT_EQ(RaisedMessage([&] { RangeCloses(chart, 9, 8); }), "The bars 9 .. 8 are not among the 30 candles");
 }
 
 TEST(SpectrumRange, SpectrumByPeriod) {
