@@ -70,8 +70,9 @@ class TVec : public TVec1 {
   TVec& SetSubRange(TMtx& Mtx, std::int32_t Index, std::int32_t Len = -1);
   // Makes the vector a real window onto Values, which Owner keeps alive
   // while the window lasts: millions of values read in place, not copied.
-  // The values stay the owner's, shared with whoever else reads them:
-  // nothing may write them through the vector, nor transform it in place.
+  // The values stay the owner's, shared with whoever else reads them: the
+  // first write through the vector (the writable Values() or CValues())
+  // ends the window, the vector keeping a copy of them to write into.
   // Resizing raises "IsSubRange = True!" as in a window onto a matrix;
   // SetFullRange, another window or the vector's destruction lets the owner
   // go. More values than a length counts raise "SetSubRange: more values

@@ -46,6 +46,7 @@ void TVecs::LinkWindow(TMtx1& Mtx) {
     FSavedComplex = FComplex;
   }
   FWindowOwner.reset();
+  FSharedWindow = false;
   if (FWindowOf != &Mtx) {
     // A window moves from one matrix to another: only the new one may end it.
     if (FWindowOf != nullptr) std::erase(FWindowOf->FWindows, this);
@@ -65,8 +66,20 @@ void TVecs::LinkWindow(std::shared_ptr<const void> Owner) {
   if (FWindowOf != nullptr) std::erase(FWindowOf->FWindows, this);
   FWindowOf = nullptr;
   FWindowOwner = std::move(Owner);
+  FSharedWindow = true;
   FIsSubRange = true;
   ForgetHalfRateBin();
+}
+
+void TVecs::OwnSharedWindow() {
+  // Kept alive until copied.
+  const std::shared_ptr<const void> owner = std::move(FWindowOwner);
+  const double* values = FData;
+  const std::int32_t length = FLength;
+  EndSubRange(false);
+  SetComplex(false);
+  SetLength(length);
+  if (length > 0) std::copy_n(values, length, FData);
 }
 
 void TVecs::EndSubRange(bool Notify) {
@@ -75,6 +88,7 @@ void TVecs::EndSubRange(bool Notify) {
   if (FWindowOf != nullptr) std::erase(FWindowOf->FWindows, this);
   FWindowOf = nullptr;
   FWindowOwner.reset();
+  FSharedWindow = false;
   SetData(FOwnData);
   ForgetHalfRateBin();
   FCapacity = FSavedCapacity;
@@ -323,8 +337,7 @@ TVec& TVec::SetSubRange(std::shared_ptr<const void> Owner, std::span<const doubl
     RaiseError("SetSubRange: more values than a vector holds");
   LinkWindow(std::move(Owner));
   FComplex = false;
-  // Read only, by the window's terms: the writable Values() hands out what
-  // the owner holds as constant.
+  // Only read through: the writable Values() copies them first.
   SetData(const_cast<double*>(Values.data()));
   FCapacity = static_cast<std::int32_t>(Values.size());
   FLength = static_cast<std::int32_t>(Values.size());

@@ -85,6 +85,9 @@ class TVecs : public classlib::TPersistent {
   // unknown.
   double* Values() {
     FHalfRateBinKnown = false;
+    // Someone else's values are never written: a window onto them becomes
+    // the vector's own copy first.
+    if (FSharedWindow) OwnSharedWindow();
     return FData;
   }
   const double* Values() const { return FData; }
@@ -143,6 +146,9 @@ class TVecs : public classlib::TPersistent {
   // saved (unless already a window), and a matrix the vector was a window
   // onto forgets it. The caller sets the rest.
   void LinkWindow(std::shared_ptr<const void> Owner);
+  // Ends a window onto someone else's values, the vector keeping a copy of
+  // them in its own block.
+  void OwnSharedWindow();
   // Leaves the window state: back on the own block and sizes; Notify fires
   // OnSetSize. Nothing when not a window.
   void EndSubRange(bool Notify);
@@ -168,6 +174,7 @@ class TVecs : public classlib::TPersistent {
   // window onto someone else's values alive, and its own sizes meanwhile
   TMtx1* FWindowOf = nullptr;
   std::shared_ptr<const void> FWindowOwner;
+  bool FSharedWindow = false;
   std::int32_t FSavedCapacity = 0;
   std::int32_t FSavedLength = 0;
   bool FSavedComplex = false;

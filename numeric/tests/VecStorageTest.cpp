@@ -335,6 +335,26 @@ TEST_F(VecSubRange, WindowOntoSharedValuesKeepsTheirOwnerUntilItEnds) {
   EXPECT_EQ(v.Values(), own);
   EXPECT_EQ(v.Values()[6], 106.0);
 
+  // A write makes the values the vector's own first: the owner's stay as
+  // they were, and go.
+  values = std::make_shared<std::vector<double>>(10, 3.0);
+  const std::weak_ptr<const void> written = values;
+  v.SetSubRange(values, std::span<const double>(values->data() + 1, 6));
+  values.reset();
+  v.Values()[5] = -2.0;
+  EXPECT_TRUE(written.expired()) << "the copy was made, the owner let go";
+  EXPECT_FALSE(v.IsSubRange());
+  EXPECT_EQ(v.Length(), 6);
+  EXPECT_EQ(std::vector<double>(std::as_const(v).Values(), std::as_const(v).Values() + 6),
+            (std::vector<double>{3, 3, 3, 3, 3, -2}));
+  auto watched = std::make_shared<std::vector<double>>(4, 1.0);
+  v.SetSubRange(watched, *watched);
+  v.Scale(2.0);
+  EXPECT_EQ(*watched, std::vector<double>(4, 1.0));
+  EXPECT_EQ(std::as_const(v).Values()[3], 2.0);
+  v.SetFullRange();  // no longer a window: nothing
+  EXPECT_EQ(v.Length(), 4);
+
   // A complex vector comes back complex; its destruction lets the owner go.
   auto more = std::make_shared<std::vector<double>>(4, 1.5);
   const std::weak_ptr<const void> moreOwner = more;
