@@ -369,6 +369,14 @@ TEST_F(VecSubRange, WindowOntoSharedValuesKeepsTheirOwnerUntilItEnds) {
     EXPECT_TRUE(moreOwner.expired());
     EXPECT_TRUE(complex.Complex());
     EXPECT_EQ(complex.Length(), 3);
+    // Written, it holds the window's real values, not its own complex ones.
+    auto pair = std::make_shared<std::vector<double>>(std::vector<double>{0.25, 0.75});
+    complex.SetSubRange(pair, *pair);
+    complex.Values()[0] = 7.0;
+    EXPECT_FALSE(complex.Complex());
+    EXPECT_EQ(complex.Length(), 2);
+    EXPECT_EQ(std::as_const(complex).Values()[1], 0.75);
+    EXPECT_EQ((*pair)[0], 0.25);
     auto last = std::make_shared<std::vector<double>>(2, 0.5);
     more = last;
     complex.SetSubRange(std::move(last), *more);
