@@ -39,14 +39,16 @@ TVecs::~TVecs() {
   ReleaseBlock();
 }
 
+void TVecs::SaveOwnSizes() {
+  if (FIsSubRange) return;
+  FSavedCapacity = FCapacity;
+  FSavedLength = FLength;
+  FSavedComplex = FComplex;
+}
+
 void TVecs::LinkWindow(TMtx1& Mtx) {
-  if (!FIsSubRange) {
-    FSavedCapacity = FCapacity;
-    FSavedLength = FLength;
-    FSavedComplex = FComplex;
-  }
+  SaveOwnSizes();
   FWindowOwner.reset();
-  FSharedWindow = false;
   if (FWindowOf != &Mtx) {
     // A window moves from one matrix to another: only the new one may end it.
     if (FWindowOf != nullptr) std::erase(FWindowOf->FWindows, this);
@@ -58,15 +60,10 @@ void TVecs::LinkWindow(TMtx1& Mtx) {
 }
 
 void TVecs::LinkWindow(std::shared_ptr<const void> Owner) {
-  if (!FIsSubRange) {
-    FSavedCapacity = FCapacity;
-    FSavedLength = FLength;
-    FSavedComplex = FComplex;
-  }
+  SaveOwnSizes();
   if (FWindowOf != nullptr) std::erase(FWindowOf->FWindows, this);
   FWindowOf = nullptr;
   FWindowOwner = std::move(Owner);
-  FSharedWindow = true;
   FIsSubRange = true;
   ForgetHalfRateBin();
 }
@@ -88,7 +85,6 @@ void TVecs::EndSubRange(bool Notify) {
   if (FWindowOf != nullptr) std::erase(FWindowOf->FWindows, this);
   FWindowOf = nullptr;
   FWindowOwner.reset();
-  FSharedWindow = false;
   SetData(FOwnData);
   ForgetHalfRateBin();
   FCapacity = FSavedCapacity;

@@ -87,7 +87,7 @@ class TVecs : public classlib::TPersistent {
     FHalfRateBinKnown = false;
     // Someone else's values are never written: a window onto them becomes
     // the vector's own copy first.
-    if (FSharedWindow) OwnSharedWindow();
+    if (FIsSubRange && FWindowOf == nullptr) OwnSharedWindow();
     return FData;
   }
   const double* Values() const { return FData; }
@@ -142,6 +142,9 @@ class TVecs : public classlib::TPersistent {
   // (unless already a window) and the matrix learns of the window, so that
   // resizing or destroying it ends the window. The caller sets the rest.
   void LinkWindow(TMtx1& Mtx);
+  // Keeps the vector's own sizes for the window's end, unless a window
+  // already keeps them.
+  void SaveOwnSizes();
   // Enters the window state onto values Owner keeps alive: the own sizes are
   // saved (unless already a window), and a matrix the vector was a window
   // onto forgets it. The caller sets the rest.
@@ -170,11 +173,10 @@ class TVecs : public classlib::TPersistent {
   std::int32_t FLength = 0;
   bool FComplex = false;
   bool FSizeChanged = true;
-  // the matrix the vector is a window onto, or what keeps the values of a
-  // window onto someone else's values alive, and its own sizes meanwhile
+  // the matrix the vector is a window onto (none for a window onto someone
+  // else's values), what keeps such values alive, and its own sizes meanwhile
   TMtx1* FWindowOf = nullptr;
   std::shared_ptr<const void> FWindowOwner;
-  bool FSharedWindow = false;
   std::int32_t FSavedCapacity = 0;
   std::int32_t FSavedLength = 0;
   bool FSavedComplex = false;
