@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolBar>
@@ -229,6 +230,12 @@ TEST_F(SearchDialog, TheFirstCombinationDoneShowsAtOnce) {
   FDialogs.Modals.push_back([](QDialog& dialog) {
     auto& d = dynamic_cast<TfrmCmpBruteForce&>(dialog);
     SetRanges(d, 10, 80, 8, 80);
+    // On a busy machine a tick can land in the same pass of events as the
+    // first count and replace it before it is read; with the ticks a minute
+    // apart, only the first count done can show one combination.
+    auto* timer = d.findChild<QTimer*>("Timer1");
+    EXPECT_NE(timer, nullptr);
+    if (timer != nullptr) timer->setInterval(60000);
     QTest::mouseClick(d.btnStart, Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([&] { return d.lblProcessInfo->text().startsWith("Расчет комбинации 1 из 15762."); }, 5000))
         << d.lblProcessInfo->text().toStdString();
