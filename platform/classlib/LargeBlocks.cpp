@@ -37,19 +37,26 @@ class TKeptBlocks {
  public:
   // A kept block of `length` bytes up to a 64th more (two lists of a
   // million values and a vector of two million with its header differ by a
-  // page), the last freed of them; nullptr when there is none.
-  void* Take(std::size_t length) {
+  // page), the last freed of them; else one up to a 64th shorter, for the
+  // caller to grow; {nullptr, 0} when there is neither.
+  TKeptBlock Take(std::size_t length) {
     const std::lock_guard lock(FLock);
+    std::size_t best = FBlocks.size();
     for (std::size_t i = FBlocks.size(); i-- > 0;) {
-      const TKeptBlock kept = FBlocks[i];
-      if (kept.Length < length || kept.Length - length > length / 64) continue;
-      // Its own length is what goes back to the kernel in the end.
-      if (kept.Length != length) FLonger.push_back(kept);
-      FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(i));
-      FBytes -= kept.Length;
-      return kept.Block;
+      const std::size_t kept = FBlocks[i].Length;
+      if (kept >= length && kept - length <= length / 64) {
+        best = i;
+        break;
+      }
+      if (kept < length && length - kept <= length / 64 && best == FBlocks.size()) best = i;
     }
-    return nullptr;
+    if (best == FBlocks.size()) return {nullptr, 0};
+    const TKeptBlock kept = FBlocks[best];
+    // Its own length is what goes back to the kernel in the end.
+    if (kept.Length > length) FLonger.push_back(kept);
+    FBytes -= kept.Length;
+    FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(best));
+    return kept;
   }
   // Keeps the block, and returns to the kernel the oldest ones that leave
   // the kept bytes over the limit (this one itself when it is larger).
@@ -122,7 +129,15 @@ void* AllocateLarge(std::size_t bytes) {
   const std::size_t length = RoundUp(bytes, PageSize());
   // A block of this size freed before: its pages are resident already, where
   // new ones would cost the kernel's zeroing of every page first.
-  if (void* kept = Kept().Take(length)) return kept;
+  if (const TKeptBlock kept = Kept().Take(length); kept.Block != nullptr) {
+    if (kept.Length >= length) return kept.Block;
+    // One a page or a few shorter (the lists of a million values each beside
+    // a vector of two million with its header, freed in turns): grown where
+    // it lies, it costs the kernel the missing pages only. Where another
+    // mapping follows it, it stays kept.
+    if (mremap(kept.Block, kept.Length, length, 0) != MAP_FAILED) return kept.Block;
+    Kept().Keep(kept.Block, kept.Length);
+  }
   const std::size_t mapped = length + HugePageSize;
   void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) throw std::bad_alloc();

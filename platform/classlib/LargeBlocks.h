@@ -11,7 +11,8 @@
 // where new ones would each be zeroed by the kernel first, which over
 // millions of values costs more than the work. Only a block of the size
 // asked, or at most a 64th larger, is taken again, so that little memory is
-// resident beyond what the block needs; the kept blocks are bounded in bytes
+// resident beyond what the block needs; or one at most a 64th shorter, grown
+// where it lies by the pages it lacks. The kept blocks are bounded in bytes
 // (KeptLargeLimit), the oldest freed going back to the kernel first. They
 // are the process's as the heap's free lists are, shared by every thread.
 #pragma once

@@ -67,8 +67,8 @@ TEST(LargeBlocks, AFreedBlockIsTakenAgainByARequestOfItsSize) {
   first[0] = 17;
   first[bytes - 1] = 42;
   FreeLarge(first, bytes);
-  // A size on another page count leaves the kept block alone.
-  const std::size_t other = bytes + 2 * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  // A size more than a 64th longer leaves the kept block alone.
+  const std::size_t other = bytes + bytes / 32;
   void* another = AllocateLarge(other);
   EXPECT_NE(another, static_cast<void*>(first));
   auto* again = static_cast<unsigned char*>(AllocateLarge(bytes));
@@ -99,6 +99,43 @@ TEST(LargeBlocks, ABlockALittleLongerServesTheRequestAndGoesBackWhole) {
   FreeLarge(twice, 2 * LargeBlockSize);
   ReleaseKeptLarge();
   EXPECT_FALSE(AnyPageMapped(block, longer));
+}
+
+// A vector of two million values with its header after two lists of a
+// million freed: the kept block a page short grows where it lies, keeping
+// what it held, and goes back at its new length. With another mapping right
+// after it, it cannot grow: it stays kept and the request gets a block of
+// its own.
+TEST(LargeBlocks, ABlockALittleShorterGrowsWhereItLies) {
+  ReleaseKeptLarge();
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t shorter = 8 * LargeBlockSize, bytes = shorter + page + 100;
+  auto* block = static_cast<unsigned char*>(AllocateLarge(shorter));
+  block[0] = 17;
+  block[shorter - 1] = 42;
+  FreeLarge(block, shorter);
+  auto* grown = static_cast<unsigned char*>(AllocateLarge(bytes));
+  EXPECT_EQ(grown, block);
+  EXPECT_EQ(KeptLargeBytes(), 0u);
+  EXPECT_EQ(grown[0], 17);
+  EXPECT_EQ(grown[shorter - 1], 42);
+  grown[bytes - 1] = 99;
+  EXPECT_EQ(grown[bytes - 1], 99);
+  FreeLarge(grown, bytes);
+  EXPECT_EQ(KeptLargeBytes(), shorter + 2 * page);
+  ReleaseKeptLarge();
+  EXPECT_FALSE(AnyPageMapped(block, bytes));
+
+  block = static_cast<unsigned char*>(AllocateLarge(shorter));
+  FreeLarge(block, shorter);
+  void* after = mmap(block + shorter, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+  ASSERT_EQ(after, static_cast<void*>(block + shorter));
+  void* own = AllocateLarge(bytes);
+  EXPECT_NE(own, static_cast<void*>(block));
+  EXPECT_EQ(KeptLargeBytes(), shorter);
+  FreeLarge(own, bytes);
+  munmap(after, page);
+  ReleaseKeptLarge();
 }
 
 // The kept bytes stay within the limit: the oldest freed go back to the
