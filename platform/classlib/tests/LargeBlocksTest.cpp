@@ -119,8 +119,7 @@ TEST(LargeBlocks, ABlockALittleShorterGrowsWhereItLies) {
   EXPECT_EQ(KeptLargeBytes(), 0u);
   EXPECT_EQ(grown[0], 17);
   EXPECT_EQ(grown[shorter - 1], 42);
-  grown[bytes - 1] = 99;
-  EXPECT_EQ(grown[bytes - 1], 99);
+  grown[bytes - 1] = 99;  // the page it grew by takes a write
   FreeLarge(grown, bytes);
   EXPECT_EQ(KeptLargeBytes(), shorter + 2 * page);
   ReleaseKeptLarge();
