@@ -1,7 +1,8 @@
 // The repeating speed button and the up/down pair.
 //
 // Tested by: analysis_ui/tests/MtxFloatEditTest.cpp,
-// workbench/forms/tests/StepInputTableTest.cpp (held during a step)
+// workbench/forms/tests/SpectrumLongStepsTest.cpp (held during a step),
+// workbench/forms/tests/HeldArrowTableTest.cpp (the hold's end against a spin box's)
 #include "analysis_ui/controls/SpinButtons.h"
 
 #include <algorithm>

@@ -71,6 +71,7 @@ bool TRepeatHold::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &FButton) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:  // a button takes it as a press too
       if (IsLeftButton(*event)) {
         FHeld = true;
         FEnded = false;
