@@ -1,7 +1,7 @@
 // An arrow held down, then the pointer taken from it (a modal box, a menu or
 // a combo box's list opened by the keyboard, another window activated, the
-// window hidden), let go somewhere, then the box answered or the popup
-// escaped: on each of the program's arrows and on a stock QSpinBox in the
+// window hidden, the field disabled), let go somewhere, then the box answered,
+// the popup escaped or the window or field back: on each of the program's arrows and on a stock QSpinBox in the
 // same place, the steps while the pointer is taken and after it, and whether
 // the arrow is drawn down then, row by row. The input is queued as the window
 // system sends it.
@@ -150,7 +150,7 @@ const TColumn ProgramColumns[] = {
     {"complex edit down", [](QWidget& p, TArrow& a) { FloatEdit(p, a, false); }},
 };
 
-enum class TTaken { ModalBox, Menu, ComboList, OtherWindow, Hidden };
+enum class TTaken { ModalBox, Menu, ComboList, OtherWindow, Hidden, Disabled };
 enum class TLetGo { OnTheArrow, ElsewhereInTheWindow, OutsideIt, AfterTheAnswerDraggedOntoTheArrow };
 
 const TLetGo LetGos[] = {TLetGo::OnTheArrow, TLetGo::ElsewhereInTheWindow, TLetGo::OutsideIt,
@@ -242,6 +242,7 @@ class HeldArrowTable : public ui::TWindowTest, public ::testing::WithParamInterf
         if (!WaitUntil([&] { return other.isActiveWindow(); }, 5000)) return "the other window is not active";
         break;
       case TTaken::Hidden: host.Window->hide(); break;
+      case TTaken::Disabled: host.Place->setEnabled(false); break;
     }
     Deliver();
     const int atTaking = arrow.Steps;
@@ -277,6 +278,7 @@ class HeldArrowTable : public ui::TWindowTest, public ::testing::WithParamInterf
         host.Window->activateWindow();
         if (!QTest::qWaitForWindowActive(host.Window.get())) return "not shown again";
         break;
+      case TTaken::Disabled: host.Place->setEnabled(true); break;
     }
     Deliver();
     const int atAnswer = arrow.Steps;
@@ -314,6 +316,7 @@ std::string RowName(const ::testing::TestParamInfo<TTaken>& info) {
     case TTaken::ComboList: return "ComboListByKeyboard";
     case TTaken::OtherWindow: return "OtherWindowActivated";
     case TTaken::Hidden: return "WindowHidden";
+    case TTaken::Disabled: return "FieldDisabled";
   }
   return "";
 }
@@ -324,6 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, HeldArrowTable, ::testing::Values(TTaken::Menu), 
 INSTANTIATE_TEST_SUITE_P(ComboList, HeldArrowTable, ::testing::Values(TTaken::ComboList), RowName);
 INSTANTIATE_TEST_SUITE_P(OtherWindow, HeldArrowTable, ::testing::Values(TTaken::OtherWindow), RowName);
 INSTANTIATE_TEST_SUITE_P(Hidden, HeldArrowTable, ::testing::Values(TTaken::Hidden), RowName);
+INSTANTIATE_TEST_SUITE_P(Disabled, HeldArrowTable, ::testing::Values(TTaken::Disabled), RowName);
 
 }  // namespace
 }  // namespace workbench::held_arrow_table
