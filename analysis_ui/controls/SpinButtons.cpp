@@ -1,20 +1,20 @@
 // The repeating speed button and the up/down pair.
 //
 // Tested by: analysis_ui/tests/MtxFloatEditTest.cpp,
-// workbench/forms/tests/StepInputTableTest.cpp (held during a step)
+// workbench/forms/tests/SpectrumLongStepsTest.cpp (held during a step),
+// workbench/forms/tests/HeldArrowTableTest.cpp (the hold's end against a spin box's)
 #include "analysis_ui/controls/SpinButtons.h"
 
 #include <algorithm>
 #include <exception>
 
-#include <QHideEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 
 #include "platform/ui/Guarded.h"
+#include "platform/ui/RepeatHold.h"
 
 namespace analysis_ui {
 
@@ -30,12 +30,16 @@ QPixmap DefaultSpinGlyph(bool up) {
 
 TTimerSpeedButton::TTimerSpeedButton(QWidget* parent) : QAbstractButton(parent) {
   setFocusPolicy(Qt::NoFocus);
-  connect(this, &QAbstractButton::clicked, this, ui::Guarded([this] {
-            if (OnClick) OnClick();
-          }));
+  // Qt's auto-repeat gives the delay and the rate exactly; the hold ends as
+  // a spin box's does, where Qt's alone would repeat on.
+  setAutoRepeatDelay(400);
+  setAutoRepeatInterval(100);
+  new ui::TRepeatHold(*this);
+  connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
 }
 
 void TTimerSpeedButton::SetTimeBtnState(unsigned state) {
+  if (((state ^ FTimeBtnState) & tbAllowTimer) != 0) setAutoRepeat((state & tbAllowTimer) != 0);
   FTimeBtnState = state;
   update();
 }
@@ -53,50 +57,18 @@ void TTimerSpeedButton::SetNumGlyphs(int count) {
 QSize TTimerSpeedButton::sizeHint() const { return QSize(15, 10); }
 
 void TTimerSpeedButton::mousePressEvent(QMouseEvent* event) {
+  const bool allow = (FTimeBtnState & tbAllowTimer) != 0;
+  if (autoRepeat() != allow) setAutoRepeat(allow);
   QAbstractButton::mousePressEvent(event);
-  if (event->button() != Qt::LeftButton) return;
-  FHeldByMouse = true;
-  if ((FTimeBtnState & tbAllowTimer) == 0) return;
-  if (FRepeatTimer == nullptr) {
-    FRepeatTimer = new QTimer(this);
-    connect(FRepeatTimer, &QTimer::timeout, this, [this] { TimerExpired(); });
-  }
-  FRepeatTimer->setInterval(400);
-  FRepeatTimer->start();
 }
 
-void TTimerSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) FHeldByMouse = false;
-  QAbstractButton::mouseReleaseEvent(event);
-  if (FRepeatTimer != nullptr) FRepeatTimer->stop();
-}
-
-void TTimerSpeedButton::hideEvent(QHideEvent* event) {
-  FHeldByMouse = false;
-  if (FRepeatTimer != nullptr) FRepeatTimer->stop();
-  if (isDown()) setDown(false);
-  QAbstractButton::hideEvent(event);
-}
-
-void TTimerSpeedButton::changeEvent(QEvent* event) {
-  // A disabled button takes no release: the press ends here, and a repeat
-  // must not go on should the button come back under a pointer still held.
-  if (event->type() == QEvent::EnabledChange && !isEnabled()) {
-    FHeldByMouse = false;
-    if (FRepeatTimer != nullptr) FRepeatTimer->stop();
-  }
-  QAbstractButton::changeEvent(event);
-}
-
-void TTimerSpeedButton::TimerExpired() {
-  if (FRepeatTimer != nullptr) FRepeatTimer->setInterval(100);
-  // Dragged off the button, it is no longer down: no step until it is back.
-  if (!isDown() || !FHeldByMouse || !OnClick) return;
+void TTimerSpeedButton::Click() {
+  if (!OnClick) return;
   try {
     OnClick();
   } catch (...) {
     // A step that fails would fail again ten times a second.
-    if (FRepeatTimer != nullptr) FRepeatTimer->stop();
+    setAutoRepeat(false);
     ui::ShowException(std::current_exception());
   }
 }

@@ -1,6 +1,7 @@
 // The up/down button pair of the complex-number edit: two flat buttons, each
 // repeating its click while it is held (first after 400 ms, then every
-// 100 ms), one of them marked by a focus rectangle that the keyboard moves.
+// 100 ms) and stopping as a spin box's arrow stops, one of them marked by a
+// focus rectangle that the keyboard moves.
 //
 // Tested by: analysis_ui/tests/MtxFloatEditTest.cpp
 #pragma once
@@ -13,11 +14,11 @@
 #include <QPointer>
 #include <QWidget>
 
-class QTimer;
-
 namespace analysis_ui {
 
-// A flat button that repeats its click while the mouse holds it down.
+// A flat button that repeats its click while the mouse holds it down: Qt's
+// own auto-repeat (400 ms, then every 100 ms), whose hold ends as a spin
+// box's does (ui::TRepeatHold).
 class TTimerSpeedButton : public QAbstractButton {
  public:
   enum TTimeBtnState : std::uint8_t { tbFocusRect = 1, tbAllowTimer = 2 };
@@ -32,38 +33,27 @@ class TTimerSpeedButton : public QAbstractButton {
   // Pictures side by side in the glyph: up, disabled, down (only the first is required).
   int NumGlyphs() const { return FNumGlyphs; }
   void SetNumGlyphs(int count);
-  // The repeat timer; nullptr until the first press that may repeat.
-  QTimer* RepeatTimer() const { return FRepeatTimer; }
 
   // events
   // The click: by the mouse, by the repeat, or by click().
   std::function<void()> OnClick;
 
-  // operations
-  // One tick of the repeat timer: from now on every 100 ms; clicks while the
-  // mouse holds the button down, as Qt's own repeating buttons do, step or no
-  // step. A failure of the click stops the repeat and goes to the failure
-  // handler.
-  void TimerExpired();
-
   // overrides
   QSize sizeHint() const override;
 
  protected:
+  // A press repeats when the state allows it, again after a failed click.
   void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  // Hidden while held, the button takes no release: it comes up and the
-  // repeat ends, so that shown again it does not step by itself.
-  void hideEvent(QHideEvent* event) override;
-  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The click; a failure stops the repeat (the button stays down, its
+  // release clicks) and goes to the failure handler.
+  void Click();
+
   unsigned FTimeBtnState = 0;
   QPixmap FGlyph;
   int FNumGlyphs = 1;
-  QTimer* FRepeatTimer = nullptr;
-  bool FHeldByMouse = false;
 };
 
 // The pair: the up button on the upper half, the down button below.

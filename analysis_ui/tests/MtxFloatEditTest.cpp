@@ -10,14 +10,16 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "analysis_ui/controls/MtxComCtrls.h"
 #include "analysis_ui/controls/MtxStepEditForm.h"
@@ -415,29 +417,33 @@ TEST_F(MtxFloatEdit, AButtonHeldDownRepeatsFirstAfter400ThenEvery100Ms) {
   TMtxFloatEdit& edit = ShownEdit();
   edit.SetIncrement("1");
   TTimerSpeedButton* up = edit.Buttons()->UpButton();
-  EXPECT_EQ(up->RepeatTimer(), nullptr);
+  // Qt's own auto-repeat, at the button's delay and rate.
+  EXPECT_TRUE(up->autoRepeat());
+  EXPECT_EQ(up->autoRepeatDelay(), 400);
+  EXPECT_EQ(up->autoRepeatInterval(), 100);
+  std::vector<qint64> steps;
+  QElapsedTimer sincePress;
+  QObject::connect(&edit, &QLineEdit::textChanged, [&] { steps.push_back(sincePress.elapsed()); });
+  sincePress.start();
   QTest::mousePress(up, Qt::LeftButton);
-  ASSERT_NE(up->RepeatTimer(), nullptr);
-  EXPECT_TRUE(up->RepeatTimer()->isActive());
-  EXPECT_EQ(up->RepeatTimer()->interval(), 400);
   EXPECT_EQ(edit.Value(), "0.00");
-  // The timer's ticks, driven by hand.
-  up->TimerExpired();
-  EXPECT_EQ(up->RepeatTimer()->interval(), 100);
-  EXPECT_EQ(edit.Value(), "1.00");
-  up->TimerExpired();
-  EXPECT_EQ(edit.Value(), "2.00");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return steps.size() >= 2; }, 10000));
+  EXPECT_EQ(edit.Value(), std::to_string(steps.size()) + ".00");
+  // Not before its delay (Qt's coarse timers may come 5 % early; a busy
+  // machine only makes them late).
+  EXPECT_GE(steps[0], 400 * 95 / 100);
   // The release is the click of the button, and ends the repeat.
+  const std::size_t held = steps.size();
   QTest::mouseRelease(up, Qt::LeftButton);
-  EXPECT_FALSE(up->RepeatTimer()->isActive());
-  EXPECT_EQ(edit.Value(), "3.00");
-  up->TimerExpired();
-  EXPECT_EQ(edit.Value(), "3.00");
+  EXPECT_EQ(steps.size(), held + 1);
+  QTest::qWait(500);
+  EXPECT_EQ(steps.size(), held + 1);
+  EXPECT_EQ(edit.Value(), std::to_string(held + 1) + ".00");
   // The press gave the edit the focus.
   EXPECT_TRUE(edit.hasFocus());
   // The down button steps down.
   QTest::mouseClick(edit.Buttons()->DownButton(), Qt::LeftButton);
-  EXPECT_EQ(edit.Value(), "2.00");
+  EXPECT_EQ(edit.Value(), std::to_string(held) + ".00");
 }
 
 TEST_F(MtxFloatEdit, AFailingRepeatStopsAndIsReported) {
@@ -448,14 +454,24 @@ TEST_F(MtxFloatEdit, AFailingRepeatStopsAndIsReported) {
     throw classlib::Exception("Step failed");
   };
   buttons.show();
-  QTest::mousePress(buttons.UpButton(), Qt::LeftButton);
-  buttons.UpButton()->TimerExpired();
-  EXPECT_FALSE(buttons.UpButton()->RepeatTimer()->isActive());
+  TTimerSpeedButton* up = buttons.UpButton();
+  QTest::mousePress(up, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clicks >= 1; }, 10000));
+  // No more repeats in a wait of several of its intervals; still held.
+  QTest::qWait(500);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(up->isDown());
   ASSERT_EQ(FDialogs.Shown.size(), 1u);
   EXPECT_EQ(FDialogs.Shown[0].Text, "Step failed");
-  QTest::mouseRelease(buttons.UpButton(), Qt::LeftButton);
+  QTest::mouseRelease(up, Qt::LeftButton);
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(FDialogs.Shown.size(), 2u);
+  // The next press repeats again.
+  QTest::mousePress(up, Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return clicks >= 3; }, 10000));
+  QTest::mouseRelease(up, Qt::LeftButton);
+  EXPECT_EQ(clicks, 4);
+  EXPECT_EQ(FDialogs.Shown.size(), 4u);
 }
 
 TEST_F(MtxFloatEdit, TheButtonPairTakesKeysWhenItHoldsTheFocus) {

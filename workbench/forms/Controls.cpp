@@ -1,5 +1,6 @@
 // The spin edit and the radio group of the workbench's windows.
-// Tested by: tests/GeneratorInputsTest.cpp, tests/StepInputTableTest.cpp (an arrow held during a step)
+// Tested by: tests/GeneratorInputsTest.cpp, tests/StepInputTableTest.cpp (an arrow held during a step),
+// tests/HeldArrowTableTest.cpp (the hold's end against a spin box's)
 #include "workbench/forms/Controls.h"
 
 #include <functional>
@@ -8,93 +9,36 @@
 
 #include <QAction>
 #include <QFocusEvent>
-#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
+#include "platform/ui/RepeatHold.h"
 
 namespace workbench {
 
 namespace {
 
 // An arrow of the spin edit: a click steps once, and held down it steps on
-// by itself, as a toolkit's auto-repeating button does (dragged off it rests,
-// and back on it waits its first delay again), step or no step.
-class TSpinArrow : public QToolButton {
- public:
-  TSpinArrow(QWidget* parent, std::function<void()> step)
-      : QToolButton(parent), FStep(std::move(step)), FRepeat(new QTimer(this)) {
-    FRepeat->setObjectName("RepeatTimer");
-    connect(this, &QToolButton::clicked, this, [this] { FStep(); });
-    connect(FRepeat, &QTimer::timeout, this, [this] { Repeat(); });
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    QToolButton::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton || !isDown()) return;
-    FHeld = true;
-    FRepeat->start(autoRepeatDelay());
-  }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    const bool wasDown = isDown();
-    QToolButton::mouseMoveEvent(event);
-    if (!FHeld || isDown() == wasDown) return;
-    if (isDown())
-      FRepeat->start(autoRepeatDelay());
-    else
-      FRepeat->stop();
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton) LetGo();
-    QToolButton::mouseReleaseEvent(event);
-  }
-  void hideEvent(QHideEvent* event) override {
-    // A hidden button takes no release either, and the toolkit would show it
-    // again still down.
-    LetGo();
-    if (isDown()) setDown(false);
-    QToolButton::hideEvent(event);
-  }
-  void changeEvent(QEvent* event) override {
-    // A disabled button takes no release.
-    if (event->type() == QEvent::EnabledChange && !isEnabled()) LetGo();
-    QToolButton::changeEvent(event);
-  }
-
- private:
-  void LetGo() {
-    FHeld = false;
-    FRepeat->stop();
-  }
-
-  void Repeat() {
-    // Up while held (dragged off) it rests until it is back on the arrow.
-    if (!isDown()) {
-      FRepeat->stop();
-      return;
-    }
-    FRepeat->start(autoRepeatInterval());
-    FStep();
-  }
-
-  std::function<void()> FStep;
-  QTimer* FRepeat;
-  bool FHeld = false;
-};
+// by Qt's own auto-repeat, at the toolkit's delay and rate (dragged off it
+// rests, and back on it waits its first delay again), until the hold ends as
+// a spin box's does.
+QToolButton* NewArrow(QWidget* parent, std::function<void()> step) {
+  auto* arrow = new QToolButton(parent);
+  arrow->setAutoRepeat(true);
+  new ui::TRepeatHold(*arrow);
+  QObject::connect(arrow, &QToolButton::clicked, arrow, std::move(step));
+  return arrow;
+}
 
 }  // namespace
 
 TSpinEdit::TSpinEdit(QWidget* parent, const QString& name, TInputRange range, int value)
     : QLineEdit(parent),
       FRange(range),
-      FUp(new TSpinArrow(this, [this] { Step(1); })),
-      FDown(new TSpinArrow(this, [this] { Step(-1); })) {
+      FUp(NewArrow(this, [this] { Step(1); })),
+      FDown(NewArrow(this, [this] { Step(-1); })) {
   setObjectName(name);
   for (auto [button, arrow, delta] : {std::tuple{FUp, Qt::UpArrow, 1}, std::tuple{FDown, Qt::DownArrow, -1}}) {
     button->setObjectName(name + (delta > 0 ? "_Up" : "_Down"));

@@ -3,11 +3,11 @@
 // Covers: formRemez.cpp, formRemez_Inputs.cpp, Controls.cpp.
 #include <QCheckBox>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTimer>
 
 #include "platform/classlib/Exception.h"
 #include "platform/ui/testing/QueuedInput.h"
@@ -298,8 +298,8 @@ TEST_F(GeneratorInputs, AnArrowDraggedOffAndBackOnWaitsItsDelayAgain) {
   TfrmRemez& g = Start();
   auto* arrow = g.findChild<QAbstractButton*>("InputT1_Up");
   ASSERT_NE(arrow, nullptr);
-  auto* repeat = arrow->findChild<QTimer*>("RepeatTimer");
-  ASSERT_NE(repeat, nullptr);
+  ASSERT_TRUE(arrow->autoRepeat());
+  EXPECT_GT(arrow->autoRepeatDelay(), 2 * arrow->autoRepeatInterval());
   QWindow* handle = g.window()->windowHandle();
   const QPoint on = arrow->mapTo(g.window(), arrow->rect().center());
   const QPoint off = g.InputT1->mapTo(g.window(), QPoint(4, 4));
@@ -311,17 +311,20 @@ TEST_F(GeneratorInputs, AnArrowDraggedOffAndBackOnWaitsItsDelayAgain) {
   ui::QueueDrag(handle, off);
   ASSERT_TRUE(WaitUntil([&] { return !arrow->isDown(); }, 5000));
   const int atLeaving = g.InputT1->Value();
+  QElapsedTimer sinceBackOn;
+  sinceBackOn.start();
   ui::QueueDrag(handle, on);
   ASSERT_TRUE(WaitUntil([&] { return arrow->isDown(); }, 5000));
-  // The next step is the first delay away...
-  EXPECT_TRUE(repeat->isActive());
-  EXPECT_EQ(repeat->interval(), arrow->autoRepeatDelay());
-  EXPECT_GT(arrow->autoRepeatDelay(), arrow->autoRepeatInterval());
+  // The next step is the first delay away, not an interval (Qt's coarse
+  // timers may come 5 % early; a busy machine only makes them late)...
+  ASSERT_TRUE(WaitUntil([&] { return g.InputT1->Value() > atLeaving; }, 5000));
+  EXPECT_GE(sinceBackOn.elapsed(), arrow->autoRepeatDelay() * 95 / 100);
   // ... and then it steps on, until let go.
-  EXPECT_TRUE(WaitUntil([&] { return g.InputT1->Value() > atLeaving; }, 5000));
   ui::QueueRelease(handle, on);
   ASSERT_TRUE(WaitUntil([&] { return !arrow->isDown(); }, 5000));
-  EXPECT_FALSE(repeat->isActive());
+  const int atRelease = g.InputT1->Value();
+  QTest::qWait(500);
+  EXPECT_EQ(g.InputT1->Value(), atRelease);
 }
 
 TEST_F(GeneratorInputs, ClosingKeepsTheInputsInTheSettings) {

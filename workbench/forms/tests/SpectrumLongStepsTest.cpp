@@ -137,7 +137,9 @@ TEST_F(SpectrumLongSteps, AHeldParameterArrowEndsWithBothChartsOfItsLastValue) {
   ASSERT_TRUE(WaitForSteps());
   // Up once let go, nothing more than its release's click after it.
   EXPECT_FALSE(up->isDown());
-  EXPECT_TRUE(up->RepeatTimer() == nullptr || !up->RepeatTimer()->isActive());
+  const int settled = clicks;
+  QTest::qWait(300);
+  EXPECT_EQ(clicks, settled);
   EXPECT_LE(clicks, clicksAtLetGo + 1);
   EXPECT_FALSE(disabledDuringAStep);
   analyzer.SetOnBeforeUpdate(nullptr);
