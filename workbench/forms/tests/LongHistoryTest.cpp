@@ -11,12 +11,15 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -26,6 +29,7 @@
 #include "chart/series/FastLineSeries.h"
 #include "chart/series/LineSeries.h"
 #include "numeric/MathCore.h"
+#include "platform/ui/testing/QueuedInput.h"
 #include "signal/generators/SignalGenerator.h"
 #include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/RemezThread.h"
@@ -111,10 +115,39 @@ TEST_F(LongHistory, ItsStepsRunOnAWorkerAndGiveWhatTheWindowsThreadGives) {
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
+// Holds each step's work on its worker, from its start until the test lets
+// it go (a minute at most, and no longer than a stop); the hold ends with the
+// test.
+class TWorkHeld {
+ public:
+  TWorkHeld()
+      : FBefore(SetStepWorkHold([this](const std::stop_token& stop) {
+          ++FHeld;
+          const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+          while (!FReleased.load() && !stop.stop_requested() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        })) {}
+  ~TWorkHeld() {
+    Release();
+    SetStepWorkHold(FBefore);
+  }
+  void Release() { FReleased = true; }
+  // How many works it held.
+  int Held() const { return FHeld.load(); }
+
+ private:
+  std::atomic<bool> FReleased{false};
+  std::atomic<int> FHeld{0};
+  TStepWorkHold FBefore;
+};
+
 // The first "Сравнить >>" over a long history: the comparison window made
 // then paints for the first time apart from its making, the window's thread
-// answering between, and within the row's step; the screen then shows the
-// window as a fresh rendering of it does, its row's line drawn.
+// answering between, and while the row's step runs: its work is held on the
+// worker until the window has painted and the main window's File menu has
+// opened and closed at a user's click and Escape, so that neither a quick
+// worker nor a slow paint changes what is looked at. The screen then shows
+// the window as a fresh rendering of it does, its row's line drawn.
 TEST_F(LongHistory, TheComparisonWindowPaintsApartFromItsMakingAndShowsWhole) {
   constexpr int Bars = static_cast<int>(LongStepBars) + 1000;
   StartProgram(OwnMethodSettings);
@@ -153,15 +186,32 @@ TEST_F(LongHistory, TheComparisonWindowPaintsApartFromItsMakingAndShowsWhole) {
     }
   } watch(ticks);
   qApp->installEventFilter(&watch);
-  g.actChartCompare->trigger();
-  EXPECT_TRUE(WaitForSteps());
+  {
+    TWorkHeld held;
+    g.actChartCompare->trigger();
+    EXPECT_TRUE(WaitUntil([&] { return watch.TicksAtPaint >= 0; }, 30000)) << "the window did not paint during the step";
+    EXPECT_TRUE(StepRunning());
+    // A click on the File menu's title opens it; Escape closes it.
+    QMenuBar& bar = *FMain->menuBar();
+    QAction* file = bar.actions().at(0);
+    ui::QueueClick(FMain->windowHandle(), bar.mapTo(FMain.get(), bar.actionGeometry(file).center()));
+    const auto open = [&] { return QApplication::activePopupWidget() == file->menu(); };
+    EXPECT_TRUE(WaitUntil(open, 30000)) << "the File menu did not open during the step";
+    if (open()) ui::QueueKey(file->menu()->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }, 30000))
+        << "the File menu did not close during the step";
+    EXPECT_TRUE(StepRunning());
+    EXPECT_GT(held.Held(), 0) << "the row was not computed on a worker";
+    held.Release();
+    EXPECT_TRUE(WaitForSteps());
+  }
   qApp->removeEventFilter(&watch);
   turn.stop();
 
   auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
   ASSERT_NE(c, nullptr);
   ASSERT_GE(watch.TicksAtShow, 0);
-  ASSERT_GE(watch.TicksAtPaint, 0) << "the window did not paint during the step";
+  ASSERT_GE(watch.TicksAtPaint, 0);
   EXPECT_GT(watch.TicksAtPaint, watch.TicksAtShow) << "made and painted in one stretch";
   EXPECT_TRUE(watch.PaintInStep);
   ASSERT_EQ(c->Table().Count(), 1);
