@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -313,11 +314,21 @@ TEST_F(LongHistory, ADesignThatEndsDuringAnotherStepShowsAfterIt) {
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
+// Processor seconds of a clock: this thread's or the whole process's.
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  ::clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // An import into the comparison window over a long history, cancelled while
 // its row's output is computed: the worker ends long before the whole
 // computation would (it stops within a block of bars; the whole computation
 // is timed on a copy of the table in the same test), and the table and its
-// chart stay as they were. Imported again, the row comes in full.
+// chart stay as they were. Imported again, the row comes in full. Both are
+// timed in processor time, which a busy machine does not stretch as it does
+// the clock's: the whole computation on this thread, the cancel by the
+// process while this thread waits for the worker.
 TEST_F(LongHistory, ACancelledRowEndsItsWorkerEarlyAndLeavesTheTableAsItWas) {
   constexpr int Bars = 8 * FilterBlockBars;
   constexpr int Taps = 2000;
@@ -349,21 +360,19 @@ TEST_F(LongHistory, ACancelledRowEndsItsWorkerEarlyAndLeavesTheTableAsItWas) {
   // The whole computation of that row.
   TCompareTable copy = c->Table();
   TRowPoints points;
-  const auto wholeStart = std::chrono::steady_clock::now();
+  const double wholeStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
   ASSERT_EQ(copy.Add(row, points), rcDrawn);
-  const auto whole = std::chrono::steady_clock::now() - wholeStart;
+  const double whole = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - wholeStart;
 
   FDialogs.FileChoices.push_back(TFileChoice{file, 1});
   FMain->actFileOpen->trigger();
   ASSERT_TRUE(StepRunning());
-  const auto cancelStart = std::chrono::steady_clock::now();
+  const double cancelStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   CancelSteps(*c, true);
-  const auto cancelled = std::chrono::steady_clock::now() - cancelStart;
+  const double cancelled = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cancelStart;
   ASSERT_TRUE(WaitForSteps());
-  EXPECT_LT(cancelled, whole / 2) << "the worker ran on for "
-                                  << std::chrono::duration_cast<std::chrono::milliseconds>(cancelled).count()
-                                  << " ms of a computation of "
-                                  << std::chrono::duration_cast<std::chrono::milliseconds>(whole).count() << " ms";
+  EXPECT_LT(cancelled, whole / 2) << "the worker ran on for " << 1000 * cancelled << " ms of a computation of "
+                                  << 1000 * whole << " ms";
   EXPECT_EQ(c->Table().Count(), 0);
   EXPECT_EQ(c->RowSeries(0), nullptr);
   EXPECT_EQ(c->Chart().SeriesCount(), seriesBefore);
