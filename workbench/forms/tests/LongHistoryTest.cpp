@@ -23,6 +23,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -118,27 +119,30 @@ TEST_F(LongHistory, ItsStepsRunOnAWorkerAndGiveWhatTheWindowsThreadGives) {
 
 // Holds each step's work on its worker, from its start until the test lets
 // it go (a minute at most, and no longer than a stop); the hold ends with the
-// test.
+// test. A worker still in the hold then keeps what it reads.
 class TWorkHeld {
  public:
   TWorkHeld()
-      : FBefore(SetStepWorkHold([this](const std::stop_token& stop) {
-          ++FHeld;
+      : FBefore(SetStepWorkHold([state = FState](const std::stop_token& stop) {
+          ++state->Held;
           const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-          while (!FReleased.load() && !stop.stop_requested() && std::chrono::steady_clock::now() < end)
+          while (!state->Released.load() && !stop.stop_requested() && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         })) {}
   ~TWorkHeld() {
     Release();
     SetStepWorkHold(FBefore);
   }
-  void Release() { FReleased = true; }
+  void Release() { FState->Released = true; }
   // How many works it held.
-  int Held() const { return FHeld.load(); }
+  int Held() const { return FState->Held.load(); }
 
  private:
-  std::atomic<bool> FReleased{false};
-  std::atomic<int> FHeld{0};
+  struct TState {
+    std::atomic<bool> Released{false};
+    std::atomic<int> Held{0};
+  };
+  std::shared_ptr<TState> FState = std::make_shared<TState>();
   TStepWorkHold FBefore;
 };
 
