@@ -97,6 +97,8 @@ class TStepQueue final : public QObject {
 
   bool Busy() const { return FWorker != nullptr || !FTurns.empty(); }
 
+  TStepWorkHold SetHold(TStepWorkHold hold) { return std::exchange(FHold, std::move(hold)); }
+
   void Submit(TTurn turn) {
     if (!Busy()) {
       const TGuiPart part(*this);
@@ -139,8 +141,9 @@ class TStepQueue final : public QObject {
     FWorker = step;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     ArmProgress(*step->Window);
-    step->Thread = std::thread([this, step] {
+    step->Thread = std::thread([this, step, hold = FHold] {
       try {
+        if (hold) hold(step->Stop.get_token());
         step->Work(step->Stop.get_token(), step->Told);
       } catch (...) {
         step->Failure = std::current_exception();
@@ -342,6 +345,7 @@ class TStepQueue final : public QObject {
 
   std::shared_ptr<TStep> FWorker;
   std::deque<TTurn> FTurns;
+  TStepWorkHold FHold;
   // The GUI parts of the command under way (they nest), and how many turns
   // they have asked for at the queue's front.
   int FGuiParts = 0;
@@ -379,6 +383,8 @@ bool StepRunning() {
   const TStepQueue* queue = TStepQueue::Find();
   return queue != nullptr && queue->Busy();
 }
+
+TStepWorkHold SetStepWorkHold(TStepWorkHold hold) { return TStepQueue::Of().SetHold(std::move(hold)); }
 
 void CancelSteps(QWidget& window, bool wait) {
   if (TStepQueue* queue = TStepQueue::Find()) queue->Cancel(window, wait);

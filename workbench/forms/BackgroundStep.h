@@ -67,6 +67,14 @@ void BindStepCommand(ui::TUserDialogs& dialogs, QAction& action, QObject& owner,
 // Whether a step runs or waits now.
 bool StepRunning();
 
+// What runs on a step's worker before its work, for tests: one holds the
+// work there (bounded, and ended by stop) to look at the window while its
+// step surely runs, whatever the speed of the worker. Set on the GUI thread;
+// a step takes the one set when it starts. Empty: none. Returns the one it
+// replaces.
+using TStepWorkHold = std::function<void(const std::stop_token& stop)>;
+TStepWorkHold SetStepWorkHold(TStepWorkHold hold);
+
 // Cancels window's steps: the running one is asked to stop, and neither it
 // nor those waiting reach the screen. With wait, returns once a worker of
 // window's has ended (the window is about to free what it reads).

@@ -17,8 +17,7 @@ TRangeTrackBars RangeTrackBars(int lastIndex) {
   TRangeTrackBars bars;
   bars.Maximum = std::max(lastIndex, 0);
   bars.TickFrequency = static_cast<int>(std::nearbyint(bars.Maximum / 50.0));
-  // Bar 1 is the first of the range as long as there is a bar 1.
-  bars.From = std::min(1, bars.Maximum);
+  bars.From = 0;
   bars.To = bars.Maximum;
   bars.ToMinimum = std::min(MinimumRangeSpan, bars.Maximum);
   return bars;

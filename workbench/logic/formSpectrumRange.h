@@ -19,7 +19,9 @@ inline constexpr int MinimumRangeSpan = 10;
 
 // The two track bars once a history of lastIndex + 1 bars is open: both run
 // over 0 .. lastIndex with a tick every Round(lastIndex / 50) bars (halves
-// to even), and the range runs from bar 1 to the last bar.
+// to even), and the range runs from the first bar, bar 0, to the last: the
+// start of the range is the start of its track bar, so that a drag back to
+// it reads as the range did after the Open.
 struct TRangeTrackBars {
   int Maximum = 0;
   int TickFrequency = 0;

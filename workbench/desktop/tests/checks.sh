@@ -3,6 +3,9 @@
 #   fail <what>                      notes a failed check
 #   expect <what> <wanted> <got>     fails unless got is wanted
 #   check <what> <command...>        fails unless the command succeeds
+#   holds <text> <part>              whether the text holds the part, looked
+#                                    at by bash itself (no grep: a process
+#                                    costs more than most checks)
 #   isolate_git                      commits as a fixed user, with no user or
 #                                    system git configuration (HOME is $tmp)
 #   finish                           the tally; status 1 if a check failed
@@ -20,6 +23,7 @@ check() {
   shift
   "$@" || fail "$what"
 }
+holds() { [[ $1 == *"$2"* ]]; }
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -38,7 +38,31 @@ project() { printf 'cmake_minimum_required(VERSION 3.25)\nproject(Orvel LANGUAGE
 commit() { git -C "$1" add -A && git -C "$1" commit -q --allow-empty -m "$2"; }
 # write <source> <file>: numbers the source into a version file; prints its warning.
 write() { cmake -DORVEL_SOURCE_DIR="$1" -DORVEL_VERSION_FILE="$2" -DORVEL_VERSION_HEADER="$2.h" -P "$script" 2>&1; }
-key() { sed -n "s/^$2=//p" "$1"; }
+# key <file> <key>: sets value to what the version file holds for the key
+# (empty when it holds none). Read by bash itself, as every text below is
+# looked at: a process costs more than most checks here.
+key() {
+  local line
+  value=''
+  while IFS= read -r line || [ -n "$line" ]; do
+    if [[ $line == "$2="* ]]; then
+      value=${line#"$2="}
+      return
+    fi
+  done < "$1"
+}
+# expect_key <what> <wanted> <file> <key>: fails unless the file holds wanted for the key.
+expect_key() {
+  key "$3" "$4"
+  expect "$1" "$2" "$value"
+}
+# one_line <variable>: its text on one line, each run of line ends and
+# spaces one space, as a terminal's wrapping may have broken it.
+one_line() {
+  local -n text=$1
+  text=${text//$'\n'/ }
+  while [[ $text == *'  '* ]]; do text=${text//'  '/ }; done
+}
 of_commit() { cmake -DORVEL_SOURCE_DIR="$1" -DORVEL_COMMIT="$2" -P "$script"; }
 
 echo "== a clone"
@@ -50,10 +74,10 @@ commit "$repo" one
 commit "$repo" two
 commit "$repo" three
 write "$repo" "$tmp/v.txt" > /dev/null
-expect "three commits" 0.1.0.3 "$(key "$tmp/v.txt" version)"
-expect "its build" 3 "$(key "$tmp/v.txt" build)"
-expect "its commit" "$(git -C "$repo" rev-parse HEAD)" "$(key "$tmp/v.txt" commit)"
-expect "its time" "$(git -C "$repo" log -1 --format=%ct)" "$(key "$tmp/v.txt" time)"
+expect_key "three commits" 0.1.0.3 "$tmp/v.txt" version
+expect_key "its build" 3 "$tmp/v.txt" build
+expect_key "its commit" "$(git -C "$repo" rev-parse HEAD)" "$tmp/v.txt" commit
+expect_key "its time" "$(git -C "$repo" log -1 --format=%ct)" "$tmp/v.txt" time
 expect "the header" '#define ORVEL_VERSION_TEXT "0.1.0.3"' "$(grep '^#define' "$tmp/v.txt.h")"
 expect "HEAD" 0.1.0.3 "$(of_commit "$repo" HEAD)"
 expect "HEAD~1" 0.1.0.2 "$(of_commit "$repo" HEAD~1)"
@@ -66,7 +90,7 @@ expect "the file's time after a second run" 2001-01-01 "$(date -r "$tmp/v.txt" +
 expect "the header's time after a second run" 2001-01-01 "$(date -r "$tmp/v.txt.h" +%F)"
 commit "$repo" four
 write "$repo" "$tmp/v.txt" > /dev/null
-expect "after a fourth commit" 0.1.0.4 "$(key "$tmp/v.txt" version)"
+expect_key "after a fourth commit" 0.1.0.4 "$tmp/v.txt" version
 expect "its header" '#define ORVEL_VERSION_TEXT "0.1.0.4"' "$(grep '^#define' "$tmp/v.txt.h")"
 
 echo "== a merge counts the commits of both lines"
@@ -92,14 +116,15 @@ dpkg --compare-versions 0.2.0.9 gt 0.1.1.8 || fail "the minor bump is not greate
 echo "== a shallow clone is unnumbered"
 git clone -q --depth 2 "file://$repo" "$tmp/shallow"
 warning=$(write "$tmp/shallow" "$tmp/shallow.txt")
-expect "a shallow clone's version" 0.2 "$(key "$tmp/shallow.txt" version)"
-expect "a shallow clone's build" 0 "$(key "$tmp/shallow.txt" build)"
-grep -q 'shallow' <<< "$(key "$tmp/shallow.txt" reason)" || fail "the reason does not name the shallow clone"
-grep -q 'Orvel 0.2 is unnumbered' <<< "$warning" || fail "no warning: $warning"
+expect_key "a shallow clone's version" 0.2 "$tmp/shallow.txt" version
+expect_key "a shallow clone's build" 0 "$tmp/shallow.txt" build
+key "$tmp/shallow.txt" reason
+holds "$value" 'shallow' || fail "the reason does not name the shallow clone"
+holds "$warning" 'Orvel 0.2 is unnumbered' || fail "no warning: $warning"
 if of_commit "$tmp/shallow" HEAD > /dev/null 2>&1; then fail "a shallow clone's commit was numbered"; fi
 git -C "$tmp/shallow" fetch -q --unshallow
 write "$tmp/shallow" "$tmp/shallow.txt" > /dev/null
-expect "the same clone unshallowed" 0.2.0.9 "$(key "$tmp/shallow.txt" version)"
+expect_key "the same clone unshallowed" 0.2.0.9 "$tmp/shallow.txt" version
 
 echo "== a source package, unpacked inside another clone, numbers itself by the file it carries"
 unpacked=$repo/unpacked/orvel-0.2.0.9
@@ -108,11 +133,11 @@ project "$unpacked" 0.2.0
 printf 'version=0.2.0.9\nbuild=9\ncommit=%s\ntime=%s\n' "$(git -C "$repo" rev-parse HEAD)" \
   "$(git -C "$repo" log -1 --format=%ct)" > "$unpacked/orvel-version.txt"
 write "$unpacked" "$tmp/unpacked.txt" > /dev/null
-expect "the carried version" 0.2.0.9 "$(key "$tmp/unpacked.txt" version)"
-expect "the carried commit" "$(git -C "$repo" rev-parse HEAD)" "$(key "$tmp/unpacked.txt" commit)"
+expect_key "the carried version" 0.2.0.9 "$tmp/unpacked.txt" version
+expect_key "the carried commit" "$(git -C "$repo" rev-parse HEAD)" "$tmp/unpacked.txt" commit
 rm "$unpacked/orvel-version.txt"
 write "$unpacked" "$tmp/unpacked.txt" > /dev/null
-expect "without the file, inside another clone" 0 "$(key "$tmp/unpacked.txt" build)"
+expect_key "without the file, inside another clone" 0 "$tmp/unpacked.txt" build
 
 echo "== the texts of unnumbered builds"
 plain=$tmp/plain
@@ -120,34 +145,35 @@ mkdir "$plain"
 for case in 0.1.0:0.1 0.1.2:0.1.2 1.0.0:1.0; do
   project "$plain" "${case%%:*}"
   write "$plain" "$tmp/plain.txt" > /dev/null
-  expect "project ${case%%:*} unnumbered" "${case##*:}" "$(key "$tmp/plain.txt" version)"
+  expect_key "project ${case%%:*} unnumbered" "${case##*:}" "$tmp/plain.txt" version
 done
 
 echo "== an unnumbered build is not packed; a numbered one is"
 pack() { cmake -DCPACK_GENERATOR=DEB -DCPACK_ORVEL_VERSION_FILE="$1" -P "$source_dir/cmake/OrvelCPackProject.cmake" 2>&1; }
 if out=$(pack "$tmp/plain.txt"); then fail "an unnumbered build was packed"; fi
-grep -q 'is unnumbered, so it is not packed' <<< "$out" || fail "no reason given: $out"
+holds "$out" 'is unnumbered, so it is not packed' || fail "no reason given: $out"
 pack "$tmp/v.txt" > /dev/null || fail "a numbered build was not packed"
 
 echo "== uncommitted changes: numbered as HEAD, marked, and not packed"
 write "$repo" "$tmp/clean.txt" > /dev/null
-expect "a clean tree is not marked" "" "$(key "$tmp/clean.txt" uncommitted)"
+expect_key "a clean tree is not marked" "" "$tmp/clean.txt" uncommitted
 echo scratch > "$repo/untracked.txt"
 touch -d '2001-01-01' "$repo/CMakeLists.txt"
 write "$repo" "$tmp/untracked.txt" > /dev/null
-expect "an untracked file and a touched one change nothing" "" "$(key "$tmp/untracked.txt" uncommitted)"
+expect_key "an untracked file and a touched one change nothing" "" "$tmp/untracked.txt" uncommitted
 echo '# a change' >> "$repo/CMakeLists.txt"
 write "$repo" "$tmp/dirty.txt" > /dev/null
-expect "the changed tree's version" "$(key "$tmp/clean.txt" version)" "$(key "$tmp/dirty.txt" version)"
-expect "one tracked file changed" 1 "$(key "$tmp/dirty.txt" uncommitted)"
+key "$tmp/clean.txt" version
+expect_key "the changed tree's version" "$value" "$tmp/dirty.txt" version
+expect_key "one tracked file changed" 1 "$tmp/dirty.txt" uncommitted
 if out=$(pack "$tmp/dirty.txt"); then fail "a build of a changed tree was packed"; fi
-out=$(tr -s ' \n' '  ' <<< "$out")
-grep -q 'uncommitted changes in 1 tracked file(s), so it is not packed' <<< "$out" || fail "no reason given: $out"
-grep -q "commit $(git -C "$repo" rev-parse --short=12 HEAD)" <<< "$out" || fail "the commit is not named: $out"
+one_line out
+holds "$out" 'uncommitted changes in 1 tracked file(s), so it is not packed' || fail "no reason given: $out"
+holds "$out" "commit $(git -C "$repo" rev-parse --short=12 HEAD)" || fail "the commit is not named: $out"
 rm "$repo/untracked.txt"
 commit "$repo" committed
 write "$repo" "$tmp/committed.txt" > /dev/null
-expect "once committed, not marked" "" "$(key "$tmp/committed.txt" uncommitted)"
+expect_key "once committed, not marked" "" "$tmp/committed.txt" uncommitted
 pack "$tmp/committed.txt" > /dev/null || fail "the committed tree's build was not packed"
 
 echo "== scripts/package refuses a shallow clone and a changed tree before it installs or builds"
@@ -163,42 +189,44 @@ chmod +x "$packer/scripts/install-deps"
 printf 'installed\n/build*/\n' > "$packer/.gitignore"
 commit "$packer" one
 commit "$packer" two
-# package <clone>: runs its scripts/package; prints its status, then its errors.
+# package <clone>: runs its scripts/package; sets status to its status and
+# out to its errors.
 package() {
-  local status=0
+  status=0
   "$1/scripts/package" > "$tmp/package.out" 2> "$tmp/package.err" || status=$?
-  echo "$status"
-  cat "$tmp/package.err"
+  IFS= read -r -d '' out < "$tmp/package.err" || true
 }
 git clone -q --depth 1 "file://$packer" "$tmp/packer-shallow"
-out=$(package "$tmp/packer-shallow")
-expect "the shallow clone's status" 1 "$(head -1 <<< "$out")"
-grep -q 'git fetch --unshallow' <<< "$out" || fail "the shallow clone's refusal names no mend: $out"
+package "$tmp/packer-shallow"
+expect "the shallow clone's status" 1 "$status"
+holds "$out" 'git fetch --unshallow' || fail "the shallow clone's refusal names no mend: $out"
 [ ! -e "$tmp/packer-shallow/installed" ] && [ ! -e "$tmp/packer-shallow/build" ] ||
   fail "scripts/package installed or built in a shallow clone"
 echo '# a change' >> "$packer/CMakeLists.txt"
-out=$(package "$packer")
-expect "the changed tree's status" 1 "$(head -1 <<< "$out")"
-grep -q 'uncommitted changes' <<< "$out" && grep -q 'CMakeLists.txt' <<< "$out" ||
+package "$packer"
+expect "the changed tree's status" 1 "$status"
+holds "$out" 'uncommitted changes' && holds "$out" 'CMakeLists.txt' ||
   fail "the changed tree's refusal names neither the changes nor the file: $out"
 [ ! -e "$packer/installed" ] && [ ! -e "$packer/build" ] || fail "scripts/package installed or built a changed tree"
 git -C "$packer" checkout -q -- CMakeLists.txt
-out=$(package "$packer")
-expect "a clean full clone goes on to install (the stand-in stops there)" 3 "$(head -1 <<< "$out")"
+package "$packer"
+expect "a clean full clone goes on to install (the stand-in stops there)" 3 "$status"
 [ -e "$packer/installed" ] || fail "scripts/package did not go on to install for a clean clone"
 
 echo "== scripts/package refuses an exported tree before it installs or builds; a source package goes on"
-# export <folder>: HEAD's tree as git archive gives it, with no git data.
-export_tree() {
-  mkdir -p "$1"
-  git -C "$packer" archive HEAD | tar -x -C "$1"
-}
+# export_tree <folder>: HEAD's tree as git archive gives it, with no git data
+# (exported once, then copied).
+mkdir "$tmp/export"
+git -C "$packer" archive HEAD | tar -x -C "$tmp/export"
+export_tree() { cp -R "$tmp/export" "$1"; }
 # The version file a source package carries, as cpack's staging writes it,
 # and files that only look like it: each breaks the rule that scripts/package
 # and cmake/OrvelVersion.cmake share (scripts/check-version-file).
 write "$packer" "$tmp/source-version.txt" > /dev/null
-source_version=$(key "$tmp/source-version.txt" version)
-source_build=$(key "$tmp/source-version.txt" build)
+key "$tmp/source-version.txt" version
+source_version=$value
+key "$tmp/source-version.txt" build
+source_build=$value
 grep -v '^build=' "$tmp/source-version.txt" > "$tmp/no-build.txt"
 printf 'version=%s\n' "$source_version" > "$tmp/version-only.txt"
 sed "s/^build=.*/build=$((source_build + 1))/" "$tmp/source-version.txt" > "$tmp/other-build.txt"
@@ -241,15 +269,15 @@ for case in "an export:$tmp/exported:none:1" "an export inside another clone:$re
   IFS=: read -r label tree carried wanted <<< "$case"
   export_tree "$tree"
   [ "$carried" = none ] || cp "$tmp/$carried.txt" "$tree/orvel-version.txt"
-  out=$(package "$tree")
-  expect "$label: the status" "$wanted" "$(head -1 <<< "$out")"
+  package "$tree"
+  expect "$label: the status" "$wanted" "$status"
   if [ "$wanted" = 1 ]; then
-    grep -q 'git clone' <<< "$out" && grep -q 'CPackSourceConfig.cmake' <<< "$out" ||
+    holds "$out" 'git clone' && holds "$out" 'CPackSourceConfig.cmake' ||
       fail "$label: the refusal names neither a clone nor the source package: $out"
     [ ! -e "$tree/installed" ] && [ ! -e "$tree/build" ] || fail "$label: scripts/package installed or built"
     # A terminal acts on a control character instead of showing it, and
     # shows some other bytes as nothing.
-    [[ "$(tr -d '\n' <<< "$out")" != *[^\ -~]* ]] ||
+    [[ "${out//$'\n'/}" != *[^\ -~]* ]] ||
       fail "$label: the refusal holds a byte outside printable ASCII: $out"
   else
     [ -e "$tree/installed" ] || fail "$label: scripts/package did not go on to install"
@@ -259,18 +287,24 @@ for case in "an export:$tmp/exported:none:1" "an export inside another clone:$re
   # it takes; what it refused, the build refuses with the same words.
   if numbered=$(write "$tree" "$tmp/numbered.txt"); then
     [ "$wanted" = 3 ] || fail "$label: the build took the version file scripts/package refused"
-    [ "$wanted" != 3 ] || expect "$label: the build's version" "$source_version" "$(key "$tmp/numbered.txt" version)"
+    [ "$wanted" != 3 ] || expect_key "$label: the build's version" "$source_version" "$tmp/numbered.txt" version
   else
     [ "$wanted" = 1 ] || fail "$label: the build refused the version file scripts/package took: $numbered"
-    numbered=$(tr -s ' \n' '  ' <<< "$numbered")
-    reason=$(sed -n 's/.*orvel-version.txt: //p' <<< "$out" | head -1)
-    [ -n "$reason" ] && grep -qF -- "$reason" <<< "$numbered" ||
+    one_line numbered
+    # The words after the file's name in the first line that names it.
+    reason=''
+    while IFS= read -r line; do
+      [[ $line == *'orvel-version.txt: '* ]] || continue
+      reason=${line##*orvel-version.txt: }
+      break
+    done <<< "$out"
+    [ -n "$reason" ] && holds "$numbered" "$reason" ||
       fail "$label: scripts/package and the build do not refuse for one reason: \"$reason\", \"$numbered\""
   fi
   if [ "$wanted" = 1 ] && [ "$carried" != plain ]; then
     # What the file must hold, so that the mend is at hand.
     for line in 'version=<major>.<minor>.<release>.<build>' 'build=<build>' 'commit=' 'time='; do
-      grep -qF -- "$line" <<< "$out" || fail "$label: the refusal does not say the file must hold $line: $out"
+      holds "$out" "$line" || fail "$label: the refusal does not say the file must hold $line: $out"
     done
   fi
 done
@@ -295,7 +329,8 @@ for case in "crlf:" "cr-inside:build=${source_build}\\r0 is no build number (1 o
   "zero-width:build=${source_build}\\x{e2}\\x{80}\\x{8b} is no build number (1 or more)" \
   'cr-only:has no line ends but carriage returns, so that it is one line: its lines must end in LF (or CR LF)'; do
   IFS=: read -r carried wanted <<< "$case"
-  said=$(bash "$source_dir/scripts/check-version-file" "$tmp/$carried.txt" 2>&1 | head -1) || true
+  said=$(bash "$source_dir/scripts/check-version-file" "$tmp/$carried.txt" 2>&1) || true
+  said=${said%%$'\n'*}
   expect "$carried.txt: the refusal" "$wanted" "${said#"$tmp/$carried.txt: "}"
 done
 

@@ -11,14 +11,19 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
+#include <ctime>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -26,6 +31,7 @@
 #include "chart/series/FastLineSeries.h"
 #include "chart/series/LineSeries.h"
 #include "numeric/MathCore.h"
+#include "platform/ui/testing/QueuedInput.h"
 #include "signal/generators/SignalGenerator.h"
 #include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/RemezThread.h"
@@ -111,10 +117,42 @@ TEST_F(LongHistory, ItsStepsRunOnAWorkerAndGiveWhatTheWindowsThreadGives) {
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
+// Holds each step's work on its worker, from its start until the test lets
+// it go (a minute at most, and no longer than a stop); the hold ends with the
+// test. A worker still in the hold then keeps what it reads.
+class TWorkHeld {
+ public:
+  TWorkHeld()
+      : FBefore(SetStepWorkHold([state = FState](const std::stop_token& stop) {
+          ++state->Held;
+          const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+          while (!state->Released.load() && !stop.stop_requested() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        })) {}
+  ~TWorkHeld() {
+    Release();
+    SetStepWorkHold(FBefore);
+  }
+  void Release() { FState->Released = true; }
+  // How many works it held.
+  int Held() const { return FState->Held.load(); }
+
+ private:
+  struct TState {
+    std::atomic<bool> Released{false};
+    std::atomic<int> Held{0};
+  };
+  std::shared_ptr<TState> FState = std::make_shared<TState>();
+  TStepWorkHold FBefore;
+};
+
 // The first "Сравнить >>" over a long history: the comparison window made
 // then paints for the first time apart from its making, the window's thread
-// answering between, and within the row's step; the screen then shows the
-// window as a fresh rendering of it does, its row's line drawn.
+// answering between, and while the row's step runs: its work is held on the
+// worker until the window has painted and the main window's File menu has
+// opened and closed at a user's click and Escape, so that neither a quick
+// worker nor a slow paint changes what is looked at. The screen then shows
+// the window as a fresh rendering of it does, its row's line drawn.
 TEST_F(LongHistory, TheComparisonWindowPaintsApartFromItsMakingAndShowsWhole) {
   constexpr int Bars = static_cast<int>(LongStepBars) + 1000;
   StartProgram(OwnMethodSettings);
@@ -153,15 +191,32 @@ TEST_F(LongHistory, TheComparisonWindowPaintsApartFromItsMakingAndShowsWhole) {
     }
   } watch(ticks);
   qApp->installEventFilter(&watch);
-  g.actChartCompare->trigger();
-  EXPECT_TRUE(WaitForSteps());
+  {
+    TWorkHeld held;
+    g.actChartCompare->trigger();
+    EXPECT_TRUE(WaitUntil([&] { return watch.TicksAtPaint >= 0; }, 30000)) << "the window did not paint during the step";
+    EXPECT_TRUE(StepRunning());
+    // A click on the File menu's title opens it; Escape closes it.
+    QMenuBar& bar = *FMain->menuBar();
+    QAction* file = bar.actions().at(0);
+    ui::QueueClick(FMain->windowHandle(), bar.mapTo(FMain.get(), bar.actionGeometry(file).center()));
+    const auto open = [&] { return QApplication::activePopupWidget() == file->menu(); };
+    EXPECT_TRUE(WaitUntil(open, 30000)) << "the File menu did not open during the step";
+    if (open()) ui::QueueKey(file->menu()->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }, 30000))
+        << "the File menu did not close during the step";
+    EXPECT_TRUE(StepRunning());
+    EXPECT_GT(held.Held(), 0) << "the row was not computed on a worker";
+    held.Release();
+    EXPECT_TRUE(WaitForSteps());
+  }
   qApp->removeEventFilter(&watch);
   turn.stop();
 
   auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
   ASSERT_NE(c, nullptr);
   ASSERT_GE(watch.TicksAtShow, 0);
-  ASSERT_GE(watch.TicksAtPaint, 0) << "the window did not paint during the step";
+  ASSERT_GE(watch.TicksAtPaint, 0);
   EXPECT_GT(watch.TicksAtPaint, watch.TicksAtShow) << "made and painted in one stretch";
   EXPECT_TRUE(watch.PaintInStep);
   ASSERT_EQ(c->Table().Count(), 1);
@@ -263,11 +318,21 @@ TEST_F(LongHistory, ADesignThatEndsDuringAnotherStepShowsAfterIt) {
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
+// Processor seconds of a clock: this thread's or the whole process's.
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  ::clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // An import into the comparison window over a long history, cancelled while
 // its row's output is computed: the worker ends long before the whole
 // computation would (it stops within a block of bars; the whole computation
 // is timed on a copy of the table in the same test), and the table and its
-// chart stay as they were. Imported again, the row comes in full.
+// chart stay as they were. Imported again, the row comes in full. Both are
+// timed in processor time, which a busy machine does not stretch as it does
+// the clock's: the whole computation on this thread, the cancel by the
+// process while this thread waits for the worker.
 TEST_F(LongHistory, ACancelledRowEndsItsWorkerEarlyAndLeavesTheTableAsItWas) {
   constexpr int Bars = 8 * FilterBlockBars;
   constexpr int Taps = 2000;
@@ -299,21 +364,19 @@ TEST_F(LongHistory, ACancelledRowEndsItsWorkerEarlyAndLeavesTheTableAsItWas) {
   // The whole computation of that row.
   TCompareTable copy = c->Table();
   TRowPoints points;
-  const auto wholeStart = std::chrono::steady_clock::now();
+  const double wholeStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
   ASSERT_EQ(copy.Add(row, points), rcDrawn);
-  const auto whole = std::chrono::steady_clock::now() - wholeStart;
+  const double whole = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - wholeStart;
 
   FDialogs.FileChoices.push_back(TFileChoice{file, 1});
   FMain->actFileOpen->trigger();
   ASSERT_TRUE(StepRunning());
-  const auto cancelStart = std::chrono::steady_clock::now();
+  const double cancelStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   CancelSteps(*c, true);
-  const auto cancelled = std::chrono::steady_clock::now() - cancelStart;
+  const double cancelled = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cancelStart;
   ASSERT_TRUE(WaitForSteps());
-  EXPECT_LT(cancelled, whole / 2) << "the worker ran on for "
-                                  << std::chrono::duration_cast<std::chrono::milliseconds>(cancelled).count()
-                                  << " ms of a computation of "
-                                  << std::chrono::duration_cast<std::chrono::milliseconds>(whole).count() << " ms";
+  EXPECT_LT(cancelled, whole / 2) << "the worker ran on for " << 1000 * cancelled << " ms of a computation of "
+                                  << 1000 * whole << " ms";
   EXPECT_EQ(c->Table().Count(), 0);
   EXPECT_EQ(c->RowSeries(0), nullptr);
   EXPECT_EQ(c->Chart().SeriesCount(), seriesBefore);

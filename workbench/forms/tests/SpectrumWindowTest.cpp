@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -269,11 +271,11 @@ TEST_F(SpectrumWindow, AThousandBarHistoryGivesTheWholeRange) {
     EXPECT_EQ(bar->tickInterval(), 20);
     EXPECT_TRUE(bar->isEnabled());
   }
-  EXPECT_EQ(spectrum.tbFrom->value(), 1);
+  EXPECT_EQ(spectrum.tbFrom->value(), 0);
   EXPECT_EQ(spectrum.tbTo->value(), 999);
   EXPECT_TRUE(spectrum.lblFrom->isVisible());
   EXPECT_TRUE(spectrum.lblTo->isVisible());
-  EXPECT_EQ(spectrum.lblFrom->text(), "bar 1 15.03.24 11:00");
+  EXPECT_EQ(spectrum.lblFrom->text(), "bar 0 15.03.24 10:00");
   // Bar 999 is 999 hours (41 days and 15 hours) later.
   EXPECT_EQ(spectrum.lblTo->text(), "bar 999 26.04.24 01:00");
   EXPECT_TRUE(spectrum.btnCalc->isEnabled());
@@ -290,6 +292,54 @@ TEST_F(SpectrumWindow, AThousandBarHistoryGivesTheWholeRange) {
   EXPECT_EQ(spectrum.PriceChart().LastIndex, 999);
   EXPECT_EQ(spectrum.PriceChart().ViewEnd, 999);
   EXPECT_EQ(spectrum.TimeChartModel().BottomAxis()->Maximum(), 1000);
+}
+
+// The centre of a track bar's handle, where the style draws it.
+QPoint HandleCentre(const QSlider& bar) {
+  QStyleOptionSlider option;
+  option.initFrom(&bar);
+  option.orientation = bar.orientation();
+  option.minimum = bar.minimum();
+  option.maximum = bar.maximum();
+  option.sliderPosition = bar.sliderPosition();
+  option.sliderValue = bar.value();
+  option.singleStep = bar.singleStep();
+  option.pageStep = bar.pageStep();
+  option.tickPosition = bar.tickPosition();
+  option.tickInterval = bar.tickInterval();
+  option.upsideDown = bar.invertedAppearance();
+  option.direction = bar.layoutDirection();
+  return bar.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &bar).center();
+}
+
+// The start of the range reads the same after an Open as once the start's
+// track bar is dragged away and back to its start, over every length of
+// history a drag can reach: one first bar, one text.
+TEST_F(SpectrumWindow, TheRangesStartReadsAsAfterTheOpenOnceDraggedBackToIt) {
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  for (const int bars : {1000, 12}) {
+    SCOPED_TRACE(bars);
+    Open(HistoryFile(bars, 1));
+    ASSERT_TRUE(spectrum.tbFrom->isEnabled());
+    const QString afterOpen = spectrum.lblFrom->text();
+    const int fromAfterOpen = spectrum.tbFrom->value();
+    QSlider& from = *spectrum.tbFrom;
+    const QPoint handle = HandleCentre(from);
+    QTest::mousePress(&from, Qt::LeftButton, Qt::NoModifier, handle);
+    QTest::mouseMove(&from, QPoint(from.width() / 2, handle.y()));
+    EXPECT_GT(from.value(), 0) << "the drag did not move the track bar";
+    QTest::mouseMove(&from, QPoint(0, handle.y()));
+    QTest::mouseRelease(&from, Qt::LeftButton, Qt::NoModifier, QPoint(0, handle.y()));
+    EXPECT_EQ(from.value(), from.minimum());
+    EXPECT_EQ(spectrum.lblFrom->text(), afterOpen);
+    EXPECT_EQ(from.value(), fromAfterOpen);
+    // The range computed is the one the text names.
+    QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+    ASSERT_TRUE(WaitForSteps());
+    ASSERT_EQ(spectrum.SignalGenerator().Data().Length(), spectrum.tbTo->value() - from.value() + 1);
+    EXPECT_EQ(spectrum.SignalGenerator().Data().Values()[0], spectrum.PriceChart().Bars[0].Close);
+  }
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
 TEST_F(SpectrumWindow, TheRangeKeepsElevenBars) {
@@ -315,7 +365,7 @@ TEST_F(SpectrumWindow, TheRangeKeepsElevenBars) {
 TEST_F(SpectrumWindow, ADailyHistoryLabelsTheDateOnly) {
   TfrmSpectrum& spectrum = OpenSpectrumWindow();
   Open(HistoryFile(30, 1440));
-  EXPECT_EQ(spectrum.lblFrom->text(), "bar 1 16.03.24");
+  EXPECT_EQ(spectrum.lblFrom->text(), "bar 0 15.03.24");
   EXPECT_EQ(spectrum.lblTo->text(), "bar 29 13.04.24");
 }
 
@@ -504,17 +554,17 @@ TEST_F(SpectrumWindow, AnotherHistoryLeavesNothingOfTheSpectrumBefore) {
   EXPECT_EQ(spectrum.Series2->Count(), 0);
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 
-  // Then the spectrum is the flat history's: the closes of bars 1 .. 199,
+  // Then the spectrum is the flat history's: the closes of bars 0 .. 199,
   // and no line above the round-off of a constant.
   QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
   const numeric::TVec& signal = spectrum.SignalGenerator().Data();
-  ASSERT_EQ(signal.Length(), 199);
+  ASSERT_EQ(signal.Length(), 200);
   for (int i = 0; i < signal.Length(); ++i) ASSERT_EQ(signal.Values()[i], 1.25) << i;
   const TSeriesPoints byFrequency = PointsOf(*spectrum.Series3);
   ASSERT_FALSE(byFrequency.Y.empty());
   // A line of closes that deviate from their mean by at most n u |1.25|
   // each has a power below (2 n u 1.25)^2, with room for the window.
-  const double bound = std::pow(2 * 199 * std::ldexp(1.0, -53) * 1.25 * 4, 2);
+  const double bound = std::pow(2 * 200 * std::ldexp(1.0, -53) * 1.25 * 4, 2);
   for (const double y : byFrequency.Y) EXPECT_LE(std::fabs(y), bound);
   // A power spectrum's scale starts at 0, whatever round-off leaves below it.
   EXPECT_EQ(spectrum.SpectrumChartModel().LeftAxis()->Minimum(), 0);
@@ -568,7 +618,7 @@ TEST_F(SpectrumWindow, TheRangeStaysWithTheHistoryTheWindowOpened) {
   History = THistory{};
   QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
-  EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), 999);
+  EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), 1000);
   EXPECT_EQ(spectrum.Series3->Count(), 512);
 }
 

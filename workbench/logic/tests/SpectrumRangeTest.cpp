@@ -26,13 +26,13 @@ TEST(SpectrumRange, TrackBarsOfAHistory) {
     TRangeTrackBars Bars;
   };
   const TCase cases[] = {
-      {999, {999, 20, 1, 999, 10}},    // a tick every 19.98 bars, rounded
-      {1025, {1025, 20, 1, 1025, 10}},  // 20.5 rounds to even
-      {1075, {1075, 22, 1, 1075, 10}},  // 21.5 rounds to even
-      {4999, {4999, 100, 1, 4999, 10}},
-      {24, {24, 0, 1, 24, 10}},
-      {5, {5, 0, 1, 5, 5}},      // a short history gives the bars it has
-      {1, {1, 0, 1, 1, 1}},
+      {999, {999, 20, 0, 999, 10}},    // a tick every 19.98 bars, rounded
+      {1025, {1025, 20, 0, 1025, 10}},  // 20.5 rounds to even
+      {1075, {1075, 22, 0, 1075, 10}},  // 21.5 rounds to even
+      {4999, {4999, 100, 0, 4999, 10}},
+      {24, {24, 0, 0, 24, 10}},
+      {5, {5, 0, 0, 5, 5}},      // a short history gives the bars it has
+      {1, {1, 0, 0, 1, 1}},
       {0, {0, 0, 0, 0, 0}},   // one bar: the track bars stop at it
       {-1, {0, 0, 0, 0, 0}},  // no bars
   };
