@@ -53,6 +53,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "dsp/SignalUtils.h"
 #include "numeric/Vec.h"
@@ -226,6 +227,17 @@ class TSpectrumAnalyzer : public TSpectrum {
   // made ahead, on spare time, for a caller that knows the length before the
   // samples: the update then finds it made. Nothing for the other methods.
   void PlanTransformAhead(std::int32_t Length) const;
+  // The lines of an update of a real input of Length samples, and the large
+  // blocks (their bytes) it would ask for anew as the analyser stands: its
+  // frame, and its lines where the analyser holds none of that length. For a
+  // caller that has them made ready ahead (classlib::TPreparedBlocks), as
+  // PlanTransformAhead plans the transform. Nothing for the other methods
+  // and for lines extended to the whole circle.
+  struct TUpdateBlocks {
+    std::int32_t Lines = 0;
+    std::vector<std::size_t> Blocks;
+  };
+  TUpdateBlocks UpdateBlocksAhead(std::int32_t Length) const;
   // Value converted to the display scale at frequency F: on the exact path
   // 20 log10 (Value / reference) (ltAbsolute) or 20 log10 Value
   // (ltRelative), no lower than the span allows; otherwise the line of Amplt
