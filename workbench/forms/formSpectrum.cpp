@@ -329,6 +329,8 @@ void TfrmSpectrum::FormClose() { FMain.EnableCommand(mcSpectrumParameters, false
 
 void TfrmSpectrum::closeEvent(QCloseEvent* event) {
   Guarded(FDialogs, [this] { FormClose(); })();
+  // Put aside, the window keeps no memory for a step it may never run.
+  FCalcMemory.Release();
   // The window lives until the program ends: closing it puts it aside.
   event->ignore();
   showMinimized();
@@ -388,15 +390,28 @@ void TfrmSpectrum::TrackBarChange() {
     const QSignalBlocker quiet(tbFrom);
     tbFrom->setValue(from);
   }
-  // The range's transform is planned while the user looks at it: over
-  // millions of bars its plan takes longer than the transform itself. The
-  // plan is the analyser's: after a step that uses it.
-  if (HasHistory())
-    RunAfterSteps(*this, "plan", [this] {
-      if (HasHistory()) FSpectrumAnalyzer->PlanTransformAhead(tbTo->value() - tbFrom->value() + 1);
-    });
+  if (HasHistory()) PrepareNextCalc();
   lblFrom->setText(QString::fromStdString(RangeBarLabel(FPriceChart, tbFrom->value())));
   lblTo->setText(QString::fromStdString(RangeBarLabel(FPriceChart, tbTo->value())));
+}
+
+void TfrmSpectrum::PrepareNextCalc() {
+  // The range's transform is planned while the user looks at it: over
+  // millions of bars its plan takes longer than the transform itself. So is
+  // its memory made ready: new pages cost more than the transform writes in
+  // them. The plan and the analyser's blocks are the analyser's: after a
+  // step that uses them.
+  RunAfterSteps(*this, "plan", [this] {
+    if (!HasHistory()) return;
+    const int bars = tbTo->value() - tbFrom->value() + 1;
+    FSpectrumAnalyzer->PlanTransformAhead(bars);
+    sig::TSpectrumAnalyzer::TUpdateBlocks ahead = FSpectrumAnalyzer->UpdateBlocksAhead(bars);
+    // The periods take the block that the frequency chart's points of as
+    // many lines free as the new ones replace them; else one of their own.
+    if (ahead.Lines > 0 && Series3->Count() != ahead.Lines)
+      ahead.Blocks.push_back(2 * static_cast<std::size_t>(ahead.Lines) * sizeof(double));
+    FCalcMemory.Prepare(ahead.Blocks);
+  });
 }
 
 void TfrmSpectrum::btnCalcClick() {
@@ -430,6 +445,7 @@ void TfrmSpectrum::btnCalcClick() {
         }
         FComputed = true;
         ShowSpectrumLines();
+        PrepareNextCalc();
       });
 }
 
@@ -463,8 +479,11 @@ void TfrmSpectrum::UpdateAnalyser(std::function<void()> prepare, bool onWorker, 
     std::exception_ptr Failure;
   };
   auto result = std::make_shared<TResult>();
-  const auto work = [&analyzer, prepare = std::move(prepare), pointsOnWorker, result](const std::stop_token& stop) {
+  const auto work = [&analyzer, &memory = FCalcMemory, prepare = std::move(prepare), pointsOnWorker,
+                     result](const std::stop_token& stop) {
         std::shared_ptr<TPoints>& points = result->Points;
+        // The blocks made ready for this update, whose requests take them.
+        memory.Lend();
         if (prepare) prepare();
         if (stop.stop_requested()) return;
         // The charts hear of the analyser's lines on the window's thread,
@@ -580,7 +599,9 @@ void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
 void TfrmSpectrum::ShowSpectrum() {
   UpdateAnalyser(nullptr, IsLongStep(static_cast<std::size_t>(FSignalGenerator->Data().Length())),
                  [this](bool failed) {
-                   if (!failed) ShowSpectrumLines();
+                   if (failed) return;
+                   ShowSpectrumLines();
+                   PrepareNextCalc();
                  });
 }
 
