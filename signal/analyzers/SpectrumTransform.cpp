@@ -425,7 +425,8 @@ TSpectrumAnalyzer::TUpdateBlocks TSpectrumAnalyzer::UpdateBlocksAhead(std::int32
     const auto bytes = static_cast<std::size_t>(numeric::TVec::BlockBytes(doubles, false));
     return held == doubles || bytes < classlib::LargeBlockSize ? std::size_t{0} : bytes;
   };
-  std::vector<std::size_t> blocks = {block(FWork.get(), n), block(&Amplt(), ahead.Lines)};
+  std::vector<std::size_t> blocks = {block(FWork.get(), n)};
+  if (!LinesGoInFrame(numeric::TVec::BlockBytes(n, false))) blocks.push_back(block(&Amplt(), ahead.Lines));
   if (PhaseMode() != pmIgnore) blocks.push_back(block(&Phase(), ahead.Lines));
   // The copy of the frame that the peaks are interpolated from.
   if (FPeaks->Interpolation().Method() != imNone) blocks.push_back(block(FExact.get(), n));

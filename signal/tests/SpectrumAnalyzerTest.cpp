@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dsp/SignalUtils.h"
@@ -927,9 +928,11 @@ TEST(SpectrumAnalyzer, AFrameSpectrumHandedOverIsTheCallersAndTheNextUpdateIsAsB
 }
 
 // What an update maps anew is what the analyser tells ahead that it will ask
-// for, so that a caller can have it made ready: the frame and the lines the
-// first time (the phase too, unless it is ignored), nothing over the same
-// length again, the frame alone once the last one was handed over.
+// for, so that a caller can have it made ready. With the phase, the frame
+// and the lines the first time, nothing over the same length again, the
+// frame alone once the last one was handed over. Without it, the power lines
+// go where their frame's parts were: a frame each time, as the frame before
+// is the lines', and the same lines, bit for bit.
 TEST(SpectrumAnalyzer, TheBlocksAheadAreTheBlocksAnUpdateMapsAnew) {
   // A transform of 2^20 points: a frame of 8 MiB, lines of 4 MiB.
   const int n = 600000;
@@ -938,7 +941,8 @@ TEST(SpectrumAnalyzer, TheBlocksAheadAreTheBlocksAnUpdateMapsAnew) {
   const auto lines = static_cast<std::size_t>(TVec::BlockBytes(1 << 19, false));
   TSignal x;
   Tone(x, n, 1000.3, 1.0, 0.7, n);
-  for (const bool phase : {false, true}) {
+  std::vector<double> apart, inFrame;
+  for (const bool phase : {true, false}) {
     TSpectrumAnalyzer a;
     a.SetInput(&x);
     a.SetSpectrumType(dsp::spPower);
@@ -954,17 +958,26 @@ TEST(SpectrumAnalyzer, TheBlocksAheadAreTheBlocksAnUpdateMapsAnew) {
       const std::size_t mapped = classlib::MappedLargeBytes();
       a.Update();
       EXPECT_EQ(classlib::MappedLargeBytes() - mapped, pages) << when << ", phase " << phase;
+      EXPECT_EQ(a.LinesFrame() != nullptr, !phase) << when;
     };
-    if (phase)
+    if (phase) {
       expectAhead({frame, lines, lines}, "first");
-    else
-      expectAhead({frame, lines}, "first");
-    expectAhead({}, "again");
+      expectAhead({}, "again");
+      apart = Values(a.Amplt());
+    } else {
+      expectAhead({frame}, "first");
+      expectAhead({frame}, "again");
+      inFrame = Values(a.Amplt());
+      // Read in place: through a writable vector, a read would copy them first.
+      EXPECT_EQ(std::as_const(*a.LinesFrame()).Values(), std::as_const(a.Amplt()).Values());
+    }
     const std::unique_ptr<TVec> taken = a.TakeFrameSpectrum();
     expectAhead({frame}, "after the frame was handed over");
     a.SetMethod(smBurg);
     EXPECT_TRUE(a.UpdateBlocksAhead(n).Blocks.empty());
   }
+  ASSERT_EQ(inFrame.size(), std::size_t{1} << 19);
+  EXPECT_EQ(inFrame, apart);
 }
 
 TEST(SpectrumAnalyzer, NoFrameSpectrumIsHandedOverWhilePeaksAreInterpolatedFromIt) {

@@ -466,8 +466,10 @@ void TfrmSpectrum::UpdateAnalyser(std::function<void()> prepare, bool onWorker, 
                               byFrequency.SpectrumPart() == analysis_ui::sppAmplt;
   // Written whole before they are read: not zeroed first. They lie where
   // the analyser transformed the frame when it can spare that memory, whose
-  // pages are in already; else in arrays of their own.
+  // pages are in already: beside the lines, which the frame holds, or over
+  // the whole frame; else in arrays of their own.
   struct TPoints {
+    std::shared_ptr<numeric::TVec> Lines;
     std::unique_ptr<numeric::TVec> Frame;
     classlib::TLargeArray<double> Own;
     double* X = nullptr;
@@ -515,6 +517,18 @@ void TfrmSpectrum::UpdateAnalyser(std::function<void()> prepare, bool onWorker, 
         if (!pointsOnWorker || lines.Complex() || stop.stop_requested()) return;
         const auto length = static_cast<std::size_t>(lines.Length());
         points = std::make_shared<TPoints>();
+        // The lines in place, their positions written beside them.
+        if (const std::shared_ptr<numeric::TVec> frame = analyzer.LinesFrame();
+            frame && static_cast<std::size_t>(frame->DoubleLength()) >= 2 * length) {
+          double* values = frame->Values();
+          if (analysis_ui::WriteSeriesPositions(lines, values + length, analyzer.StartFrequency(), analyzer.HzRes())) {
+            points->Lines = frame;
+            points->Y = values;
+            points->X = values + length;
+            points->Count = length;
+            return;
+          }
+        }
         points->Frame = analyzer.TakeFrameSpectrum();
         if (points->Frame && static_cast<std::size_t>(points->Frame->DoubleLength()) >= 2 * length) {
           points->X = points->Frame->Values();
