@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QCursor>
@@ -229,7 +230,8 @@ TEST_F(SpectrumLongSteps, ComputeKeepsTheSpectrumOnShowUntilTheNewOneReplacesIt)
 // Over a long range the memory of "Расчет" is made ready while the user looks
 // at the window: neither the first "Расчет" after the Open nor the second
 // over the same range maps a block anew, and both show what an analyser in
-// fresh memory computes. The window put aside gives what it made ready back.
+// fresh memory computes, the frequency chart reading the analyser's lines in
+// place. The window put aside gives what it made ready back.
 TEST_F(SpectrumLongSteps, ComputeWritesIntoMemoryMadeReadyWhileTheUserLooks) {
   TfrmSpectrum& spectrum = OpenSpectrumWindow();
   Open(HistoryFile(LongBars, 1));
@@ -242,6 +244,8 @@ TEST_F(SpectrumLongSteps, ComputeWritesIntoMemoryMadeReadyWhileTheUserLooks) {
     EXPECT_EQ(classlib::MappedLargeBytes() - mapped, 0u) << "run " << run;
     EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), LongBars - 1);
     EXPECT_EQ(LinesApartFromAFreshUpdate(spectrum), 0) << "run " << run;
+    // The frequency chart reads the analyser's lines where they were computed.
+    EXPECT_EQ(YOf(*spectrum.Series3).data(), std::as_const(spectrum.SpectrumAnalyzer().Amplt()).Values());
   }
   ASSERT_TRUE(WaitUntil([&] { return spectrum.CalcMemory().Complete(); }, 120000));
   spectrum.close();
