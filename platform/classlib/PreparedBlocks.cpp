@@ -1,15 +1,13 @@
-// Large blocks mapped and faulted in ahead, on a thread of idle priority.
+// Large blocks mapped ahead and faulted in on a thread of idle priority.
 // Tested by: tests/PreparedBlocksTest.cpp
 #include "platform/classlib/PreparedBlocks.h"
 
 #include <sched.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -21,9 +19,8 @@ namespace classlib {
 
 namespace {
 
-// Faulted in a huge page at a time: the stop is looked at between them, and
-// the kernel's lock on the process's mappings is held for no longer.
-constexpr std::size_t FaultChunk = std::size_t{2} << 20;
+// The stop is looked at once a huge page.
+constexpr std::size_t StopChunk = std::size_t{2} << 20;
 
 // This thread takes only time no other thread wants: SCHED_IDLE, else nice 19.
 void TakeOnlySpareTime() {
@@ -34,60 +31,96 @@ void TakeOnlySpareTime() {
   ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
 }
 
-// Faults in [block, block + bytes) a chunk at a time until stop is set.
-void FaultIn(void* block, std::size_t bytes, const std::atomic<bool>& stop) {
+// Faults in [block, block + bytes), a write a page, until stop is set; whether
+// it got to the end. The block is uninitialised memory to its taker: what is
+// written is no one's.
+bool FaultIn(void* block, std::size_t bytes, const std::atomic<bool>& stop) {
   const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  auto* start = static_cast<char*>(block);
-  for (std::size_t done = 0; done < bytes; done += FaultChunk) {
-    if (stop.load(std::memory_order_acquire)) return;
-    const std::size_t part = std::min(FaultChunk, bytes - done);
-#ifdef MADV_POPULATE_WRITE
-    if (::madvise(start + done, (part + page - 1) / page * page, MADV_POPULATE_WRITE) == 0) continue;
-#endif
-    // A kernel before 5.14: a write a page faults it in. The block is
-    // uninitialised memory to its taker, so what is written is no one's.
-    for (std::size_t i = 0; i < part; i += page) static_cast<volatile char*>(start + done)[i] = 0;
+  auto* start = static_cast<volatile char*>(block);
+  for (std::size_t done = 0; done < bytes; done += page) {
+    if (done % StopChunk == 0 && stop.load(std::memory_order_acquire)) return false;
+    start[done] = 0;
   }
+  return true;
 }
+
+// What the calling thread maps meanwhile is made ready ahead, no step's.
+struct TMappedAhead {
+  TMappedAhead() { CountMappedAhead(true); }
+  ~TMappedAhead() { CountMappedAhead(false); }
+  TMappedAhead(const TMappedAhead&) = delete;
+  TMappedAhead& operator=(const TMappedAhead&) = delete;
+};
 
 }  // namespace
 
 struct TPreparedBlocks::TState {
+  // A block is the state's from its mapping on. The thread writes it until
+  // it sets Ready, and never after; the owner takes it only once it is
+  // Ready, or once the thread is Done.
   struct TSlot {
     std::size_t Bytes = 0;
-    // Ready for a step: mapped and faulted in (or as far as the preparing got
-    // before it was stopped).
-    std::atomic<void*> Block{nullptr};
+    void* Block = nullptr;
+    std::atomic<bool> Ready{false};
   };
   explicit TState(const std::vector<std::size_t>& sizes) : Slots(sizes.size()) {
     for (std::size_t i = 0; i < sizes.size(); ++i) Slots[i].Bytes = sizes[i];
   }
   TState(const TState&) = delete;
   TState& operator=(const TState&) = delete;
-  // A block the preparing finished after it was stopped goes back here, with
-  // whichever of the owner and the thread lets the state go last.
   ~TState() {
-    for (TSlot& slot : Slots) ReturnLarge(slot.Block.exchange(nullptr), slot.Bytes);
+    for (TSlot& slot : Slots) ReturnLarge(slot.Block, slot.Bytes);
   }
   bool SameSizes(const std::vector<std::size_t>& sizes) const {
     return std::equal(Slots.begin(), Slots.end(), sizes.begin(), sizes.end(),
                       [](const TSlot& slot, std::size_t bytes) { return slot.Bytes == bytes; });
   }
+  bool Complete() const {
+    return !Slots.empty() && std::all_of(Slots.begin(), Slots.end(), [](const TSlot& slot) {
+      return slot.Block != nullptr && slot.Ready.load(std::memory_order_acquire);
+    });
+  }
 
   std::vector<TSlot> Slots;
   std::atomic<bool> Stop{false};
+  // The thread writes no block any more (or there was none).
+  std::atomic<bool> Done{true};
 };
 
-TPreparedBlocks::~TPreparedBlocks() { Release(); }
+TPreparedBlocks::~TPreparedBlocks() {
+  Release();
+  // A thread still faulting in a block it was stopped in gives that block
+  // back itself when it ends: nothing here waits for it.
+}
 
 std::shared_ptr<TPreparedBlocks::TState> TPreparedBlocks::Take() noexcept {
   std::shared_ptr<TState> state;
+  std::vector<std::shared_ptr<TState>> ended;
   {
     const std::lock_guard lock(FLock);
     state = std::exchange(FState, nullptr);
+    for (auto it = FRetired.begin(); it != FRetired.end();)
+      if ((*it)->Done.load(std::memory_order_acquire)) {
+        ended.push_back(std::move(*it));
+        it = FRetired.erase(it);
+      } else {
+        ++it;
+      }
   }
   if (state) state->Stop.store(true, std::memory_order_release);
+  // Their blocks go back here, outside the lock.
+  ended.clear();
   return state;
+}
+
+void TPreparedBlocks::Retire(std::shared_ptr<TState> state) noexcept {
+  if (!state || state->Done.load(std::memory_order_acquire)) return;
+  const std::lock_guard lock(FLock);
+  try {
+    FRetired.push_back(std::move(state));
+  } catch (const std::bad_alloc&) {
+    // Left to its thread, which gives its blocks back when it ends.
+  }
 }
 
 void TPreparedBlocks::Prepare(const std::vector<std::size_t>& asked) {
@@ -103,46 +136,53 @@ void TPreparedBlocks::Prepare(const std::vector<std::size_t>& asked) {
   {
     // Asked again while it prepares the same: it goes on.
     const std::lock_guard lock(FLock);
-    if (FState && FState->SameSizes(sizes) && !FState->Stop.load(std::memory_order_acquire)) return;
+    if (FState && FState->SameSizes(sizes)) return;
   }
-  const std::shared_ptr<TState> before = Take();
-  if (sizes.empty()) return;
+  std::shared_ptr<TState> before = Take();
+  if (sizes.empty()) {
+    Retire(std::move(before));
+    return;
+  }
   auto state = std::make_shared<TState>(sizes);
-  // What was ready of a size asked again stays ready.
-  if (before)
-    for (TState::TSlot& slot : state->Slots)
-      for (TState::TSlot& old : before->Slots)
-        if (old.Bytes == slot.Bytes) {
-          if (void* block = old.Block.exchange(nullptr)) {
-            slot.Block.store(block, std::memory_order_release);
+  {
+    const TMappedAhead ahead;
+    for (TState::TSlot& slot : state->Slots) {
+      // What was ready of a size asked again stays ready.
+      if (before)
+        for (TState::TSlot& old : before->Slots)
+          if (old.Bytes == slot.Bytes && old.Block != nullptr && old.Ready.load(std::memory_order_acquire)) {
+            slot.Block = std::exchange(old.Block, nullptr);
+            slot.Ready.store(true, std::memory_order_relaxed);
             break;
           }
-        }
-  const bool complete = std::all_of(state->Slots.begin(), state->Slots.end(), [](const TState::TSlot& slot) {
-    return slot.Block.load(std::memory_order_acquire) != nullptr;
-  });
-  if (!complete) {
+      if (slot.Block != nullptr) continue;
+      try {
+        // Mapped here: the kept blocks' lock is never the idle thread's.
+        slot.Block = AllocateLarge(slot.Bytes);
+      } catch (const std::bad_alloc&) {
+        // No memory for it: its step maps what it can itself.
+      }
+    }
+  }
+  Retire(std::move(before));
+  if (!state->Complete()) {
+    state->Done.store(false, std::memory_order_release);
     try {
       // Detached: it holds the state it writes, and nothing else.
       std::thread([state] {
         TakeOnlySpareTime();
-        // What this thread maps is no step's new memory.
-        CountMappedAhead(true);
         for (TState::TSlot& slot : state->Slots) {
           if (state->Stop.load(std::memory_order_acquire)) break;
-          if (slot.Block.load(std::memory_order_acquire) != nullptr) continue;
-          void* block = nullptr;
-          try {
-            block = AllocateLarge(slot.Bytes);
-          } catch (const std::bad_alloc&) {
-            break;
-          }
-          FaultIn(block, slot.Bytes, state->Stop);
-          slot.Block.store(block, std::memory_order_release);
+          // A ready block may be taken by the owner meanwhile: not read here.
+          if (slot.Ready.load(std::memory_order_acquire) || slot.Block == nullptr) continue;
+          if (!FaultIn(slot.Block, slot.Bytes, state->Stop)) break;
+          slot.Ready.store(true, std::memory_order_release);
         }
+        state->Done.store(true, std::memory_order_release);
       }).detach();
     } catch (const std::system_error&) {
-      // No thread: the step maps its memory itself.
+      // No thread: the blocks are faulted in by the step that writes them.
+      state->Done.store(true, std::memory_order_release);
     }
   }
   const std::lock_guard lock(FLock);
@@ -150,14 +190,21 @@ void TPreparedBlocks::Prepare(const std::vector<std::size_t>& asked) {
 }
 
 void TPreparedBlocks::Lend() noexcept {
-  if (const std::shared_ptr<TState> state = Take())
-    for (TState::TSlot& slot : state->Slots)
-      if (void* block = slot.Block.exchange(nullptr)) FreeLarge(block, slot.Bytes);
+  std::shared_ptr<TState> state = Take();
+  if (!state) return;
+  for (TState::TSlot& slot : state->Slots)
+    if (slot.Block != nullptr && slot.Ready.load(std::memory_order_acquire))
+      FreeLarge(std::exchange(slot.Block, nullptr), slot.Bytes);
+  Retire(std::move(state));
 }
 
 void TPreparedBlocks::Release() noexcept {
-  if (const std::shared_ptr<TState> state = Take())
-    for (TState::TSlot& slot : state->Slots) ReturnLarge(slot.Block.exchange(nullptr), slot.Bytes);
+  std::shared_ptr<TState> state = Take();
+  if (!state) return;
+  for (TState::TSlot& slot : state->Slots)
+    if (slot.Block != nullptr && slot.Ready.load(std::memory_order_acquire))
+      ReturnLarge(std::exchange(slot.Block, nullptr), slot.Bytes);
+  Retire(std::move(state));
 }
 
 std::size_t TPreparedBlocks::ReadyBytes() const {
@@ -165,16 +212,13 @@ std::size_t TPreparedBlocks::ReadyBytes() const {
   std::size_t bytes = 0;
   if (FState)
     for (const TState::TSlot& slot : FState->Slots)
-      if (slot.Block.load(std::memory_order_acquire) != nullptr) bytes += slot.Bytes;
+      if (slot.Block != nullptr && slot.Ready.load(std::memory_order_acquire)) bytes += slot.Bytes;
   return bytes;
 }
 
 bool TPreparedBlocks::Complete() const {
   const std::lock_guard lock(FLock);
-  return FState && !FState->Slots.empty() &&
-         std::all_of(FState->Slots.begin(), FState->Slots.end(), [](const TState::TSlot& slot) {
-           return slot.Block.load(std::memory_order_acquire) != nullptr;
-         });
+  return FState && FState->Complete();
 }
 
 }  // namespace classlib
