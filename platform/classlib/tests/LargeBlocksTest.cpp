@@ -153,10 +153,11 @@ TEST(LargeBlocks, TheMappedBytesCountOnlyWhatTheKernelMapsAnew) {
   EXPECT_EQ(MappedLargeBytes(), mapped);
   FreeLarge(again, bytes);
   void* grown = AllocateLarge(bytes + page);
-  EXPECT_EQ(grown, block);
-  EXPECT_EQ(MappedLargeBytes() - mapped, page);
+  // Where another mapping took the page after the block, a new block.
+  const std::size_t expected = grown == block ? page : bytes + page;
+  EXPECT_EQ(MappedLargeBytes() - mapped, expected);
   void* small = AllocateLarge(100);
-  EXPECT_EQ(MappedLargeBytes() - mapped, page) << "the heap's blocks are not counted";
+  EXPECT_EQ(MappedLargeBytes() - mapped, expected) << "the heap's blocks are not counted";
   FreeLarge(small, 100);
   FreeLarge(grown, bytes + page);
   ReleaseKeptLarge();
