@@ -219,10 +219,13 @@ class TPeakWatch {
 // it left waits in the event loop's queue, and runs from there at once. Its
 // stall is the longest gap of the probe over the same time. Then 50 ms of an
 // idle event loop, for what the step left beside. Prints "step <index>
-// <longest unanswered ms> <wall ms> <start> <end> <peak growth KiB>".
+// <longest unanswered ms> <wall ms> <start> <end> <peak growth KiB> <new KiB>",
+// the last the large blocks the kernel mapped meanwhile: new memory, whose
+// pages it clears as they are first written.
 template <class Trigger, class Done>
 void Step(int index, TAnswerProbe& probe, TPeakWatch& peak, Trigger trigger, Done done) {
   peak.Begin();
+  const std::size_t mapped = classlib::MappedLargeBytes();
   const double start = MonotonicMs();
   probe.Reset(start);
   trigger();
@@ -232,7 +235,9 @@ void Step(int index, TAnswerProbe& probe, TPeakWatch& peak, Trigger trigger, Don
   }
   QCoreApplication::sendPostedEvents();
   const double end = MonotonicMs();
-  std::printf("step %d %.1f %.1f %.3f %.3f %.0f\n", index, probe.MaxGap(end), end - start, start, end, peak.Growth());
+  const double mappedKiB = static_cast<double>(classlib::MappedLargeBytes() - mapped) / 1024;
+  std::printf("step %d %.1f %.1f %.3f %.3f %.0f %.0f\n", index, probe.MaxGap(end), end - start, start, end,
+              peak.Growth(), mappedKiB);
   std::fflush(stdout);
   QTest::qWait(50);
 }
@@ -261,6 +266,10 @@ void WriteDoubles(const std::string& fileName, const double* values, std::size_t
   std::ofstream(fileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(values), static_cast<std::streamsize>(count * sizeof(double)));
 }
+
+// How long a user looks at the spectrum window before each "Расчет" (ms):
+// less than a hand takes to the button.
+constexpr int CalcPauseMs = 500;
 
 // What the windows computed, for the peer's checks (bench/workbench_history_peer.py).
 void DumpOutputs(const std::string& folder, TfrmCompare& compare, TfrmSpectrum& spectrum) {
@@ -362,12 +371,16 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
   dialogs.Files = {fileName};
   Step(stSpectrumOpenAgain, probe, peak, [&] { main->actFileOpen->trigger(); },
        [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars) && !StepRunning(); });
+  // A user looks at the range before "Расчет": the window makes its memory
+  // ready meanwhile.
+  QTest::qWait(CalcPauseMs);
   Step(stCalc, probe, peak, [&] { spectrum.btnCalc->click(); },
        [&] { return spectrum.Series3->Count() > 0 && !StepRunning(); });
   // The click runs the command at once when no step runs, and queues it
   // otherwise: done once no step is left. The lines' address tells nothing
   // here: a short range's lines of the same length may be rewritten where the
   // first ones lay, and the run then waited for a change that never came.
+  QTest::qWait(CalcPauseMs);
   Step(stCalcAgain, probe, peak, [&] { spectrum.btnCalc->click(); },
        [&] { return spectrum.Series3->Count() > 0 && !StepRunning(); });
 
@@ -478,6 +491,7 @@ struct TRunResult {
   std::vector<double> Wall;                  // per step: the wall time
   std::vector<std::pair<double, double>> At;  // per step: start, end
   std::vector<double> Growth;                // per step: its peak above its start, KiB
+  std::vector<double> Mapped;                // per step: large blocks mapped anew, KiB
   double RssStart = 0, RssWindows = 0, Peak = 0, KeptWindows = 0, HugeAtEnd = 0;
   double CountShown = -1, DoneShown = -1;  // the search's first count, ms after Start
 };
@@ -487,15 +501,17 @@ bool ParseRun(const std::string& out, TRunResult& run) {
   run.Wall.assign(StepCount, -1);
   run.At.assign(StepCount, {0, 0});
   run.Growth.assign(StepCount, 0);
+  run.Mapped.assign(StepCount, 0);
   std::istringstream in(out);
   std::string word;
   while (in >> word) {
     if (word == "step") {
       int i = 0;
-      double gap = 0, wall = 0, start = 0, end = 0, growth = 0;
-      in >> i >> gap >> wall >> start >> end >> growth;
+      double gap = 0, wall = 0, start = 0, end = 0, growth = 0, mapped = 0;
+      in >> i >> gap >> wall >> start >> end >> growth >> mapped;
       if (i >= 0 && i < StepCount) {
         run.Growth[std::size_t(i)] = growth;
+        run.Mapped[std::size_t(i)] = mapped;
         run.Gap[std::size_t(i)] = gap;
         run.Wall[std::size_t(i)] = wall;
         run.At[std::size_t(i)] = {start, end};
@@ -751,18 +767,21 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
       if (!(r % 2 == 0 ? program() && peer() : peer() && program())) return 1;
     }
     std::printf("\n%d bars, huge pages %s, offscreen (ms; the step's peak above the memory resident at its\n"
-                "start, MiB):\n  %-34s %8s %8s %12s %8s %10s\n",
-                bars, mode.c_str(), "", "stall", "max", "wall", "max", "peak +MiB");
+                "start, and the large blocks it mapped anew, MiB, median and maximum):\n"
+                "  %-34s %8s %8s %12s %8s %10s %8s %8s\n",
+                bars, mode.c_str(), "", "stall", "max", "wall", "max", "peak +MiB", "new MiB", "max");
     for (int i = 0; i < StepCount; ++i) {
-      std::vector<double> gaps, walls, growths;
+      std::vector<double> gaps, walls, growths, mapped;
       for (const TRunResult& run : results) {
         gaps.push_back(run.Gap[std::size_t(i)]);
         walls.push_back(run.Wall[std::size_t(i)]);
         growths.push_back(run.Growth[std::size_t(i)] / 1024);
+        mapped.push_back(run.Mapped[std::size_t(i)] / 1024);
       }
-      const TMedianMax st = MedianMaxOf(gaps), w = MedianMaxOf(walls), g = MedianMaxOf(growths);
-      std::printf("  %s %8.0f %8.0f %12.0f %8.0f %10.1f\n", Padded(StepNames[i], 34).c_str(), st.Median, st.Max,
-                  w.Median, w.Max, g.Median);
+      const TMedianMax st = MedianMaxOf(gaps), w = MedianMaxOf(walls), g = MedianMaxOf(growths),
+                       m = MedianMaxOf(mapped);
+      std::printf("  %s %8.0f %8.0f %12.0f %8.0f %10.1f %8.1f %8.1f\n", Padded(StepNames[i], 34).c_str(), st.Median,
+                  st.Max, w.Median, w.Max, g.Median, m.Median, m.Max);
     }
     std::vector<double> countShown, doneShown;
     for (const TRunResult& run : results) {

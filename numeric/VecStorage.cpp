@@ -161,8 +161,7 @@ void TVecs::SetActualLength(std::int32_t Value) {
   FCapacity = 0;
   ForgetHalfRateBin();
   if (capacity > 0) {
-    const std::int64_t bytes =
-        (capacity + kVecReserve) * doublesPerElement * static_cast<std::int64_t>(sizeof(double)) + kVecBlockSlack;
+    const std::int64_t bytes = BlockBytes(static_cast<std::int32_t>(capacity), FComplex);
     // A vector of millions of samples (a spectrum of a long history) is a
     // large block: its first writes fault in huge pages where the kernel
     // has them.
@@ -188,6 +187,12 @@ void TVecs::SetActualLength(std::int32_t Value) {
     FCapacity = static_cast<std::int32_t>(capacity);
   }
   if (FCapacity < FLength) FLength = FCapacity;
+}
+
+std::int64_t TVecs::BlockBytes(std::int32_t Capacity, bool Complex) {
+  const std::int64_t doublesPerElement = Complex ? 2 : 1;
+  return (VecRoundUpEven(Capacity) + kVecReserve) * doublesPerElement * static_cast<std::int64_t>(sizeof(double)) +
+         kVecBlockSlack;
 }
 
 const classlib::TClassInfo& TVecs::StaticClassInfo() {

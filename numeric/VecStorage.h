@@ -76,6 +76,10 @@ class TVecs : public classlib::TPersistent {
   std::int32_t Capacity() const { return FCapacity; }
   // Bytes of the sample block; 0 when there is none.
   std::int64_t BlockSize() const { return FBlockSize; }
+  // Bytes of the sample block of a vector of Capacity elements of the kind:
+  // what it asks the allocator for, for a caller that makes such a block ready
+  // ahead (classlib::TPreparedBlocks).
+  static std::int64_t BlockBytes(std::int32_t Capacity, bool Complex);
   // Sets the capacity (rounded up to even). A change frees the old block and
   // loses the values; Length is cut to the new capacity.
   void SetActualLength(std::int32_t Value);

@@ -42,6 +42,22 @@ bool CopyAllFinite(double* y, const double* v, std::int32_t n) {
   return sum == 0;
 }
 
+// Whether all n samples are finite, in one pass: x - x as in CopyAllFinite.
+bool AllFinite(const double* v, std::int32_t n) {
+  TV2 sum0 = {0, 0}, sum1 = {0, 0};
+  std::int32_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    TV2 a, b;
+    std::memcpy(&a, v + k, sizeof a);
+    std::memcpy(&b, v + k + 2, sizeof b);
+    sum0 += a - a;
+    sum1 += b - b;
+  }
+  double sum = sum0[0] + sum0[1] + sum1[0] + sum1[1];
+  for (; k < n; ++k) sum += v[k] - v[k];
+  return sum == 0;
+}
+
 // x[k] := k dx + x0: the same operations on every element, four at a time.
 void FillPositions(double* x, std::int32_t n, double x0, double dx) {
   TV2 k0 = {0, 1}, k1 = {2, 3};
@@ -83,6 +99,12 @@ std::int32_t WriteSeriesPoints(const numeric::TVec& Values, double* x, double* y
     kept += std::isfinite(value) ? 1 : 0;
   }
   return kept;
+}
+
+bool WriteSeriesPositions(const numeric::TVec& Values, double* x, double X0, double Dx) {
+  if (!AllFinite(Values.Values(), Values.Length())) return false;
+  FillPositions(x, Values.Length(), X0, Dx);
+  return true;
 }
 
 void FillSeriesValues(const numeric::TVec& Values, chart::TChartSeries& Series, double X0, double Dx) {

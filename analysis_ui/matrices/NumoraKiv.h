@@ -37,6 +37,10 @@ void FillSeriesValues(const numeric::TVec& Values, chart::TChartSeries& Series, 
 // each); returns how many. For a caller that makes them off the window's
 // thread and hands them to the series afterwards.
 std::int32_t WriteSeriesPoints(const numeric::TVec& Values, double* x, double* y, double X0, double Dx);
+// The X of those points alone, into x (room for Values.Length()), for a
+// caller whose series reads Values in place as its Y: only when every sample
+// is finite, so that none is left out; false (x unwritten) otherwise.
+bool WriteSeriesPositions(const numeric::TVec& Values, double* x, double X0, double Dx);
 // Whether DrawValues reduces a vector of length samples for a chart width
 // pixels wide: only when it is longer than three samples a pixel.
 bool NeedsPixelDownSample(std::int32_t length, std::int32_t width);

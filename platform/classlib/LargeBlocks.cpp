@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -88,6 +89,20 @@ class TKeptBlocks {
     if (block != nullptr) munmap(block, length);
     for (const TKeptBlock& kept : released) munmap(kept.Block, kept.Length);
   }
+  // Gives a block in use back to the kernel: its own length, when it was
+  // taken longer than asked.
+  void Return(void* block, std::size_t length) noexcept {
+    {
+      const std::lock_guard lock(FLock);
+      for (auto it = FLonger.begin(); it != FLonger.end(); ++it)
+        if (it->Block == block) {
+          length = it->Length;
+          FLonger.erase(it);
+          break;
+        }
+    }
+    munmap(block, length);
+  }
   std::size_t Bytes() {
     const std::lock_guard lock(FLock);
     return FBytes;
@@ -109,6 +124,16 @@ class TKeptBlocks {
   // The blocks in use that are longer than asked, with their lengths.
   std::vector<TKeptBlock> FLonger;
 };
+
+// What the kernel mapped for large blocks so far, for the steps' accounts,
+// and apart what it mapped for blocks made ready ahead.
+std::atomic<std::size_t> Mapped{0};
+std::atomic<std::size_t> MappedAhead{0};
+thread_local bool ThreadMapsAhead = false;
+
+void CountMapped(std::size_t bytes) {
+  (ThreadMapsAhead ? MappedAhead : Mapped).fetch_add(bytes, std::memory_order_relaxed);
+}
 
 // Never destroyed: blocks are freed by static objects' destructors too,
 // whose order against this one's is not known.
@@ -135,7 +160,10 @@ void* AllocateLarge(std::size_t bytes) {
     // a vector of two million with its header, freed in turns): grown where
     // it lies, it costs the kernel the missing pages only. Where another
     // mapping follows it, it stays kept.
-    if (mremap(kept.Block, kept.Length, length, 0) != MAP_FAILED) return kept.Block;
+    if (mremap(kept.Block, kept.Length, length, 0) != MAP_FAILED) {
+      CountMapped(length - kept.Length);
+      return kept.Block;
+    }
     Kept().Keep(kept.Block, kept.Length);
   }
   const std::size_t mapped = length + HugePageSize;
@@ -147,6 +175,7 @@ void* AllocateLarge(std::size_t bytes) {
   const std::uintptr_t end = start + mapped;
   if (end > aligned + length) munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
   void* block = reinterpret_cast<void*>(aligned);
+  CountMapped(length);
 #ifdef MADV_HUGEPAGE
   // Refused where the kernel has no huge pages: the block works the same.
   madvise(block, length, MADV_HUGEPAGE);
@@ -176,7 +205,22 @@ void FreeLarge(void* block, std::size_t bytes) noexcept {
   Kept().Keep(block, RoundUp(bytes, PageSize()));
 }
 
+void ReturnLarge(void* block, std::size_t bytes) noexcept {
+  if (block == nullptr) return;
+  if (bytes < LargeBlockSize) {
+    ::operator delete(block);
+    return;
+  }
+  Kept().Return(block, RoundUp(bytes, PageSize()));
+}
+
 std::size_t KeptLargeBytes() { return Kept().Bytes(); }
+
+std::size_t MappedLargeBytes() { return Mapped.load(std::memory_order_relaxed); }
+
+std::size_t MappedAheadBytes() { return MappedAhead.load(std::memory_order_relaxed); }
+
+void CountMappedAhead(bool ahead) noexcept { ThreadMapsAhead = ahead; }
 
 void ReleaseKeptLarge() noexcept { Kept().ReleaseAll(); }
 

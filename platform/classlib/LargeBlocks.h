@@ -36,11 +36,23 @@ inline constexpr std::size_t KeptLargeLimit = std::size_t{128} << 20;
 void* AllocateLarge(std::size_t bytes);
 // bytes must be what the block was allocated with.
 void FreeLarge(void* block, std::size_t bytes) noexcept;
+// Frees a block as FreeLarge does, but a large one goes back to the kernel at
+// once rather than being kept: memory made ready for a step that no longer
+// comes.
+void ReturnLarge(void* block, std::size_t bytes) noexcept;
 
 // The bytes of the freed large blocks kept for reuse.
 std::size_t KeptLargeBytes();
 // Returns the kept blocks to the kernel.
 void ReleaseKeptLarge() noexcept;
+// The bytes of large blocks mapped from the kernel so far, grown ones by what
+// they grew: the new memory whose pages the kernel clears once they are
+// written. What a step adds to it is the new memory the step cost. Blocks
+// made ready ahead of a step (PreparedBlocks.h) count apart, in
+// MappedAheadBytes: that thread's requests are marked by CountMappedAhead.
+std::size_t MappedLargeBytes();
+std::size_t MappedAheadBytes();
+void CountMappedAhead(bool ahead) noexcept;
 
 // Faults in the pages of a large block (at least LargeBlockSize bytes, from
 // AllocateLarge), or of such a part of one from anywhere within it, that is

@@ -30,6 +30,8 @@ void nspzbPowerSpectr(const DCplx* src, double* dst, int n);
 // root, overflowing and underflowing only where that square does. Within
 // 2.5 ulps of the exact value (four roundings); squaring the rounded
 // magnitude times scale takes up to 4.5, so the two differ by at most 7.
+// dst may be src's own doubles: element i is written after it is read, and
+// over none still to be read.
 void nspzbScaledPowerSpectr(const DCplx* src, double scale, double* dst, int n);
 // mag[i] := |src[i]|, phase[i] := its angle, as the two kernels above.
 void nspzbCartToPolar(const DCplx* src, double* mag, double* phase, int n);

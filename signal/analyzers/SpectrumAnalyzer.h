@@ -53,6 +53,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "dsp/SignalUtils.h"
 #include "numeric/Vec.h"
@@ -186,6 +187,14 @@ class TSpectrumAnalyzer : public TSpectrum {
   // until then. Nothing is handed over while the peaks are interpolated from
   // it (Peaks().ReadsFrameSpectrum()).
   std::unique_ptr<numeric::TVec> TakeFrameSpectrum();
+  // The frame the update wrote the lines into, or nullptr when they have a
+  // block of their own. A power spectrum of millions of lines (no phase, no
+  // average, no decibels, no peaks read from the frame) is written where its
+  // frame's parts were: its first Amplt().Length() doubles are the lines,
+  // which Amplt reads in place, and as many after them are free for a caller
+  // to write what goes beside the lines (a chart's positions). FrameSpectrum
+  // is empty then; the next update leaves the frame to whoever holds it.
+  std::shared_ptr<numeric::TVec> LinesFrame() const { return FLinesFrame; }
   // The sampling frequency and line spacing of the last update.
   double FrameSamplingFrequency() const { return FFrameSamplingFrequency; }
   double BinSpacing() const { return FBinSpacing; }
@@ -226,6 +235,17 @@ class TSpectrumAnalyzer : public TSpectrum {
   // made ahead, on spare time, for a caller that knows the length before the
   // samples: the update then finds it made. Nothing for the other methods.
   void PlanTransformAhead(std::int32_t Length) const;
+  // The lines of an update of a real input of Length samples, and the large
+  // blocks (their bytes) it would ask for anew as the analyser stands: its
+  // frame, and its lines where the analyser holds none of that length. For a
+  // caller that has them made ready ahead (classlib::TPreparedBlocks), as
+  // PlanTransformAhead plans the transform. Nothing for the other methods
+  // and for lines extended to the whole circle.
+  struct TUpdateBlocks {
+    std::int32_t Lines = 0;
+    std::vector<std::size_t> Blocks;
+  };
+  TUpdateBlocks UpdateBlocksAhead(std::int32_t Length) const;
   // Value converted to the display scale at frequency F: on the exact path
   // 20 log10 (Value / reference) (ltAbsolute) or 20 log10 Value
   // (ltRelative), no lower than the span allows; otherwise the line of Amplt
@@ -338,6 +358,9 @@ class TSpectrumAnalyzer : public TSpectrum {
   // The power spectrum of W times Factor from its squared parts, with the
   // phase by PhaseMode.
   void PowerFromSquares(const numeric::TVec& W, double Factor);
+  // Whether a power spectrum whose frame's block is of frameBytes goes into
+  // the frame (LinesFrame).
+  bool LinesGoInFrame(std::int64_t frameBytes) const;
   // Whether an exact-frequency copy can be evaluated.
   bool HasExactCopy() const;
   // F on the spectrum's axis as a frequency of the copy in cycles per
@@ -395,6 +418,8 @@ class TSpectrumAnalyzer : public TSpectrum {
   double FBinSpacing = 0.0;
   // The windowed, zero-padded input, then its complex spectrum.
   std::unique_ptr<numeric::TVec> FWork;
+  // The frame the lines lie in (LinesFrame).
+  std::shared_ptr<numeric::TVec> FLinesFrame;
   // The window for FWindowLength samples (real values, also for complex
   // input), and whether it was built for the current type and parameter.
   std::unique_ptr<numeric::TVec> FWindowVec;

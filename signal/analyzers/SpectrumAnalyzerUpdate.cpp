@@ -4,6 +4,9 @@
 // signal/tests/SpectrumAnalyzerOracleTest.cpp.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <span>
+#include <utility>
 
 #include "numeric/MathCore.h"
 #include "numeric/ObjectCache.h"
@@ -175,6 +178,10 @@ void TSpectrumAnalyzer::ComplexAverage() {
 }
 
 void TSpectrumAnalyzer::ApplySpectrumType() {
+  // The lines of the last update lie in its frame: they are written anew
+  // here, so the frame goes to whoever else holds it.
+  if (Amplt().IsSubRange()) Amplt().SetFullRange();
+  FLinesFrame.reset();
   numeric::TVec& w = *FWork;
   double factor = FAmplitudeFactor;
   switch (FSpectrumType) {
@@ -209,6 +216,22 @@ void TSpectrumAnalyzer::PowerFromSquares(const numeric::TVec& W, double Factor) 
   // square again: each line within 7 ulps of the squared scaled magnitude
   // (ComplexParts.h).
   numeric::TVec& power = Amplt();
+  if (&W == FWork.get() && LinesGoInFrame(W.BlockSize())) {
+    // Millions of lines go where the frame's parts were, each written after
+    // its own parts (doubles 2k and 2k + 1 for line k) and over none still to
+    // be read: no block of their own to fault in, nor a copy for a chart.
+    const std::int32_t lines = W.Length();
+    std::shared_ptr<numeric::TVec> frame(std::move(FWork));
+    FWork = std::make_unique<numeric::TVec>();
+    double* values = frame->Values();
+    spl::nspzbScaledPowerSpectr(reinterpret_cast<const spl::DCplx*>(values), Factor, values, lines);
+    // The block of lines before goes: the lines are the frame's now.
+    power.Size(0, false);
+    power.SetSubRange(frame, std::span<const double>(std::as_const(*frame).Values(), static_cast<std::size_t>(lines)));
+    FLinesFrame = std::move(frame);
+    Phase().Size(0, false);
+    return;
+  }
   power.Size(W.Length(), false);
   // Written whole next: faulted in at once.
   classlib::PopulateLarge(power.Values(), static_cast<std::size_t>(power.Length()) * sizeof(double));
@@ -216,6 +239,14 @@ void TSpectrumAnalyzer::PowerFromSquares(const numeric::TVec& W, double Factor) 
                               power.Length());
   PhaseFromComplex(W);
   if (PhaseMode() == pmIgnore) Phase().Size(0, false);
+}
+
+bool TSpectrumAnalyzer::LinesGoInFrame(std::int64_t frameBytes) const {
+  // Whatever reads the frame's spectrum after the lines, or writes the lines
+  // again, keeps them apart.
+  return FSpectrumType == dsp::spPower && FIntegration == inNone && PhaseMode() == pmIgnore &&
+         FStats->Averaging() == avNone && !FLogarithmic && !FPeaks->ReadsFrameSpectrum() &&
+         frameBytes >= static_cast<std::int64_t>(classlib::LargeBlockSize);
 }
 
 void TSpectrumAnalyzer::ApplyIntegration() {

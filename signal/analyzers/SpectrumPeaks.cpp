@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "dsp/SignalUtils.h"
@@ -229,7 +230,9 @@ double TSpectrumPeaksAnalyzer::InterpolateNumeric(double F) const {
 }
 
 double TSpectrumPeaksAnalyzer::InterpolateLines(TInterpolationMethod Method, double F, std::int32_t k) const {
-  const double* amplt = FOwner.Amplt().Values();
+  // Read through a const vector: lines read in place (LinesFrame) are not
+  // copied for it.
+  const double* amplt = std::as_const(FOwner.Amplt()).Values();
   const double a = amplt[k - 1], b = amplt[k], c = amplt[k + 1];
   const double res = FOwner.HzRes();
   double f = NAN;

@@ -414,6 +414,27 @@ void TSpectrumAnalyzer::PlanTransformAhead(std::int32_t Length) const {
   spl::PlanRealFftAhead(order);
 }
 
+TSpectrumAnalyzer::TUpdateBlocks TSpectrumAnalyzer::UpdateBlocksAhead(std::int32_t Length) const {
+  TUpdateBlocks ahead;
+  if (FMethod != smFFT || Length < 1 || ConjExtend()) return ahead;
+  const std::int32_t n = TransformLength(Length, ZeroPadding());
+  ahead.Lines = n / 2;
+  // A vector keeps its block when asked for as many doubles as it holds.
+  const auto block = [](const numeric::TVec* v, std::int32_t doubles) {
+    const std::int32_t held = v == nullptr || v->IsSubRange() ? -1 : (v->Complex() ? 2 : 1) * v->Capacity();
+    const auto bytes = static_cast<std::size_t>(numeric::TVec::BlockBytes(doubles, false));
+    return held == doubles || bytes < classlib::LargeBlockSize ? std::size_t{0} : bytes;
+  };
+  std::vector<std::size_t> blocks = {block(FWork.get(), n)};
+  if (!LinesGoInFrame(numeric::TVec::BlockBytes(n, false))) blocks.push_back(block(&Amplt(), ahead.Lines));
+  if (PhaseMode() != pmIgnore) blocks.push_back(block(&Phase(), ahead.Lines));
+  // The copy of the frame that the peaks are interpolated from.
+  if (FPeaks->Interpolation().Method() != imNone) blocks.push_back(block(FExact.get(), n));
+  for (const std::size_t bytes : blocks)
+    if (bytes > 0) ahead.Blocks.push_back(bytes);
+  return ahead;
+}
+
 // --- The spectrum at any frequency -----------------------------------------
 
 bool TSpectrumAnalyzer::HasExactCopy() const {

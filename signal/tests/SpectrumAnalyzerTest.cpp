@@ -3,6 +3,8 @@
 // streams, and the settings of its peaks object.
 // Covers signal/analyzers/SpectrumAnalyzer.cpp, signal/analyzers/SpectrumAnalyzerUpdate.cpp,
 // signal/analyzers/SpectrumTransform.cpp, signal/analyzers/SpectrumCZT.cpp, signal/analyzers/SpectrumPeaks.cpp.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +15,14 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dsp/SignalUtils.h"
 #include "numeric/MathCore.h"
 #include "platform/classlib/ClassRegistry.h"
 #include "platform/classlib/ComponentStream.h"
+#include "platform/classlib/LargeBlocks.h"
 #include "platform/classlib/StringLists.h"
 #include "signal/core/SignalCollections.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
@@ -921,6 +925,59 @@ TEST(SpectrumAnalyzer, AFrameSpectrumHandedOverIsTheCallersAndTheNextUpdateIsAsB
   EXPECT_EQ(Values(a.FrameSpectrum()), frame);
   EXPECT_NE(a.FrameSpectrum().Values(), taken->Values());
   EXPECT_EQ(Values(*taken), std::vector<double>(frame.size(), 7.0));
+}
+
+// What an update maps anew is what the analyser tells ahead that it will ask
+// for, so that a caller can have it made ready. With the phase, the frame
+// and the lines the first time, nothing over the same length again, the
+// frame alone once the last one was handed over. Without it, the power lines
+// go where their frame's parts were: a frame each time, as the frame before
+// is the lines', and the same lines, bit for bit.
+TEST(SpectrumAnalyzer, TheBlocksAheadAreTheBlocksAnUpdateMapsAnew) {
+  // A transform of 2^20 points: a frame of 8 MiB, lines of 4 MiB.
+  const int n = 600000;
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const auto frame = static_cast<std::size_t>(TVec::BlockBytes(1 << 20, false));
+  const auto lines = static_cast<std::size_t>(TVec::BlockBytes(1 << 19, false));
+  TSignal x;
+  Tone(x, n, 1000.3, 1.0, 0.7, n);
+  std::vector<double> apart, inFrame;
+  for (const bool phase : {true, false}) {
+    TSpectrumAnalyzer a;
+    a.SetInput(&x);
+    a.SetSpectrumType(dsp::spPower);
+    a.SetPhaseMode(phase ? pm360 : pmIgnore);
+    const auto expectAhead = [&](const std::vector<std::size_t>& blocks, const char* when) {
+      const TSpectrumAnalyzer::TUpdateBlocks ahead = a.UpdateBlocksAhead(n);
+      EXPECT_EQ(ahead.Lines, 1 << 19) << when;
+      EXPECT_EQ(ahead.Blocks, blocks) << when << ", phase " << phase;
+      std::size_t pages = 0;
+      for (const std::size_t bytes : ahead.Blocks) pages += (bytes + page - 1) / page * page;
+      // No block freed before serves the update: what it needs, it maps.
+      classlib::ReleaseKeptLarge();
+      const std::size_t mapped = classlib::MappedLargeBytes();
+      a.Update();
+      EXPECT_EQ(classlib::MappedLargeBytes() - mapped, pages) << when << ", phase " << phase;
+      EXPECT_EQ(a.LinesFrame() != nullptr, !phase) << when;
+    };
+    if (phase) {
+      expectAhead({frame, lines, lines}, "first");
+      expectAhead({}, "again");
+      apart = Values(a.Amplt());
+    } else {
+      expectAhead({frame}, "first");
+      expectAhead({frame}, "again");
+      inFrame = Values(a.Amplt());
+      // Read in place: through a writable vector, a read would copy them first.
+      EXPECT_EQ(std::as_const(*a.LinesFrame()).Values(), std::as_const(a.Amplt()).Values());
+    }
+    const std::unique_ptr<TVec> taken = a.TakeFrameSpectrum();
+    expectAhead({frame}, "after the frame was handed over");
+    a.SetMethod(smBurg);
+    EXPECT_TRUE(a.UpdateBlocksAhead(n).Blocks.empty());
+  }
+  ASSERT_EQ(inFrame.size(), std::size_t{1} << 19);
+  EXPECT_EQ(inFrame, apart);
 }
 
 TEST(SpectrumAnalyzer, NoFrameSpectrumIsHandedOverWhilePeaksAreInterpolatedFromIt) {

@@ -329,6 +329,8 @@ void TfrmSpectrum::FormClose() { FMain.EnableCommand(mcSpectrumParameters, false
 
 void TfrmSpectrum::closeEvent(QCloseEvent* event) {
   Guarded(FDialogs, [this] { FormClose(); })();
+  // Put aside, the window keeps no memory for a step it may never run.
+  FCalcMemory.Release();
   // The window lives until the program ends: closing it puts it aside.
   event->ignore();
   showMinimized();
@@ -388,15 +390,28 @@ void TfrmSpectrum::TrackBarChange() {
     const QSignalBlocker quiet(tbFrom);
     tbFrom->setValue(from);
   }
-  // The range's transform is planned while the user looks at it: over
-  // millions of bars its plan takes longer than the transform itself. The
-  // plan is the analyser's: after a step that uses it.
-  if (HasHistory())
-    RunAfterSteps(*this, "plan", [this] {
-      if (HasHistory()) FSpectrumAnalyzer->PlanTransformAhead(tbTo->value() - tbFrom->value() + 1);
-    });
+  if (HasHistory()) PrepareNextCalc();
   lblFrom->setText(QString::fromStdString(RangeBarLabel(FPriceChart, tbFrom->value())));
   lblTo->setText(QString::fromStdString(RangeBarLabel(FPriceChart, tbTo->value())));
+}
+
+void TfrmSpectrum::PrepareNextCalc() {
+  // The range's transform is planned while the user looks at it: over
+  // millions of bars its plan takes longer than the transform itself. So is
+  // its memory made ready: new pages cost more than the transform writes in
+  // them. The plan and the analyser's blocks are the analyser's: after a
+  // step that uses them.
+  RunAfterSteps(*this, "plan", [this] {
+    if (!HasHistory()) return;
+    const int bars = tbTo->value() - tbFrom->value() + 1;
+    FSpectrumAnalyzer->PlanTransformAhead(bars);
+    sig::TSpectrumAnalyzer::TUpdateBlocks ahead = FSpectrumAnalyzer->UpdateBlocksAhead(bars);
+    // The periods take the block that the frequency chart's points of as
+    // many lines free as the new ones replace them; else one of their own.
+    if (ahead.Lines > 0 && Series3->Count() != ahead.Lines)
+      ahead.Blocks.push_back(2 * static_cast<std::size_t>(ahead.Lines) * sizeof(double));
+    FCalcMemory.Prepare(ahead.Blocks);
+  });
 }
 
 void TfrmSpectrum::btnCalcClick() {
@@ -430,6 +445,7 @@ void TfrmSpectrum::btnCalcClick() {
         }
         FComputed = true;
         ShowSpectrumLines();
+        PrepareNextCalc();
       });
 }
 
@@ -450,8 +466,10 @@ void TfrmSpectrum::UpdateAnalyser(std::function<void()> prepare, bool onWorker, 
                               byFrequency.SpectrumPart() == analysis_ui::sppAmplt;
   // Written whole before they are read: not zeroed first. They lie where
   // the analyser transformed the frame when it can spare that memory, whose
-  // pages are in already; else in arrays of their own.
+  // pages are in already: beside the lines, which the frame holds, or over
+  // the whole frame; else in arrays of their own.
   struct TPoints {
+    std::shared_ptr<numeric::TVec> Lines;
     std::unique_ptr<numeric::TVec> Frame;
     classlib::TLargeArray<double> Own;
     double* X = nullptr;
@@ -463,8 +481,11 @@ void TfrmSpectrum::UpdateAnalyser(std::function<void()> prepare, bool onWorker, 
     std::exception_ptr Failure;
   };
   auto result = std::make_shared<TResult>();
-  const auto work = [&analyzer, prepare = std::move(prepare), pointsOnWorker, result](const std::stop_token& stop) {
+  const auto work = [&analyzer, &memory = FCalcMemory, prepare = std::move(prepare), pointsOnWorker,
+                     result](const std::stop_token& stop) {
         std::shared_ptr<TPoints>& points = result->Points;
+        // The blocks made ready for this update, whose requests take them.
+        memory.Lend();
         if (prepare) prepare();
         if (stop.stop_requested()) return;
         // The charts hear of the analyser's lines on the window's thread,
@@ -496,6 +517,18 @@ void TfrmSpectrum::UpdateAnalyser(std::function<void()> prepare, bool onWorker, 
         if (!pointsOnWorker || lines.Complex() || stop.stop_requested()) return;
         const auto length = static_cast<std::size_t>(lines.Length());
         points = std::make_shared<TPoints>();
+        // The lines in place, their positions written beside them.
+        if (const std::shared_ptr<numeric::TVec> frame = analyzer.LinesFrame();
+            frame && static_cast<std::size_t>(frame->DoubleLength()) >= 2 * length) {
+          double* values = frame->Values();
+          if (analysis_ui::WriteSeriesPositions(lines, values + length, analyzer.StartFrequency(), analyzer.HzRes())) {
+            points->Lines = frame;
+            points->Y = values;
+            points->X = values + length;
+            points->Count = length;
+            return;
+          }
+        }
         points->Frame = analyzer.TakeFrameSpectrum();
         if (points->Frame && static_cast<std::size_t>(points->Frame->DoubleLength()) >= 2 * length) {
           points->X = points->Frame->Values();
@@ -580,7 +613,9 @@ void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
 void TfrmSpectrum::ShowSpectrum() {
   UpdateAnalyser(nullptr, IsLongStep(static_cast<std::size_t>(FSignalGenerator->Data().Length())),
                  [this](bool failed) {
-                   if (!failed) ShowSpectrumLines();
+                   if (failed) return;
+                   ShowSpectrumLines();
+                   PrepareNextCalc();
                  });
 }
 

@@ -17,6 +17,7 @@
 
 #include <QMdiSubWindow>
 
+#include "platform/classlib/PreparedBlocks.h"
 #include "workbench/forms/MainCommands.h"
 #include "workbench/logic/formRemezPreview.h"
 
@@ -101,6 +102,8 @@ class TfrmSpectrum : public QMdiSubWindow {
   chart::TChart& TimeChartModel() const { return *FTimeChart; }
   chart::TChart& SpectrumChartModel() const { return *FSpectrumChart; }
   analysis_ui::TSpectrumChart& SpectrumChart1Model() const { return *FSpectrumChart1; }
+  // The memory made ready for the next "Расчет" over the range.
+  const classlib::TPreparedBlocks& CalcMemory() const { return FCalcMemory; }
 
   // events
   void FormCreate();
@@ -166,6 +169,9 @@ class TfrmSpectrum : public QMdiSubWindow {
   // Empties both spectrum charts and forgets the closes they were computed
   // from.
   void ClearSpectrum();
+  // Plans the transform of the range and has the memory of its "Расчет" made
+  // ready, in idle time after the steps that run or wait.
+  void PrepareNextCalc();
   bool HasHistory() const { return !FPriceChart.Bars.empty(); }
 
   IMainCommands& FMain;
@@ -185,6 +191,9 @@ class TfrmSpectrum : public QMdiSubWindow {
   std::unique_ptr<analysis_ui::TSpectrumChart> FSpectrumChart1;
   // Goes before the analyser, with the parameter window it may have open.
   std::unique_ptr<analysis_ui::TSpectrumAnalyzerDialog> FSpectrumAnalyzerDialog;
+  // The blocks the next update over the range asks for anew, made ready while
+  // the user looks at the window; the update lends them to the allocator.
+  classlib::TPreparedBlocks FCalcMemory;
   // Set once "Расчет" has filled the signal: until then a parameter change
   // has no spectrum to redraw.
   bool FComputed = false;

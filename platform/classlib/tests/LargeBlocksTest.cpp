@@ -137,6 +137,51 @@ TEST(LargeBlocks, ABlockALittleShorterGrowsWhereItLies) {
   ReleaseKeptLarge();
 }
 
+// What a step costs in new memory: a new mapping counts whole, a kept block
+// taken again nothing, one grown where it lies the page it grew by.
+TEST(LargeBlocks, TheMappedBytesCountOnlyWhatTheKernelMapsAnew) {
+  ReleaseKeptLarge();
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t bytes = 8 * LargeBlockSize;
+  std::size_t mapped = MappedLargeBytes();
+  void* block = AllocateLarge(bytes);
+  EXPECT_EQ(MappedLargeBytes() - mapped, bytes);
+  FreeLarge(block, bytes);
+  mapped = MappedLargeBytes();
+  void* again = AllocateLarge(bytes);
+  EXPECT_EQ(again, block);
+  EXPECT_EQ(MappedLargeBytes(), mapped);
+  FreeLarge(again, bytes);
+  void* grown = AllocateLarge(bytes + page);
+  // Where another mapping took the page after the block, a new block.
+  const std::size_t expected = grown == block ? page : bytes + page;
+  EXPECT_EQ(MappedLargeBytes() - mapped, expected);
+  void* small = AllocateLarge(100);
+  EXPECT_EQ(MappedLargeBytes() - mapped, expected) << "the heap's blocks are not counted";
+  FreeLarge(small, 100);
+  FreeLarge(grown, bytes + page);
+  ReleaseKeptLarge();
+}
+
+// A block made ready for a step that does not come goes back to the kernel,
+// whole even when it was taken longer than asked, and is not kept.
+TEST(LargeBlocks, AReturnedBlockGoesBackToTheKernelWhole) {
+  ReleaseKeptLarge();
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t bytes = 8 * LargeBlockSize, longer = bytes + page;
+  void* block = AllocateLarge(longer);
+  FreeLarge(block, longer);
+  void* taken = AllocateLarge(bytes);
+  ASSERT_EQ(taken, block);
+  ReturnLarge(taken, bytes);
+  EXPECT_EQ(KeptLargeBytes(), 0u);
+  EXPECT_FALSE(AnyPageMapped(block, longer));
+  void* small = AllocateLarge(100);
+  ReturnLarge(small, 100);
+  ReturnLarge(nullptr, bytes);
+  EXPECT_EQ(KeptLargeBytes(), 0u);
+}
+
 // The kept bytes stay within the limit: the oldest freed go back to the
 // kernel first, and a block above the limit at once.
 TEST(LargeBlocks, TheKeptBlocksStayWithinTheLimitTheOldestReleasedFirst) {

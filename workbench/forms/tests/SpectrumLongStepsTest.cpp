@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QCursor>
@@ -24,6 +25,8 @@
 #include "analysis_ui/windows/SpectrumAna.h"
 #include "chart/ChartControl.h"
 #include "chart/widgets/KivPanelWidget.h"
+#include "platform/classlib/LargeBlocks.h"
+#include "platform/classlib/PreparedBlocks.h"
 #include "platform/ui/testing/QueuedInput.h"
 #include "signal/analyzers/SpectrumAnalyzer.h"
 #include "signal/generators/SignalGenerator.h"
@@ -223,6 +226,32 @@ TEST_F(SpectrumLongSteps, ComputeKeepsTheSpectrumOnShowUntilTheNewOneReplacesIt)
   const TSeriesPoints told = PointsOf(*spectrum.Series3);
   EXPECT_EQ(written.X, told.X);
   EXPECT_EQ(written.Y, told.Y);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+// Over a long range the memory of "Расчет" is made ready while the user looks
+// at the window: neither the first "Расчет" after the Open nor the second
+// over the same range maps a block anew, and both show what an analyser in
+// fresh memory computes, the frequency chart reading the analyser's lines in
+// place. The window put aside gives what it made ready back.
+TEST_F(SpectrumLongSteps, ComputeWritesIntoMemoryMadeReadyWhileTheUserLooks) {
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  Open(HistoryFile(LongBars, 1));
+  for (int run = 0; run < 2; ++run) {
+    // Made at idle priority: on a busy machine that may take a while.
+    ASSERT_TRUE(WaitUntil([&] { return spectrum.CalcMemory().Complete(); }, 120000)) << "run " << run;
+    const std::size_t mapped = classlib::MappedLargeBytes();
+    QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+    ASSERT_TRUE(WaitForSteps());
+    EXPECT_EQ(classlib::MappedLargeBytes() - mapped, 0u) << "run " << run;
+    EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), LongBars - 1);
+    EXPECT_EQ(LinesApartFromAFreshUpdate(spectrum), 0) << "run " << run;
+    // The frequency chart reads the analyser's lines where they were computed.
+    EXPECT_EQ(YOf(*spectrum.Series3).data(), std::as_const(spectrum.SpectrumAnalyzer().Amplt()).Values());
+  }
+  ASSERT_TRUE(WaitUntil([&] { return spectrum.CalcMemory().Complete(); }, 120000));
+  spectrum.close();
+  EXPECT_EQ(spectrum.CalcMemory().ReadyBytes(), 0u);
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
