@@ -158,7 +158,7 @@ class TfrmCompare : public QMdiSubWindow {
   void OpenHistory(const std::string& fileName);
   void OpenExpertSampling(const std::string& fileName);
   void ImportCoefficients(const std::string& fileName);
-  void AddImportedRow(const TMqlCoefficientSets& sets, const std::string& fileName);
+  void AddImportedRow(const std::shared_ptr<const TMqlCoefficientSets>& sets, const std::string& fileName);
 
   IMainCommands& FMain;
   TUserDialogs& FDialogs;
