@@ -185,16 +185,18 @@ class TStepQueue final : public QObject {
       }
     }
     if (FWorker != nullptr && FWorker->Window.data() == &window) {
-      const std::shared_ptr<TStep> step = FWorker;
+      const std::shared_ptr<TStep> step = std::move(FWorker);
+      FWorker.reset();
       step->Cancelled = true;
       step->Stop.request_stop();
-      if (!step->WorkDone) {
-        // The cursor and the bar go now; the work ends on its own within its
-        // next look at the stop, and the queue goes on meanwhile (Blocked).
-        FWorker.reset();
-        RestoreCursor(*step);
+      // The cursor and the bar go now. Unless the window is going, the work
+      // ends on its own within its next look at the stop, and the queue goes
+      // on meanwhile (Blocked).
+      RestoreCursor(*step);
+      if (wait)
+        JoinWorker(*step);
+      else
         FFinishing.push_back(step);
-      }
     }
     if (FShowing != nullptr && FShowing->Window.data() == &window) FShowing->Cancelled = true;
     if (wait) {
