@@ -33,10 +33,12 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-class TQuiet final : public workbench::TUserMessages {
+// What a reader tells goes to standard error: a refused file is no measurement.
+class TTold final : public workbench::TUserMessages {
  public:
-  workbench::TMessageResult MessageBox(const std::string&, const std::string&, workbench::TMessageButtons buttons,
+  workbench::TMessageResult MessageBox(const std::string& text, const std::string&, workbench::TMessageButtons buttons,
                                        workbench::TMessageIcon) override {
+    std::fprintf(stderr, "the reader tells: %s\n", text.c_str());
     return buttons == workbench::mbOK ? workbench::mrOK : workbench::mrCancel;
   }
 };
@@ -124,12 +126,23 @@ int main(int argc, char** argv) {
   orvel_bench::WriteSyntheticHistory(hst, bars);
   orvel_bench::WriteSyntheticQuoteCsv(csv, rows);
 
+  // Read whole (no stop asked), each reader must give every bar.
   const auto readHistory = [&](std::stop_token stop) {
-    TQuiet quiet;
+    TTold told;
     workbench::THistory history;
-    workbench::LoadHistoryFile(hst, quiet, history, nullptr, stop, true);
+    const bool read = workbench::LoadHistoryFile(hst, told, history, nullptr, stop, true);
+    if (!stop.stop_possible() && (!read || history.Bars.size() != static_cast<std::size_t>(bars))) {
+      std::fprintf(stderr, "the history file gave %zu bars of %d\n", history.Bars.size(), bars);
+      std::exit(1);
+    }
   };
-  const auto readCsv = [&](std::stop_token stop) { workbench::ReadQuoteCsv(csv, stop); };
+  const auto readCsv = [&](std::stop_token stop) {
+    const workbench::TQuoteColumns quotes = workbench::ReadQuoteCsv(csv, stop);
+    if (!stop.stop_possible() && quotes.size() != static_cast<std::size_t>(rows)) {
+      std::fprintf(stderr, "the CSV file gave %zu rows of %d\n", quotes.size(), rows);
+      std::exit(1);
+    }
+  };
 
   // The seven columns faulted in one after another, with no look at a stop between.
   {

@@ -358,6 +358,9 @@ class TStepQueue final : public QObject {
       TTurn turn = std::move(FTurns[i]);
       FTurns.erase(FTurns.begin() + static_cast<std::ptrdiff_t>(i));
       if (turn.Owner.isNull()) continue;
+      // A command that runs after a step (its dialog up for as long as the
+      // user takes) shows no bar of that step.
+      DropIdleProgress(&turn);
       const TGuiPart part(*this);
       try {
         turn.Action();
@@ -365,9 +368,16 @@ class TStepQueue final : public QObject {
         ui::ShowException(std::current_exception());
       }
     }
+    DropIdleProgress(nullptr);
+  }
+
+  // The bars of windows with no step under way, none waiting, and none about
+  // to begin (running).
+  void DropIdleProgress(const TTurn* running) {
     for (std::size_t i = 0; i < FProgress.size();) {
       QWidget* window = FProgress[i].Window.data();
-      if (window == nullptr || !WindowBusy(*window)) {
+      const bool begins = running != nullptr && running->StartsWorker && running->Owner.data() == window;
+      if (window == nullptr || (!begins && !WindowBusy(*window))) {
         Remove(FProgress[i].Panel);
         FProgress.erase(FProgress.begin() + static_cast<std::ptrdiff_t>(i));
       } else {
@@ -441,10 +451,12 @@ class TStepQueue final : public QObject {
     Advance();
   }
 
+  // Whether a step of window's runs, shows what it told, or waits to begin.
   bool WindowBusy(const QWidget& window) const {
     for (const std::shared_ptr<TStep>& step : {FWorker, FShowing})
       if (step != nullptr && step->Window.data() == &window) return true;
-    return std::any_of(FTurns.begin(), FTurns.end(), [&](const TTurn& t) { return t.Owner.data() == &window; });
+    return std::any_of(FTurns.begin(), FTurns.end(),
+                       [&](const TTurn& t) { return t.StartsWorker && t.Owner.data() == &window; });
   }
 
   // The progress of a window's command: armed by its first worker, shown

@@ -220,6 +220,33 @@ TEST_F(BackgroundStep, TheProgressBarShowsAfterAMomentAndItsCancelEndsTheCommand
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
+// A command asked during a step runs after it without that step's bar: its
+// dialog may stay up for as long as the user takes. A step that follows a
+// step keeps the one bar.
+TEST_F(BackgroundStep, ACommandAfterAStepRunsWithoutItsBarAndAStepAfterItKeepsIt) {
+  TShownWindow window;
+  const auto barShown = [&] {
+    const auto* bar = window.findChild<QProgressBar*>("StepProgressBar");
+    return bar != nullptr && bar->isVisible();
+  };
+  THeldWork first, second;
+  bool barInCommand = true, barInSecondWork = false;
+  std::atomic<bool> secondStarted{false};
+  StartStep(window, FDialogs, first(), [&] {
+    StartStep(window, FDialogs, second(), [] {});
+  });
+  ASSERT_TRUE(WaitUntil(barShown, 5000));
+  RunAfterSteps(window, "command", [&] { barInCommand = barShown(); });
+  first.Released = true;
+  ASSERT_TRUE(WaitUntil([&] { return second.Started.load(); }, 5000));
+  barInSecondWork = barShown();
+  second.Released = true;
+  ASSERT_TRUE(WaitForSteps());
+  EXPECT_TRUE(barInSecondWork);
+  EXPECT_FALSE(barInCommand);
+  EXPECT_FALSE(barShown());
+}
+
 // A click during a step clicks once, at once.
 TEST_F(BackgroundStep, AClickDuringAStepClicksOnceAtOnce) {
   TShownWindow window;
