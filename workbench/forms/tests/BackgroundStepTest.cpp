@@ -231,7 +231,6 @@ TEST_F(BackgroundStep, ACommandAfterAStepRunsWithoutItsBarAndAStepAfterItKeepsIt
   };
   THeldWork first, second;
   bool barInCommand = true, barInSecondWork = false;
-  std::atomic<bool> secondStarted{false};
   StartStep(window, FDialogs, first(), [&] {
     StartStep(window, FDialogs, second(), [] {});
   });
