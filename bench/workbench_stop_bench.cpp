@@ -4,8 +4,9 @@
 // over the read; printed, the longest and the median time from the stop to
 // the reader's return, on an idle core and on a core shared with three busy
 // threads (as a loaded machine shares it). Beside it, the time the history's
-// seven columns take to fault in in one go: how long the reader ran without
-// a look at its stop before it faulted them in by parts.
+// seven columns take to fault in in one go (how long the reader ran without a
+// look at its stop before it faulted them in by parts) and to be handed back
+// (what a stopped reader still does after its last look).
 //   workbench_stop_bench [--bars N] [--rows N] [--points N]
 // Run pinned to one core (taskset -c 6) under the machine's benchmark lock.
 #include <algorithm>
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--rows") == 0) rows = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--points") == 0) points = std::atoi(argv[i + 1]);
   }
+  // Each line as it comes: a run cut short keeps what it measured.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("transparent huge pages: %s\n", HugePageMode().c_str());
   orvel_bench::TBenchFolder folder("orvel_stop_bench_");
   const std::string hst = folder.Path("SYNTH.hst"), csv = folder.Path("SYNTH.csv");
@@ -144,7 +147,8 @@ int main(int argc, char** argv) {
     }
   };
 
-  // The seven columns faulted in one after another, with no look at a stop between.
+  // The seven columns faulted in one after another, with no look at a stop
+  // between; then handed back, as a stopped reader hands back what it faulted in.
   {
     const std::size_t bytes = static_cast<std::size_t>(bars) * sizeof(double);
     std::vector<void*> blocks;
@@ -152,9 +156,11 @@ int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
     for (void* block : blocks) classlib::PopulateLarge(block, bytes);
     const double took = Ms(Clock::now() - start);
+    const Clock::time_point freeing = Clock::now();
     for (void* block : blocks) classlib::FreeLarge(block, bytes);
+    const double freed = Ms(Clock::now() - freeing);
     classlib::ReleaseKeptLarge();
-    std::printf("history columns of %d bars faulted in at once: %.1f ms\n", bars, took);
+    std::printf("history columns of %d bars: faulted in at once %.1f ms, handed back %.1f ms\n", bars, took, freed);
   }
 
   const std::string hstName = "history " + std::to_string(bars) + " bars";

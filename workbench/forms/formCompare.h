@@ -44,6 +44,10 @@ class TUserDialogs;
 
 namespace workbench {
 
+// Why Save writes nothing: only a row designed here has an indicator text.
+inline constexpr const char* msgSaveNeedsSourceRow =
+    "Сохранить можно только фильтр, рассчитанный по параметрам (Source): выберите его строку в таблице.";
+
 using TUserDialogs = ui::TUserDialogs;
 class TMqlCoefficientSets;
 

@@ -148,7 +148,12 @@ void TfrmCompare::AddImportedRow(const std::shared_ptr<const TMqlCoefficientSets
 
 void TfrmCompare::actFileSaveExecute() {
   const int r = FSelectedRow - 1;
-  if (!FTable->IsSource(r)) return;
+  // Asked with a Source row selected, the command may find another in its
+  // turn (the row deleted meanwhile); the window's own Save is always there.
+  if (!FTable->IsSource(r)) {
+    FDialogs.MessageBox(msgSaveNeedsSourceRow, "Orvel", mbOK, miInformation);
+    return;
+  }
   const auto choice = FDialogs.SaveFileDialog(this, SaveFilter, 1);
   if (!choice) return;
   const bool mql4 = choice->FilterIndex == 2;

@@ -297,6 +297,20 @@ TEST_F(CompareWindow, TheSetChooserIsOpenedAfterTheReadAndItsRowAddedInTurn) {
   EXPECT_TRUE(FDialogs.Modals.empty());
 }
 
+// Save writes a Source row's text only: with another row selected it says
+// why and asks for no file.
+TEST_F(CompareWindow, SaveWithAnotherThanASourceRowSaysWhy) {
+  TfrmCompare& c = Start();
+  Open(FDir.Write("one.mql", "fatl=\r\n0.25*close[shift+0]\r\n+0.5*close[shift+1]\r\n+0.25*close[shift+2];\r\n"));
+  ASSERT_EQ(c.Table().Rows().size(), 1u);
+  c.sgrGroup->setCurrentCell(0, 2);
+  const std::size_t dialogs = FDialogs.FileDialogs.size();
+  c.actFileSave->trigger();
+  EXPECT_EQ(FDialogs.FileDialogs.size(), dialogs);
+  ASSERT_EQ(FDialogs.Shown.size(), 1u) << FDialogs.ShownTexts();
+  EXPECT_EQ(FDialogs.Shown[0].Text, msgSaveNeedsSourceRow);
+}
+
 TEST_F(CompareWindow, TheGridsEditors) {
   TfrmCompare& c = Start();
   AddSource(c);
