@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -194,6 +195,20 @@ void PopulateLarge(void* block, std::size_t bytes) noexcept {
   // then fault the pages in one by one, as without the call.
   madvise(reinterpret_cast<void*>(first), RoundUp(start + bytes - first, PageSize()), MADV_POPULATE_WRITE);
 #endif
+}
+
+bool PopulateLarge(void* block, std::size_t bytes, const std::stop_token& stop) noexcept {
+  auto* at = static_cast<std::byte*>(block);
+  while (bytes > 0) {
+    if (stop.stop_requested()) return false;
+    // A short rest goes with the part before it: PopulateLarge leaves a
+    // part below LargeBlockSize to the writes.
+    const std::size_t part = bytes < PopulatePartBytes + LargeBlockSize ? bytes : PopulatePartBytes;
+    PopulateLarge(at, part);
+    at += part;
+    bytes -= part;
+  }
+  return !stop.stop_requested();
 }
 
 void FreeLarge(void* block, std::size_t bytes) noexcept {

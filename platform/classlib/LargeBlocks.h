@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <stop_token>
 #include <vector>
 
 namespace classlib {
@@ -61,6 +62,13 @@ void CountMappedAhead(bool ahead) noexcept;
 // writing. A hint: a smaller block, or a kernel that cannot, is left as it is.
 void PopulateLarge(void* block, std::size_t bytes) noexcept;
 
+// The same, a part of at most PopulatePartBytes at a time, with a look at
+// stop before each: a worker that faults in hundreds of MiB sees a stop
+// within a few milliseconds (a part takes about 4 ms on one core without
+// huge pages). False when the stop came first; the rest is left as it is.
+inline constexpr std::size_t PopulatePartBytes = std::size_t{8} << 20;
+bool PopulateLarge(void* block, std::size_t bytes, const std::stop_token& stop) noexcept;
+
 // An allocator for containers that may hold millions of elements.
 template <class T>
 struct TLargeAllocator {
@@ -85,6 +93,12 @@ template <class T>
 void ReserveToWrite(TLargeVector<T>& v, std::size_t n) {
   v.reserve(n);
   PopulateLarge(v.data(), v.capacity() * sizeof(T));
+}
+// The same with a look at stop between parts; false once the stop came.
+template <class T>
+bool ReserveToWrite(TLargeVector<T>& v, std::size_t n, const std::stop_token& stop) {
+  v.reserve(n);
+  return PopulateLarge(v.data(), v.capacity() * sizeof(T), stop);
 }
 
 // Frees an array of count T allocated by AllocateLarge.

@@ -33,10 +33,38 @@ std::string TUserDialogs::InputBox(const std::string& caption, const std::string
   return InputQuery(caption, prompt, def).value_or(def);
 }
 
-void TUserDialogs::ShowException(const std::exception_ptr& error) {
+namespace {
+
+std::string FailureCaption() {
   const QString title = QApplication::applicationName().isEmpty() ? QStringLiteral("Orvel")
                                                                    : QApplication::applicationName();
-  MessageBox(ExceptionText(error), title.toStdString(), mbOK, miError);
+  return title.toStdString();
+}
+
+constexpr QMessageBox::Icon MessageIcons[] = {QMessageBox::NoIcon, QMessageBox::Information, QMessageBox::Warning,
+                                              QMessageBox::Critical, QMessageBox::Question};
+
+QMessageBox::Icon MessageIconOf(TMessageIcon icon) { return MessageIcons[icon < 5 ? icon : 0]; }
+
+}  // namespace
+
+void TUserDialogs::ShowException(const std::exception_ptr& error) {
+  MessageBox(ExceptionText(error), FailureCaption(), mbOK, miError);
+}
+
+void TUserDialogs::OpenException(const std::exception_ptr& error, std::function<void()> closed) {
+  OpenMessage(ExceptionText(error), FailureCaption(), miError, std::move(closed));
+}
+
+void TUserDialogs::OpenMessage(const std::string& text, const std::string& caption, TMessageIcon icon,
+                               std::function<void()> closed) {
+  MessageBox(text, caption, mbOK, icon);
+  if (closed) closed();
+}
+
+void TUserDialogs::OpenModal(QDialog& dialog, std::function<void(int result)> finished) {
+  const int result = ExecModal(dialog);
+  if (finished) finished(result);
 }
 
 std::string ExceptionText(const std::exception_ptr& error) {
@@ -76,8 +104,6 @@ QStringList FileDialogFilters(std::string_view filter) {
 
 TMessageResult TQtUserDialogs::MessageBox(const std::string& text, const std::string& caption,
                                           TMessageButtons buttons, TMessageIcon icon) {
-  static constexpr QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Information, QMessageBox::Warning,
-                                                QMessageBox::Critical, QMessageBox::Question};
   QMessageBox::StandardButtons standard = QMessageBox::Ok;
   QMessageBox::StandardButton escape = QMessageBox::Ok;
   switch (buttons) {
@@ -95,7 +121,7 @@ TMessageResult TQtUserDialogs::MessageBox(const std::string& text, const std::st
       escape = QMessageBox::Cancel;
       break;
   }
-  QMessageBox box(icons[icon < 5 ? icon : 0], QString::fromStdString(caption), QString::fromStdString(text), standard,
+  QMessageBox box(MessageIconOf(icon), QString::fromStdString(caption), QString::fromStdString(text), standard,
                   QApplication::activeWindow());
   box.setEscapeButton(escape);
   switch (box.exec()) {
@@ -169,6 +195,28 @@ std::optional<std::string> TQtUserDialogs::OpenPictureDialog(QWidget* parent) {
 }
 
 int TQtUserDialogs::ExecModal(QDialog& dialog) { return dialog.exec(); }
+
+void TQtUserDialogs::OpenMessage(const std::string& text, const std::string& caption, TMessageIcon icon,
+                                 std::function<void()> closed) {
+  auto* box = new QMessageBox(MessageIconOf(icon), QString::fromStdString(caption), QString::fromStdString(text),
+                              QMessageBox::Ok, QApplication::activeWindow());
+  box->setObjectName("OpenedMessageBox");
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setEscapeButton(QMessageBox::Ok);
+  if (closed) QObject::connect(box, &QDialog::finished, box, [closed = std::move(closed)](int) { closed(); });
+  // Modal to the program as exec() makes it, without exec()'s loop.
+  box->setWindowModality(Qt::ApplicationModal);
+  box->show();
+}
+
+void TQtUserDialogs::OpenModal(QDialog& dialog, std::function<void(int result)> finished) {
+  // A dialog shown again (one the program keeps) tells only this showing's end.
+  if (finished)
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [finished = std::move(finished)](int result) { finished(result); },
+                     Qt::SingleShotConnection);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+}
 
 void TQtUserDialogs::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
 

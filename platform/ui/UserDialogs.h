@@ -12,6 +12,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,16 @@ class TUserDialogs : public TUserMessages {
   // Shows a dialog modally and returns its result code.
   virtual int ExecModal(QDialog& dialog) = 0;
   virtual void OpenUrl(const QUrl& url) = 0;
+  // A message with an OK button, modal to the program as MessageBox's, that
+  // returns at once: closed runs from the event loop once it is answered.
+  // For what is told inside work that runs in turns (a step's messages after
+  // its work), where a loop of the box's own would run the program's other
+  // events in the middle of that work. Here: MessageBox, then closed.
+  virtual void OpenMessage(const std::string& text, const std::string& caption, TMessageIcon icon,
+                           std::function<void()> closed);
+  // Shows dialog modal to the program and returns at once; finished runs
+  // with its result code once it closes. Here: ExecModal, then finished.
+  virtual void OpenModal(QDialog& dialog, std::function<void(int result)> finished);
 
   // operations
   std::optional<TFileChoice> OpenFileDialog(QWidget* parent, const std::string& filter, int filterIndex);
@@ -75,6 +86,8 @@ class TUserDialogs : public TUserMessages {
   // The one handler of failures that reach the event loop: the message in a
   // box captioned with the program's title.
   void ShowException(const std::exception_ptr& error);
+  // The same box, opened as OpenMessage does.
+  void OpenException(const std::exception_ptr& error, std::function<void()> closed);
 };
 
 // The dialogs of the running program.
@@ -94,6 +107,9 @@ class TQtUserDialogs : public TUserDialogs {
   std::optional<std::string> OpenPictureDialog(QWidget* parent) override;
   int ExecModal(QDialog& dialog) override;
   void OpenUrl(const QUrl& url) override;
+  void OpenMessage(const std::string& text, const std::string& caption, TMessageIcon icon,
+                   std::function<void()> closed) override;
+  void OpenModal(QDialog& dialog, std::function<void(int result)> finished) override;
 };
 
 // Installs the process-wide dialogs (nullptr: Qt's) and returns the ones it replaces.

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -57,6 +58,7 @@ struct TStepOptions {
   bool OnWorker = true;
   std::string Key;
   std::function<void()> Ended;
+  TStepOutput Output = soWindow;
 };
 
 struct TStep {
@@ -70,6 +72,10 @@ struct TStep {
   std::exception_ptr Failure;
   TToldMessages Told;
   bool Cancelled = false;
+  // Its worker has ended (its end came from the worker's last call).
+  bool WorkDone = false;
+  // The busy cursor is up for it.
+  bool Cursor = false;
 };
 
 // A command, an edit or a step waiting for its turn.
@@ -79,10 +85,19 @@ struct TTurn {
   std::function<void()> Action;
   // A step's end, when the turn is dropped before it ran.
   std::function<void()> Dropped;
+  // The turn begins a step on a worker.
+  bool StartsWorker = false;
 };
 
 // The steps of the GUI thread and what waits for them: one worker at a time.
 // A child of the application, so that the worker ends with it.
+//
+// Everything runs from one place, Advance: a worker's end, what follows it,
+// the turns in order. While a turn, or what follows a step, runs (a GUI
+// part, FGuiParts), Advance waits for it to end: a modal box that the part
+// shows runs a loop of Qt's, and nothing of the queue runs inside it. What
+// the part itself asks (at its own loop level) goes to the queue's front;
+// what is asked from inside such a loop goes to the back.
 class TStepQueue final : public QObject {
  public:
   static TStepQueue* Find() {
@@ -95,12 +110,21 @@ class TStepQueue final : public QObject {
 
   ~TStepQueue() override { CancelAll(); }
 
-  bool Busy() const { return FWorker != nullptr || !FTurns.empty(); }
+  bool Busy() const { return FWorker != nullptr || FShowing != nullptr || !FTurns.empty() || !FFinishing.empty(); }
 
-  TStepWorkHold SetHold(TStepWorkHold hold) { return std::exchange(FHold, std::move(hold)); }
+  void Hold() { ++FHeld; }
+  void Release() {
+    if (--FHeld > 0 || !FAdvanceWaits) return;
+    FAdvanceWaits = false;
+    PostAdvance();
+  }
+
+  TStepWorkHold SetWorkHold(TStepWorkHold hold) { return std::exchange(FWorkHold, std::move(hold)); }
 
   void Submit(TTurn turn) {
-    if (!Busy()) {
+    const bool nested = InNestedLoop();
+    if (!nested && FHeld == 0 && FWorker == nullptr && FShowing == nullptr && !Blocked(turn) &&
+        NextTurn() == NoTurn && !Waits(turn.Owner.data())) {
       const TGuiPart part(*this);
       turn.Action();
       return;
@@ -109,39 +133,41 @@ class TStepQueue final : public QObject {
       for (std::size_t i = 0; i < FTurns.size();) {
         if (FTurns[i].Owner == turn.Owner && FTurns[i].Key == turn.Key) {
           Drop(i);
-          if (i < FFront) --FFront;
         } else {
           ++i;
         }
       }
     }
-    // What the running command asks comes before what waited already.
-    if (FGuiParts > 0)
+    // What the running part asks comes before what waited already; what is
+    // asked inside a loop it runs waits for it like the rest.
+    if (FGuiParts > 0 && !nested)
       FTurns.insert(FTurns.begin() + static_cast<std::ptrdiff_t>(FFront++), std::move(turn));
     else
       FTurns.push_back(std::move(turn));
+    PostAdvance();
   }
 
   void Begin(const std::shared_ptr<TStep>& step) {
     if (!step->Options.OnWorker) {
-      struct TEnded {
-        TStep& Step;
-        ~TEnded() {
-          if (Step.Options.Ended && Step.Window) Step.Options.Ended();
-        }
-      } ended{*step};
+      // The busy cursor stays over what follows too, the windows it shows.
       QApplication::setOverrideCursor(Qt::BusyCursor);
       struct TCursor {
         ~TCursor() { QApplication::restoreOverrideCursor(); }
       } cursor;
-      step->Work(std::stop_token(), *step->Dialogs);
-      step->Then();
+      try {
+        step->Work(std::stop_token(), step->Told);
+      } catch (...) {
+        step->Failure = std::current_exception();
+      }
+      step->WorkDone = true;
+      Conclude(step);
       return;
     }
     FWorker = step;
     QApplication::setOverrideCursor(Qt::BusyCursor);
+    step->Cursor = true;
     ArmProgress(*step->Window);
-    step->Thread = std::thread([this, step, hold = FHold] {
+    step->Thread = std::thread([this, step, hold = FWorkHold] {
       try {
         if (hold) hold(step->Stop.get_token());
         step->Work(step->Stop.get_token(), step->Told);
@@ -157,17 +183,38 @@ class TStepQueue final : public QObject {
     for (std::size_t i = 0; i < FTurns.size();) {
       if (mine(FTurns[i])) {
         Drop(i);
-        if (i < FFront) --FFront;
       } else {
         ++i;
       }
     }
     if (FWorker != nullptr && FWorker->Window.data() == &window) {
-      FWorker->Cancelled = true;
-      FWorker->Stop.request_stop();
-      if (wait) EndWorkerNow();
+      const std::shared_ptr<TStep> step = std::move(FWorker);
+      FWorker.reset();
+      step->Cancelled = true;
+      step->Stop.request_stop();
+      // The cursor and the bar go now. Unless the window is going, the work
+      // ends on its own within its next look at the stop, and the queue goes
+      // on meanwhile (Blocked).
+      RestoreCursor(*step);
+      if (wait)
+        JoinWorker(*step);
+      else
+        FFinishing.push_back(step);
+    }
+    if (FShowing != nullptr && FShowing->Window.data() == &window) FShowing->Cancelled = true;
+    if (wait) {
+      // The window is about to free what its work reads.
+      for (std::size_t i = 0; i < FFinishing.size();) {
+        if (FFinishing[i]->Window.data() == &window || FFinishing[i]->Window.isNull()) {
+          JoinWorker(*FFinishing[i]);
+          FFinishing.erase(FFinishing.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+          ++i;
+        }
+      }
     }
     DropProgress(window);
+    PostAdvance();
   }
 
   void CancelAll() {
@@ -176,7 +223,18 @@ class TStepQueue final : public QObject {
     if (FWorker != nullptr) {
       FWorker->Cancelled = true;
       FWorker->Stop.request_stop();
-      EndWorkerNow();
+      FFinishing.push_back(std::move(FWorker));
+      FWorker.reset();
+    }
+    for (const std::shared_ptr<TStep>& step : FFinishing) {
+      step->Cancelled = true;
+      step->Stop.request_stop();
+    }
+    for (const std::shared_ptr<TStep>& step : FFinishing) JoinWorker(*step);
+    FFinishing.clear();
+    if (FShowing != nullptr) {
+      FShowing->Cancelled = true;
+      FShowing.reset();
     }
     for (TProgress& p : FProgress) Remove(p.Panel);
     FProgress.clear();
@@ -190,18 +248,61 @@ class TStepQueue final : public QObject {
   // A part of a command that runs on the GUI thread: what it asks runs next.
   struct TGuiPart {
     TStepQueue& Queue;
-    explicit TGuiPart(TStepQueue& queue) : Queue(queue) { ++Queue.FGuiParts; }
+    explicit TGuiPart(TStepQueue& queue) : Queue(queue) {
+      if (Queue.FGuiParts++ == 0) Queue.FPartLoopLevel = LoopLevel();
+    }
     ~TGuiPart() {
-      if (--Queue.FGuiParts == 0) Queue.FFront = 0;
+      if (--Queue.FGuiParts > 0) return;
+      Queue.FFront = 0;
+      if (Queue.FAdvanceWaits && Queue.FHeld == 0) {
+        Queue.FAdvanceWaits = false;
+        Queue.PostAdvance();
+      }
     }
   };
 
-  // A worker cancelled for a window about to go: it stops within its next
-  // check of the stop, and nothing of it is shown.
+  static int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+
+  // Whether this runs inside a loop that a GUI part runs (its modal box).
+  bool InNestedLoop() const { return FGuiParts > 0 && LoopLevel() > FPartLoopLevel; }
+
+  // A turn that may not run before a cancelled worker has ended: the next
+  // worker (one at a time), and a turn of a window whose memory that work
+  // writes.
+  bool Blocked(const TTurn& turn) const {
+    for (const std::shared_ptr<TStep>& step : FFinishing) {
+      if (turn.StartsWorker) return true;
+      if (step->Options.Output == soWindow && step->Window.data() == turn.Owner.data()) return true;
+    }
+    return false;
+  }
+
+  static constexpr std::size_t NoTurn = static_cast<std::size_t>(-1);
+
+  // The first turn that may run now: turns run in the order asked, but one
+  // held by a cancelled worker's end (Blocked) holds only its owner's later
+  // turns, and the steps.
+  std::size_t NextTurn() const {
+    std::vector<const QObject*> held;
+    for (std::size_t i = 0; i < FTurns.size(); ++i) {
+      const QObject* owner = FTurns[i].Owner.data();
+      if (std::find(held.begin(), held.end(), owner) != held.end()) continue;
+      if (!Blocked(FTurns[i])) return i;
+      held.push_back(owner);
+    }
+    return NoTurn;
+  }
+
+  // Whether a turn of owner's waits.
+  bool Waits(const QObject* owner) const {
+    return std::any_of(FTurns.begin(), FTurns.end(), [&](const TTurn& t) { return t.Owner.data() == owner; });
+  }
+
   // Takes turn i out of the queue; a step's end runs (its window lives).
   void Drop(std::size_t i) {
     TTurn turn = std::move(FTurns[i]);
     FTurns.erase(FTurns.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < FFront) --FFront;
     if (turn.Dropped && !turn.Owner.isNull()) {
       try {
         turn.Dropped();
@@ -211,45 +312,58 @@ class TStepQueue final : public QObject {
     }
   }
 
-  void EndWorkerNow() {
-    const std::shared_ptr<TStep> step = std::move(FWorker);
-    FWorker.reset();
-    if (step->Thread.joinable()) step->Thread.join();
+  static void RestoreCursor(TStep& step) {
+    if (!step.Cursor) return;
+    step.Cursor = false;
     QApplication::restoreOverrideCursor();
-    QMetaObject::invokeMethod(this, [this] { Dispatch(); }, Qt::QueuedConnection);
+  }
+
+  static void JoinWorker(TStep& step) {
+    if (step.Thread.joinable()) step.Thread.join();
+    RestoreCursor(step);
   }
 
   void WorkEnded(const std::shared_ptr<TStep>& step) {
-    if (step->Thread.joinable()) step->Thread.join();
-    if (FWorker != step) return;  // ended already, cancelled for its window's going
-    FWorker.reset();
-    QApplication::restoreOverrideCursor();
-    if (step->Window) {
-      const TGuiPart part(*this);
-      ui::TUserDialogs& dialogs = *step->Dialogs;
-      const bool shown = !step->Cancelled && !step->Stop.stop_requested();
-      try {
-        if (step->Options.Ended) step->Options.Ended();
-        if (shown) {
-          // A question asked on the worker was answered Cancel there: only
-          // what it told is shown.
-          for (const TToldMessages::TTold& t : step->Told.Told)
-            if (t.Buttons == mbOK) dialogs.MessageBox(t.Text, t.Caption, t.Buttons, t.Icon);
-          if (step->Failure) std::rethrow_exception(step->Failure);
-          step->Then();
-        }
-      } catch (...) {
-        dialogs.ShowException(std::current_exception());
-      }
-    }
-    Dispatch();
+    JoinWorker(*step);
+    step->WorkDone = true;
+    Advance();
   }
 
-  void Dispatch() {
-    while (FWorker == nullptr && !FTurns.empty()) {
-      TTurn turn = std::move(FTurns.front());
-      FTurns.pop_front();
+  void PostAdvance() {
+    if (FAdvancePosted) return;
+    FAdvancePosted = true;
+    QMetaObject::invokeMethod(this, [this] { Advance(); }, Qt::QueuedConnection);
+  }
+
+  // Runs what may run now: the ends of cancelled workers, the end of the
+  // worker, then the turns in order.
+  void Advance() {
+    FAdvancePosted = false;
+    if (FGuiParts > 0 || FHeld > 0) {
+      FAdvanceWaits = true;
+      return;
+    }
+    for (std::size_t i = 0; i < FFinishing.size();) {
+      const std::shared_ptr<TStep> step = FFinishing[i];
+      if (!step->WorkDone) {
+        ++i;
+        continue;
+      }
+      FFinishing.erase(FFinishing.begin() + static_cast<std::ptrdiff_t>(i));
+      RunEnded(*step);
+    }
+    if (FWorker != nullptr && FWorker->WorkDone) {
+      const std::shared_ptr<TStep> step = std::move(FWorker);
+      FWorker.reset();
+      Conclude(step);
+    }
+    for (std::size_t i; FWorker == nullptr && FShowing == nullptr && (i = NextTurn()) != NoTurn;) {
+      TTurn turn = std::move(FTurns[i]);
+      FTurns.erase(FTurns.begin() + static_cast<std::ptrdiff_t>(i));
       if (turn.Owner.isNull()) continue;
+      // A command that runs after a step (its dialog up for as long as the
+      // user takes) shows no bar of that step.
+      DropIdleProgress(&turn);
       const TGuiPart part(*this);
       try {
         turn.Action();
@@ -257,9 +371,16 @@ class TStepQueue final : public QObject {
         ui::ShowException(std::current_exception());
       }
     }
+    DropIdleProgress(nullptr);
+  }
+
+  // The bars of windows with no step under way, none waiting, and none about
+  // to begin (running).
+  void DropIdleProgress(const TTurn* running) {
     for (std::size_t i = 0; i < FProgress.size();) {
       QWidget* window = FProgress[i].Window.data();
-      if (window == nullptr || !WindowBusy(*window)) {
+      const bool begins = running != nullptr && running->StartsWorker && running->Owner.data() == window;
+      if (window == nullptr || (!begins && !WindowBusy(*window))) {
         Remove(FProgress[i].Panel);
         FProgress.erase(FProgress.begin() + static_cast<std::ptrdiff_t>(i));
       } else {
@@ -268,9 +389,77 @@ class TStepQueue final : public QObject {
     }
   }
 
+  // A cancelled step's end, once its work is over.
+  void RunEnded(TStep& step) {
+    if (!step.Options.Ended || !step.Window) return;
+    const TGuiPart part(*this);
+    try {
+      step.Options.Ended();
+    } catch (...) {
+      ui::ShowException(std::current_exception());
+    }
+  }
+
+  // A step whose work is over: what it told, one box after another, then
+  // what follows it. The queue waits meanwhile (FShowing).
+  void Conclude(const std::shared_ptr<TStep>& step) {
+    if (!step->Window || step->Cancelled || step->Stop.stop_requested()) {
+      RunEnded(*step);
+      PostAdvance();
+      return;
+    }
+    FShowing = step;
+    Tell(step, 0);
+  }
+
+  // The told messages from the i-th on. A question asked on the worker was
+  // answered Cancel there: only what it told is shown.
+  void Tell(const std::shared_ptr<TStep>& step, std::size_t i) {
+    const std::vector<TToldMessages::TTold>& told = step->Told.Told;
+    while (i < told.size() && told[i].Buttons != mbOK) ++i;
+    if (i == told.size() || step->Cancelled || !step->Window) {
+      Follow(step);
+      return;
+    }
+    const TToldMessages::TTold& t = told[i];
+    step->Dialogs->OpenMessage(t.Text, t.Caption, t.Icon, [this, step, i] { Tell(step, i + 1); });
+  }
+
+  // What follows a step: its end, then (unless it failed or was cancelled)
+  // its continuation; a failure shows in a box of its own.
+  void Follow(const std::shared_ptr<TStep>& step) {
+    // What follows runs as the step's part: what it asks runs at once or next.
+    if (FShowing == step) FShowing.reset();
+    std::exception_ptr failure = step->Failure;
+    const bool shown = step->Window && !step->Cancelled;
+    if (step->Window) {
+      const TGuiPart part(*this);
+      try {
+        if (step->Options.Ended) step->Options.Ended();
+        if (shown && !failure) step->Then();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }
+    if (failure && shown) {
+      FShowing = step;
+      step->Dialogs->OpenException(failure, [this, step] { Shown(step); });
+      return;
+    }
+    Shown(step);
+  }
+
+  void Shown(const std::shared_ptr<TStep>& step) {
+    if (FShowing == step) FShowing.reset();
+    Advance();
+  }
+
+  // Whether a step of window's runs, shows what it told, or waits to begin.
   bool WindowBusy(const QWidget& window) const {
-    if (FWorker != nullptr && FWorker->Window.data() == &window) return true;
-    return std::any_of(FTurns.begin(), FTurns.end(), [&](const TTurn& t) { return t.Owner.data() == &window; });
+    for (const std::shared_ptr<TStep>& step : {FWorker, FShowing})
+      if (step != nullptr && step->Window.data() == &window) return true;
+    return std::any_of(FTurns.begin(), FTurns.end(),
+                       [&](const TTurn& t) { return t.StartsWorker && t.Owner.data() == &window; });
   }
 
   // The progress of a window's command: armed by its first worker, shown
@@ -280,7 +469,6 @@ class TStepQueue final : public QObject {
     QPointer<QWidget> Panel;  // the timer at first, then the bar, its button and Escape
   };
   std::vector<TProgress> FProgress;
-
   void ArmProgress(QWidget& window) {
     for (const TProgress& p : FProgress)
       if (p.Window.data() == &window) return;
@@ -344,39 +532,58 @@ class TStepQueue final : public QObject {
   }
 
   std::shared_ptr<TStep> FWorker;
+  // A step whose messages or failure are on the screen.
+  std::shared_ptr<TStep> FShowing;
+  // Cancelled workers still on their way out.
+  std::vector<std::shared_ptr<TStep>> FFinishing;
   std::deque<TTurn> FTurns;
-  TStepWorkHold FHold;
-  // The GUI parts of the command under way (they nest), and how many turns
-  // they have asked for at the queue's front.
+  // What a test runs on each worker before its work.
+  TStepWorkHold FWorkHold;
+  // The GUI parts under way (they nest), the loop level the outermost runs
+  // at, and how many turns they have asked for at the queue's front.
   int FGuiParts = 0;
+  int FPartLoopLevel = 0;
   std::size_t FFront = 0;
+  bool FAdvancePosted = false;
+  // Advance was asked during a GUI part or a hold: it runs once they have ended.
+  bool FAdvanceWaits = false;
+  int FHeld = 0;
 };
 
 }  // namespace
 
 void StartStep(QWidget& window, ui::TUserDialogs& dialogs, TStepWork work, std::function<void()> then,
-               bool onWorker, std::string key, std::function<void()> ended) {
+               bool onWorker, std::string key, std::function<void()> ended, TStepOutput output) {
   auto step = std::make_shared<TStep>();
   step->Window = &window;
   step->Dialogs = &dialogs;
   step->Work = std::move(work);
   step->Then = std::move(then);
-  step->Options = {onWorker, key, std::move(ended)};
+  step->Options = {onWorker, key, std::move(ended), output};
   TStepQueue& queue = TStepQueue::Of();
   std::function<void()> dropped = step->Options.Ended;
-  queue.Submit({&window, std::move(key), [&queue, step] { queue.Begin(step); }, std::move(dropped)});
+  queue.Submit({&window, std::move(key), [&queue, step] { queue.Begin(step); }, std::move(dropped), onWorker});
 }
 
 void RunAfterSteps(QObject& owner, const std::string& key, std::function<void()> action) {
   TStepQueue::Of().Submit({&owner, key, std::move(action), {}});
 }
 
+namespace {
+
+std::string CommandKey(const QAction& action) { return "command:" + action.objectName().toStdString(); }
+
+}  // namespace
+
 void BindStepCommand(ui::TUserDialogs& dialogs, QAction& action, QObject& owner, std::function<void()> command) {
-  const std::string key = "command:" + action.objectName().toStdString();
   QObject::connect(&action, &QAction::triggered, &owner,
-                   [&owner, key, guarded = ui::Guarded(dialogs, std::move(command))] {
+                   [&owner, key = CommandKey(action), guarded = ui::Guarded(dialogs, std::move(command))] {
                      RunAfterSteps(owner, key, guarded);
                    });
+}
+
+void RunCommandInTurn(ui::TUserDialogs& dialogs, const QAction& action, QObject& owner, std::function<void()> command) {
+  RunAfterSteps(owner, CommandKey(action), ui::Guarded(dialogs, std::move(command)));
 }
 
 bool StepRunning() {
@@ -384,7 +591,7 @@ bool StepRunning() {
   return queue != nullptr && queue->Busy();
 }
 
-TStepWorkHold SetStepWorkHold(TStepWorkHold hold) { return TStepQueue::Of().SetHold(std::move(hold)); }
+TStepWorkHold SetStepWorkHold(TStepWorkHold hold) { return TStepQueue::Of().SetWorkHold(std::move(hold)); }
 
 void CancelSteps(QWidget& window, bool wait) {
   if (TStepQueue* queue = TStepQueue::Find()) queue->Cancel(window, wait);
@@ -394,8 +601,22 @@ void CancelAllSteps() {
   if (TStepQueue* queue = TStepQueue::Find()) queue->CancelAll();
 }
 
+TStepsHeld::TStepsHeld() { TStepQueue::Of().Hold(); }
+
+TStepsHeld::~TStepsHeld() {
+  if (TStepQueue* queue = TStepQueue::Find()) queue->Release();
+}
+
 void LoadHistory(QWidget& window, ui::TUserDialogs& dialogs, const std::string& fileName,
                  std::function<void()> loaded) {
+  ReadHistory(window, dialogs, fileName, [loaded = std::move(loaded)](THistory& read) {
+    History = std::move(read);
+    loaded();
+  });
+}
+
+void ReadHistory(QWidget& window, ui::TUserDialogs& dialogs, const std::string& fileName,
+                 std::function<void(THistory& read)> read) {
   if (!ConfirmLargeHistoryFile(fileName, dialogs)) return;
   const bool longFile = IsLongFile(fileName, LongStepBars * static_cast<std::uintmax_t>(HistoryBarSize1));
   struct TLoad {
@@ -412,12 +633,10 @@ void LoadHistory(QWidget& window, ui::TUserDialogs& dialogs, const std::string& 
       [fileName, load, known](std::stop_token stop, TUserMessages& m) {
         load->Done = LoadHistoryFile(fileName, m, load->Read, known.get(), stop, true);
       },
-      [load, loaded = std::move(loaded)] {
-        if (!load->Done) return;
-        History = std::move(load->Read);
-        loaded();
+      [load, read = std::move(read)] {
+        if (load->Done) read(load->Read);
       },
-      longFile);
+      longFile, {}, {}, soOwn);
 }
 
 bool IsLongFile(const std::string& fileName, std::uintmax_t bytes) {

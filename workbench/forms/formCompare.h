@@ -44,6 +44,10 @@ class TUserDialogs;
 
 namespace workbench {
 
+// Why Save writes nothing: only a row designed here has an indicator text.
+inline constexpr const char* msgSaveNeedsSourceRow =
+    "Сохранить можно только фильтр, рассчитанный по параметрам (Source): выберите его строку в таблице.";
+
 using TUserDialogs = ui::TUserDialogs;
 class TMqlCoefficientSets;
 
@@ -158,7 +162,7 @@ class TfrmCompare : public QMdiSubWindow {
   void OpenHistory(const std::string& fileName);
   void OpenExpertSampling(const std::string& fileName);
   void ImportCoefficients(const std::string& fileName);
-  void AddImportedRow(const TMqlCoefficientSets& sets, const std::string& fileName);
+  void AddImportedRow(const std::shared_ptr<const TMqlCoefficientSets>& sets, const std::string& fileName);
 
   IMainCommands& FMain;
   TUserDialogs& FDialogs;

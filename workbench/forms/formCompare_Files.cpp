@@ -97,7 +97,7 @@ void TfrmCompare::OpenExpertSampling(const std::string& fileName) {
         RecomputeRows(true);
         RescaleTimeChart();
       },
-      onWorker);
+      onWorker, {}, {}, soOwn);
 }
 
 void TfrmCompare::ImportCoefficients(const std::string& fileName) {
@@ -108,35 +108,52 @@ void TfrmCompare::ImportCoefficients(const std::string& fileName) {
   StartStep(
       *this, FDialogs,
       [fileName, sets](std::stop_token stop, TUserMessages&) { *sets = ReadMqlCoefficientSets(fileName, stop); },
-      [this, sets, fileName] { AddImportedRow(*sets, fileName); }, onWorker);
+      [this, sets, fileName] { AddImportedRow(sets, fileName); }, onWorker, {}, {}, soOwn);
 }
 
-void TfrmCompare::AddImportedRow(const TMqlCoefficientSets& sets, const std::string& fileName) {
-  if (const std::string refusal = MqlImportRefusal(sets, fileName); !refusal.empty()) {
+void TfrmCompare::AddImportedRow(const std::shared_ptr<const TMqlCoefficientSets>& sets, const std::string& fileName) {
+  if (const std::string refusal = MqlImportRefusal(*sets, fileName); !refusal.empty()) {
     FDialogs.MessageBox(refusal, "Orvel", mbOK, miNone);
     return;
   }
-  TCompareFilterRecord row = ImportRow(classlib::Utf8ToCp1251(fileName));
-  TCoefficientRecord chosen = sets.Record(0);
-  if (sets.size() > 1) {
-    TfrmCmpImport chooser(FDialogs, sets, chosen, this);
-    FDialogs.ExecModal(chooser);
-    // Cancel leaves the table as it was.
-    if (chooser.Result() != 1) return;
+  auto row = std::make_shared<TCompareFilterRecord>(ImportRow(classlib::Utf8ToCp1251(fileName)));
+  auto chosen = std::make_shared<TCoefficientRecord>(sets->Record(0));
+  const auto add = [this, row, chosen] {
+    row->Coefficients = *chosen;
+    row->Name = chosen->Name.Str();
+    auto points = std::make_shared<TRowPoints>();
+    ComputeRows(
+        [row = std::move(*row), points](TCompareTable& table, const std::stop_token& stop) mutable {
+          return table.Add(std::move(row), *points, stop);
+        },
+        [this, points](TRowComputation done) { ShowRow(FTable->Count() - 1, done, *points); });
+  };
+  if (sets->size() <= 1) {
+    add();
+    return;
   }
-  row.Coefficients = chosen;
-  row.Name = chosen.Name.Str();
-  auto points = std::make_shared<TRowPoints>();
-  ComputeRows(
-      [row = std::move(row), points](TCompareTable& table, const std::stop_token& stop) mutable {
-        return table.Add(std::move(row), *points, stop);
-      },
-              [this, points](TRowComputation done) { ShowRow(FTable->Count() - 1, done, *points); });
+  // The chooser is opened, not run in a loop of its own inside this step's
+  // continuation; its OK adds the row in the window's turn.
+  auto* chooser = new TfrmCmpImport(FDialogs, *sets, *chosen, this);
+  FDialogs.OpenModal(*chooser, [this, chooser, sets, chosen, add](int) {
+    chooser->deleteLater();
+    // Cancel leaves the table as it was.
+    if (chooser->Result() != 1) return;
+    InTurn("import", [this, add] {
+      add();
+      InTurn("grid", [this] { RebuildFilterGrid(); });
+    });
+  });
 }
 
 void TfrmCompare::actFileSaveExecute() {
   const int r = FSelectedRow - 1;
-  if (!FTable->IsSource(r)) return;
+  // Asked with a Source row selected, the command may find another in its
+  // turn (the row deleted meanwhile); the window's own Save is always there.
+  if (!FTable->IsSource(r)) {
+    FDialogs.MessageBox(msgSaveNeedsSourceRow, "Orvel", mbOK, miInformation);
+    return;
+  }
   const auto choice = FDialogs.SaveFileDialog(this, SaveFilter, 1);
   if (!choice) return;
   const bool mql4 = choice->FilterIndex == 2;
@@ -150,11 +167,15 @@ void TfrmCompare::actBeginCompareExecute() {
     return;
   }
   TfrmCmpBruteForce& search = FMain.SearchDialog();
-  // A result taken reaches this window only while it is there.
+  // A result taken reaches this window only while it is there, in its turn.
   search.Prepare(FTable, [window = QPointer<TfrmCompare>(this)](TCompareFilterRecord row) {
-    if (!window.isNull()) window->AddRow(std::move(row));
+    if (window.isNull()) return;
+    window->InTurn("search result", [w = window.data(), row = std::move(row)]() mutable { w->AddRow(std::move(row)); });
   });
-  FDialogs.ExecModal(search);
+  // The search dialog stays up for as long as the user searches: opened,
+  // not run in a loop of its own inside this command's turn, which would
+  // hold every other window's step until it closed.
+  FDialogs.OpenModal(search, {});
 }
 
 }  // namespace workbench

@@ -308,36 +308,45 @@ TfrmRemez* TfrmMain::ActiveGenerator() const {
   return dynamic_cast<TfrmRemez*>(child);
 }
 
+// A command sent to a child runs as the child's own action does: those that
+// start or read a step in the child's turn (its own action's, so that one
+// asked both ways runs once), after the steps asked before it.
 void TfrmMain::actFileOpenExecute() {
-  if (TfrmRemez* generator = ActiveGenerator()) generator->actFileOpenExecute();
+  if (TfrmRemez* g = ActiveGenerator()) RunCommandInTurn(FDialogs, *g->actFileOpen, *g, [g] { g->actFileOpenExecute(); });
   if (TfrmMethods* methods = ActiveMethods()) methods->actOpenExecute();
-  if (TfrmCompare* compare = ActiveCompare()) compare->actFileOpenExecute();
-  if (TfrmSpectrum* spectrum = ActiveSpectrum()) spectrum->actFileOpenExecute();
+  if (TfrmCompare* c = ActiveCompare()) RunCommandInTurn(FDialogs, *c->actFileOpen, *c, [c] { c->actFileOpenExecute(); });
+  if (TfrmSpectrum* s = ActiveSpectrum())
+    RunCommandInTurn(FDialogs, *s->actFileOpen, *s, [s] { s->actFileOpenExecute(); });
 }
 
 void TfrmMain::actFileSaveExecute() {
-  if (TfrmRemez* generator = ActiveGenerator()) generator->actFileSaveExecute();
+  if (TfrmRemez* g = ActiveGenerator()) RunCommandInTurn(FDialogs, *g->actFileSave, *g, [g] { g->actFileSaveExecute(); });
   if (TfrmMethods* methods = ActiveMethods()) methods->actSaveExecute();
-  if (TfrmCompare* compare = ActiveCompare()) compare->actFileSaveExecute();
+  if (TfrmCompare* c = ActiveCompare()) RunCommandInTurn(FDialogs, *c->actFileSave, *c, [c] { c->actFileSaveExecute(); });
 }
 
 void TfrmMain::actFormCopyExecute() {
-  if (TfrmRemez* generator = ActiveGenerator()) generator->actCopyToClipboardExecute();
+  if (TfrmRemez* g = ActiveGenerator())
+    RunCommandInTurn(FDialogs, *g->actCopyToClipboard, *g, [g] { g->actCopyToClipboardExecute(); });
 }
 
 void TfrmMain::actZoomInExecute() {
   if (TfrmRemez* generator = ActiveGenerator()) generator->actChartZoomInExecute();
-  if (TfrmCompare* compare = ActiveCompare()) compare->actChartZoomInExecute();
+  if (TfrmCompare* c = ActiveCompare())
+    RunCommandInTurn(FDialogs, *c->actChartZoomIn, *c, [c] { c->actChartZoomInExecute(); });
 }
 
 void TfrmMain::actZoomOutExecute() {
   if (TfrmRemez* generator = ActiveGenerator()) generator->actChartZoomOutExecute();
-  if (TfrmCompare* compare = ActiveCompare()) compare->actChartZoomOutExecute();
+  if (TfrmCompare* c = ActiveCompare())
+    RunCommandInTurn(FDialogs, *c->actChartZoomOut, *c, [c] { c->actChartZoomOutExecute(); });
 }
 
 void TfrmMain::actRefreshExecute() {
-  if (TfrmRemez* generator = ActiveGenerator()) generator->actChartRefreshExecute();
-  if (TfrmCompare* compare = ActiveCompare()) compare->actChartRefreshExecute();
+  if (TfrmRemez* g = ActiveGenerator())
+    RunCommandInTurn(FDialogs, *g->actChartRefresh, *g, [g] { g->actChartRefreshExecute(); });
+  if (TfrmCompare* c = ActiveCompare())
+    RunCommandInTurn(FDialogs, *c->actChartRefresh, *c, [c] { c->actChartRefreshExecute(); });
 }
 
 void TfrmMain::actSpectrumParametersExecute() {
@@ -383,15 +392,22 @@ bool TfrmMain::FormCloseQuery() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-  // A close during a step ends it: nothing of it reaches the screen or a file.
-  CancelAllSteps();
   if (FClosed) {
+    CancelAllSteps();
     event->accept();
     return;
   }
   bool allowed = true;
   FClosing = true;
-  Guarded(FDialogs, [&] { allowed = FormCloseQuery(); })();
+  {
+    // The windows are asked first: one that refuses keeps the program, and
+    // its steps, going. Meanwhile nothing of a step reaches the screen; a
+    // close that goes through ends them all, so that nothing of them
+    // reaches the screen or a file.
+    const TStepsHeld held;
+    Guarded(FDialogs, [&] { allowed = FormCloseQuery(); })();
+    if (allowed) CancelAllSteps();
+  }
   FClosing = false;
   // Accepted, the main window was the last window of the program on the
   // screen: as it goes, Qt ends the event loop.

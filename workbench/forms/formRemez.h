@@ -13,11 +13,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <QMdiSubWindow>
 
+#include "workbench/forms/BackgroundStep.h"
 #include "workbench/forms/BandInputs.h"
 #include "workbench/forms/MainCommands.h"
 #include "workbench/forms/RemezThread.h"
@@ -61,6 +63,14 @@ class TRadioGroup;
 namespace workbench {
 
 using ui::TRadioGroup;
+
+// Why Save and Copy find no indicator text in their turn.
+inline constexpr const char* msgIndicatorTextAfterDesign =
+    "Идет расчет фильтра: текст индикатора появится, когда расчет закончится.";
+inline constexpr const char* msgNoIndicatorTextDesignFailed =
+    "Текста индикатора нет: расчет фильтра не удался.";
+inline constexpr const char* msgNoIndicatorText =
+    "Текста индикатора нет: рассчитайте фильтр (\"Расчет параметров\").";
 
 class TSpinEdit;
 using TUserDialogs = ui::TUserDialogs;
@@ -185,6 +195,9 @@ class TfrmRemez : public QMdiSubWindow, public TBandInputs, public IDesignRunRec
   void OpenFile(const std::string& fileName);
   // The time chart's page with what was opened, its preview asked for.
   void ShowOpenedChart();
+  // Opened bars in place of the window's, with their preview (computed
+  // first) and what shown puts beside them, all at once.
+  void ShowOpenedBars(const std::shared_ptr<TPriceChart>& chart, std::function<void()> shown);
 
   // operations
   // The main window's Save and Copy follow what the memo holds.
@@ -221,6 +234,8 @@ class TfrmRemez : public QMdiSubWindow, public TBandInputs, public IDesignRunRec
   // design
   void StopDesign();
   void FinishRun();
+  // A finished run's results, in the window's turn.
+  void ShowFinishedDesign(TDesignRun& run);
   void UpdateResponseViews(bool designChanged);
   void ShowCoefficientChart();
   void ShowResponseCharts();
@@ -232,6 +247,11 @@ class TfrmRemez : public QMdiSubWindow, public TBandInputs, public IDesignRunRec
 
   // text
   void SetMemoText(const std::string& text);
+  // Why Save or Copy find no indicator text.
+  void TellNoIndicatorText();
+
+  // The preview of the design's coefficients over chart's bars, into preview.
+  TStepWork PreviewWork(const TPriceChart& chart, const std::shared_ptr<TPreview>& preview) const;
 
   IMainCommands& FMain;
   TUserDialogs& FDialogs;
@@ -255,8 +275,9 @@ class TfrmRemez : public QMdiSubWindow, public TBandInputs, public IDesignRunRec
   std::shared_ptr<TDesignRun> FRun;
   int FRunCounter = 0;
 
-  // The last finished design.
+  // The last finished design, and whether the last run failed.
   TDesignWorkspace FDesign;
+  bool FDesignFailed = false;
   std::uint8_t FDesignMethod = dmOwnExchange;
 
   // What the views show.

@@ -123,10 +123,12 @@ void TfrmRemez::SyncDesignDone(TDesignRun& run) {
   if (!FRun || FRun.get() != &run) return;  // stopped or superseded
   // The results show over the bars in a step of their own: while another
   // window's step runs they wait for it (the run stays with the window).
-  if (StepRunning()) {
-    RunAfterSteps(*this, "design", [this, kept = FRun] { SyncDesignDone(*kept); });
-    return;
-  }
+  RunAfterSteps(*this, "design", [this, kept = FRun] { ShowFinishedDesign(*kept); });
+}
+
+void TfrmRemez::ShowFinishedDesign(TDesignRun& run) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  if (!FRun || FRun.get() != &run) return;  // stopped or superseded while it waited
   {
     // The worker has written its last before it called; the lock says so to
     // every reader of its memory.
@@ -137,6 +139,7 @@ void TfrmRemez::SyncDesignDone(TDesignRun& run) {
     if (!run.Failure.empty()) throw EDesignFailed(run.Failure);
     FDesign = std::move(run.Workspace);
     FDesignMethod = run.Method;
+    FDesignFailed = false;
     FinishDesign(FDesign, FDesignMethod, run.Delay, run.Status);
     UpdateResponseViews(true);
     ShowDesignResults();
@@ -153,6 +156,7 @@ void TfrmRemez::SyncDesignDone(TDesignRun& run) {
     // idle again before the message shows.
     FDesign.DesignCoefCount = 0;
     FDesign.ImpulseLength = 0;  // nor is there a filter to run over new prices
+    FDesignFailed = true;
     ClearDesignViews();
     Memo1->clear();
     FIndicatorText.clear();

@@ -101,34 +101,63 @@ void TfrmRemez::OpenFile(const std::string& fileName) {
           [fileName, quotes](std::stop_token stop, TUserMessages&) { *quotes = ReadQuoteCsv(fileName, stop); },
           [this, quotes, name] {
             const std::size_t count = quotes->size();
-            SetQuoteBars(FPriceChart, std::move(*quotes));
-            FPreview = {};
-            FillCandles();
-            ShowOpenedChart();
-            // Only a file of some length names itself over the chart; a shorter one
-            // shows no name at all rather than the name of what it replaced.
-            HSTLabel->setText(QString::fromStdString(name));
-            HSTLabel->setVisible(count > QuoteCsvLabelLines);
+            auto chart = std::make_shared<TPriceChart>();
+            SetQuoteBars(*chart, std::move(*quotes));
+            ShowOpenedBars(chart, [this, name, count] {
+              // Only a file of some length names itself over the chart; a shorter one
+              // shows no name at all rather than the name of what it replaced.
+              HSTLabel->setText(QString::fromStdString(name));
+              HSTLabel->setVisible(count > QuoteCsvLabelLines);
+            });
           },
-          onWorker);
+          onWorker, {}, {}, soOwn);
       return;
     }
     case gfHistory: {
       // A refused file leaves the chart as it was; a long one is read on a
-      // worker and the chart follows it.
-      LoadHistory(*this, FDialogs, fileName, [this] {
-        SetHistoryBars(FPriceChart, History);
-        FPreview = {};
-        FillCandles();
-        ShowOpenedChart();
-        // The name goes over the new candles as they show, not over the old ones.
-        HSTLabel->setText(QString::fromStdString(HistoryFileLabel(History)));
-        HSTLabel->show();
+      // worker and the chart follows it. History too changes only as the
+      // chart does.
+      ReadHistory(*this, FDialogs, fileName, [this](THistory& read) {
+        auto history = std::make_shared<THistory>(std::move(read));
+        auto chart = std::make_shared<TPriceChart>();
+        SetHistoryBars(*chart, *history);
+        ShowOpenedBars(chart, [this, history] {
+          History = std::move(*history);
+          // The name goes over the new candles as they show, not over the old ones.
+          HSTLabel->setText(QString::fromStdString(HistoryFileLabel(History)));
+          HSTLabel->show();
+        });
       });
       return;
     }
   }
   ShowOpenedChart();
+}
+
+void TfrmRemez::ShowOpenedBars(const std::shared_ptr<TPriceChart>& chart, std::function<void()> shown) {
+  // The bars, the preview over them and the file's name show together, once
+  // the preview is computed: an Open cancelled anywhere, in its read or in
+  // its preview, leaves the window as it was.
+  auto commit = [this, chart, shown = std::move(shown)](TPreview preview) {
+    // The window's zoom stays; the view is the new bars'.
+    chart->ZoomLevel = FPriceChart.ZoomLevel;
+    chart->VisibleCount = FPriceChart.VisibleCount;
+    FPriceChart = std::move(*chart);
+    FPreview = std::move(preview);
+    shown();
+    FillCandles();
+    ShowPreviewLine();
+    pcMain->setCurrentWidget(tsTimeChart);
+    RedrawTimeChart();
+  };
+  if (FDesign.ImpulseLength < 1) {
+    commit({});
+    return;
+  }
+  auto preview = std::make_shared<TPreview>();
+  StartStep(*this, FDialogs, PreviewWork(*chart, preview),
+            [preview, commit = std::move(commit)] { commit(std::move(*preview)); }, IsLongStep(chart->Bars.size()),
+            {}, {}, soOwn);
 }
 
 void TfrmRemez::ShowOpenedChart() {
@@ -138,7 +167,10 @@ void TfrmRemez::ShowOpenedChart() {
 }
 
 void TfrmRemez::actFileSaveExecute() {
-  if (FIndicatorText.empty()) return;
+  if (FIndicatorText.empty()) {
+    TellNoIndicatorText();
+    return;
+  }
   const int textMode = FIRTextMode->ItemIndex();
   const std::optional<TFileChoice> choice = FDialogs.SaveFileDialog(this, RemezSaveFilter(textMode), 1);
   if (!choice) return;
@@ -163,8 +195,20 @@ void TfrmRemez::actFileSaveExecute() {
   WriteWholeFile(AppendExtension(choice->FileName, TextExtension(textMode)), text);
 }
 
+void TfrmRemez::TellNoIndicatorText() {
+  // Asked while there was text, the command found none in its turn: a design
+  // was started meanwhile, or one failed.
+  const char* why = DesignRunning() ? msgIndicatorTextAfterDesign
+                    : FDesignFailed ? msgNoIndicatorTextDesignFailed
+                                    : msgNoIndicatorText;
+  FDialogs.MessageBox(why, "Orvel", mbOK, miInformation);
+}
+
 void TfrmRemez::actCopyToClipboardExecute() {
-  if (FIndicatorText.empty()) return;
+  if (FIndicatorText.empty()) {
+    TellNoIndicatorText();
+    return;
+  }
   Memo1->selectAll();
   QApplication::clipboard()->setText(QString::fromStdString(FIndicatorText));
 }

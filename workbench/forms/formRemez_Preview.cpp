@@ -41,26 +41,32 @@ void TfrmRemez::GenerateSyntheticBars() {
 
 void TfrmRemez::ApplyFilterToChart() {
   if (FDesign.ImpulseLength < 1) return;
-  // The worker reads copies: the chart shares its bars, the coefficients may
-  // be dragged meanwhile.
-  const TPriceChart chart = FPriceChart;
-  const auto& coef = FDesign.DesignCoefficients.Coef;
-  const std::vector<double> c(coef.begin(), coef.begin() + std::clamp(FDesign.DesignCoefCount, 0,
-                                                                      static_cast<int>(std::size(coef))));
-  const bool midPrice = rbPrice2->isChecked();
-  auto preview = std::make_shared<TPreview>();
+  // The preview reads the bars and the coefficients of its own turn: asked
+  // during a step that changes them (an Open), it follows what that leaves.
   // Asked again while it waits (an edit after an edit), the preview of the
   // last inputs runs, once.
-  StartStep(
-      *this, FDialogs,
-      [chart, c, midPrice, preview](std::stop_token stop, TUserMessages&) {
-        *preview = ComputePreview(chart, c, midPrice, stop);
-      },
-      [this, preview] {
-        FPreview = std::move(*preview);
-        ShowPreviewLine();
-      },
-      IsLongStep(chart.Bars.size()), "preview");
+  RunAfterSteps(*this, "preview", [this] {
+    if (FDesign.ImpulseLength < 1) return;
+    auto preview = std::make_shared<TPreview>();
+    StartStep(
+        *this, FDialogs, PreviewWork(FPriceChart, preview),
+        [this, preview] {
+          FPreview = std::move(*preview);
+          ShowPreviewLine();
+        },
+        IsLongStep(FPriceChart.Bars.size()), {}, {}, soOwn);
+  });
+}
+
+TStepWork TfrmRemez::PreviewWork(const TPriceChart& chart, const std::shared_ptr<TPreview>& preview) const {
+  // The worker reads copies: the chart shares its bars, the coefficients may
+  // be dragged meanwhile.
+  const auto& coef = FDesign.DesignCoefficients.Coef;
+  std::vector<double> c(coef.begin(),
+                        coef.begin() + std::clamp(FDesign.DesignCoefCount, 0, static_cast<int>(std::size(coef))));
+  return [chart, c = std::move(c), midPrice = rbPrice2->isChecked(), preview](std::stop_token stop, TUserMessages&) {
+    *preview = ComputePreview(chart, c, midPrice, stop);
+  };
 }
 
 int TfrmRemez::VisibleBarCount() const {

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <span>
+#include <stop_token>
 
 #include "platform/classlib/LargeBlocks.h"
 #include "workbench/logic/IndexIterator.h"
@@ -58,6 +59,13 @@ struct THistoryColumns {
       classlib::ReserveToWrite(*column, n);
     classlib::ReserveToWrite(Times, n);
     classlib::ReserveToWrite(Volumes, n);
+  }
+  // The same with a look at stop every few MiB faulted in; false once the
+  // stop came.
+  bool ReserveToWrite(std::size_t n, const std::stop_token& stop) {
+    for (auto* column : {&Prices.X, &Prices.Open, &Prices.High, &Prices.Low, &Prices.Close})
+      if (!classlib::ReserveToWrite(*column, n, stop)) return false;
+    return classlib::ReserveToWrite(Times, n, stop) && classlib::ReserveToWrite(Volumes, n, stop);
   }
   void push_back(const THistoryBar& bar) {
     Prices.push_back({static_cast<double>(Times.size() + 1), bar.Open, bar.High, bar.Low, bar.Close});

@@ -79,7 +79,7 @@ THistoryColumns ReadBars(classlib::TFileStream& file, const TBarLayout& layout, 
                          const std::stop_token& stop) {
   // Appended, not sized and overwritten: each array is touched once.
   THistoryColumns columns;
-  columns.ReserveToWrite(count);
+  if (!columns.ReserveToWrite(count, stop)) return columns;
   TPriceColumns& prices = columns.Prices;
   const auto stride = static_cast<std::size_t>(layout.Size);
   const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(BarsPerBlock) * stride);

@@ -166,9 +166,11 @@ void RunEach(std::size_t n, const Work& work) {
   for (std::thread& t : threads) t.join();
 }
 
+// False once stop came: a range of millions of rows looks at it every few MiB.
 template <class T>
-void PopulateRows(const classlib::TLargeArray<T>& array, std::size_t first, std::size_t count) {
-  if (array && count > 0) classlib::PopulateLarge(array.get() + first, count * sizeof(T));
+bool PopulateRows(const classlib::TLargeArray<T>& array, std::size_t first, std::size_t count,
+                  const std::stop_token& stop) {
+  return !array || count == 0 || classlib::PopulateLarge(array.get() + first, count * sizeof(T), stop);
 }
 
 }  // namespace
@@ -273,10 +275,11 @@ class TQuoteCsvReader {
     // Each range faults in its own part of the arrays, all ranges at once.
     const std::size_t first = target.FirstRow;
     for (const auto* column : {&bars.FOpen, &bars.FHigh, &bars.FLow, &bars.FClose, response})
-      if (column != nullptr) PopulateRows(*column, first, count.Bars);
-    PopulateRows(bars.FLabelEnds, first, count.Bars);
-    PopulateRows(bars.FLabelText, static_cast<std::size_t>(target.FirstLabelByte),
-                 static_cast<std::size_t>(count.LabelBytes));
+      if (column != nullptr && !PopulateRows(*column, first, count.Bars, stop)) return;
+    if (!PopulateRows(bars.FLabelEnds, first, count.Bars, stop) ||
+        !PopulateRows(bars.FLabelText, static_cast<std::size_t>(target.FirstLabelByte),
+                      static_cast<std::size_t>(count.LabelBytes), stop))
+      return;
 
     std::int64_t number = target.LinesBefore;
     std::string error;

@@ -1,6 +1,7 @@
 // Large blocks: what is written stays, blocks past the threshold start on a
 // huge-page boundary, freed ones are taken again by a request of their size,
-// and no more of them stay mapped than the limit.
+// and no more of them stay mapped than the limit; they fault in whole, or by
+// parts up to a stop.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -306,6 +308,27 @@ TEST(LargeBlocks, APartOfABlockFromWithinAPageIsResidentBeforeItIsWritten) {
     EXPECT_EQ(ResidentPages(first, span), (span + page - 1) / page) << offset;
     FreeLarge(block, blockBytes);
   }
+}
+
+// Faulted in by parts with a look at a stop between: a stop asked before
+// leaves the block as it was; without one every page is in, a rest shorter
+// than a large block's threshold too (it goes with the part before it).
+TEST(LargeBlocks, ABlockFaultedInByPartsStopsBeforeAPartAndOtherwiseIsWhole) {
+  if (!KernelPopulates()) GTEST_SKIP() << "this kernel faults no pages in on request";
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  for (const std::size_t bytes : {PopulatePartBytes + LargeBlockSize - page, 2 * PopulatePartBytes + 3 * page,
+                                  3 * PopulatePartBytes}) {
+    ReleaseKeptLarge();
+    void* block = AllocateLarge(bytes);
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_FALSE(PopulateLarge(block, bytes, stop.get_token())) << bytes;
+    EXPECT_EQ(ResidentPages(block, bytes), 0u) << bytes;
+    EXPECT_TRUE(PopulateLarge(block, bytes, std::stop_source().get_token())) << bytes;
+    EXPECT_EQ(ResidentPages(block, bytes), (bytes + page - 1) / page) << bytes;
+    FreeLarge(block, bytes);
+  }
+  ReleaseKeptLarge();
 }
 
 TEST(LargeBlocks, AnImpossibleSizeIsRefused) {

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFont>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <deque>
@@ -53,12 +55,17 @@ class TScriptedDialogs : public TScriptedMessagesOf<TUserDialogs> {
   // program's own boxes do, and this runs while it is up (it may run the
   // event loop, as the user does meanwhile) before it is answered.
   std::function<void(QDialog& box)> WhileMessageUp;
+  // When set, OpenMessage and OpenModal return at once, as the program's
+  // do, and the box is answered (the modal window's script run) later, from
+  // the event loop. Otherwise they answer before they return.
+  bool AnswerOpenedLater = false;
 
   TMessageResult MessageBox(const std::string& text, const std::string& caption, TMessageButtons buttons,
                             TMessageIcon icon) override {
     using TBase = TScriptedMessagesOf<TUserDialogs>;
     if (!MessagesTakeFocus && !WhileMessageUp) return TBase::MessageBox(text, caption, buttons, icon);
-    QWidget* before = QApplication::activeWindow();
+    // The script may close the window that was active.
+    const QPointer<QWidget> before = QApplication::activeWindow();
     QDialog box;
     box.setObjectName("ScriptedMessageBox");
     if (WhileMessageUp) box.setWindowModality(Qt::ApplicationModal);
@@ -67,7 +74,7 @@ class TScriptedDialogs : public TScriptedMessagesOf<TUserDialogs> {
     if (WhileMessageUp) WhileMessageUp(box);
     const TMessageResult answer = TBase::MessageBox(text, caption, buttons, icon);
     box.hide();
-    if (before != nullptr) QApplication::setActiveWindow(before);
+    if (!before.isNull()) QApplication::setActiveWindow(before);
     return answer;
   }
 
@@ -95,6 +102,22 @@ class TScriptedDialogs : public TScriptedMessagesOf<TUserDialogs> {
     return script(dialog);
   }
   void OpenUrl(const QUrl& url) override { Urls.push_back(url); }
+  void OpenMessage(const std::string& text, const std::string& caption, TMessageIcon icon,
+                   std::function<void()> closed) override {
+    if (!AnswerOpenedLater) return TUserDialogs::OpenMessage(text, caption, icon, std::move(closed));
+    QTimer::singleShot(0, qApp, [this, text, caption, icon, closed = std::move(closed)] {
+      MessageBox(text, caption, mbOK, icon);
+      if (closed) closed();
+    });
+  }
+  void OpenModal(QDialog& dialog, std::function<void(int result)> finished) override {
+    if (!AnswerOpenedLater) return TUserDialogs::OpenModal(dialog, std::move(finished));
+    QTimer::singleShot(0, qApp, [this, shown = QPointer<QDialog>(&dialog), finished = std::move(finished)] {
+      if (shown.isNull()) return;
+      const int result = ExecModal(*shown);
+      if (finished) finished(result);
+    });
+  }
 
   // Fails the test for every answer the script still holds.
   void ExpectAllUsed() const {

@@ -1,17 +1,22 @@
 // The prompts and the failure handler: guarded handlers with and without the
 // signal's arguments, the guard of the event loop, the process-wide dialogs,
-// modal windows run through the script, the input box, file filters, and the
-// test main's own set-up.
+// modal windows run through the script, the program's boxes opened without a
+// loop of their own, the input box, file filters, and the test main's own set-up.
 // Covers: UserDialogs.cpp, Guarded.h, Application.cpp, testing/WindowTestMain.cpp.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <clocale>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/classlib/Exception.h"
 #include "platform/ui/Application.h"
@@ -123,6 +128,42 @@ TEST_F(Prompts, QuestionsAndInputsTakeTheirAnswersInOrder) {
   EXPECT_EQ(Dialogs().ColorDialog(nullptr, 0), TColor{0x0000FF});
   FDialogs.PictureAnswers = {std::nullopt};
   EXPECT_FALSE(Dialogs().OpenPictureDialog(nullptr));
+}
+
+// The program's opened message and modal window return at once, without a
+// loop of their own: the box is up and modal to the program, and what
+// follows runs once it is answered, from the event loop; a dialog the
+// program keeps tells only each showing's end.
+TEST_F(Prompts, OpenedBoxesReturnAtOnceAndTellTheirAnswerLater) {
+  TQtUserDialogs qt;
+  QDialog owner;
+  owner.show();
+  int closed = 0;
+  qt.OpenMessage("неполный последний бар пропущен", "Orvel", miWarning, [&] { ++closed; });
+  QMessageBox* box = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->objectName() == "OpenedMessageBox" && window->isVisible()) box = qobject_cast<QMessageBox*>(window);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "неполный последний бар пропущен");
+  EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+  EXPECT_EQ(closed, 0);
+  const QPointer<QMessageBox> gone(box);
+  QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  EXPECT_EQ(closed, 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(gone.isNull());
+
+  QDialog kept;
+  std::vector<int> results;
+  for (const int answer : {QDialog::Accepted, QDialog::Rejected}) {
+    qt.OpenModal(kept, [&](int result) { results.push_back(result); });
+    EXPECT_TRUE(kept.isVisible());
+    EXPECT_EQ(kept.windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(results.size(), static_cast<std::size_t>(answer == QDialog::Accepted ? 0 : 1));
+    kept.done(answer);
+  }
+  EXPECT_EQ(results, (std::vector<int>{QDialog::Accepted, QDialog::Rejected}));
+  EXPECT_TRUE(FDialogs.Shown.empty());
 }
 
 TEST(FileDialogFilters, BecomeQtNameFilters) {

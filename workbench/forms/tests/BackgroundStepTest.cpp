@@ -2,8 +2,10 @@
 // work runs on a worker and what follows it on the GUI thread after it; steps
 // run one at a time in their turn, a command's own steps first; the window
 // shows the busy cursor, and after 0.3 s a progress bar whose Cancel (or
-// Escape) ends the step with nothing of it shown; a failure and what the
-// work told are shown after it.
+// Escape) ends the step with nothing of it shown, the cursor gone at once; a
+// failure and what the work told are shown after it, in boxes opened rather
+// than run in a loop, the queue waiting for their answer; nothing of the
+// queue runs inside a loop that a turn or what follows a step runs.
 // Covers: BackgroundStep.cpp.
 #include <gtest/gtest.h>
 
@@ -11,16 +13,20 @@
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -214,6 +220,32 @@ TEST_F(BackgroundStep, TheProgressBarShowsAfterAMomentAndItsCancelEndsTheCommand
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
+// A command asked during a step runs after it without that step's bar: its
+// dialog may stay up for as long as the user takes. A step that follows a
+// step keeps the one bar.
+TEST_F(BackgroundStep, ACommandAfterAStepRunsWithoutItsBarAndAStepAfterItKeepsIt) {
+  TShownWindow window;
+  const auto barShown = [&] {
+    const auto* bar = window.findChild<QProgressBar*>("StepProgressBar");
+    return bar != nullptr && bar->isVisible();
+  };
+  THeldWork first, second;
+  bool barInCommand = true, barInSecondWork = false;
+  StartStep(window, FDialogs, first(), [&] {
+    StartStep(window, FDialogs, second(), [] {});
+  });
+  ASSERT_TRUE(WaitUntil(barShown, 5000));
+  RunAfterSteps(window, "command", [&] { barInCommand = barShown(); });
+  first.Released = true;
+  ASSERT_TRUE(WaitUntil([&] { return second.Started.load(); }, 5000));
+  barInSecondWork = barShown();
+  second.Released = true;
+  ASSERT_TRUE(WaitForSteps());
+  EXPECT_TRUE(barInSecondWork);
+  EXPECT_FALSE(barInCommand);
+  EXPECT_FALSE(barShown());
+}
+
 // A click during a step clicks once, at once.
 TEST_F(BackgroundStep, AClickDuringAStepClicksOnceAtOnce) {
   TShownWindow window;
@@ -232,6 +264,206 @@ TEST_F(BackgroundStep, AClickDuringAStepClicksOnceAtOnce) {
   ASSERT_TRUE(WaitForSteps());
   QTest::qWait(20);
   EXPECT_EQ(clicks, 1);
+}
+
+// A loop run by what follows a step, as a modal box runs one, while
+// `during` runs from its timers; it ends once `ended` holds or after ms.
+void RunModalLoop(int ms, const std::function<void()>& during, const std::function<bool()>& ended = {}) {
+  QEventLoop loop;
+  QTimer::singleShot(5, &loop, during);
+  QTimer poll;
+  if (ended) {
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+      if (ended()) loop.quit();
+    });
+    poll.start(2);
+  }
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// What follows a step shows a box (a loop of Qt's, one inside another here):
+// nothing of the queue runs inside it. What it asked itself runs first once
+// it ends, in its order; then what waited before it; then what was asked
+// inside the loops, by timers as a design's end is; one worker at a time.
+TEST_F(BackgroundStep, NothingOfTheQueueRunsInsideALoopThatWhatFollowsAStepRuns) {
+  TShownWindow window, other;
+  std::vector<std::string> order;
+  bool inLoop = false;
+  std::vector<std::string> ranInLoop;
+  std::atomic<int> workInLoop{0}, running{0}, mostAtOnce{0};
+  std::atomic<bool> loopFlag{false};
+  const auto note = [&](std::string what) {
+    return [&, what] {
+      order.push_back(what);
+      if (inLoop) ranInLoop.push_back(what);
+    };
+  };
+  const TStepWork work = [&](std::stop_token, TUserMessages&) {
+    mostAtOnce = std::max(mostAtOnce.load(), ++running);
+    if (loopFlag.load()) ++workInLoop;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    --running;
+  };
+  const auto enterLoop = [&](bool in) {
+    inLoop = in;
+    loopFlag = in;
+  };
+
+  THeldWork held;
+  StartStep(window, FDialogs, held(), [&] {
+    order.push_back("first");
+    StartStep(window, FDialogs, work, note("first's step"));
+    RunAfterSteps(window, "own 1", note("own 1"));
+    enterLoop(true);
+    RunModalLoop(300, [&] {
+      RunAfterSteps(window, "asked in the loop", note("asked in the loop"));
+      StartStep(window, FDialogs, work, note("step asked in the loop"));
+      RunModalLoop(50, [&] { StartStep(other, FDialogs, work, note("step asked in the inner loop")); });
+    });
+    enterLoop(false);
+    RunAfterSteps(window, "own 2", note("own 2"));
+  });
+  ASSERT_TRUE(WaitUntil([&] { return held.Started.load(); }, 5000));
+  RunAfterSteps(window, "waited", note("waited"));
+  held.Released = true;
+  ASSERT_TRUE(WaitForSteps());
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "first's step", "own 1", "own 2", "waited", "asked in the loop",
+                                             "step asked in the loop", "step asked in the inner loop"}));
+  EXPECT_TRUE(ranInLoop.empty()) << ranInLoop.front();
+
+  // With nothing waiting, a step asked inside the loop does not start at
+  // once beside what runs the loop either.
+  order.clear();
+  THeldWork second;
+  StartStep(window, FDialogs, second(), [&] {
+    enterLoop(true);
+    RunModalLoop(
+        300, [&] { StartStep(other, FDialogs, work, note("step asked in the loop")); },
+        [&] { return workInLoop.load() > 0; });
+    enterLoop(false);
+    order.push_back("loop ended");
+  });
+  ASSERT_TRUE(WaitUntil([&] { return second.Started.load(); }, 5000));
+  second.Released = true;
+  ASSERT_TRUE(WaitForSteps());
+  EXPECT_EQ(workInLoop.load(), 0);
+  EXPECT_EQ(order, (std::vector<std::string>{"loop ended", "step asked in the loop"}));
+  EXPECT_EQ(mostAtOnce.load(), 1);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+// What the work told is opened after it, not shown in a loop of its own, a
+// step's on a worker as a step's at once on the window's thread: the queue
+// waits for the answer, a step asked meanwhile (by a timer, a design's end)
+// starts after what follows; and what follows runs only while its window lives.
+TEST_F(BackgroundStep, WhatTheWorkToldIsOpenedAndTheQueueWaitsForItsAnswer) {
+  FDialogs.AnswerOpenedLater = true;
+  for (const bool onWorker : {true, false}) {
+    SCOPED_TRACE(onWorker ? "on a worker" : "at once");
+    FDialogs.Shown.clear();
+    TShownWindow window, other;
+    bool followed = false, after = false, askedRan = false, askedRanAtOnce = true, askedAfterFollowed = false;
+    FDialogs.WhileMessageUp = [&](QDialog&) {
+      RunAfterSteps(other, "asked", [&] {
+        askedRan = true;
+        askedAfterFollowed = followed;
+      });
+      askedRanAtOnce = askedRan;
+    };
+    StartStep(
+        window, FDialogs,
+        [](std::stop_token, TUserMessages& m) {
+          m.MessageBox("неполный последний бар пропущен", "Orvel", mbOK, miWarning);
+        },
+        [&] { followed = true; }, onWorker);
+    // Returned without an answer: nothing shown yet, nothing followed.
+    EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+    EXPECT_FALSE(followed);
+    RunAfterSteps(window, "after", [&] { after = followed; });
+    ASSERT_TRUE(WaitForSteps());
+    ASSERT_EQ(FDialogs.Shown.size(), 1u);
+    EXPECT_EQ(FDialogs.Shown[0].Text, "неполный последний бар пропущен");
+    EXPECT_TRUE(followed);
+    EXPECT_TRUE(after);
+    // A command asked while the box was up waited for what follows the step.
+    EXPECT_TRUE(askedRan);
+    EXPECT_FALSE(askedRanAtOnce);
+    EXPECT_TRUE(askedAfterFollowed);
+  }
+  FDialogs.WhileMessageUp = {};
+
+  // The window goes while its step's message is up: nothing follows.
+  for (const bool onWorker : {true, false}) {
+    SCOPED_TRACE(onWorker ? "on a worker" : "at once");
+    auto window = std::make_unique<TShownWindow>();
+    bool followed = false;
+    FDialogs.WhileMessageUp = [&](QDialog&) { window.reset(); };
+    StartStep(
+        *window, FDialogs,
+        [](std::stop_token, TUserMessages& m) { m.MessageBox("Неизвестный формат файла", "Orvel", mbOK, miError); },
+        [&] { followed = true; }, onWorker);
+    ASSERT_TRUE(WaitForSteps());
+    EXPECT_EQ(window, nullptr);
+    EXPECT_FALSE(followed);
+  }
+  FDialogs.WhileMessageUp = {};
+}
+
+// A cancel takes the busy cursor away with the bar, and the window's commands
+// run at once while a work that writes only its own output still ends; one
+// that writes the window's memory holds the window's turns (not another
+// window's) until it has ended; the next worker waits for it in any case.
+TEST_F(BackgroundStep, ACancelEndsTheBusyCursorAtOnceAndCommandsRunWhileTheWorkEnds) {
+  struct TEnding {
+    std::atomic<bool> Started{false}, SawStop{false}, LetGo{false}, Ended{false};
+    TStepWork operator()() {
+      return [this](std::stop_token stop, TUserMessages&) {
+        Started = true;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!stop.stop_requested() && std::chrono::steady_clock::now() < end)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        SawStop = stop.stop_requested();
+        // What a reader does after its last look at the stop (freeing its arrays).
+        while (!LetGo.load() && std::chrono::steady_clock::now() < end)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Ended = true;
+      };
+    }
+  };
+  for (const TStepOutput output : {soOwn, soWindow}) {
+    SCOPED_TRACE(output == soOwn ? "own output" : "the window's memory");
+    TShownWindow window, other;
+    TEnding ending;
+    bool followed = false;
+    StartStep(window, FDialogs, ending(), [&] { followed = true; }, true, {}, {}, output);
+    ASSERT_TRUE(WaitUntil([&] { return window.findChild<QProgressBar*>("StepProgressBar") != nullptr; }, 5000));
+    ASSERT_EQ(ProgramCursor(), Qt::BusyCursor);
+    QTest::mouseClick(window.findChild<QPushButton*>("StepCancel"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    bool windowsCommand = false, othersCommand = false;
+    RunAfterSteps(window, "command", [&] { windowsCommand = true; });
+    RunAfterSteps(other, "command", [&] { othersCommand = true; });
+    std::atomic<bool> nextStarted{false}, nextSawEnded{false};
+    StartStep(other, FDialogs, [&](std::stop_token, TUserMessages&) {
+      nextSawEnded = ending.Ended.load();
+      nextStarted = true;
+    }, [] {});
+    EXPECT_TRUE(othersCommand);
+    EXPECT_EQ(windowsCommand, output == soOwn);
+    ASSERT_TRUE(WorkerWaitsFor(ending.SawStop));
+    QTest::qWait(20);
+    EXPECT_FALSE(nextStarted.load());
+    EXPECT_TRUE(StepRunning());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ending.LetGo = true;
+    ASSERT_TRUE(WaitForSteps());
+    EXPECT_TRUE(windowsCommand);
+    EXPECT_TRUE(nextStarted.load());
+    EXPECT_TRUE(nextSawEnded.load());
+    EXPECT_FALSE(followed);
+  }
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
 }  // namespace

@@ -269,6 +269,48 @@ TEST_F(CompareWindow, RowsOfEveryKindAndTheirFiles) {
     EXPECT_EQ(c.Table().Rows()[5].Coefficients.Coef[k], c.Table().Rows()[4].Coefficients.Coef[k]) << k;
 }
 
+// The set chooser is opened once the file is read, not shown in a loop of
+// its own inside what follows the read: the Open has returned when the user
+// answers it, and its OK adds the row, and lists it, in the window's turn.
+TEST_F(CompareWindow, TheSetChooserIsOpenedAfterTheReadAndItsRowAddedInTurn) {
+  TfrmCompare& c = Start();
+  FDialogs.AnswerOpenedLater = true;
+  const std::string two = FDir.Write("two.mql", "a=\n0.5*close[shift+0]\n+0.5*close[shift+1];\n"
+                                                "b=\n0.2*close[shift+0]\n+0.3*close[shift+1]\n+0.5*close[shift+2];\n");
+  bool openReturned = false, answeredAfterTheOpen = false;
+  FDialogs.Modals.push_back([&](QDialog& dialog) {
+    answeredAfterTheOpen = openReturned;
+    auto& chooser = dynamic_cast<TfrmCmpImport&>(dialog);
+    QTest::keyClick(&Control<QComboBox>(chooser, "cbxFilterName"), Qt::Key_Down);
+    QTest::mouseClick(chooser.btnOK, Qt::LeftButton);
+    return chooser.result();
+  });
+  const std::size_t rows = c.Table().Rows().size();
+  Open(two);
+  openReturned = true;
+  ASSERT_TRUE(WaitUntil([&] { return c.Table().Rows().size() == rows + 1 && !StepRunning(); }, 10000));
+  EXPECT_TRUE(answeredAfterTheOpen);
+  EXPECT_EQ(c.Table().Rows().back().Name.Str(), "b");
+  EXPECT_EQ(c.Table().Rows().back().Coefficients.Count, 3);
+  EXPECT_EQ(Cell(c, static_cast<int>(rows), 3), "Coefficients");
+  ASSERT_NE(c.RowSeries(static_cast<int>(rows)), nullptr);
+  EXPECT_TRUE(FDialogs.Modals.empty());
+}
+
+// Save writes a Source row's text only: with another row selected it says
+// why and asks for no file.
+TEST_F(CompareWindow, SaveWithAnotherThanASourceRowSaysWhy) {
+  TfrmCompare& c = Start();
+  Open(FDir.Write("one.mql", "fatl=\r\n0.25*close[shift+0]\r\n+0.5*close[shift+1]\r\n+0.25*close[shift+2];\r\n"));
+  ASSERT_EQ(c.Table().Rows().size(), 1u);
+  c.sgrGroup->setCurrentCell(0, 2);
+  const std::size_t dialogs = FDialogs.FileDialogs.size();
+  c.actFileSave->trigger();
+  EXPECT_EQ(FDialogs.FileDialogs.size(), dialogs);
+  ASSERT_EQ(FDialogs.Shown.size(), 1u) << FDialogs.ShownTexts();
+  EXPECT_EQ(FDialogs.Shown[0].Text, msgSaveNeedsSourceRow);
+}
+
 TEST_F(CompareWindow, TheGridsEditors) {
   TfrmCompare& c = Start();
   AddSource(c);

@@ -331,9 +331,13 @@ TEST_F(GeneratorDesign, ALibraryDesignThatFailsSaysSoAndLeavesNothingToSave) {
   EXPECT_FALSE(g.actCopyToClipboard->isEnabled());
   EXPECT_EQ(g.ButtonStart->text(), "Расчет параметров");
   EXPECT_TRUE(g.InputT1->isEnabled());
-  // Copy and Save find nothing to write.
+  // Copy and Save find nothing to write, and say why.
   g.actFileSaveExecute();
+  g.actCopyToClipboardExecute();
   EXPECT_TRUE(FDialogs.FileDialogs.empty());
+  ASSERT_EQ(FDialogs.Shown.size(), 3u) << FDialogs.ShownTexts();
+  EXPECT_EQ(FDialogs.Shown[1].Text, msgNoIndicatorTextDesignFailed);
+  EXPECT_EQ(FDialogs.Shown[2].Text, msgNoIndicatorTextDesignFailed);
 }
 
 TEST_F(GeneratorDesign, AFailedLibraryDesignSaysWhy) {

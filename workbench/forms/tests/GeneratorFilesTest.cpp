@@ -180,10 +180,13 @@ TEST_F(GeneratorFiles, TheSampleHistoryOpens) {
 
 TEST_F(GeneratorFiles, TheIndicatorTextAndTheParametersAreSaved) {
   TfrmRemez& g = Start();
-  // Nothing to save before a design.
+  // Nothing to save before a design: the command says why.
   FMain->actFileSave->setEnabled(true);
   FMain->actFileSave->trigger();
   EXPECT_TRUE(FDialogs.FileDialogs.empty());
+  ASSERT_EQ(FDialogs.Shown.size(), 1u) << FDialogs.ShownTexts();
+  EXPECT_EQ(FDialogs.Shown[0].Text, msgNoIndicatorText);
+  FDialogs.Shown.clear();
 
   DesignAndWait(g);
   ASSERT_FALSE(g.IndicatorText().empty());

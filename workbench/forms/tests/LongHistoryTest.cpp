@@ -1,8 +1,9 @@
 // A history long enough that its steps run on a worker: File > Open in the
 // generator with a design in place, the first "Сравнить >>", and the spectrum
 // window's Open and "Расчет" give what the same steps give on the window's
-// own thread, and the window goes on answering while each runs; a design that
-// ends during another step shows after it; a file changed on disk after one
+// own thread, and the window goes on answering while each runs; an Open
+// cancelled in its read or its preview leaves the window as it was; a design
+// that ends during another step shows after it; a file changed on disk after one
 // window opened it is read again by the next; a comparison row cancelled
 // while it computes ends its worker early and leaves the table as it was.
 // Covers: BackgroundStep.cpp, formRemez_Files.cpp, formRemez_Preview.cpp,
@@ -22,8 +23,10 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -390,6 +393,93 @@ TEST_F(LongHistory, ACancelledRowEndsItsWorkerEarlyAndLeavesTheTableAsItWas) {
   ASSERT_NE(c->RowSeries(0), nullptr);
   EXPECT_EQ(c->RowSeries(0)->Count(), static_cast<int>(points.size()));
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+// File > Open of a history over a chart with a design is one command: the
+// read and the preview that follows it. Cancelled in either, the window
+// shows what it showed before (the bars, their name, the red preview line)
+// and History is as it was; let run, all of it changes at once.
+TEST_F(LongHistory, AnOpenCancelledInItsReadOrItsPreviewLeavesTheWindowAsItWas) {
+  constexpr int Bars = static_cast<int>(LongStepBars) + 1000;
+  StartProgram(OwnMethodSettings);
+  TfrmRemez& g = Generator();
+  DesignAndWait(g);
+  ASSERT_GT(g.Design().DesignCoefCount, 1);
+  g.OpenFile(HistoryFile(Bars, 1));
+  ASSERT_TRUE(WaitForSteps());
+  struct TShown {
+    TPriceBars Bars;
+    std::vector<double> Preview;
+    TSeriesPoints Line;
+    int Candles;
+    QString Label;
+    int LastIndex;
+  };
+  const auto shown = [&] {
+    const std::span<const double> preview = g.Preview().Values;
+    return TShown{g.PriceChart().Bars,
+                  std::vector<double>(preview.begin(), preview.end()),
+                  PointsOf(*g.Series3),
+                  g.Series2->Count(),
+                  g.HSTLabel->text(),
+                  History.LastIndex};
+  };
+  const TShown before = shown();
+  ASSERT_GT(before.Line.X.size(), 0u);
+  ASSERT_EQ(before.Candles, Bars);
+
+  // Another history, with a part of a bar at its end: the reader tells so
+  // after its work, before the preview is asked for.
+  std::vector<double> closes;
+  for (int i = 0; i < 2 * Bars; ++i) closes.push_back(1.5 + 0.0002 * (i % 31));
+  const std::string other = HistoryFileOf("OTHER.hst", closes, 1);
+  std::ofstream(other, std::ios::binary | std::ios::app) << "abc";
+  const auto open = [&] {
+    FDialogs.FileChoices.push_back(TFileChoice{other, 1});
+    FMain->actFileOpen->trigger();
+  };
+  const auto expectAsBefore = [&](const char* where) {
+    const TShown now = shown();
+    EXPECT_TRUE(now.Bars.SharesWith(before.Bars)) << where;
+    EXPECT_EQ(now.Preview, before.Preview) << where;
+    EXPECT_EQ(now.Line.X, before.Line.X) << where;
+    EXPECT_EQ(now.Line.Y, before.Line.Y) << where;
+    EXPECT_EQ(now.Candles, before.Candles) << where;
+    EXPECT_EQ(now.Label, before.Label) << where;
+    EXPECT_EQ(now.LastIndex, before.LastIndex) << where;
+  };
+
+  // Cancelled while the file is read.
+  open();
+  ASSERT_TRUE(StepRunning());
+  CancelSteps(g);
+  ASSERT_TRUE(WaitForSteps());
+  expectAsBefore("cancelled in the read");
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+
+  // Cancelled in the preview: the read's message is up, the preview comes
+  // once it is answered, and the cancel right after that.
+  FDialogs.WhileMessageUp = [&](QDialog&) { QTimer::singleShot(0, &g, [&] { CancelSteps(g); }); };
+  open();
+  ASSERT_TRUE(WaitForSteps());
+  FDialogs.WhileMessageUp = {};
+  ASSERT_EQ(FDialogs.Shown.size(), 1u) << FDialogs.ShownTexts();
+  expectAsBefore("cancelled in the preview");
+
+  // Let run: the new bars, their preview and name together.
+  open();
+  ASSERT_TRUE(WaitForSteps());
+  ASSERT_EQ(g.PriceChart().Bars.size(), closes.size());
+  EXPECT_EQ(History.LastIndex, 2 * Bars - 1);
+  EXPECT_EQ(g.Series2->Count(), 2 * Bars);
+  EXPECT_EQ(g.HSTLabel->text(), QString::fromStdString(HistoryFileLabel(History)));
+  const auto& coef = g.Design().DesignCoefficients.Coef;
+  const TPreview expected = ComputePreview(
+      g.PriceChart(), std::span<const double>(coef.data(), static_cast<std::size_t>(g.Design().DesignCoefCount)),
+      false);
+  ASSERT_EQ(g.Preview().Values.size(), expected.Values.size());
+  EXPECT_TRUE(std::equal(expected.Values.begin(), expected.Values.end(), g.Preview().Values.begin()));
+  EXPECT_EQ(static_cast<std::size_t>(g.Series3->Count()), expected.Points.size());
 }
 
 }  // namespace

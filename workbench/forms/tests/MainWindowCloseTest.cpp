@@ -5,7 +5,7 @@
 // (the spectrum a parameter window's close would redraw); the event loop
 // ends, whichever way the close came (the window manager's, queued as the
 // window system queues it, also during a long step, or File > Exit); a
-// window that refuses to close keeps the program open. The warning message
+// window that refuses to close keeps the program open, and its steps going. The warning message
 // on its own: one box for the warnings of a moment.
 // Covers: formMain.cpp (the close sequence), formSpectrum.cpp (its redraw), WarningBox.cpp.
 #include <atomic>
@@ -310,6 +310,48 @@ TEST_F(ProgramClose, AWindowThatRefusesToCloseKeepsTheProgramOpen) {
   EXPECT_FALSE(asking.isVisible());
   EXPECT_FALSE(main.isVisible());
   EXPECT_EQ(ReadWorkbenchSettings(SettingsFile()).P1, 30);
+}
+
+// The close asks the windows first and cancels the steps only once it goes
+// through: refused, it leaves the step under way going, and what follows
+// the step shows after the refusal; a close let through later ends the program.
+TEST_F(ProgramClose, AWindowThatRefusesToCloseKeepsTheRunningStep) {
+  TfrmMain& main = Start();
+  TAsksOnClose asking(FDialogs);
+  asking.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&asking));
+  FDialogs.Answers = {mrNo, mrYes};
+  std::atomic<bool> started{false}, released{false}, stopped{false};
+  bool followed = false, keptRunning = false;
+  StartStep(
+      Generator(), FDialogs,
+      [&](std::stop_token stop, TUserMessages&) {
+        started = true;
+        const QDeadlineTimer deadline(LoopBoundMs);
+        while (!released.load() && !stop.stop_requested() && !deadline.hasExpired())
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stopped = stop.stop_requested();
+      },
+      [&] { followed = true; });
+  ASSERT_TRUE(WaitUntil([&] { return started.load(); }, 5000));
+  QTimer poll;
+  const int status = RunEventLoop([&] {
+    AskToClose(TWay::FileExit);
+    keptRunning = main.isVisible() && StepRunning() && !stopped.load();
+    released = true;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (!followed && !stopped.load() && StepRunning()) return;
+      poll.stop();
+      AskToClose(TWay::FileExit);
+    });
+    poll.start(5);
+  });
+  EXPECT_TRUE(keptRunning);
+  EXPECT_FALSE(stopped.load());
+  EXPECT_TRUE(followed);
+  EXPECT_EQ(status, 0) << "the event loop did not end";
+  EXPECT_FALSE(main.isVisible());
+  EXPECT_EQ(FDialogs.Shown.size(), 2u) << FDialogs.ShownTexts();
 }
 
 // The warnings that come while the box is up join it: one box, a line each.

@@ -3,6 +3,7 @@
 // Covers: formMain.cpp, formAbout.cpp, OrvelApplication.cpp, UserDialogs.cpp, Icons.cpp.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -185,6 +186,66 @@ TEST_F(MainWindow, AWindowManagersCloseDuringAStepCancelsItAndClosesAtOnce) {
   EXPECT_FALSE(followed);
   EXPECT_FALSE(StepRunning());
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+// Save and "Копировать" of the main window, menu and tool bar, reach the
+// generator in its turn: asked during its step they run after it, on what it
+// left; one that finds no indicator text then says why.
+TEST_F(MainWindow, SaveAndCopyRunAfterTheGeneratorsStepAndSayWhyWhenThereIsNoText) {
+  TfrmMain& main = StartWorkbench(OwnMethodSettings);
+  TfrmRemez& g = Generator();
+  DesignAndWait(g);
+  const std::string text = g.IndicatorText();
+  ASSERT_FALSE(text.empty());
+  std::atomic<bool> started{false}, released{false};
+  const auto holdTheGenerator = [&] {
+    started = false, released = false;
+    StartStep(
+        g, FDialogs,
+        [&](std::stop_token stop, TUserMessages&) {
+          started = true;
+          const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+          while (!released.load() && !stop.stop_requested() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [] {});
+    ASSERT_TRUE(WaitUntil([&] { return started.load(); }, 5000));
+  };
+  const QString copied = QString::fromStdString(text).replace("\r\n", "\n");
+
+  holdTheGenerator();
+  QApplication::clipboard()->setText("before");
+  QTest::mouseClick(main.ToolBar1->widgetForAction(main.actFormCopy), Qt::LeftButton);
+  main.actFormCopy->trigger();
+  const std::string file = FDir.File("during");
+  FDialogs.FileChoices.push_back(TFileChoice{file, 1});
+  main.actFileSave->trigger();
+  QTest::qWait(50);
+  EXPECT_EQ(QApplication::clipboard()->text(), "before");
+  EXPECT_TRUE(FDialogs.FileDialogs.empty());
+  released = true;
+  ASSERT_TRUE(WaitForSteps());
+  EXPECT_EQ(QApplication::clipboard()->text().replace("\r\n", "\n"), copied);
+  ASSERT_EQ(FDialogs.FileDialogs.size(), 1u);
+  ASSERT_TRUE(FDialogs.FileDialogs[0].Filter.starts_with("Текст индикатора MQL4 (*.mq4)"));
+  EXPECT_EQ(FileText(file + ".mq4"), WithCrLf(text) + (text.ends_with("\r\n") ? "" : "\r\n"));
+
+  // Asked with the text there, found without it: a design started meanwhile.
+  holdTheGenerator();
+  QApplication::clipboard()->setText("before");
+  main.actFormCopy->trigger();
+  QTest::mouseClick(g.ButtonStart, Qt::LeftButton);
+  ASSERT_TRUE(g.DesignRunning());
+  released = true;
+  ASSERT_TRUE(WaitForSteps());
+  ASSERT_EQ(FDialogs.Shown.size(), 1u) << FDialogs.ShownTexts();
+  EXPECT_EQ(FDialogs.Shown[0].Text, msgIndicatorTextAfterDesign);
+  EXPECT_EQ(QApplication::clipboard()->text(), "before");
+  WaitForDesign(g);
+  ASSERT_FALSE(g.IndicatorText().empty());
+  main.actFormCopy->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text().replace("\r\n", "\n"), copied);
+  EXPECT_EQ(FDialogs.Shown.size(), 1u) << FDialogs.ShownTexts();
 }
 
 TEST_F(MainWindow, WithoutAChildTheCommandsDoNothing) {

@@ -187,6 +187,28 @@ TEST_F(SearchDialog, AFilterFoundAgainstItsOwnCoefficientsIsTakenIntoTheComparis
   EXPECT_EQ(WorkbenchSettings.Rto, 0.08);
 }
 
+// The search dialog stays up for as long as the user searches: it is
+// opened, not run in a loop of its own inside the command's turn, so that
+// the command has returned (and other windows' steps run) while it is up.
+TEST_F(SearchDialog, TheDialogIsOpenedAfterTheCommandHasReturned) {
+  TfrmCompare& c = StartWithReference();
+  FDialogs.AnswerOpenedLater = true;
+  bool commandReturned = false, shownAfterTheCommand = false;
+  FDialogs.Modals.push_back([&](QDialog& dialog) {
+    shownAfterTheCommand = commandReturned;
+    auto& d = dynamic_cast<TfrmCmpBruteForce&>(dialog);
+    EXPECT_EQ(d.cbxInitial->count(), 1);
+    QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+    return d.result();
+  });
+  c.actBeginCompare->trigger();
+  commandReturned = true;
+  EXPECT_FALSE(StepRunning());
+  ASSERT_TRUE(WaitUntil([&] { return FDialogs.Modals.empty(); }, 10000));
+  EXPECT_TRUE(shownAfterTheCommand);
+  EXPECT_EQ(c.Table().Rows().size(), 2u);
+}
+
 TEST_F(SearchDialog, RefusedStartsChangeNothing) {
   TfrmCompare& c = StartWithReference();
   FDialogs.Modals.push_back([this](QDialog& dialog) {
