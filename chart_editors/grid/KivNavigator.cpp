@@ -1,13 +1,13 @@
 // The navigator bar and its buttons.
 //
-// Tested by: chart_editors/tests/NavigatorTest.cpp
+// Tested by: chart_editors/tests/NavigatorTest.cpp,
+// chart_editors/tests/NavigatorHeldButtonTableTest.cpp
 #include "chart_editors/grid/KivNavigator.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
-#include <QTimer>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "chart_editors/forms/EditorBitmaps.h"
 #include "chart_editors/forms/EditorTexts.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/RepeatHold.h"
 
 namespace chart_editors {
 
@@ -26,6 +27,13 @@ namespace chart_editors {
 TKivNavButton::TKivNavButton(int index, QWidget* parent) : QAbstractButton(parent), FIndex(index) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_Hover);
+  // Qt's auto-repeat gives the pauses exactly and clicks only while the
+  // button is down under the pointer; the hold ends as a spin box's does,
+  // where Qt's alone would repeat on under a menu or a hidden window.
+  setAutoRepeat(true);
+  setAutoRepeatDelay(InitRepeatPause);
+  setAutoRepeatInterval(RepeatPause);
+  new ui::TRepeatHold(*this);
 }
 
 void TKivNavButton::SetGlyph(const QImage& glyph) {
@@ -41,30 +49,7 @@ void TKivNavButton::SetFocusMark(bool v) {
 
 void TKivNavButton::mousePressEvent(QMouseEvent* event) {
   QAbstractButton::mousePressEvent(event);
-  if (!isDown()) return;
-  if (OnMouseDown) OnMouseDown(*this);
-  if (FRepeatTimer == nullptr) {
-    FRepeatTimer = new QTimer(this);
-    connect(FRepeatTimer, &QTimer::timeout, this, [this] { TimerExpired(); });
-  }
-  FRepeatTimer->start(InitRepeatPause);
-}
-
-void TKivNavButton::mouseReleaseEvent(QMouseEvent* event) {
-  if (FRepeatTimer != nullptr) FRepeatTimer->stop();
-  QAbstractButton::mouseReleaseEvent(event);
-}
-
-void TKivNavButton::TimerExpired() {
-  if (FRepeatTimer != nullptr) FRepeatTimer->setInterval(RepeatPause);
-  // isDown turns false when the mouse leaves the button while it holds it.
-  if (!isDown()) return;
-  try {
-    emit clicked(false);
-  } catch (...) {
-    if (FRepeatTimer != nullptr) FRepeatTimer->stop();
-    ui::ShowException(std::current_exception());
-  }
+  if (isDown() && OnMouseDown) OnMouseDown(*this);
 }
 
 void TKivNavButton::enterEvent(QEnterEvent* event) {

@@ -1,11 +1,13 @@
 // A record navigator: a bar of nine flat buttons (first, prior, next, last,
 // insert, delete, edit, post, cancel) that shares its width among the
 // buttons it shows, moves a focus mark with the arrow keys, clicks with
-// Space and repeats a button held down. What a click does is its
-// descendants' business (the value grid's navigator, KivChartGrid.h); the
-// bar only lays out, paints, focuses and repeats, and reports clicks.
+// Space and repeats a button held down, stopping as a spin box's arrow
+// stops. What a click does is its descendants' business (the value grid's
+// navigator, KivChartGrid.h); the bar only lays out, paints, focuses and
+// repeats, and reports clicks.
 //
-// Tested by: chart_editors/tests/NavigatorTest.cpp
+// Tested by: chart_editors/tests/NavigatorTest.cpp,
+// chart_editors/tests/NavigatorHeldButtonTableTest.cpp (the hold's end against a spin box's)
 #pragma once
 
 #include <QAbstractButton>
@@ -21,8 +23,6 @@
 #include "chart/panel/KivPanel.h"
 #include "chart_editors/forms/ComponentLink.h"
 
-class QTimer;
-
 namespace chart_editors {
 
 enum TKivNavigateBtn : std::uint8_t { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel };
@@ -32,7 +32,8 @@ enum TKivNavBorderStyle : std::uint8_t { nbsNone, nbsSingle };
 
 // One button of the bar: flat (a frame only under the pointer or while
 // pressed), its picture the left half of its glyph, or the right half while
-// disabled.
+// disabled. Held down it clicks again by Qt's own auto-repeat, whose hold
+// ends as a spin box's does (ui::TRepeatHold).
 class TKivNavButton : public QAbstractButton {
  public:
   TKivNavButton(int index, QWidget* parent);
@@ -45,8 +46,6 @@ class TKivNavButton : public QAbstractButton {
   // Whether the bar's focus mark is on this button.
   bool FocusMark() const { return FFocusMark; }
   void SetFocusMark(bool v);
-  // The repeat timer; nullptr until the first press.
-  QTimer* RepeatTimer() const { return FRepeatTimer; }
 
   // The first repeat waits this long, the next ones the second.
   static constexpr int InitRepeatPause = 400;
@@ -56,14 +55,8 @@ class TKivNavButton : public QAbstractButton {
   // A press with the mouse, before any click.
   std::function<void(TKivNavButton&)> OnMouseDown;
 
-  // operations
-  // One tick of the repeat timer: from now on every RepeatPause ms; clicks
-  // while the mouse still holds the button down.
-  void TimerExpired();
-
  protected:
   void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
@@ -73,7 +66,6 @@ class TKivNavButton : public QAbstractButton {
   QImage FGlyph;
   bool FFocusMark = false;
   bool FHover = false;
-  QTimer* FRepeatTimer = nullptr;
 };
 
 class TCustomKivNavigator : public QFrame, public chart::IKivEventListener {

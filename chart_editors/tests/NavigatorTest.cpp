@@ -2,8 +2,8 @@
 // chart_editors/forms/NavigatorGlyphs.cpp (their pictures).
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -113,28 +113,42 @@ TEST_F(Navigator, ASingleBorderTakesTwoPixelsAllRound) {
 }
 
 TEST_F(Navigator, AHeldButtonRepeatsAfter400AndThenEvery100Milliseconds) {
-  TRecordingNavigator bar;
-  TKivNavButton& next = *bar.Buttons(nbNext);
-  EXPECT_EQ(next.RepeatTimer(), nullptr);
+  QWidget window;
+  auto* bar = new TRecordingNavigator(&window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  TKivNavButton& next = *bar->Buttons(nbNext);
+  // Qt's own auto-repeat, at the bar's pauses, on every button.
+  for (int i = 0; i < KivNavButtonCount; ++i) {
+    EXPECT_TRUE(bar->Buttons(i)->autoRepeat()) << i;
+    EXPECT_EQ(bar->Buttons(i)->autoRepeatDelay(), 400) << i;
+    EXPECT_EQ(bar->Buttons(i)->autoRepeatInterval(), 100) << i;
+  }
+  std::vector<qint64> clicks;
+  QElapsedTimer sincePress;
+  bar->OnButtonClicked = [&](TCustomKivNavigator&, int) { clicks.push_back(sincePress.elapsed()); };
+  sincePress.start();
   QTest::mousePress(&next, Qt::LeftButton, {}, next.rect().center());
-  ASSERT_NE(next.RepeatTimer(), nullptr);
-  EXPECT_TRUE(next.RepeatTimer()->isActive());
-  EXPECT_EQ(next.RepeatTimer()->interval(), 400);
-  EXPECT_TRUE(bar.Clicks.empty());
-  next.TimerExpired();
-  EXPECT_EQ(next.RepeatTimer()->interval(), 100);
-  next.TimerExpired();
-  EXPECT_EQ(bar.Clicks, (std::vector<int>{nbNext, nbNext}));
-  // Letting go clicks once more and ends the repeat.
+  EXPECT_TRUE(bar->Clicks.empty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clicks.size() >= 3; }, 10000));
+  // Not before the long pause, nor the next ones before the short (Qt's
+  // coarse timers may come 5 % early; a busy machine only makes them late).
+  EXPECT_GE(clicks[0], 400 * 95 / 100);
+  EXPECT_GE(clicks[1] - clicks[0], 100 * 95 / 100);
+  EXPECT_GE(clicks[2] - clicks[1], 100 * 95 / 100);
+  EXPECT_EQ(bar->Clicks, std::vector<int>(clicks.size(), nbNext));
+  // Letting go clicks once more and ends the repeat: no click comes later.
+  const std::size_t held = clicks.size();
   QTest::mouseRelease(&next, Qt::LeftButton, {}, next.rect().center());
-  EXPECT_FALSE(next.RepeatTimer()->isActive());
-  EXPECT_EQ(bar.Clicks.size(), 3u);
-  // A tick that comes late, after the button was let go, clicks nothing.
-  next.TimerExpired();
-  EXPECT_EQ(bar.Clicks.size(), 3u);
+  EXPECT_EQ(clicks.size(), held + 1);
+  QTest::qWait(500);
+  EXPECT_EQ(clicks.size(), held + 1);
   // The next press waits the long pause again.
+  clicks.clear();
+  sincePress.restart();
   QTest::mousePress(&next, Qt::LeftButton, {}, next.rect().center());
-  EXPECT_EQ(next.RepeatTimer()->interval(), 400);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !clicks.empty(); }, 10000));
+  EXPECT_GE(clicks[0], 400 * 95 / 100);
   QTest::mouseRelease(&next, Qt::LeftButton, {}, next.rect().center());
 }
 
