@@ -244,7 +244,7 @@ TEST_F(SpectrumLongSteps, ComputeWritesIntoMemoryMadeReadyWhileTheUserLooks) {
     QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
     ASSERT_TRUE(WaitForSteps());
     EXPECT_EQ(classlib::MappedLargeBytes() - mapped, 0u) << "run " << run;
-    EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), LongBars - 1);
+    EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), LongBars);
     EXPECT_EQ(LinesApartFromAFreshUpdate(spectrum), 0) << "run " << run;
     // The frequency chart reads the analyser's lines where they were computed.
     EXPECT_EQ(YOf(*spectrum.Series3).data(), std::as_const(spectrum.SpectrumAnalyzer().Amplt()).Values());
