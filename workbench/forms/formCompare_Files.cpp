@@ -126,12 +126,9 @@ void TfrmCompare::AddImportedRow(const TMqlCoefficientSets& sets, const std::str
   }
   row.Coefficients = chosen;
   row.Name = chosen.Name.Str();
-  auto points = std::make_shared<TRowPoints>();
-  ComputeRows(
-      [row = std::move(row), points](TCompareTable& table, const std::stop_token& stop) mutable {
-        return table.Add(std::move(row), *points, stop);
-      },
-              [this, points](TRowComputation done) { ShowRow(FTable->Count() - 1, done, *points); });
+  auto added = std::make_shared<TCompareFilterRecord>(std::move(row));
+  ComputeRows([this, added] { return FTable->AddJob(std::move(*added)); },
+              [this](TRowComputation done, const TRowPoints& points) { ShowRow(FTable->Count() - 1, done, points); });
 }
 
 void TfrmCompare::actFileSaveExecute() {
