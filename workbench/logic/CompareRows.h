@@ -132,8 +132,8 @@ class TRowPoints {
 // get a point and their Output entry; Output has one entry per candle and one
 // more, 0 where no value was written. A design that fails raises its
 // exception and changes nothing. Once `stop` is asked for, the design stops
-// at its exchange's next step and the output within a block of
-// FilterBlockBars bars, and rcStopped comes back: the row and work are as
+// at its exchange's next step and the output within a block of bars
+// (FilterBlockBarsFor), and rcStopped comes back: the row and work are as
 // they were. A row fed by the price shares the output of
 // another that was computed from the same candles, price and coefficients
 // (the second "Сравнить >>" of one filter), rather than computing it again.
