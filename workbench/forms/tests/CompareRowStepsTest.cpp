@@ -107,8 +107,9 @@ TEST_F(CompareRowSteps, TheGridsEditsDuringARowsStepStayAndTheRowComesWhole) {
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
-// A Source row whose design is long (the own exchange at the longest order),
-// cancelled as its step starts: the worker stops within the design, long
+// A Source row whose design is long (a band-stop filter by the own exchange
+// at the longest order, which runs all its rounds), cancelled as its step
+// starts: the worker stops within the design, long
 // before the design alone would end (timed in the same test), and the table
 // and its chart stay as they were. (The library's designs of as many taps
 // take a few tens of milliseconds: their stop is tested beside the exchange.)
@@ -117,8 +118,8 @@ TEST_F(CompareRowSteps, ARowCancelledDuringItsDesignEndsItsWorkerWithinIt) {
   const int rows = c.Table().Count(), series = c.Chart().SeriesCount();
   TFilterRecord f;
   f.Name = "long";
-  f.FilterType = ftLowPass;
-  f.P1 = 60, f.D1 = 50, f.A1 = 60, f.P2 = 100, f.D2 = 120, f.A2 = 40;
+  f.FilterType = ftBandStop;
+  f.P1 = 60, f.D1 = 50, f.A1 = 60, f.P2 = 100, f.D2 = 120, f.A2 = 60;
   f.Ripple = 0.1;
   f.Order = MaxFilterOrder - 1;
   f.Method = dmOwnExchange;
