@@ -173,9 +173,16 @@ void TSpectrumAnalyzer::LoadFrame(const TSignal& Source, std::int32_t n) {
   numeric::TVec& w = *FWork;
   w.Size(n, complex);
   // Written whole below, the frame and then its zeros: over millions of
-  // samples its pages are faulted in at once, not one by one.
-  classlib::PopulateLarge(w.Values(), static_cast<std::size_t>(n) * (complex ? 2 : 1) * sizeof(double));
-  StageDone();
+  // samples its pages are faulted in at once, not one by one, a part of
+  // StageSamples at a time (where the kernel gives no huge pages, tens of
+  // milliseconds a part).
+  const std::size_t sample = (complex ? 2 : 1) * sizeof(double);
+  auto* frame = reinterpret_cast<char*>(w.Values());
+  for (std::int32_t k = 0; k < n; k += StageSamples) {
+    classlib::PopulateLarge(frame + static_cast<std::size_t>(k) * sample,
+                            static_cast<std::size_t>(std::min(StageSamples, n - k)) * sample);
+    StageDone();
+  }
   if (FWindow != dsp::wtRectangular) {
     PrepareWindow(N, complex);
     StageDone();
