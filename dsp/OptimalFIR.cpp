@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "dsp/OptimalFIRMessages.h"
@@ -92,7 +93,8 @@ void RemezGrid(std::int32_t NBands, std::span<const double> F, double Delf,
 
 std::int32_t RemezExchange(std::int32_t N, std::int32_t Neg, std::int32_t NGrid,
                            std::span<double> Des, std::span<const double> Grid,
-                           std::span<double> Wt, std::span<double> H, double& Dev) {
+                           std::span<double> Wt, std::span<double> H, double& Dev,
+                           std::stop_token Stop) {
   if (N < kMinTaps || N > kMaxTaps || H.size() < static_cast<std::size_t>(N))
     numeric::RaiseError(msg::RemezLengthRange);
   NGrid = std::clamp<std::int64_t>(NGrid, 0, std::min({Des.size(), Grid.size(), Wt.size()}));
@@ -126,7 +128,7 @@ std::int32_t RemezExchange(std::int32_t N, std::int32_t Neg, std::int32_t NGrid,
   std::int32_t status = 0;
   lapack::REMEZ(ad.data(), &scratch, x.data(), y.data(), Grid.data(), Des.data(), Wt.data(),
                 alpha.data(), iext.data(), &c, &NGrid, work1.data(), work2.data(), work3.data(),
-                &deviation, &status);
+                &deviation, &status, std::move(Stop));
   Dev = deviation;
 
   auto a = [&](std::int32_t k) { return k < c ? alpha[k] : 0.0; };
@@ -164,7 +166,8 @@ std::int32_t RemezImpulse(std::span<double> H, std::span<double> F, std::span<co
 
 std::int32_t RemezImpulse(std::span<double> H, std::span<double> F, std::span<const double> Gains,
                           std::span<const double> Weights, TRemezType RType, double& Dev,
-                          double FS, bool KeepWeights, std::int32_t AGridDensity) {
+                          double FS, bool KeepWeights, std::int32_t AGridDensity,
+                          std::stop_token Stop) {
   if (Weights.size() != Gains.size()) numeric::RaiseError(msg::RemezWeightsLength);
   for (double& f : F) f /= FS;
   for (std::size_t i = 0; i + 1 < F.size(); ++i)
@@ -216,7 +219,8 @@ std::int32_t RemezImpulse(std::span<double> H, std::span<double> F, std::span<co
     }
   }
   const std::int32_t status = RemezExchange(N, RType != rtMultiband ? 1 : 0,
-                                            static_cast<std::int32_t>(nGrid), des, grid, wt, H, Dev);
+                                            static_cast<std::int32_t>(nGrid), des, grid, wt, H, Dev,
+                                            std::move(Stop));
   if (RType == rtHilbert || RType == rtIntegrator || RType == rtDoubleIntegrator)
     for (double& h : H) h = -h;
   return status;

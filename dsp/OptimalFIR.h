@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <span>
+#include <stop_token>
 
 #include "numeric/Numora.h"
 
@@ -76,10 +77,12 @@ std::int32_t RemezOrder(std::span<const double> F, std::span<const double> Gains
 std::int32_t RemezImpulse(std::span<double> H, std::span<double> F, std::span<const double> Gains,
                           std::span<const double> Weights, TRemezType RType, double& Dev,
                           double FS, bool KeepWeights);
-// The same with the grid density given (GridDensity is not read).
+// The same with the grid density given (GridDensity is not read). Once Stop is asked for, the
+// exchange ends before its next round: status lapack::RemezStopped, H all zeros.
 std::int32_t RemezImpulse(std::span<double> H, std::span<double> F, std::span<const double> Gains,
                           std::span<const double> Weights, TRemezType RType, double& Dev,
-                          double FS, bool KeepWeights, std::int32_t AGridDensity);
+                          double FS, bool KeepWeights, std::int32_t AGridDensity,
+                          std::stop_token Stop = {});
 
 // Fills the dense grid: per band, Trunc((hi - lo) / Delf) points evenly from its lower to its
 // upper edge with the band's gain and weight (internal).
@@ -91,7 +94,8 @@ void RemezGrid(std::int32_t NBands, std::span<const double> F, double Delf,
 // antisymmetric response. Des and Wt are changed in place (internal).
 std::int32_t RemezExchange(std::int32_t N, std::int32_t Neg, std::int32_t NGrid,
                            std::span<double> Des, std::span<const double> Grid,
-                           std::span<double> Wt, std::span<double> H, double& Dev);
+                           std::span<double> Wt, std::span<double> H, double& Dev,
+                           std::stop_token Stop = {});
 
 // The estimated length for the wrappers: W holds two edges (one transition) or four (two), Hz.
 std::int32_t RemezFirOrder(std::span<const double> W, TFilterType FilterType, double Ripple,

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "dsp/OptimalFIR.h"
 #include "testing/TestSupport.h"
 #include "dsp/OptimalFIRMessages.h"
+#include "platform/lapack/Remez.h"
 
 namespace dsp {
 namespace {
@@ -330,6 +332,29 @@ TEST(RemezImpulse, GridDensityIsReadPerDesignOrGiven) {
   setter.join();
   GridDensity = 16;
   for (const auto& h : got) EXPECT_EQ(h, d16);
+}
+
+// A design whose stop is asked for ends without taps and says so; one whose stop never comes
+// is the design without one.
+TEST(RemezImpulse, AStopAskedForEndsTheDesignWithoutTaps) {
+  const std::vector<double> gains{1, 0}, weights{1, 1};
+  auto design = [&](std::stop_token stop, std::int32_t& status) {
+    std::vector<double> h(41, 1.0), f{0, 0.1, 0.15, 0.5};
+    double dev = 0;
+    status = RemezImpulse(h, f, gains, weights, rtMultiband, dev, 1.0, false, 16, std::move(stop));
+    return h;
+  };
+  std::int32_t plain = -1, running = -1, stopped = -1;
+  std::stop_source source;
+  const std::vector<double> reference = design({}, plain), notStopped = design(source.get_token(), running);
+  source.request_stop();
+  const std::vector<double> none = design(source.get_token(), stopped);
+  EXPECT_EQ(plain, lapack::RemezConverged);
+  EXPECT_EQ(running, plain);
+  EXPECT_EQ(notStopped, reference);
+  EXPECT_EQ(stopped, lapack::RemezStopped);
+  EXPECT_GE(stopped, RemezStatusLimit.load());
+  EXPECT_EQ(none, std::vector<double>(41, 0.0));
 }
 
 // ---------------------------------------------------------------------------------------------

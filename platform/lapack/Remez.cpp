@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace lapack {
@@ -12,7 +13,7 @@ namespace lapack {
 int REMEZ(double* /*ad*/, double* /*scratch*/, double* /*x*/, double* /*y*/, const double* grid,
           const double* des, const double* wt, double* alpha, double* iext, const int* nfcns,
           const int* ngrid, double* /*work1*/, double* /*work2*/, double* /*work3*/,
-          double* deviation, int* status) {
+          double* deviation, int* status, std::stop_token stop) {
   const int c = *nfcns, n = *ngrid;
   if (c < 1 || n < 0) {
     *deviation = std::numeric_limits<double>::infinity();
@@ -28,8 +29,8 @@ int REMEZ(double* /*ad*/, double* /*scratch*/, double* /*x*/, double* /*y*/, con
   const RemezOutcome o = RemezSolve({grid, static_cast<std::size_t>(n)},
                                     {des, static_cast<std::size_t>(n)},
                                     {wt, static_cast<std::size_t>(n)}, c, ext,
-                                    {alpha, static_cast<std::size_t>(c)});
-  if (o.Status != RemezBadInput && o.Status != RemezGridTooSmall)
+                                    {alpha, static_cast<std::size_t>(c)}, std::move(stop));
+  if (o.Status != RemezBadInput && o.Status != RemezGridTooSmall && o.Status != RemezStopped)
     for (int j = 0; j <= c; ++j) iext[j] = ext[j] + 1;
   *deviation = o.Deviation;
   *status = o.Status;

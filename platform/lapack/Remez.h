@@ -10,6 +10,7 @@
 #pragma once
 
 #include <span>
+#include <stop_token>
 
 namespace lapack {
 
@@ -26,6 +27,7 @@ enum RemezStatus : int {
   RemezGridTooSmall = 51,      // fewer than nfcns + 1 usable grid points (distinct, weight non-zero)
   RemezBadInput = 52,          // nfcns < 1, or a grid value, desired value or weight not finite
   RemezBreakdown = 53,         // the arithmetic broke down (non-finite deviation, lost alternation)
+  RemezStopped = 54,           // the caller's stop ended the iteration; the coefficients are zeros
 };
 
 // Relative gap between the largest weighted error and the deviation that counts as converged.
@@ -49,10 +51,11 @@ struct RemezOutcome {
 // max |wt[k] (des[k] - P(grid[k]))| over the grid (grid in cycles per sample).
 // extremals holds nfcns + 1 initial extremal positions (0-based grid indices, ascending); on return
 // it holds the final extremal set. Positions that are not usable are replaced by an even spread.
-// alpha needs nfcns elements.
+// alpha needs nfcns elements. Once `stop` is asked for, the iteration ends before its next
+// round with RemezStopped, extremals as they were.
 RemezOutcome RemezSolve(std::span<const double> grid, std::span<const double> des,
                         std::span<const double> wt, int nfcns, std::span<int> extremals,
-                        std::span<double> alpha);
+                        std::span<double> alpha, std::stop_token stop = {});
 
 // The sixteen-argument face, every argument by address:
 //   ad, x, y      out: barycentric weights, abscissae cos(2 pi g) and values of the final
@@ -65,10 +68,11 @@ RemezOutcome RemezSolve(std::span<const double> grid, std::span<const double> de
 //   nfcns, ngrid  the number of coefficients and of grid points;
 //   work1..work3  not used (the core owns its work arrays);
 //   deviation     out: the deviation; status out: a RemezStatus.
-// Returns the status as well.
+// Returns the status as well. A caller that may stop the design passes its stop after them
+// (RemezSolve's).
 int REMEZ(double* ad, double* scratch, double* x, double* y, const double* grid,
           const double* des, const double* wt, double* alpha, double* iext, const int* nfcns,
           const int* ngrid, double* work1, double* work2, double* work3, double* deviation,
-          int* status);
+          int* status, std::stop_token stop = {});
 
 }  // namespace lapack

@@ -286,7 +286,7 @@ std::vector<int> Spread(const std::vector<int>& from, int count) {
 
 RemezOutcome RemezSolve(std::span<const double> grid, std::span<const double> des,
                         std::span<const double> wt, int nfcns, std::span<int> extremals,
-                        std::span<double> alpha) {
+                        std::span<double> alpha, std::stop_token stop) {
   RemezOutcome out;
   out.Deviation = std::numeric_limits<double>::infinity();
   out.Status = RemezBadInput;
@@ -342,6 +342,13 @@ RemezOutcome RemezSolve(std::span<const double> grid, std::span<const double> de
   int stall = 0, iter = 0;
   out.Status = RemezNoConvergence;
   for (iter = 1; iter <= RemezIterationLimit; ++iter) {
+    // A round over thousands of points takes some milliseconds: a stop is seen within one.
+    // alpha still holds the zeros it was given above.
+    if (stop.stop_requested()) {
+      out.Status = RemezStopped;
+      out.Iterations = iter - 1;
+      return out;
+    }
     if (!ex.Level(set)) {
       out.Status = RemezBreakdown;
       break;

@@ -214,6 +214,13 @@ class TSpectrumAnalyzer : public TSpectrum {
   void SetOnBeforeAverage(TNotifyEvent Value) { FOnBeforeAverage = std::move(Value); }
   const TNotifyEvent& OnAfterAverage() const { return FOnAfterAverage; }
   void SetOnAfterAverage(TNotifyEvent Value) { FOnAfterAverage = std::move(Value); }
+  // Called between the stages of an update up to the end of its transform,
+  // and within the long ones every few milliseconds over millions of
+  // samples: a caller that runs the update on a worker ends it by throwing
+  // from here, before the lines change. One transform (an FFT, a chirp-z
+  // transform, an autoregressive fit) runs to its end.
+  const TNotifyEvent& OnUpdateStage() const { return FOnUpdateStage; }
+  void SetOnUpdateStage(TNotifyEvent Value) { FOnUpdateStage = std::move(Value); }
   // While assigned, they take the place of Peaks.Update and Bands.Update.
   const TNotifyEvent& OnPeaksUpdate() const { return FOnPeaksUpdate; }
   void SetOnPeaksUpdate(TNotifyEvent Value) { FOnPeaksUpdate = std::move(Value); }
@@ -345,6 +352,8 @@ class TSpectrumAnalyzer : public TSpectrum {
   // when Source is the input), mean-free with DCDump, windowed (both parts
   // of a complex sample by the same real value), then zeros; one pass.
   void LoadFrame(const TSignal& Source, std::int32_t n);
+  // OnUpdateStage, when assigned.
+  void StageDone();
   // Keeps a copy of the work vector for SpectrumAtFrequency while Peaks
   // interpolates and the method has a sequence to evaluate; frees it
   // otherwise.
@@ -404,6 +413,7 @@ class TSpectrumAnalyzer : public TSpectrum {
   TSignalWindowType FWindow = dsp::wtRectangular;
   std::int32_t FRotation = 0;
   TNotifyEvent FOnAfterComplexSpectrum;
+  TNotifyEvent FOnUpdateStage;
   TNotifyEvent FOnBeforeSpectrumType;
   TNotifyEvent FOnBeforeAverage;
   TNotifyEvent FOnAfterAverage;

@@ -58,6 +58,7 @@ std::uint8_t TSpectrumAnalyzer::InternalUpdate() {
   if ((averaging == avLinear || averaging == avPeakHold || averaging == avCplxLinear) &&
       FStats->Averaged() >= FStats->Averages())
     return 0;
+  StageDone();
   if (TSignal* out = Output())
     ComputeTwoInputSpectrum(*input, *out);
   else

@@ -29,6 +29,10 @@ namespace {
 // The longest transform: its length and its index stay within 32 bits.
 constexpr std::int64_t MaxTransformLength = std::int64_t{1} << 30;
 
+// The samples a frame is loaded or zeroed in between two looks at
+// OnUpdateStage: a millisecond or two of the pass.
+constexpr std::int32_t StageSamples = std::int32_t{1} << 20;
+
 // The smallest power of two >= Length (at least 2), times Padding.
 std::int32_t TransformLength(std::int32_t Length, std::int32_t Padding) {
   std::int64_t n = 2;
@@ -169,9 +173,20 @@ void TSpectrumAnalyzer::LoadFrame(const TSignal& Source, std::int32_t n) {
   numeric::TVec& w = *FWork;
   w.Size(n, complex);
   // Written whole below, the frame and then its zeros: over millions of
-  // samples its pages are faulted in at once, not one by one.
-  classlib::PopulateLarge(w.Values(), static_cast<std::size_t>(n) * (complex ? 2 : 1) * sizeof(double));
-  if (FWindow != dsp::wtRectangular) PrepareWindow(N, complex);
+  // samples its pages are faulted in at once, not one by one, a part of
+  // StageSamples at a time (where the kernel gives no huge pages, tens of
+  // milliseconds a part).
+  const std::size_t sample = (complex ? 2 : 1) * sizeof(double);
+  auto* frame = reinterpret_cast<char*>(w.Values());
+  for (std::int32_t k = 0; k < n; k += StageSamples) {
+    classlib::PopulateLarge(frame + static_cast<std::size_t>(k) * sample,
+                            static_cast<std::size_t>(std::min(StageSamples, n - k)) * sample);
+    StageDone();
+  }
+  if (FWindow != dsp::wtRectangular) {
+    PrepareWindow(N, complex);
+    StageDone();
+  }
   numeric::TCplx mean{0.0, 0.0};
   if (FDCDump && N > 0) {
     if (complex)
@@ -189,18 +204,29 @@ void TSpectrumAnalyzer::LoadFrame(const TSignal& Source, std::int32_t n) {
   double* dst = w.Values();
   // One pass: each sample less the mean, times its window value.
   const auto load = [&](std::int32_t To, std::int32_t From, std::int32_t Count) {
-    for (std::int32_t j = 0; j < Count; ++j) {
-      const std::int32_t t = To + j;
-      const double g = window != nullptr ? window[t] : 1.0;
-      const double* s = src + static_cast<std::ptrdiff_t>(From + j) * parts;
-      double* d = dst + static_cast<std::ptrdiff_t>(t) * parts;
-      d[0] = (s[0] - mean.Re) * g;
-      if (parts == 2) d[1] = (s[1] - mean.Im) * g;
+    for (std::int32_t block = 0; block < Count; block += StageSamples) {
+      const std::int32_t end = Count - block > StageSamples ? block + StageSamples : Count;
+      for (std::int32_t j = block; j < end; ++j) {
+        const std::int32_t t = To + j;
+        const double g = window != nullptr ? window[t] : 1.0;
+        const double* s = src + static_cast<std::ptrdiff_t>(From + j) * parts;
+        double* d = dst + static_cast<std::ptrdiff_t>(t) * parts;
+        d[0] = (s[0] - mean.Re) * g;
+        if (parts == 2) d[1] = (s[1] - mean.Im) * g;
+      }
+      StageDone();
     }
   };
   load(0, N - r, r);
   load(r, 0, N - r);
-  if (n > N) w.SetZero(N, n - N);
+  for (std::int32_t k = N; k < n; k += StageSamples) {
+    w.SetZero(k, std::min(StageSamples, n - k));
+    StageDone();
+  }
+}
+
+void TSpectrumAnalyzer::StageDone() {
+  if (FOnUpdateStage) FOnUpdateStage(this);
 }
 
 std::unique_ptr<numeric::TVec> TSpectrumAnalyzer::TakeFrameSpectrum() {
@@ -240,6 +266,7 @@ void TSpectrumAnalyzer::ComputeFft(const TSignal& Source, std::int32_t TargetLen
   FPaddingRatio = static_cast<double>(n) / Source.Length();
   LoadFrame(Source, n);
   KeepExactCopy();
+  StageDone();
   if (&T == FWork.get())
     FWork->FFT();
   else
@@ -278,6 +305,7 @@ void TSpectrumAnalyzer::ComputeAutoregressive(const TSignal& Source, std::int32_
   x->Copy(Source.Data());
   if (&Source == InputSignal() && FRotation != 0) x->Rotate(FRotation % N);
   if (FDCDump) dsp::RemoveMean(*x);
+  StageDone();
   double e = 0.0;
   const std::int32_t p = AROrderUsed(N);
   if (p < 1)
@@ -317,6 +345,7 @@ void TSpectrumAnalyzer::ComputeAutoregressive(const TSignal& Source, std::int32_
     default:
       return;
   }
+  StageDone();
   // The model's spectrum on the FFT method's lines: sqrt(E) / A(e^jw).
   const std::int32_t n = TransformLength(TargetLength, ZeroPadding());
   FFftLength = n;
@@ -344,6 +373,7 @@ void TSpectrumAnalyzer::ComputeChirpZ(const TSignal& Source, numeric::TVec& T) {
   const std::int32_t N = Source.Length();
   LoadFrame(Source, N);
   KeepExactCopy();
+  StageDone();
   const double side = Source.Complex() ? 1.0 : 2.0;
   FFftLength = N;
   FPaddingRatio = side * k / N;
@@ -363,6 +393,7 @@ void TSpectrumAnalyzer::ComputeCepstrum(const TSignal& Source, std::int32_t Targ
   LoadFrame(Source, n);
   numeric::TVec& w = *FWork;
   w.FFT();
+  StageDone();
   numeric::TCachedVec logMag;
   logMag->Mag(w);
   logMag->Ln();
@@ -379,6 +410,7 @@ void TSpectrumAnalyzer::ComputeCepstrum(const TSignal& Source, std::int32_t Targ
   if (FDCDump) dsp::RemoveMean(w, 0, len);
   dsp::ApplyWindow(w, dsp::wtHanning, true, 0.0, 0, len);
   KeepExactCopy();
+  StageDone();
   // The weighted log-magnitude sequence is shown through its transform.
   if (&T == FWork.get())
     w.FFT();

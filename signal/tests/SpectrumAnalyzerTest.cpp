@@ -980,6 +980,56 @@ TEST(SpectrumAnalyzer, TheBlocksAheadAreTheBlocksAnUpdateMapsAnew) {
   EXPECT_EQ(inFrame, apart);
 }
 
+// An update over millions of samples tells its stages, up to its transform,
+// at least once a million samples loaded or zeroed; thrown from there, it
+// ends the update before the transform and leaves the lines as they were.
+TEST(SpectrumAnalyzer, AnUpdateTellsItsStagesAndEndsWhereOneThrows) {
+  constexpr int N = 3 * (1 << 20) + 5;  // loaded in 4 parts, transformed over 2^22 points
+  TSignal x;
+  Tone(x, N, 1000.3, 1.0, 0.7);
+  TSpectrumAnalyzer a;
+  a.SetInput(&x);
+  a.SetSpectrumType(dsp::spPower);
+  a.Update();
+  const std::vector<double> lines = Values(a.Amplt());
+  int stages = 0, transforms = 0;
+  a.SetOnUpdateStage([&](classlib::TPersistent* sender) {
+    EXPECT_EQ(sender, &a);
+    ++stages;
+  });
+  a.SetOnAfterComplexSpectrum([&](classlib::TPersistent*) { ++transforms; });
+  a.Update();
+  // Four parts of the frame loaded, one of zeros, and the stages around.
+  EXPECT_GE(stages, 4 + 1);
+  EXPECT_EQ(transforms, 1);
+  const int told = stages;
+
+  struct TEnd {};
+  for (const int at : {1, told / 2, told}) {
+    SCOPED_TRACE(at);
+    stages = 0;
+    transforms = 0;
+    a.SetOnUpdateStage([&](classlib::TPersistent*) {
+      if (++stages == at) throw TEnd{};
+    });
+    std::fill_n(a.Amplt().Values(), a.Amplt().Length(), -1.0);
+    const std::vector<double> marked = Values(a.Amplt());
+    EXPECT_THROW(a.Update(), TEnd);
+    EXPECT_EQ(stages, at);
+    EXPECT_EQ(transforms, 0);
+    EXPECT_EQ(Values(a.Amplt()), marked);
+  }
+  // Ended so, the next update is whole: powers again where the marks were,
+  // the tone on its line.
+  a.SetOnUpdateStage(nullptr);
+  a.Update();
+  const std::vector<double> again = Values(a.Amplt());
+  ASSERT_EQ(again.size(), lines.size());
+  EXPECT_TRUE(std::all_of(again.begin(), again.end(), [](double p) { return p >= 0; }));
+  EXPECT_EQ(std::max_element(again.begin(), again.end()) - again.begin(),
+            std::max_element(lines.begin(), lines.end()) - lines.begin());
+}
+
 TEST(SpectrumAnalyzer, NoFrameSpectrumIsHandedOverWhilePeaksAreInterpolatedFromIt) {
   const struct {
     TInterpolationMethod Method;

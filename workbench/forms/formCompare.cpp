@@ -230,8 +230,9 @@ void TfrmCompare::resizeEvent(QResizeEvent* event) {
 void TfrmCompare::FormClose() {
   if (FClosed) return;
   FClosed = true;
-  // The rows' worker ends before the table is emptied under it.
-  CancelSteps(*this, true);
+  // A row's worker computes on a job of its own: cancelled, it leaves the
+  // table alone, and the window's going waits for it.
+  CancelSteps(*this);
   FTable->ClearRows();
   for (const TMainCommand command : {mcFileSave, mcZoomIn, mcZoomOut, mcRefresh}) FMain.EnableCommand(command, false);
 }

@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <memory>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -144,12 +143,12 @@ class TfrmCompare : public QMdiSubWindow {
   void FillCandles();
   // The line of row r as its computation left it.
   void ShowRow(int r, TRowComputation done, const TRowPoints& points);
-  // Runs a computation of the table's rows, on a worker over a long history,
-  // then shown with its result: the window reads nothing of the table until
-  // it has ended (what does waits its turn). compute passes the step's stop
-  // on to the table, which then leaves its rows as they were.
-  void ComputeRows(std::function<TRowComputation(TCompareTable& table, const std::stop_token& stop)> compute,
-                   std::function<void(TRowComputation done)> shown);
+  // Runs a computation of one of the table's rows in its turn, the job that
+  // makeJob makes then, on a worker over a long history; the table takes its
+  // result after the work, then shown shows it. A cancelled or failed job
+  // leaves the table as it was.
+  void ComputeRows(std::function<TRowJob()> makeJob,
+                   std::function<void(TRowComputation done, const TRowPoints& points)> shown);
   void DrawRow(int r, const TRowPoints& points);
   void RecomputeRows(bool parentsFirst);
   chart::TFastLineSeries* EnsureRowSeries(int r);

@@ -121,12 +121,8 @@ void TfrmCompare::AddImportedRow(const std::shared_ptr<const TMqlCoefficientSets
   const auto add = [this, row, chosen] {
     row->Coefficients = *chosen;
     row->Name = chosen->Name.Str();
-    auto points = std::make_shared<TRowPoints>();
-    ComputeRows(
-        [row = std::move(*row), points](TCompareTable& table, const std::stop_token& stop) mutable {
-          return table.Add(std::move(row), *points, stop);
-        },
-        [this, points](TRowComputation done) { ShowRow(FTable->Count() - 1, done, *points); });
+    ComputeRows([this, row] { return FTable->AddJob(std::move(*row)); },
+                [this](TRowComputation done, const TRowPoints& points) { ShowRow(FTable->Count() - 1, done, points); });
   };
   if (sets->size() <= 1) {
     add();

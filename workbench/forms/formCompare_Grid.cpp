@@ -35,23 +35,23 @@ QString FromRecord(const std::string& text) { return QString::fromStdString(clas
 
 }  // namespace
 
-void TfrmCompare::ComputeRows(std::function<TRowComputation(TCompareTable& table, const std::stop_token& stop)> compute,
-                              std::function<void(TRowComputation done)> shown) {
-  // The table lives as long as the worker needs it, the window's going
-  // included (the window waits for its worker before it frees anything else).
-  auto done = std::make_shared<TRowComputation>(rcNone);
-  StartStep(
-      *this, FDialogs,
-      [table = FTable, compute = std::move(compute), done](std::stop_token stop, TUserMessages&) {
-        *done = compute(*table, stop);
-      },
-      [done, shown = std::move(shown)] { shown(*done); }, IsLongStep(FTable->Candles().Bars.size()));
+void TfrmCompare::ComputeRows(std::function<TRowJob()> makeJob,
+                              std::function<void(TRowComputation done, const TRowPoints& points)> shown) {
+  // The job is made in its turn, after the steps asked before it (a row fed
+  // by another reads that one's new output), and its worker computes into
+  // what the job alone holds: the window goes on editing and reading the
+  // table meanwhile. The table takes the result after the work.
+  RunAfterSteps(*this, {}, [this, makeJob = std::move(makeJob), shown = std::move(shown)] {
+    auto job = std::make_shared<TRowJob>(makeJob());
+    StartStep(
+        *this, FDialogs, [job](std::stop_token stop, TUserMessages&) { job->Run(stop); },
+        [this, job, shown] { shown(FTable->Take(*job), job->Points()); }, IsLongStep(FTable->Candles().Bars.size()));
+  });
 }
 
 void TfrmCompare::CalculateFilterOutput(int r) {
-  auto points = std::make_shared<TRowPoints>();
-  ComputeRows([r, points](TCompareTable& table, const std::stop_token& stop) { return table.Compute(r, *points, stop); },
-              [this, r, points](TRowComputation done) { ShowRow(r, done, *points); });
+  ComputeRows([this, r] { return FTable->ComputeJob(r); },
+              [this, r](TRowComputation done, const TRowPoints& points) { ShowRow(r, done, points); });
 }
 
 void TfrmCompare::ShowRow(int r, TRowComputation done, const TRowPoints& points) {
@@ -65,12 +65,10 @@ void TfrmCompare::RecomputeRows(bool parentsFirst) {
 }
 
 void TfrmCompare::AddRow(TCompareFilterRecord row) {
-  auto points = std::make_shared<TRowPoints>();
   auto added = std::make_shared<TCompareFilterRecord>(std::move(row));
-  ComputeRows([added, points](TCompareTable& table,
-                              const std::stop_token& stop) { return table.Add(std::move(*added), *points, stop); },
-              [this, points](TRowComputation done) {
-                ShowRow(FTable->Count() - 1, done, *points);
+  ComputeRows([this, added] { return FTable->AddJob(std::move(*added)); },
+              [this](TRowComputation done, const TRowPoints& points) {
+                ShowRow(FTable->Count() - 1, done, points);
                 sgrGroup->setCurrentCell(0, 0);
                 RebuildFilterGrid();
               });
@@ -251,12 +249,9 @@ void TfrmCompare::actFilterEditExecute() {
     sgrGroup->setCurrentCell(r, 0);
     return;
   }
-  auto points = std::make_shared<TRowPoints>();
-  ComputeRows([r, points, edited = dialog.EditedFilter()](TCompareTable& table, const std::stop_token& stop) {
-                return table.ReplaceFilter(r, edited, *points, stop);
-              },
-              [this, r, points](TRowComputation done) {
-                ShowRow(r, done, *points);
+  ComputeRows([this, r, edited = dialog.EditedFilter()] { return FTable->ReplaceJob(r, edited); },
+              [this, r](TRowComputation done, const TRowPoints& points) {
+                ShowRow(r, done, points);
                 RebuildFilterGrid();
                 sgrGroup->setCurrentCell(r, 0);
               });

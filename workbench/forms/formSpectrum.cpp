@@ -422,34 +422,47 @@ void TfrmSpectrum::btnCalcClick() {
     FDialogs.MessageBox(refusal, "Orvel", mbOK, miNone);
     return;
   }
-  // Over a long range the closes and the spectrum are computed on a worker;
-  // the window reads neither the generator nor the analyser meanwhile. The
-  // spectrum on show stays until the new one replaces it; a step that fails
-  // leaves none.
+  // Over a long range the spectrum is computed on a worker; the window reads
+  // neither the generator nor the analyser meanwhile. The spectrum on show
+  // stays until the new one replaces it; a step that fails leaves none, and
+  // a cancelled one the range before, which a parameter's change then shows
+  // again.
   // The analyser's update transforms the closes itself: a complex spectrum
   // computed apart (CalcComplexSpectrum) would be thrown away unread, at the
   // cost of a second transform, its plan and its memory.
-  sig::TSignalGenerator& generator = *FSignalGenerator;
+  // The signal reads the range's closes where the candles hold them, which
+  // never change while shared: over millions of bars a copy would be as much
+  // new memory as the transform's own frame.
+  const TSharedValues closes = RangeCloses(FPriceChart, from, to);
+  ReadCloses(closes);
   UpdateAnalyser(
-      [&generator, chart = FPriceChart, from, to] {
-        // The signal reads the range's closes where the candles hold them,
-        // which never change while shared: over millions of bars a copy
-        // would be as much new memory as the transform's own frame.
-        const TSharedValues closes = RangeCloses(chart, from, to);
-        generator.Data().SetSubRange(closes.Owner(), closes.Values());
-      },
-      IsLongStep(static_cast<std::size_t>(to - from + 1)), [this](bool failed) {
+      IsLongStep(static_cast<std::size_t>(to - from + 1)),
+      [this, closes](bool failed) {
         if (failed) {
           ClearSpectrum();
           return;
         }
+        FCloses = closes;
         FComputed = true;
         ShowSpectrumLines();
         PrepareNextCalc();
-      });
+      },
+      [this] { ReadCloses(FCloses); });
 }
 
-void TfrmSpectrum::UpdateAnalyser(std::function<void()> prepare, bool onWorker, std::function<void(bool failed)> then) {
+void TfrmSpectrum::ReadCloses(const TSharedValues& closes) {
+  numeric::TVec& data = FSignalGenerator->Data();
+  if (closes.empty()) {
+    // The candles the signal read in place go with it.
+    data.SetFullRange();
+    data.Size(0, false);
+  } else {
+    data.SetSubRange(closes.Owner(), closes.Values());
+  }
+}
+
+void TfrmSpectrum::UpdateAnalyser(bool onWorker, std::function<void(bool failed)> then,
+                                  std::function<void()> cancelled) {
   sig::TSpectrumAnalyzer& analyzer = *FSpectrumAnalyzer;
   // The analyser is the worker's until the step is over: an open parameter
   // window edits a copy of its parameters meanwhile, which it takes back
@@ -479,33 +492,43 @@ void TfrmSpectrum::UpdateAnalyser(std::function<void()> prepare, bool onWorker, 
   struct TResult {
     std::shared_ptr<TPoints> Points;
     std::exception_ptr Failure;
+    // The work's stop, asked for once the step is cancelled (the work done
+    // or not), and whether the work began.
+    std::stop_token Stop;
+    bool Began = false;
   };
   auto result = std::make_shared<TResult>();
-  const auto work = [&analyzer, &memory = FCalcMemory, prepare = std::move(prepare), pointsOnWorker,
-                     result](const std::stop_token& stop) {
+  const auto work = [&analyzer, &memory = FCalcMemory, pointsOnWorker, result](const std::stop_token& stop) {
         std::shared_ptr<TPoints>& points = result->Points;
+        result->Stop = stop;
+        result->Began = true;
         // The blocks made ready for this update, whose requests take them.
         memory.Lend();
-        if (prepare) prepare();
         if (stop.stop_requested()) return;
         // The charts hear of the analyser's lines on the window's thread,
         // below, and so does an open parameter window. A stop asked for
-        // during the transform ends the update right after it, before the
-        // lines change.
+        // ends the update at its next stage, at the latest right after the
+        // transform, before the lines change.
         const bool suspended = analyzer.SuspendNotify();
         const sig::TNotifyEvent transformed = analyzer.OnAfterComplexSpectrum();
+        const sig::TNotifyEvent staged = analyzer.OnUpdateStage();
         struct TRestore {
           sig::TSpectrumAnalyzer& Analyzer;
           bool Suspended;
-          sig::TNotifyEvent Transformed;
+          sig::TNotifyEvent Transformed, Staged;
           ~TRestore() {
             Analyzer.SetSuspendNotify(Suspended);
             Analyzer.SetOnAfterComplexSpectrum(std::move(Transformed));
+            Analyzer.SetOnUpdateStage(std::move(Staged));
           }
-        } restore{analyzer, suspended, transformed};
+        } restore{analyzer, suspended, transformed, staged};
         analyzer.SetSuspendNotify(true);
         analyzer.SetOnAfterComplexSpectrum([&stop, &transformed](classlib::TPersistent* sender) {
           if (transformed) transformed(sender);
+          if (stop.stop_requested()) throw TUpdateStopped{};
+        });
+        analyzer.SetOnUpdateStage([&stop, &staged](classlib::TPersistent* sender) {
+          if (staged) staged(sender);
           if (stop.stop_requested()) throw TUpdateStopped{};
         });
         try {
@@ -573,9 +596,11 @@ void TfrmSpectrum::UpdateAnalyser(std::function<void()> prepare, bool onWorker, 
         if (shown && analyzer.EditorOpen()) shown(&analyzer);
         then(false);
       },
-      onWorker, {}, [this, &analyzer, display, onWorker] {
+      onWorker, {}, [this, &analyzer, display, onWorker, result, cancelled = std::move(cancelled)] {
         if (display) analyzer.SetOnDisplayUpdate(display);
         if (onWorker) ReturnParameterWindow();
+        // What follows the step runs unless it was cancelled.
+        if (cancelled && (!result->Began || result->Stop.stop_requested())) cancelled();
       });
 }
 
@@ -611,12 +636,11 @@ void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
 }
 
 void TfrmSpectrum::ShowSpectrum() {
-  UpdateAnalyser(nullptr, IsLongStep(static_cast<std::size_t>(FSignalGenerator->Data().Length())),
-                 [this](bool failed) {
-                   if (failed) return;
-                   ShowSpectrumLines();
-                   PrepareNextCalc();
-                 });
+  UpdateAnalyser(IsLongStep(static_cast<std::size_t>(FSignalGenerator->Data().Length())), [this](bool failed) {
+    if (failed) return;
+    ShowSpectrumLines();
+    PrepareNextCalc();
+  });
 }
 
 void TfrmSpectrum::ShowSpectrumLines() {
@@ -634,9 +658,8 @@ void TfrmSpectrum::ShowSpectrumLines() {
 
 void TfrmSpectrum::ClearSpectrum() {
   FComputed = false;
-  // The candles the signal read in place go with it.
-  FSignalGenerator->Data().SetFullRange();
-  FSignalGenerator->Data().Size(0, false);
+  FCloses = {};
+  ReadCloses(FCloses);
   {
     TChartUpdate update(*FSpectrumChart1);
     Series3->Clear();

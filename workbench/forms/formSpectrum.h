@@ -19,6 +19,7 @@
 
 #include "platform/classlib/PreparedBlocks.h"
 #include "workbench/forms/MainCommands.h"
+#include "workbench/logic/SharedValues.h"
 #include "workbench/logic/formRemezPreview.h"
 
 class QAction;
@@ -148,12 +149,14 @@ class TfrmSpectrum : public QMdiSubWindow {
   // Runs the analyser's update and shows its lines on both charts, or, when
   // they are no finite numbers, says why and leaves both charts empty.
   void ShowSpectrum();
-  // Runs prepare, when given, and the analyser's update as one step, on a
-  // worker when onWorker; then tells the frequency chart and an open
-  // parameter window, on this thread.
+  // Runs the analyser's update as a step, on a worker when onWorker; then
+  // tells the frequency chart and an open parameter window, on this thread.
   // then follows it, told whether the step failed (its failure is shown
-  // after then).
-  void UpdateAnalyser(std::function<void()> prepare, bool onWorker, std::function<void(bool failed)> then);
+  // after then); cancelled, when given, runs instead once the step is
+  // cancelled.
+  void UpdateAnalyser(bool onWorker, std::function<void(bool failed)> then, std::function<void()> cancelled = {});
+  // Points the signal at closes (none: an empty signal).
+  void ReadCloses(const TSharedValues& closes);
   // An open parameter window edits FEditedParameters, a copy of the
   // analyser's parameters, from the first of the steps that compute on the
   // analyser until the last has ended; the analyser then takes what was
@@ -197,6 +200,9 @@ class TfrmSpectrum : public QMdiSubWindow {
   // Set once "Расчет" has filled the signal: until then a parameter change
   // has no spectrum to redraw.
   bool FComputed = false;
+  // The closes of the spectrum on show, which the signal reads but while a
+  // "Расчет" computes another range.
+  TSharedValues FCloses;
   bool FChartDragging = false;
   // The charts' own label format, for scales large enough to show it.
   std::string FValuesFormat;

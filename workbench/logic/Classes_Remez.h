@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -293,6 +294,8 @@ enum TDesignStatus : std::uint8_t {
 struct TExchangeMonitor {
   std::function<void(int round)> OnRound;  // before each round, rounds counted from 1
   std::function<bool()> Running;           // false stops the exchange at its next step
+  // Once asked for, stops the exchange of either method at its next step.
+  std::stop_token Stop;
 };
 
 // The extremal count r of an exchange of n taps (n = 7 gives 5: halves round to even).
@@ -332,7 +335,8 @@ int OwnExchangeTaps(std::uint8_t filterType, int order);
 
 // Designs the impulse response of `order` by `method` from the workspace's
 // bands; sets ImpulseLength and KernelLength. A library design that the
-// library refuses raises the library's exception.
+// library refuses raises the library's exception. A library design stopped
+// by the monitor's Stop ends with dsStopped, its response all zeros.
 TDesignStatus DesignImpulseResponse(TDesignWorkspace& ws, std::uint8_t filterType, int order,
                                     std::uint8_t method, const TExchangeMonitor* monitor = nullptr);
 
@@ -362,6 +366,11 @@ void FinishDesign(TDesignWorkspace& ws, std::uint8_t method, int delay, TDesignS
 // response is used and the workspace's IterationLimitReached is set.
 void DesignFilterRecord(TDesignWorkspace& ws, std::int32_t tag, const TFilterRecord& filter,
                         TCoefficientRecord& result);
+// The same, looking at `stop` between the exchange's steps (either method):
+// false once it is asked for before the design is whole, `result` then left
+// as it was (the workspace holds a design not finished).
+bool DesignFilterRecord(TDesignWorkspace& ws, std::int32_t tag, const TFilterRecord& filter,
+                        TCoefficientRecord& result, const std::stop_token& stop);
 
 // ---------------------------------------------------------------------------
 // Delay cut and FFT

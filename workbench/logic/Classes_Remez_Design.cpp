@@ -118,7 +118,9 @@ TDesignStatus DesignImpulseResponse(TDesignWorkspace& ws, std::uint8_t filterTyp
   ws.IterationLimitReached = 0;
   ws.LibraryFailure.clear();
   // A single tap is no filter: the response stays zero.
-  if (order > 1 && !detail::LibraryImpulseResponse(ws, filterType, order)) return dsLibraryFailed;
+  const std::stop_token stop = monitor != nullptr ? monitor->Stop : std::stop_token();
+  if (order > 1 && !detail::LibraryImpulseResponse(ws, filterType, order, stop))
+    return ws.LibraryFailure.empty() ? dsStopped : dsLibraryFailed;  // a failure says why
   return dsDone;
 }
 
@@ -144,11 +146,20 @@ void FinishDesign(TDesignWorkspace& ws, std::uint8_t method, int delay, TDesignS
 
 void DesignFilterRecord(TDesignWorkspace& ws, std::int32_t tag, const TFilterRecord& filter,
                         TCoefficientRecord& result) {
+  DesignFilterRecord(ws, tag, filter, result, std::stop_token());
+}
+
+bool DesignFilterRecord(TDesignWorkspace& ws, std::int32_t tag, const TFilterRecord& filter,
+                        TCoefficientRecord& result, const std::stop_token& stop) {
   CheckFilterRecord(filter);
   SetDesignBands(ws, filter);
+  TExchangeMonitor monitor;
+  monitor.Stop = stop;
   // An own exchange that ran out of rounds is no failure: its last round's
   // response is used, and IterationLimitReached tells the caller so.
-  const TDesignStatus status = DesignImpulseResponse(ws, filter.FilterType, filter.Order, filter.Method);
+  const TDesignStatus status =
+      DesignImpulseResponse(ws, filter.FilterType, filter.Order, filter.Method, &monitor);
+  if (status == dsStopped) return false;
   if (filter.Method == dmOwnExchange || ws.ImpulseLength > 1) {
     FinishDesign(ws, filter.Method, filter.Delay, status);
   } else {
@@ -163,6 +174,7 @@ void DesignFilterRecord(TDesignWorkspace& ws, std::int32_t tag, const TFilterRec
   result.Name = filter.Name;
   result.Count = ws.DesignCoefCount;
   for (int k = 0; k < result.Count && k < MaxCoefficients; ++k) result.Coef[k] = ws.DesignCoefficients.Coef[k];
+  return true;
 }
 
 }  // namespace workbench

@@ -35,7 +35,7 @@ const double CoincidenceTolerance = static_cast<double>(PowerEx(10, -7));
 constexpr double StopThreshold = 0.0001;
 
 bool KeepRunning(const TExchangeMonitor* monitor) {
-  return monitor == nullptr || !monitor->Running || monitor->Running();
+  return monitor == nullptr || (!monitor->Stop.stop_requested() && (!monitor->Running || monitor->Running()));
 }
 
 }  // namespace

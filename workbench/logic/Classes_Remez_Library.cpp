@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "dsp/OptimalFIR.h"
 #include "numeric/Numora.h"
@@ -57,7 +58,7 @@ std::string FailureReason(const TDesignWorkspace& ws, std::uint8_t filterType, i
 
 }  // namespace
 
-bool LibraryImpulseResponse(TDesignWorkspace& ws, std::uint8_t filterType, int taps) {
+bool LibraryImpulseResponse(TDesignWorkspace& ws, std::uint8_t filterType, int taps, std::stop_token stop) {
   const int bands = BandsOf(filterType);
   std::array<double, 6> edges = ws.BandEdges;  // the library divides them in place
   const std::array<double, 3> deviations = LibraryDeviations(ws, filterType);
@@ -67,9 +68,10 @@ bool LibraryImpulseResponse(TDesignWorkspace& ws, std::uint8_t filterType, int t
   const std::int32_t status = dsp::RemezImpulse(
       std::span(h->Values(), static_cast<std::size_t>(taps)), std::span(edges).first(2 * bands),
       std::span(ws.BandGains).first(bands), std::span(deviations).first(bands), dsp::rtMultiband, achieved, 1.0,
-      false, ws.GridDensity);
+      false, ws.GridDensity, std::move(stop));
   for (int i = 0; i < taps; ++i) ws.ImpulseResponse[i] = h->Values()[i];
   if (status < dsp::RemezStatusLimit.load()) return true;
+  if (status == lapack::RemezStopped) return false;
   ws.LibraryFailure = FailureReason(ws, filterType, taps, status);
   return false;
 }

@@ -62,15 +62,36 @@ std::string ColorIndexToName(std::int32_t index) { return InTable(index) ? Colou
 TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, int r, const TPriceChart& chart,
                                       TCoefficientRecord& work, TRowPoints& points, const std::stop_token& stop) {
   points.clear();
-  if (r < 0 || r >= static_cast<int>(rows.size()) || rows[static_cast<std::size_t>(r)].Kind >= rkImportResponse)
-    return rcNone;
+  if (r < 0 || r >= static_cast<int>(rows.size())) return rcNone;
   TCompareFilterRecord& row = rows[static_cast<std::size_t>(r)];
+  return CalculateRowOutput(ws, row, r, RowNeighbours(rows, row, r), chart, work, points, stop);
+}
+
+TRowNeighbours RowNeighbours(const TCompareRows& rows, const TCompareFilterRecord& row, int r) {
+  TRowNeighbours neighbours;
+  if (row.Parent >= 0 && row.Parent < static_cast<int>(rows.size()) && row.Parent != r) {
+    neighbours.HasParent = true;
+    neighbours.ParentOutput = rows[static_cast<std::size_t>(row.Parent)].Output;
+    return neighbours;
+  }
+  // An output whose candles have gone matches nothing: not kept.
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    if (static_cast<int>(k) != r && !rows[k].OutputSource.Bars.expired())
+      neighbours.Outputs.push_back({rows[k].OutputSource, rows[k].Output});
+  return neighbours;
+}
+
+TRowComputation CalculateRowOutput(TDesignWorkspace& ws, TCompareFilterRecord& row, int r,
+                                   const TRowNeighbours& neighbours, const TPriceChart& chart, TCoefficientRecord& work,
+                                   TRowPoints& points, const std::stop_token& stop) {
+  points.clear();
+  if (row.Kind >= rkImportResponse) return rcNone;
   // The row and work take the new coefficients once the output is whole: a
   // stopped computation leaves them as they were.
   TCoefficientRecord coefficients{};
   bool iterationLimit = row.IterationLimit;
   if (row.Kind == rkSource) {
-    DesignFilterRecord(ws, r, row.Filter, coefficients);
+    if (!DesignFilterRecord(ws, r, row.Filter, coefficients, stop)) return rcStopped;
     iterationLimit = ws.IterationLimitReached != 0;
   } else {
     coefficients = row.Coefficients;
@@ -89,10 +110,6 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
   }
 
   const int candles = static_cast<int>(chart.Bars.size());
-  const TCompareFilterRecord* parent =
-      row.Parent >= 0 && row.Parent < static_cast<int>(rows.size()) && row.Parent != r
-          ? &rows[static_cast<std::size_t>(row.Parent)]
-          : nullptr;
   const bool midPrice = row.Kind == rkSource && row.Filter.Price == 1;
   // A last bar past the candles (an expert sampling file counts its bars)
   // reads no candle that is not there.
@@ -106,14 +123,14 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
   const std::span<const double> c(coefficients.Coef.data(), static_cast<std::size_t>(n));
   TOutputSource source;
   TSharedValues shared;
-  if (parent == nullptr) {
+  if (!neighbours.HasParent) {
     source = {chart.Bars.Owner(), chart.Bars.Close().data(), chart.Bars.size(), chart.FirstIndex, chart.LastIndex,
               midPrice, std::vector<double>(c.begin(), c.end())};
     // A row that computed this very output already (the same filter sent
     // twice, a file imported again): its values are shared, not written anew.
-    for (std::size_t k = 0; k < rows.size(); ++k)
-      if (static_cast<int>(k) != r && SameSource(rows[k].OutputSource, source)) {
-        shared = rows[k].Output;
+    for (const TRowNeighbours::TOutput& other : neighbours.Outputs)
+      if (SameSource(other.Source, source)) {
+        shared = other.Values;
         break;
       }
   }
@@ -125,8 +142,8 @@ TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, 
           output, size, c, first, last, input,
           [&](int i, double s) { return i - n > 0 && i < chart.LastIndex ? s : 0.0; }, stop);
     };
-    if (parent != nullptr) {
-      const TSharedValues& values = parent->Output;
+    if (neighbours.HasParent) {
+      const TSharedValues& values = neighbours.ParentOutput;
       filter([&values](int j) { return static_cast<std::size_t>(j) < values.size() ? values[static_cast<std::size_t>(j)] : 0.0; });
     } else {
       WithBarPrice(chart.Bars, midPrice, filter);

@@ -131,13 +131,36 @@ class TRowPoints {
 // for a Source row on that price, else the close. Bars before LastIndex
 // get a point and their Output entry; Output has one entry per candle and one
 // more, 0 where no value was written. A design that fails raises its
-// exception and changes nothing. Once `stop` is asked for, the output stops
-// within a block of FilterBlockBars bars and rcStopped comes back: the row
-// and work are as they were. A row fed by the price shares the output of
+// exception and changes nothing. Once `stop` is asked for, the design stops
+// at its exchange's next step and the output within a block of bars
+// (FilterBlockBarsFor), and rcStopped comes back: the row and work are as
+// they were. A row fed by the price shares the output of
 // another that was computed from the same candles, price and coefficients
 // (the second "Сравнить >>" of one filter), rather than computing it again.
 TRowComputation CalculateFilterOutput(TDesignWorkspace& ws, TCompareRows& rows, int r, const TPriceChart& chart,
                                       TCoefficientRecord& work, TRowPoints& points, const std::stop_token& stop = {});
+
+// What computing `row`, row r of `rows` (or appended to them, r being their
+// count), reads of the other rows, held apart from them: the parent's output
+// (none for a row fed by the price), and the output of every other row with
+// what it was computed from, in table order.
+struct TRowNeighbours {
+  struct TOutput {
+    TOutputSource Source;
+    TSharedValues Values;
+  };
+  bool HasParent = false;
+  TSharedValues ParentOutput;
+  std::vector<TOutput> Outputs;
+};
+TRowNeighbours RowNeighbours(const TCompareRows& rows, const TCompareFilterRecord& row, int r);
+
+// CalculateFilterOutput of `row`, row r of a table whose other rows
+// `neighbours` stands for: it reads nothing else, so that it can run apart
+// from the table while the table changes.
+TRowComputation CalculateRowOutput(TDesignWorkspace& ws, TCompareFilterRecord& row, int r,
+                                   const TRowNeighbours& neighbours, const TPriceChart& chart, TCoefficientRecord& work,
+                                   TRowPoints& points, const std::stop_token& stop = {});
 
 // The grid's headers and the texts of row r's columns (column 1, the on/off
 // box, has none); a ColorIndex of 0 is shown as "White" and then stored as 9.

@@ -12,44 +12,108 @@ const TCompareFilterRecord& TCompareTable::Row(int r) const {
   return FRows[static_cast<std::size_t>(r)];
 }
 
+TRowJob::~TRowJob() = default;
+
+TRowComputation TRowJob::Run(const std::stop_token& stop) {
+  FPoints.clear();
+  FRan = false;
+  FDone = FNone ? rcNone : CalculateRowOutput(*FWorkspace, FRecord, FRow, FNeighbours, FCandles, FWork, FPoints, stop);
+  FRan = true;
+  return FDone;
+}
+
+TRowJob TCompareTable::MakeJob(TRowJob::TKind kind, int r) {
+  TRowJob job(kind, r);
+  job.FCandles = FCandles;
+  job.FWorkspace = FRowWorkspace.Held ? std::move(FRowWorkspace.Held) : std::make_unique<TDesignWorkspace>();
+  job.FWorkspace->GridDensity = FWorkspace.GridDensity;
+  return job;
+}
+
+TRowJob TCompareTable::ComputeJob(int r) {
+  TRowJob job = MakeJob(TRowJob::jkCompute, r);
+  job.FNone = !Contains(r);
+  if (job.FNone) return job;
+  job.FRecord = FRows[static_cast<std::size_t>(r)];
+  job.FNeighbours = RowNeighbours(FRows, job.FRecord, r);
+  return job;
+}
+
+TRowJob TCompareTable::AddJob(TCompareFilterRecord row) {
+  TRowJob job = MakeJob(TRowJob::jkAdd, Count());
+  job.FRecord = std::move(row);
+  job.FNeighbours = RowNeighbours(FRows, job.FRecord, Count());
+  return job;
+}
+
+TRowJob TCompareTable::ReplaceJob(int r, const TFilterRecord& filter) {
+  TRowJob job = MakeJob(TRowJob::jkReplace, r);
+  job.FNone = !IsSource(r);
+  if (job.FNone) return job;
+  job.FRecord = FRows[static_cast<std::size_t>(r)];
+  job.FRecord.Filter = filter;
+  job.FRecord.ParamText = FilterDescription(job.FRecord.Filter);
+  job.FNeighbours = RowNeighbours(FRows, job.FRecord, r);
+  return job;
+}
+
+TRowComputation TCompareTable::Take(TRowJob& job) {
+  if (job.FWorkspace) FRowWorkspace.Held = std::move(job.FWorkspace);
+  const TRowComputation done = job.FDone;
+  // A job that failed or never ran, or whose computation was stopped, leaves
+  // the table as it was; so does one that had nothing to do, but for a row
+  // added, which stays.
+  if (!job.FRan || done == rcStopped || (done == rcNone && job.FKind != TRowJob::jkAdd)) return done;
+  job.FRan = false;
+  if (done != rcNone) FWorkCoefficients = job.FWork;
+  TCompareFilterRecord& computed = job.FRecord;
+  if (job.FKind == TRowJob::jkAdd) {
+    FRows.push_back(std::move(computed));
+    return done;
+  }
+  if (!Contains(job.FRow)) return done;
+  // Only what the computation wrote: an edit of the row meanwhile stays.
+  TCompareFilterRecord& row = At(job.FRow);
+  if (job.FKind == TRowJob::jkReplace) {
+    row.Filter = computed.Filter;
+    row.ParamText = computed.ParamText;
+  }
+  row.Coefficients = computed.Coefficients;
+  row.IterationLimit = computed.IterationLimit;
+  if (done == rcDrawn) {
+    row.Output = std::move(computed.Output);
+    row.OutputSource = std::move(computed.OutputSource);
+  }
+  return done;
+}
+
+TRowComputation TCompareTable::RunAndTake(TRowJob& job, TRowPoints& points, const std::stop_token& stop) {
+  try {
+    job.Run(stop);
+  } catch (...) {
+    // A row that cannot be designed is not kept half made.
+    Take(job);
+    points.clear();
+    throw;
+  }
+  points = job.Points();
+  return Take(job);
+}
+
 TRowComputation TCompareTable::Compute(int r, TRowPoints& points, const std::stop_token& stop) {
-  return CalculateFilterOutput(FWorkspace, FRows, r, FCandles, FWorkCoefficients, points, stop);
+  TRowJob job = ComputeJob(r);
+  return RunAndTake(job, points, stop);
 }
 
 TRowComputation TCompareTable::Add(TCompareFilterRecord row, TRowPoints& points, const std::stop_token& stop) {
-  FRows.push_back(std::move(row));
-  TRowComputation done = rcNone;
-  try {
-    done = Compute(Count() - 1, points, stop);
-  } catch (...) {
-    // A row that cannot be designed is not kept half made.
-    FRows.pop_back();
-    throw;
-  }
-  // Nor one whose computation was stopped.
-  if (done == rcStopped) FRows.pop_back();
-  return done;
+  TRowJob job = AddJob(std::move(row));
+  return RunAndTake(job, points, stop);
 }
 
 TRowComputation TCompareTable::ReplaceFilter(int r, const TFilterRecord& filter, TRowPoints& points,
                                              const std::stop_token& stop) {
-  if (!IsSource(r)) {
-    points.clear();
-    return rcNone;
-  }
-  TCompareFilterRecord& row = At(r);
-  const TCompareFilterRecord before = row;
-  row.Filter = filter;
-  row.ParamText = FilterDescription(row.Filter);
-  TRowComputation done = rcNone;
-  try {
-    done = Compute(r, points, stop);
-  } catch (...) {
-    At(r) = before;
-    throw;
-  }
-  if (done == rcStopped) At(r) = before;
-  return done;
+  TRowJob job = ReplaceJob(r, filter);
+  return RunAndTake(job, points, stop);
 }
 
 bool TCompareTable::SetColorIndex(int r, std::int32_t colorIndex) {

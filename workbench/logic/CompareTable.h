@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <utility>
@@ -19,6 +20,43 @@
 #include "workbench/logic/formRemezPreview.h"
 
 namespace workbench {
+
+// A computation of one of a table's rows taken out of it, so that it runs
+// apart from the table (on a worker) while the table is edited: made by the
+// table (ComputeJob, AddJob, ReplaceJob) with what it reads, run on what it
+// alone holds, then taken back into the table (TCompareTable::Take).
+class TRowJob {
+ public:
+  TRowJob(TRowJob&&) noexcept = default;
+  TRowJob& operator=(TRowJob&&) noexcept = default;
+  ~TRowJob();
+
+  // Computes the row as CalculateFilterOutput does; once a stop is asked for
+  // on stop, rcStopped. A design that fails raises its exception.
+  TRowComputation Run(const std::stop_token& stop = {});
+  // What Run gave (rcNone before it ran) and the row's line.
+  TRowComputation Done() const { return FDone; }
+  const TRowPoints& Points() const { return FPoints; }
+
+ private:
+  friend class TCompareTable;
+  enum TKind : std::uint8_t { jkCompute, jkAdd, jkReplace };
+  TRowJob(TKind kind, int row) : FKind(kind), FRow(row) {}
+
+  TKind FKind;
+  int FRow;
+  // Nothing to compute: no such row, or a replace of no Source row.
+  bool FNone = false;
+  // Run ended without a failure, and the table has not taken it yet.
+  bool FRan = false;
+  TCompareFilterRecord FRecord;
+  TRowNeighbours FNeighbours;
+  TPriceChart FCandles;
+  std::unique_ptr<TDesignWorkspace> FWorkspace;
+  TCoefficientRecord FWork{};
+  TRowPoints FPoints;
+  TRowComputation FDone = rcNone;
+};
 
 // A row asked for that is not in the table.
 class ECompareTable : public classlib::Exception {
@@ -53,6 +91,17 @@ class TCompareTable {
   // Computes row r over the candles as CalculateFilterOutput does (a stop
   // asked for on stop leaves the row as it was: rcStopped).
   TRowComputation Compute(int r, TRowPoints& points, const std::stop_token& stop = {});
+  // Compute, Add and ReplaceFilter as jobs: each takes copies of what its
+  // computation reads (the row, the outputs of the others, the candles, the
+  // grid density) and a design workspace of its own, so that the table may
+  // be edited and read while it runs. Take puts a job's result into the
+  // table as the call would have: a job that failed, was stopped or never
+  // ran changes nothing. The table's edits meanwhile (a row's colour, on/off
+  // box) stay: a job writes only what it computed.
+  TRowJob ComputeJob(int r);
+  TRowJob AddJob(TCompareFilterRecord row);
+  TRowJob ReplaceJob(int r, const TFilterRecord& filter);
+  TRowComputation Take(TRowJob& job);
   // The rows in the order a recompute takes them.
   std::vector<int> RecomputeOrder(bool parentsFirst) const { return workbench::RecomputeOrder(FRows, parentsFirst); }
 
@@ -110,10 +159,26 @@ class TCompareTable {
 
  private:
   TCompareFilterRecord& At(int r) { return FRows[static_cast<std::size_t>(r)]; }
+  // A job with the table's candles and a design workspace for it.
+  TRowJob MakeJob(TRowJob::TKind kind, int r);
+  // Runs job and takes it, handing its failure on.
+  TRowComputation RunAndTake(TRowJob& job, TRowPoints& points, const std::stop_token& stop);
 
   TCompareRows FRows;
   TPriceChart FCandles;
   TDesignWorkspace FWorkspace;
+  // What the rows' designs work in, lent to one job at a time and given back
+  // with its result, so that the next reuses its arrays. A copy of the table
+  // starts without one: a workspace is never shared.
+  struct TSpareWorkspace {
+    std::unique_ptr<TDesignWorkspace> Held;
+    TSpareWorkspace() = default;
+    TSpareWorkspace(const TSpareWorkspace&) {}
+    TSpareWorkspace& operator=(const TSpareWorkspace&) { return *this; }
+    TSpareWorkspace(TSpareWorkspace&&) noexcept = default;
+    TSpareWorkspace& operator=(TSpareWorkspace&&) noexcept = default;
+  };
+  TSpareWorkspace FRowWorkspace;
   TCoefficientRecord FWorkCoefficients{};
 };
 

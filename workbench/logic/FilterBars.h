@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <stop_token>
@@ -154,17 +155,24 @@ template <class Input, class Done>
   for (; i <= last; ++i) detail::FilterOneBar(c, i, input, done);
 }
 
-// The bars a stop waits for at most: tens of milliseconds with the longest
-// filters, and a test of the stop per block costs nothing against the sums.
-// A multiple of sixteen, so that a block runs the many-bar path whole.
+// The bars a stop waits for at most: a few milliseconds of sums whatever the
+// filter, about FilterBlockProducts products (65 536 bars of up to 256
+// taps, 6 704 of 2 501), and a test of the stop per block costs nothing
+// against the sums. A multiple of sixteen, so that a block runs the
+// many-bar path whole.
 inline constexpr int FilterBlockBars = 65536;
+inline constexpr std::int64_t FilterBlockProducts = std::int64_t{1} << 24;
+inline int FilterBlockBarsFor(std::size_t taps) {
+  const std::int64_t bars = FilterBlockProducts / std::max<std::int64_t>(static_cast<std::int64_t>(taps), 1);
+  return static_cast<int>(std::clamp<std::int64_t>(bars / 16 * 16, 16, FilterBlockBars));
+}
 
 // The sums of bars first .. last, each as value(i, sum), into out: zeros for
 // the bars before first, the sums, zeros after them up to size entries (last
 // below size). Each entry is written once, in order, into memory faulted in
 // at once: millions of them are not zeroed first. Once `stop` is asked for,
-// returns false before the next block of FilterBlockBars bars, with out
-// partly written, to discard; true once every entry is written.
+// returns false before the next block of FilterBlockBarsFor(c.size()) bars,
+// with out partly written, to discard; true once every entry is written.
 template <class Input, class Value>
 bool WriteFilterBars(classlib::TLargeVector<double>& out, std::size_t size, std::span<const double> c, int first,
                      int last, Input input, Value value, const std::stop_token& stop = {}) {
@@ -173,9 +181,10 @@ bool WriteFilterBars(classlib::TLargeVector<double>& out, std::size_t size, std:
   const auto done = [&](int i, double sum) { out.push_back(value(i, sum)); };
   // Each bar's sum is the same on either path of FilterBars, so blocks
   // change no value.
+  const int block = FilterBlockBarsFor(c.size());
   for (int from = first; from <= last;) {
     if (stop.stop_requested()) return false;
-    const int to = last - from < FilterBlockBars ? last : from + (FilterBlockBars - 1);
+    const int to = last - from < block ? last : from + (block - 1);
     FilterBars(c, from, to, input, done);
     if (to == last) break;
     from = to + 1;

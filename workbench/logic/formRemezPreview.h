@@ -90,7 +90,7 @@ struct TPreview {
   TPriceBars Bars;
   TPreviewPoints Points;
 };
-// Once `stop` is asked for, returns within a block of FilterBlockBars bars
+// Once `stop` is asked for, returns within a block of bars (FilterBlockBarsFor)
 // an empty preview, to discard.
 TPreview ComputePreview(const TPriceChart& chart, std::span<const double> coefficients, bool midPrice,
                         const std::stop_token& stop = {});

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -225,6 +227,46 @@ TEST(RemezSolve, DesignsOnTwoThreadsMatchTheSameDesignsInTurn) {
   EXPECT_EQ(tb.alpha, rb.alpha);
   EXPECT_EQ(ta.outcome.Deviation, ra.outcome.Deviation);
   EXPECT_EQ(tb.outcome.Deviation, rb.outcome.Deviation);
+}
+
+// A stop asked for ends the exchange before its next round: no coefficients,
+// the caller's extremals as they were, through either face. A stop that
+// could come but does not changes no bit of the design.
+TEST(RemezSolve, AStopAskedForEndsItBeforeItsNextRound) {
+  const TestGrid g = ScipyGrid(101, {0, 0.15, 0.2, 0.5}, {1, 0}, {1, 4}, testing::kBandpass);
+  const Design reference = Solve(g);
+  std::stop_source running, stopped;
+  stopped.request_stop();
+
+  std::vector<double> alpha(g.nfcns, 1.0);
+  std::vector<int> ext = g.iext;
+  const RemezOutcome o = RemezSolve(g.grid, g.des, g.wt, g.nfcns, ext, alpha, running.get_token());
+  EXPECT_EQ(o.Status, reference.outcome.Status);
+  EXPECT_EQ(o.Iterations, reference.outcome.Iterations);
+  EXPECT_EQ(o.Deviation, reference.outcome.Deviation);
+  EXPECT_EQ(alpha, reference.alpha);
+
+  std::fill(alpha.begin(), alpha.end(), 1.0);
+  ext = g.iext;
+  const RemezOutcome s = RemezSolve(g.grid, g.des, g.wt, g.nfcns, ext, alpha, stopped.get_token());
+  EXPECT_EQ(s.Status, RemezStopped);
+  EXPECT_EQ(s.Iterations, 0);
+  EXPECT_EQ(alpha, std::vector<double>(g.nfcns, 0.0));
+  EXPECT_EQ(ext, g.iext);
+
+  const int c = g.nfcns, ngrid = static_cast<int>(g.grid.size());
+  std::vector<double> ad(c + 1), x(c + 1), y(c + 1), iext(c + 1), w1(c + 1), w2(c + 1), w3(c + 1);
+  for (int j = 0; j <= c; ++j) iext[j] = g.iext[j] + 1;
+  const std::vector<double> start = iext;
+  alpha.assign(c, 1.0);
+  double scratch = 0, deviation = 0;
+  int status = -1;
+  EXPECT_EQ(REMEZ(ad.data(), &scratch, x.data(), y.data(), g.grid.data(), g.des.data(), g.wt.data(), alpha.data(),
+                  iext.data(), &c, &ngrid, w1.data(), w2.data(), w3.data(), &deviation, &status,
+                  stopped.get_token()),
+            RemezStopped);
+  EXPECT_EQ(alpha, std::vector<double>(c, 0.0));
+  EXPECT_EQ(iext, start);
 }
 
 TEST(REMEZ, SixteenArgumentsGiveWhatRemezSolveGives) {

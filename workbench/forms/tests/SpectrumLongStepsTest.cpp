@@ -305,10 +305,10 @@ TEST_F(SpectrumLongSteps, AParameterChangedDuringAnUpdateIsTakenAndItsSpectrumSh
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
-// "Отмена" during an update: the update ends after its transform, before the
-// rest of its stages, and both charts and the analyser's lines stay as they
-// were; the next "Расчет" computes in full.
-TEST_F(SpectrumLongSteps, ACancelledUpdateStopsAfterItsTransformAndKeepsTheSpectrumOnShow) {
+// "Отмена" during an update: the update ends at its next stage, before its
+// transform, and both charts and the analyser's lines stay as they were; the
+// next "Расчет" computes in full.
+TEST_F(SpectrumLongSteps, ACancelledUpdateStopsBeforeItsTransformAndKeepsTheSpectrumOnShow) {
   TfrmSpectrum& spectrum = OpenSpectrumWindow();
   Open(HistoryFile(LongBars, 1));
   QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
@@ -341,8 +341,8 @@ TEST_F(SpectrumLongSteps, ACancelledUpdateStopsAfterItsTransformAndKeepsTheSpect
   QTest::mouseClick(cancel, Qt::LeftButton);
   cancelled = true;
   ASSERT_TRUE(WaitForSteps());
-  // The transform ran; nothing after it did.
-  EXPECT_EQ(transformed.load(), 1);
+  // Neither the transform nor anything after it ran.
+  EXPECT_EQ(transformed.load(), 0);
   EXPECT_EQ(ended.load(), 0);
   EXPECT_EQ(PointsOf(*spectrum.Series3).X, lines.X);
   EXPECT_EQ(PointsOf(*spectrum.Series3).Y, lines.Y);
@@ -350,8 +350,9 @@ TEST_F(SpectrumLongSteps, ACancelledUpdateStopsAfterItsTransformAndKeepsTheSpect
   EXPECT_EQ(PointsOf(*spectrum.Series2).Y, periods.Y);
   EXPECT_EQ(std::vector<double>(analyzer.Amplt().Values(), analyzer.Amplt().Values() + analyzer.Amplt().Length()),
             amplitudes);
-  // The hook the update lent itself is the test's again.
+  // The hooks the update lent itself are the test's again.
   EXPECT_TRUE(static_cast<bool>(analyzer.OnAfterComplexSpectrum()));
+  EXPECT_FALSE(static_cast<bool>(analyzer.OnUpdateStage()));
 
   QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
   ASSERT_TRUE(WaitForSteps());
@@ -362,6 +363,61 @@ TEST_F(SpectrumLongSteps, ACancelledUpdateStopsAfterItsTransformAndKeepsTheSpect
   EXPECT_EQ(spectrum.SignalGenerator().Data().Length(), spectrum.tbTo->value() - LongBars / 4 + 1);
   EXPECT_NE(spectrum.Series3->Count(), static_cast<int>(lines.X.size()));
   EXPECT_GT(spectrum.Series2->Count(), 0);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+// A "Расчет" of another range cancelled during its update leaves the signal
+// on the range whose spectrum is on show: a parameter changed next redraws
+// the spectrum of that range, not of the one cancelled.
+TEST_F(SpectrumLongSteps, ACancelledComputeLeavesTheSignalOnTheRangeOnShow) {
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  Open(HistoryFile(LongBars, 1));
+  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+  ASSERT_TRUE(WaitForSteps());
+  const numeric::TVec& signal = spectrum.SignalGenerator().Data();
+  const double* shownCloses = signal.Values();
+  const int shownLength = signal.Length();
+  const int lines = spectrum.Series3->Count();
+  ASSERT_EQ(shownLength, spectrum.tbTo->value() - spectrum.tbFrom->value() + 1);
+  FMain->actSpectrumParameters->trigger();
+  ASSERT_TRUE(WaitForSteps());
+  auto* form = dynamic_cast<analysis_ui::TSpectrumAnaForm*>(spectrum.SpectrumAnalyzerDialog().EditorForm());
+  ASSERT_NE(form, nullptr);
+  auto& scale = Control<analysis_ui::TMtxFloatEdit>(*form, "ScaleFactorEdit");
+
+  // A shorter range, its update held on the worker until "Отмена" is pressed.
+  sig::TSpectrumAnalyzer& analyzer = spectrum.SpectrumAnalyzer();
+  std::atomic<bool> cancelled{false};
+  std::atomic<int> begun{0};
+  analyzer.SetOnBeforeUpdate([&](classlib::TPersistent*) {
+    ++begun;
+    if (QThread::currentThread() != spectrum.thread()) WorkerWaitsFor(cancelled);
+  });
+  spectrum.tbFrom->setValue(LongBars / 4);
+  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return begun.load() >= 1; }, 20000));
+  QPushButton* cancel = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        cancel = spectrum.findChild<QPushButton*>("StepCancel");
+        return cancel != nullptr && cancel->isVisible();
+      },
+      5000));
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  cancelled = true;
+  ASSERT_TRUE(WaitForSteps());
+  analyzer.SetOnBeforeUpdate(nullptr);
+  EXPECT_EQ(signal.Length(), shownLength);
+  EXPECT_EQ(signal.Values(), shownCloses);
+  EXPECT_EQ(spectrum.Series3->Count(), lines);
+
+  // A parameter's change: the spectrum of the range on show, anew.
+  QTest::mouseClick(scale.Buttons()->UpButton(), Qt::LeftButton);
+  ASSERT_TRUE(WaitForSteps());
+  EXPECT_EQ(signal.Length(), shownLength);
+  EXPECT_EQ(signal.Values(), shownCloses);
+  EXPECT_EQ(spectrum.Series3->Count(), lines);
+  EXPECT_EQ(LinesApartFromAFreshUpdate(spectrum), 0);
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 

@@ -201,6 +201,65 @@ TEST(CompareTable, AStoppedComputationLeavesTheRowsAsTheyWere) {
   }
 }
 
+// A row's computation taken out of the table as a job, the table edited
+// while it runs: the table takes back what the job computed and keeps the
+// edits, as when the same edits and the computation are made in turn; a job
+// not taken changes nothing.
+TEST(CompareTable, AJobPutsBackWhatItComputedAndKeepsTheEditsMeanwhile) {
+  TCompareTable table;
+  table.Candles() = Candles(200, 0, 199);
+  TRowPoints points;
+  ASSERT_EQ(table.Add(NewSourceRow(LibraryLowPass(30, 15)), points), rcDrawn);
+  ASSERT_EQ(table.Add(CoefficientsRow({0.25, 0.75}), points), rcDrawn);
+  const auto edit = [](TCompareTable& t) {
+    EXPECT_TRUE(t.SetOn(0, false));
+    EXPECT_TRUE(t.SetColorIndex(0, 4));
+    EXPECT_TRUE(t.SetOn(1, false));
+  };
+  const struct {
+    const char* What;
+    std::function<TRowJob(TCompareTable&)> Job;
+    std::function<TRowComputation(TCompareTable&, TRowPoints&)> InTurn;
+  } cases[] = {
+      {"a Source row's new filter", [](TCompareTable& t) { return t.ReplaceJob(0, LibraryLowPass(40, 20)); },
+       [](TCompareTable& t, TRowPoints& p) { return t.ReplaceFilter(0, LibraryLowPass(40, 20), p); }},
+      {"a recompute", [](TCompareTable& t) { return t.ComputeJob(1); },
+       [](TCompareTable& t, TRowPoints& p) { return t.Compute(1, p); }},
+      {"an added row", [](TCompareTable& t) { return t.AddJob(NewSourceRow(LibraryLowPass(50, 25))); },
+       [](TCompareTable& t, TRowPoints& p) { return t.Add(NewSourceRow(LibraryLowPass(50, 25)), p); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TCompareTable jobs = table, inTurn = table;
+    TRowJob job = c.Job(jobs);
+    edit(jobs);
+    const std::vector<TRowState> edited = StateOf(jobs);
+    ASSERT_EQ(job.Run(), rcDrawn);
+    EXPECT_EQ(StateOf(jobs), edited) << "changed before it was taken";
+    EXPECT_EQ(jobs.Take(job), rcDrawn);
+
+    edit(inTurn);
+    TRowPoints expected;
+    ASSERT_EQ(c.InTurn(inTurn, expected), rcDrawn);
+    EXPECT_EQ(StateOf(jobs), StateOf(inTurn));
+    ASSERT_EQ(jobs.Count(), inTurn.Count());
+    for (int r = 0; r < jobs.Count(); ++r) {
+      EXPECT_EQ(jobs.Row(r).Filter, inTurn.Row(r).Filter) << r;
+      EXPECT_EQ(jobs.Row(r).Coefficients.Count, inTurn.Row(r).Coefficients.Count) << r;
+      EXPECT_TRUE(std::equal(jobs.Row(r).Coefficients.Coef.begin(), jobs.Row(r).Coefficients.Coef.end(),
+                             inTurn.Row(r).Coefficients.Coef.begin()))
+          << r;
+    }
+    EXPECT_EQ(jobs.WorkCoefficients().Count, inTurn.WorkCoefficients().Count);
+    EXPECT_EQ(job.Points(), expected);
+  }
+
+  TRowJob untaken = table.ComputeJob(0);
+  const std::vector<TRowState> before = StateOf(table);
+  ASSERT_EQ(untaken.Run(), rcDrawn);
+  EXPECT_EQ(StateOf(table), before);
+}
+
 TEST(CompareTable, AnExpertSamplingFileFillsOneImportResponseRow) {
   TCompareTable table = TwoRows();
   const auto sampling = [](const std::string& responses) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,36 @@ TEST(DesignFilterRecord, FillsTheResultRecord) {
   for (int k = 0; k < result.Count; ++k) sum += result.Coef[k];
   EXPECT_TRUE(orvel::testing::NearRel(sum, 1.0, 1e-12));
   for (int k = result.Count; k < MaxCoefficients; ++k) ASSERT_EQ(result.Coef[k], 0.0) << k;
+}
+
+// A design whose stop is asked for, by either method, says so and leaves
+// the result as it was; one whose stop could come but does not gives the
+// bits the design without a stop gives.
+TEST(DesignFilterRecord, AStopAskedForEndsEitherMethodAndLeavesTheResult) {
+  for (const std::uint8_t method : {dmOwnExchange, dmLibrary}) {
+    SCOPED_TRACE(static_cast<int>(method));
+    TFilterRecord f = DefaultFilter();
+    f.Method = method;
+    TDesignWorkspace ws;
+    TCoefficientRecord plain{};
+    DesignFilterRecord(ws, 7, f, plain);
+    ASSERT_GT(plain.Count, 1);
+
+    std::stop_source source;
+    TCoefficientRecord running{};
+    EXPECT_TRUE(DesignFilterRecord(ws, 7, f, running, source.get_token()));
+    EXPECT_EQ(running.Count, plain.Count);
+    EXPECT_TRUE(std::equal(plain.Coef.begin(), plain.Coef.end(), running.Coef.begin()));
+
+    source.request_stop();
+    TCoefficientRecord untouched{};
+    untouched.Tag = -3;
+    untouched.Coef.fill(5.0);
+    EXPECT_FALSE(DesignFilterRecord(ws, 7, f, untouched, source.get_token()));
+    EXPECT_EQ(untouched.Tag, -3);
+    EXPECT_EQ(untouched.Count, 0);
+    EXPECT_TRUE(std::all_of(untouched.Coef.begin(), untouched.Coef.end(), [](double c) { return c == 5.0; }));
+  }
 }
 
 // Whatever the length of the response and the delay, the indicator holds

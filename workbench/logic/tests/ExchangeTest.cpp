@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <stop_token>
 #include <vector>
 
 #include "workbench/logic/Classes_Remez.h"
@@ -145,6 +146,18 @@ TEST(Exchange, MonitorSeesEachRoundAndCanStop) {
   monitor.Running = [&] { return ++polls < 5; };  // stops in the second round
   EXPECT_EQ(RemezExchangeDesign(ws, 51, 2, &monitor), dsStopped);
   EXPECT_EQ(rounds, 2);
+
+  // A stop asked for during the third round stops it at its next step.
+  std::stop_source stop;
+  rounds = 0;
+  monitor.Running = nullptr;
+  monitor.Stop = stop.get_token();
+  monitor.OnRound = [&](int round) {
+    EXPECT_EQ(round, ++rounds);
+    if (round == 3) stop.request_stop();
+  };
+  EXPECT_EQ(RemezExchangeDesign(ws, 51, 2, &monitor), dsStopped);
+  EXPECT_EQ(rounds, 3);
 }
 
 // Designs whose first extremal sets are far from level: the long low-pass

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "workbench/logic/Classes_Remez.h"
 #include "workbench/logic/FilterBars.h"
 
 namespace workbench {
@@ -169,27 +170,39 @@ TEST(WriteFilterBars, TheBlocksChangeNoEntry) {
 
 // A stop asked for while the sums run ends them before the next block: the
 // bars read stop within the block where the stop came, far short of the
-// last, and the writer says it stopped.
+// last, and the writer says it stopped. A long filter's blocks are as many
+// products as a short one's, so its bars between two looks are fewer.
 TEST(WriteFilterBars, AStopEndsTheSumsWithinTheBlockItCameIn) {
-  constexpr int Last = 6 * FilterBlockBars;
-  const std::vector<double> prices = Wild(Last + 1, 2.1);
-  const std::vector<double> taps = Wild(9, 1.1);
-  for (const int stopAt : {-1, 10, FilterBlockBars + 17, 4 * FilterBlockBars - 1}) {
-    std::stop_source stop;
-    if (stopAt < 0) stop.request_stop();
-    int lastRead = -1;
-    const auto price = [&](int j) {
-      lastRead = std::max(lastRead, j);
-      if (j == stopAt) stop.request_stop();
-      return prices[static_cast<std::size_t>(j)];
-    };
-    classlib::TLargeVector<double> out;
-    EXPECT_FALSE(WriteFilterBars(out, static_cast<std::size_t>(Last) + 1, std::span<const double>(taps), 0, Last, price,
-                                 [](int, double y) { return y; }, stop.get_token()))
-        << "stop at " << stopAt;
-    const int blockEnd = stopAt < 0 ? -1 : (stopAt / FilterBlockBars + 1) * FilterBlockBars - 1;
-    EXPECT_LE(lastRead, blockEnd) << "stop at " << stopAt;
-    EXPECT_LT(lastRead, Last - FilterBlockBars) << "stop at " << stopAt;
+  for (const int count : {9, 300, MaxCoefficients}) {
+    const int block = FilterBlockBarsFor(static_cast<std::size_t>(count));
+    EXPECT_EQ(block % 16, 0) << count << " taps";
+    EXPECT_LE(static_cast<std::int64_t>(block) * count, std::max<std::int64_t>(FilterBlockProducts, 16 * count))
+        << count << " taps";
+    const int Last = count + 6 * block;
+    const std::vector<double> prices = Wild(Last + 1, 2.1);
+    const std::vector<double> taps = Wild(count, 1.1);
+    const int first = count;
+    for (const int stopAt : {-1, first + 10, first + block + 17, first + 4 * block - 1}) {
+      std::stop_source stop;
+      if (stopAt < 0) stop.request_stop();
+      int lastBar = -1;
+      const auto price = [&](int j) {
+        if (j == stopAt) stop.request_stop();
+        return prices[static_cast<std::size_t>(j)];
+      };
+      classlib::TLargeVector<double> out;
+      EXPECT_FALSE(WriteFilterBars(out, static_cast<std::size_t>(Last) + 1, std::span<const double>(taps), first, Last,
+                                   price,
+                                   [&](int i, double y) {
+                                     lastBar = std::max(lastBar, i);
+                                     return y;
+                                   },
+                                   stop.get_token()))
+          << count << " taps, stop at " << stopAt;
+      const int blockEnd = stopAt < 0 ? -1 : first + ((stopAt - first) / block + 1) * block - 1;
+      EXPECT_LE(lastBar, blockEnd) << count << " taps, stop at " << stopAt;
+      EXPECT_LT(lastBar, Last - block) << count << " taps, stop at " << stopAt;
+    }
   }
 }
 
