@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <exception>
@@ -39,25 +40,73 @@ struct TFields {
   std::size_t Count = 0;
 };
 
+// The first comma in [from, end), or end. Fields are a few characters each:
+// eight at a time beat a call of memchr per field.
+const char* FindComma(const char* from, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080, commas = ones * ',';
+    while (end - from >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, from, sizeof word);
+      // A byte of word ^ commas is zero where a comma stands; the lowest
+      // marked byte is the first such (higher marks may be borrows).
+      const std::uint64_t x = word ^ commas;
+      const std::uint64_t marks = (x - ones) & ~x & highs;
+      if (marks != 0) return from + std::countr_zero(marks) / 8;
+      from += 8;
+    }
+  }
+  while (from != end && *from != ',') ++from;
+  return from;
+}
+
 TFields SplitFields(std::string_view line, std::size_t keep) {
   TFields fields;
-  std::size_t start = 0;
+  const char* start = line.data();
+  const char* const end = start + line.size();
   while (fields.Count < keep) {
-    const void* comma = std::memchr(line.data() + start, ',', line.size() - start);
-    const std::size_t end =
-        comma != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comma) - line.data()) : line.size();
-    fields.At[fields.Count++] = line.substr(start, end - start);
-    if (comma == nullptr) break;
-    start = end + 1;
+    const char* const comma = FindComma(start, end);
+    fields.At[fields.Count++] = std::string_view(start, static_cast<std::size_t>(comma - start));
+    if (comma == end) break;
+    start = comma + 1;
   }
   return fields;
 }
 
+// Exact powers of ten: a double holds each up to 10^22.
+constexpr std::array<double, 20> PowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                             1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+
+// Digits with at most one point between them, as prices are written: their
+// value rounded once, as from_chars rounds it, or false for anything else.
+// Up to 2^53 the digits' integer is a double exactly, and so is the power of
+// ten that the point divides by: one division rounds the quotient correctly.
+bool PlainDecimal(std::string_view s, double& value) {
+  std::uint64_t digits = 0;
+  int count = 0, afterPoint = -1;
+  for (const char c : s) {
+    if (c >= '0' && c <= '9') {
+      // 19 digits never wrap 64 bits.
+      if (++count > 19) return false;
+      digits = digits * 10 + static_cast<unsigned>(c - '0');
+      if (afterPoint >= 0) ++afterPoint;
+    } else if (c == '.' && afterPoint < 0) {
+      afterPoint = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || digits > (std::uint64_t{1} << 53)) return false;
+  value = static_cast<double>(digits) / PowersOfTen[static_cast<std::size_t>(std::max(afterPoint, 0))];
+  return true;
+}
+
 // A number as classlib::StrToFloat reads it with the point as separator, or
-// false with StrToFloat's own text for what is wrong. The usual field (a
-// sign, digits, a point, an exponent) goes straight to from_chars, which then
-// reads the very text StrToFloat would hand it; any other, and a value out of
-// range, goes to StrToFloat itself.
+// false with StrToFloat's own text for what is wrong. A price (a sign, up
+// to 19 digits and a point) is read by PlainDecimal; the other usual fields
+// (an exponent, more digits) go straight to from_chars, which then reads the
+// very text StrToFloat would hand it; any other, and a value out of range,
+// goes to StrToFloat itself.
 bool NumberOf(std::string_view field, double& value, std::string& error) {
   std::string_view s = field;
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -66,6 +115,10 @@ bool NumberOf(std::string_view field, double& value, std::string& error) {
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
     negative = s.front() == '-';
     s.remove_prefix(1);
+  }
+  if (PlainDecimal(s, value)) {
+    if (negative) value = -value;
+    return true;
   }
   if (!s.empty() && ((s.front() >= '0' && s.front() <= '9') || s.front() == '.')) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
@@ -89,20 +142,10 @@ std::string_view Copy(std::string_view text, std::size_t index, std::size_t coun
   return text.substr(index - 1, count);
 }
 
-// What a label takes: its length first, then its text.
-struct TLabelLength {
-  std::uint64_t Bytes = 0;
-  void operator()(std::string_view piece) { Bytes += piece.size(); }
-};
-
-struct TLabelWriter {
-  char* To;
-  void operator()(std::string_view piece) {
-    // An empty piece may have no text at all, which memcpy must not be given.
-    if (piece.empty()) return;
-    std::memcpy(To, piece.data(), piece.size());
-    To += piece.size();
-  }
+// A label built piece by piece.
+struct TLabelBuilder {
+  std::string& To;
+  void operator()(std::string_view piece) { To.append(piece); }
 };
 
 // The generator's quotes.
@@ -138,6 +181,7 @@ struct TRangeCount {
   std::int64_t Lines = 0;
   std::size_t Bars = 0;
   std::uint64_t LabelBytes = 0;
+  std::size_t LabelMarks = 0;
 };
 
 // Where a range's bars go: its rows of the arrays, and the lines before it.
@@ -145,6 +189,7 @@ struct TRangeTarget {
   std::int64_t LinesBefore = 0;
   std::size_t FirstRow = 0;
   std::uint64_t FirstLabelByte = 0;
+  std::size_t FirstLabelMark = 0;
 };
 
 // Runs work(0) .. work(n - 1) at once, on new threads and this one; work
@@ -224,13 +269,15 @@ class TQuoteCsvReader {
       total.LinesBefore += counts[k].Lines;
       total.FirstRow += counts[k].Bars;
       total.FirstLabelByte += counts[k].LabelBytes;
+      total.FirstLabelMark += counts[k].LabelMarks;
     }
     const std::size_t rows = total.FirstRow;
     for (auto* column : {&bars.FOpen, &bars.FHigh, &bars.FLow, &bars.FClose})
       *column = classlib::MakeLargeArray<double>(rows);
     if (response != nullptr) *response = classlib::MakeLargeArray<double>(rows);
-    bars.FLabelEnds = classlib::MakeLargeArray<std::uint64_t>(rows);
-    bars.FLabelText = classlib::MakeLargeArray<char>(static_cast<std::size_t>(total.FirstLabelByte));
+    const auto labelBytes = static_cast<std::size_t>(total.FirstLabelByte);
+    bars.FLabels.FText = classlib::MakeLargeArray<char>(labelBytes);
+    bars.FLabels.FMarks = classlib::MakeLargeArray<TQuoteLabelMark>(total.FirstLabelMark);
 
     RunEach(n, [&](std::size_t k) {
       try {
@@ -244,12 +291,15 @@ class TQuoteCsvReader {
       if (failure) std::rethrow_exception(failure);
     if (stop.stop_requested()) return false;
     bars.FCount = rows;
+    bars.FLabels.FTextBytes = labelBytes;
+    bars.FLabels.FMarkCount = total.FirstLabelMark;
     return true;
   }
 
   template <class Format>
   static TRangeCount Count(const TTextSource& source, TLineRange range, std::stop_token stop) {
     TRangeCount count;
+    TQuoteLabelPacker labels;
     TRangeLines lines(source, range, std::move(stop));
     std::string_view line;
     while (lines.Next(line)) {
@@ -259,9 +309,10 @@ class TQuoteCsvReader {
       const TFields fields = SplitFields(line, Format::LabelFields);
       if (!Format::HoldsBar(fields)) continue;
       ++count.Bars;
-      TLabelLength length;
-      Format::Label(fields, length);
-      count.LabelBytes += length.Bytes;
+      TLabelBuilder label{labels.NextLabel()};
+      Format::Label(fields, label);
+      if (labels.MarksNext()) ++count.LabelMarks;
+      count.LabelBytes += labels.Take();
     }
     return count;
   }
@@ -274,9 +325,9 @@ class TQuoteCsvReader {
     const std::size_t first = target.FirstRow;
     for (const auto* column : {&bars.FOpen, &bars.FHigh, &bars.FLow, &bars.FClose, response})
       if (column != nullptr) PopulateRows(*column, first, count.Bars);
-    PopulateRows(bars.FLabelEnds, first, count.Bars);
-    PopulateRows(bars.FLabelText, static_cast<std::size_t>(target.FirstLabelByte),
+    PopulateRows(bars.FLabels.FText, static_cast<std::size_t>(target.FirstLabelByte),
                  static_cast<std::size_t>(count.LabelBytes));
+    PopulateRows(bars.FLabels.FMarks, target.FirstLabelMark, count.LabelMarks);
 
     std::int64_t number = target.LinesBefore;
     std::string error;
@@ -292,9 +343,13 @@ class TQuoteCsvReader {
     columns[2] = bars.FLow.get();
     columns[3] = bars.FClose.get();
     if constexpr (Format::Numbers > 4) columns[4] = response->get();
-    char* const text = bars.FLabelText.get();
+    char* const text = bars.FLabels.FText.get();
     std::uint64_t labelAt = target.FirstLabelByte;
     const std::uint64_t labelEnd = labelAt + count.LabelBytes;
+    TQuoteLabelMark* const marks = bars.FLabels.FMarks.get();
+    std::size_t markAt = target.FirstLabelMark;
+    const std::size_t markEnd = markAt + count.LabelMarks;
+    TQuoteLabelPacker labels;
     std::size_t row = first;
     const std::size_t rowEnd = first + count.Bars;
 
@@ -312,17 +367,18 @@ class TQuoteCsvReader {
       std::array<double, Format::Numbers> values{};
       for (std::size_t j = 0; j < Format::Numbers; ++j)
         if (!NumberOf(fields.At[2 + j], values[j], error)) fail(error);
-      TLabelLength length;
-      Format::Label(fields, length);
-      if (row == rowEnd || length.Bytes > labelEnd - labelAt) changed();
-      TLabelWriter writer{text + labelAt};
-      Format::Label(fields, writer);
-      labelAt += length.Bytes;
+      TLabelBuilder label{labels.NextLabel()};
+      Format::Label(fields, label);
+      const bool marked = labels.MarksNext();
+      const std::size_t labelBytes = labels.Take();
+      if (row == rowEnd || labelBytes > labelEnd - labelAt || (marked && markAt == markEnd)) changed();
+      if (marked) marks[markAt++] = {row, labelAt};
+      labels.Write(text + labelAt);
+      labelAt += labelBytes;
       for (std::size_t j = 0; j < Format::Numbers; ++j) columns[j][row] = values[j];
-      bars.FLabelEnds[row] = labelAt;
       ++row;
     }
-    if (!lines.Stopped() && (row != rowEnd || labelAt != labelEnd)) changed();
+    if (!lines.Stopped() && (row != rowEnd || labelAt != labelEnd || markAt != markEnd)) changed();
   }
 };
 
