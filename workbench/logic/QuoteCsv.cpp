@@ -40,36 +40,35 @@ struct TFields {
   std::size_t Count = 0;
 };
 
-// The first comma in [from, end), or end. Fields are a few characters each:
-// eight at a time beat a call of memchr per field.
-const char* FindComma(const char* from, const char* end) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080, commas = ones * ',';
-    while (end - from >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, from, sizeof word);
-      // A byte of word ^ commas is zero where a comma stands; the lowest
-      // marked byte is the first such (higher marks may be borrows).
-      const std::uint64_t x = word ^ commas;
-      const std::uint64_t marks = (x - ones) & ~x & highs;
-      if (marks != 0) return from + std::countr_zero(marks) / 8;
-      from += 8;
-    }
-  }
-  while (from != end && *from != ',') ++from;
-  return from;
-}
-
+// The fields of a line, up to keep of them. Fields are a few characters
+// each: the commas are found eight bytes at a time, rather than by a call of
+// memchr a field.
 TFields SplitFields(std::string_view line, std::size_t keep) {
   TFields fields;
-  const char* start = line.data();
-  const char* const end = start + line.size();
-  while (fields.Count < keep) {
-    const char* const comma = FindComma(start, end);
-    fields.At[fields.Count++] = std::string_view(start, static_cast<std::size_t>(comma - start));
-    if (comma == end) break;
+  const char* const text = line.data();
+  const std::size_t size = line.size();
+  std::size_t start = 0, at = 0;
+  const auto field = [&](std::size_t comma) {
+    fields.At[fields.Count++] = std::string_view(text + start, comma - start);
     start = comma + 1;
+    return fields.Count == keep;
+  };
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t lows = 0x7f7f7f7f7f7f7f7f, commas = 0x2c2c2c2c2c2c2c2c;
+    for (; at + 8 <= size; at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text + at, sizeof word);
+      // The high bit of each byte that is a comma, a zero byte of x: the sum
+      // sets the high bit of a byte whose other bits are not all zero, and
+      // never carries into the next byte.
+      const std::uint64_t x = word ^ commas;
+      for (std::uint64_t marks = ~(((x & lows) + lows) | x | lows); marks != 0; marks &= marks - 1)
+        if (field(at + static_cast<std::size_t>(std::countr_zero(marks)) / 8)) return fields;
+    }
   }
+  for (; at < size; ++at)
+    if (text[at] == ',' && field(at)) return fields;
+  field(size);
   return fields;
 }
 

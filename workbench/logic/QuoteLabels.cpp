@@ -42,6 +42,7 @@ std::size_t TQuoteLabelPacker::Take() {
   std::size_t shared = 0;
   if (!MarksNext()) {
     const std::size_t most = std::min({FLabel.size(), FPrevious.size(), MostShared});
+    while (shared + 8 <= most && std::memcmp(FLabel.data() + shared, FPrevious.data() + shared, 8) == 0) shared += 8;
     while (shared < most && FLabel[shared] == FPrevious[shared]) ++shared;
   }
   FShared = shared;
