@@ -363,7 +363,8 @@ class TQuoteCsvReader {
       if (fields.Count < Format::Fields)
         fail(std::string(msgCsvTooFewFields) + " (" + std::to_string(fields.Count) + " из " +
              std::to_string(Format::Fields) + ")");
-      std::array<double, Format::Numbers> values{};
+      // Each written before it is read, or the line refused.
+      std::array<double, Format::Numbers> values;
       for (std::size_t j = 0; j < Format::Numbers; ++j)
         if (!NumberOf(fields.At[2 + j], values[j], error)) fail(error);
       TLabelBuilder label{labels.NextLabel()};
