@@ -81,22 +81,24 @@ constexpr std::array<double, 20> PowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5, 
 // Up to 2^53 the digits' integer is a double exactly, and so is the power of
 // ten that the point divides by: one division rounds the quotient correctly.
 bool PlainDecimal(std::string_view s, double& value) {
+  const char* at = s.data();
+  const char* const end = at + s.size();
   std::uint64_t digits = 0;
-  int count = 0, afterPoint = -1;
-  for (const char c : s) {
-    if (c >= '0' && c <= '9') {
-      // 19 digits never wrap 64 bits.
-      if (++count > 19) return false;
-      digits = digits * 10 + static_cast<unsigned>(c - '0');
-      if (afterPoint >= 0) ++afterPoint;
-    } else if (c == '.' && afterPoint < 0) {
-      afterPoint = 0;
-    } else {
-      return false;
-    }
+  // Wraps only past 19 digits, which are refused below.
+  const auto readDigits = [&] {
+    const char* const first = at;
+    for (; at != end && static_cast<unsigned char>(*at - '0') <= 9; ++at)
+      digits = digits * 10 + static_cast<unsigned char>(*at - '0');
+    return at - first;
+  };
+  std::ptrdiff_t count = readDigits(), afterPoint = 0;
+  if (at != end && *at == '.') {
+    ++at;
+    afterPoint = readDigits();
+    count += afterPoint;
   }
-  if (count == 0 || digits > (std::uint64_t{1} << 53)) return false;
-  value = static_cast<double>(digits) / PowersOfTen[static_cast<std::size_t>(std::max(afterPoint, 0))];
+  if (at != end || count == 0 || count > 19 || digits > (std::uint64_t{1} << 53)) return false;
+  value = static_cast<double>(digits) / PowersOfTen[static_cast<std::size_t>(afterPoint)];
   return true;
 }
 

@@ -61,8 +61,6 @@ class TRangeLines {
   std::size_t FCapacity = 0;
   const char* FData = nullptr;  // the bytes at hand: [FPos, FEnd) not yet given
   std::size_t FPos = 0, FEnd = 0;
-  std::size_t FLf = 0;  // the next LF at or after FPos, FEnd for none; unknown while FLfKnown is false
-  bool FLfKnown = false;
   bool FAtRangeEnd = false;
   bool FStopped = false;
   unsigned FSincePoll = 0;
