@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -150,8 +151,14 @@ struct TLabelBuilder {
 };
 
 // The generator's quotes.
+// A bar's line holds at least MinBarBytes (its commas, a digit a number and
+// its end, which the last line may lack); its label's record at most
+// LabelOverhead bytes more than the line.
 struct TQuoteFormat {
   static constexpr std::size_t Fields = 6, Numbers = 4, LabelFields = 2;
+  // The date and time with a blank for the comma between them: within the
+  // line. A record's header: at most ten bytes.
+  static constexpr std::size_t MinBarBytes = 10, LabelOverhead = 10;
   static bool HoldsBar(const TFields&) { return true; }
   template <class Sink>
   static void Label(const TFields& f, Sink& sink) {
@@ -164,6 +171,9 @@ struct TQuoteFormat {
 // Expert sampling files.
 struct TExpertFormat {
   static constexpr std::size_t Fields = 7, Numbers = 5, LabelFields = 6;
+  // Beside the header and the fields it copies: fourteen characters of the
+  // date and time and their marks, and 32 of the four captions.
+  static constexpr std::size_t MinBarBytes = 12, LabelOverhead = 10 + 14 + 32;
   static bool HoldsBar(const TFields& f) { return f.Count >= 3 && !f.At[2].empty(); }
   template <class Sink>
   static void Label(const TFields& f, Sink& sink) {
@@ -212,10 +222,29 @@ void RunEach(std::size_t n, const Work& work) {
   for (std::thread& t : threads) t.join();
 }
 
+// Faults in the elements of an array a few MiB ahead of the writing: in one
+// call a step rather than a page fault each, while the zeroed pages are
+// still in cache when written, and only as far as the writing goes, however
+// much room the array has.
 template <class T>
-void PopulateRows(const classlib::TLargeArray<T>& array, std::size_t first, std::size_t count) {
-  if (array && count > 0) classlib::PopulateLarge(array.get() + first, count * sizeof(T));
-}
+class TFaultAhead {
+ public:
+  TFaultAhead() = default;
+  TFaultAhead(T* array, std::size_t first, std::size_t end) : FArray(array), FDone(first), FEnd(end) {}
+  // Makes elements up to `next` (excluded) faulted in.
+  void Before(std::size_t next) {
+    while (next > FDone && FDone < FEnd) {
+      const std::size_t count = std::min(Step, FEnd - FDone);
+      classlib::PopulateLarge(FArray + FDone, count * sizeof(T));
+      FDone += count;
+    }
+  }
+
+ private:
+  static constexpr std::size_t Step = classlib::LargeBlockSize / sizeof(T);
+  T* FArray = nullptr;
+  std::size_t FDone = 0, FEnd = 0;
+};
 
 }  // namespace
 
@@ -249,6 +278,27 @@ class TQuoteCsvReader {
     });
     std::vector<std::exception_ptr> failures(n);
 
+    // One part alone (one core, or a few MiB): read once, into arrays with
+    // room for as many bars as its bytes could hold. Only what is written is
+    // ever faulted in; the rest stays address space. Where that much address
+    // space is refused, the part is counted first as several parts are.
+    if (n == 1) {
+      const TRangeCount room = MostIn<Format>(ranges[0].End - ranges[0].Begin);
+      bool made = true;
+      try {
+        MakeArrays(room, bars, response);
+      } catch (const std::bad_alloc&) {
+        made = false;
+      }
+      if (made) {
+        const TRangeCount used =
+            Fill<Format>(source, fileName, ranges[0], stops[0].get_token(), room, {}, false, bars, response);
+        if (stop.stop_requested()) return false;
+        Keep(used, bars);
+        return true;
+      }
+    }
+
     // First the lines, bars and label bytes of each range, so that every
     // array is made once at its size and each range writes its own rows.
     std::vector<TRangeCount> counts(n);
@@ -272,17 +322,12 @@ class TQuoteCsvReader {
       total.FirstLabelByte += counts[k].LabelBytes;
       total.FirstLabelMark += counts[k].LabelMarks;
     }
-    const std::size_t rows = total.FirstRow;
-    for (auto* column : {&bars.FOpen, &bars.FHigh, &bars.FLow, &bars.FClose})
-      *column = classlib::MakeLargeArray<double>(rows);
-    if (response != nullptr) *response = classlib::MakeLargeArray<double>(rows);
-    const auto labelBytes = static_cast<std::size_t>(total.FirstLabelByte);
-    bars.FLabels.FText = classlib::MakeLargeArray<char>(labelBytes);
-    bars.FLabels.FMarks = classlib::MakeLargeArray<TQuoteLabelMark>(total.FirstLabelMark);
+    const TRangeCount whole{total.LinesBefore, total.FirstRow, total.FirstLabelByte, total.FirstLabelMark};
+    MakeArrays(whole, bars, response);
 
     RunEach(n, [&](std::size_t k) {
       try {
-        Fill<Format>(source, fileName, ranges[k], stops[k].get_token(), counts[k], targets[k], bars, response);
+        Fill<Format>(source, fileName, ranges[k], stops[k].get_token(), counts[k], targets[k], true, bars, response);
       } catch (...) {
         failures[k] = std::current_exception();
         for (std::size_t later = k + 1; later < n; ++later) stops[later].request_stop();
@@ -291,10 +336,35 @@ class TQuoteCsvReader {
     for (const std::exception_ptr& failure : failures)
       if (failure) std::rethrow_exception(failure);
     if (stop.stop_requested()) return false;
-    bars.FCount = rows;
-    bars.FLabels.FTextBytes = labelBytes;
-    bars.FLabels.FMarkCount = total.FirstLabelMark;
+    Keep(whole, bars);
     return true;
+  }
+
+  // The most bars, label bytes and marks that `bytes` of text can give.
+  template <class Format>
+  static TRangeCount MostIn(std::int64_t bytes) {
+    TRangeCount most;
+    const auto size = static_cast<std::uint64_t>(bytes);
+    most.Bars = static_cast<std::size_t>((size + 1) / Format::MinBarBytes);
+    most.LabelBytes = size + most.Bars * Format::LabelOverhead;
+    most.LabelMarks = most.Bars / TQuoteLabelPacker::MarkEvery + 1;
+    return most;
+  }
+
+  // Every array with room for `room`, none faulted in yet.
+  static void MakeArrays(const TRangeCount& room, TQuoteColumns& bars, classlib::TLargeArray<double>* response) {
+    for (auto* column : {&bars.FOpen, &bars.FHigh, &bars.FLow, &bars.FClose})
+      *column = classlib::MakeLargeArray<double>(room.Bars);
+    if (response != nullptr) *response = classlib::MakeLargeArray<double>(room.Bars);
+    bars.FLabels.FText = classlib::MakeLargeArray<char>(static_cast<std::size_t>(room.LabelBytes));
+    bars.FLabels.FMarks = classlib::MakeLargeArray<TQuoteLabelMark>(room.LabelMarks);
+  }
+
+  // The bars, label bytes and marks written become the columns'.
+  static void Keep(const TRangeCount& written, TQuoteColumns& bars) {
+    bars.FCount = written.Bars;
+    bars.FLabels.FTextBytes = static_cast<std::size_t>(written.LabelBytes);
+    bars.FLabels.FMarkCount = written.LabelMarks;
   }
 
   template <class Format>
@@ -318,18 +388,15 @@ class TQuoteCsvReader {
     return count;
   }
 
+  // Writes the bars of a range into the arrays from target on, within room
+  // (exact: what Count found, all of which the range must give again). What
+  // it wrote.
   template <class Format>
-  static void Fill(const TTextSource& source, const std::string& fileName, TLineRange range, std::stop_token stop,
-                   const TRangeCount& count, const TRangeTarget& target, TQuoteColumns& bars,
-                   classlib::TLargeArray<double>* response) {
-    // Each range faults in its own part of the arrays, all ranges at once.
+  static TRangeCount Fill(const TTextSource& source, const std::string& fileName, TLineRange range,
+                          std::stop_token stop, const TRangeCount& room, const TRangeTarget& target, bool exact,
+                          TQuoteColumns& bars, classlib::TLargeArray<double>* response) {
+    const TRangeCount& count = room;
     const std::size_t first = target.FirstRow;
-    for (const auto* column : {&bars.FOpen, &bars.FHigh, &bars.FLow, &bars.FClose, response})
-      if (column != nullptr) PopulateRows(*column, first, count.Bars);
-    PopulateRows(bars.FLabels.FText, static_cast<std::size_t>(target.FirstLabelByte),
-                 static_cast<std::size_t>(count.LabelBytes));
-    PopulateRows(bars.FLabels.FMarks, target.FirstLabelMark, count.LabelMarks);
-
     std::int64_t number = target.LinesBefore;
     std::string error;
     const auto fail = [&](const std::string& what) {
@@ -353,6 +420,11 @@ class TQuoteCsvReader {
     TQuoteLabelPacker labels;
     std::size_t row = first;
     const std::size_t rowEnd = first + count.Bars;
+    // Each range faults in its own part of the arrays as it goes, all ranges at once.
+    std::array<TFaultAhead<double>, Format::Numbers> columnsAhead;
+    for (std::size_t j = 0; j < Format::Numbers; ++j) columnsAhead[j] = TFaultAhead<double>(columns[j], first, rowEnd);
+    TFaultAhead<char> textAhead(text, static_cast<std::size_t>(labelAt), static_cast<std::size_t>(labelEnd));
+    TFaultAhead<TQuoteLabelMark> marksAhead(marks, markAt, markEnd);
 
     TRangeLines lines(source, range, std::move(stop));
     std::string_view line;
@@ -374,13 +446,22 @@ class TQuoteCsvReader {
       const bool marked = labels.MarksNext();
       const std::size_t labelBytes = labels.Take();
       if (row == rowEnd || labelBytes > labelEnd - labelAt || (marked && markAt == markEnd)) changed();
-      if (marked) marks[markAt++] = {row, labelAt};
+      if (marked) {
+        marksAhead.Before(markAt + 1);
+        marks[markAt++] = {row, labelAt};
+      }
+      textAhead.Before(static_cast<std::size_t>(labelAt + labelBytes));
       labels.Write(text + labelAt);
       labelAt += labelBytes;
-      for (std::size_t j = 0; j < Format::Numbers; ++j) columns[j][row] = values[j];
+      for (std::size_t j = 0; j < Format::Numbers; ++j) {
+        columnsAhead[j].Before(row + 1);
+        columns[j][row] = values[j];
+      }
       ++row;
     }
-    if (!lines.Stopped() && (row != rowEnd || labelAt != labelEnd || markAt != markEnd)) changed();
+    if (!lines.Stopped() && exact && (row != rowEnd || labelAt != labelEnd || markAt != markEnd)) changed();
+    return {number - target.LinesBefore, row - first, labelAt - target.FirstLabelByte,
+            markAt - target.FirstLabelMark};
   }
 };
 
