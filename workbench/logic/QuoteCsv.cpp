@@ -150,10 +150,10 @@ struct TLabelBuilder {
   void operator()(std::string_view piece) { To.append(piece); }
 };
 
-// The generator's quotes.
-// A bar's line holds at least MinBarBytes (its commas, a digit a number and
-// its end, which the last line may lack); its label's record at most
-// LabelOverhead bytes more than the line.
+// The generator's quotes. In either format a bar's line holds at least
+// MinBarBytes (its commas, a digit a number and its end, which the last line
+// may lack), and its label's record at most LabelOverhead bytes more than
+// the line.
 struct TQuoteFormat {
   static constexpr std::size_t Fields = 6, Numbers = 4, LabelFields = 2;
   // The date and time with a blank for the comma between them: within the
@@ -395,7 +395,6 @@ class TQuoteCsvReader {
   static TRangeCount Fill(const TTextSource& source, const std::string& fileName, TLineRange range,
                           std::stop_token stop, const TRangeCount& room, const TRangeTarget& target, bool exact,
                           TQuoteColumns& bars, classlib::TLargeArray<double>* response) {
-    const TRangeCount& count = room;
     const std::size_t first = target.FirstRow;
     std::int64_t number = target.LinesBefore;
     std::string error;
@@ -413,13 +412,13 @@ class TQuoteCsvReader {
     if constexpr (Format::Numbers > 4) columns[4] = response->get();
     char* const text = bars.FLabels.FText.get();
     std::uint64_t labelAt = target.FirstLabelByte;
-    const std::uint64_t labelEnd = labelAt + count.LabelBytes;
+    const std::uint64_t labelEnd = labelAt + room.LabelBytes;
     TQuoteLabelMark* const marks = bars.FLabels.FMarks.get();
     std::size_t markAt = target.FirstLabelMark;
-    const std::size_t markEnd = markAt + count.LabelMarks;
+    const std::size_t markEnd = markAt + room.LabelMarks;
     TQuoteLabelPacker labels;
     std::size_t row = first;
-    const std::size_t rowEnd = first + count.Bars;
+    const std::size_t rowEnd = first + room.Bars;
     // Each range faults in its own part of the arrays as it goes, all ranges at once.
     std::array<TFaultAhead<double>, Format::Numbers> columnsAhead;
     for (std::size_t j = 0; j < Format::Numbers; ++j) columnsAhead[j] = TFaultAhead<double>(columns[j], first, rowEnd);
