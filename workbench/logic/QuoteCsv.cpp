@@ -288,6 +288,9 @@ class TQuoteCsvReader {
       try {
         MakeArrays(room, bars, response);
       } catch (const std::bad_alloc&) {
+        // The arrays made so far go before the counted ones are made.
+        bars = TQuoteColumns();
+        if (response != nullptr) response->reset();
         made = false;
       }
       if (made) {
