@@ -224,17 +224,24 @@ void RunEach(std::size_t n, const Work& work) {
 
 // Faults in the elements of an array a few MiB ahead of the writing: in one
 // call a step rather than a page fault each, while the zeroed pages are
-// still in cache when written, and only as far as the writing goes, however
-// much room the array has.
+// still in cache when written, and only as far as the writing is expected
+// to go, however much room the array has.
 template <class T>
 class TFaultAhead {
  public:
   TFaultAhead() = default;
   TFaultAhead(T* array, std::size_t first, std::size_t end) : FArray(array), FDone(first), FEnd(end) {}
-  // Makes elements up to `next` (excluded) faulted in.
-  void Before(std::size_t next) {
+  // Makes elements up to `next` (excluded) faulted in. expected() tells
+  // where the writing should end: a step past it is not taken, and the
+  // pages from there on fault in one by one as they are written.
+  template <class Expected>
+  void Before(std::size_t next, const Expected& expected) {
     while (next > FDone && FDone < FEnd) {
       const std::size_t count = std::min(Step, FEnd - FDone);
+      if (FDone + count < FEnd && FDone + count > expected()) {
+        FDone = FEnd;
+        return;
+      }
       classlib::PopulateLarge(FArray + FDone, count * sizeof(T));
       FDone += count;
     }
@@ -422,13 +429,20 @@ class TQuoteCsvReader {
     TQuoteLabelPacker labels;
     std::size_t row = first;
     const std::size_t rowEnd = first + room.Bars;
-    // Each range faults in its own part of the arrays as it goes, all ranges at once.
+    TRangeLines lines(source, range, std::move(stop));
+    // Each range faults in its own part of the arrays as it goes, all ranges
+    // at once. Within a room, the writing is expected to end where the
+    // part's text read so far, carried on to its end, would take it.
     std::array<TFaultAhead<double>, Format::Numbers> columnsAhead;
     for (std::size_t j = 0; j < Format::Numbers; ++j) columnsAhead[j] = TFaultAhead<double>(columns[j], first, rowEnd);
     TFaultAhead<char> textAhead(text, static_cast<std::size_t>(labelAt), static_cast<std::size_t>(labelEnd));
     TFaultAhead<TQuoteLabelMark> marksAhead(marks, markAt, markEnd);
-
-    TRangeLines lines(source, range, std::move(stop));
+    const auto rangeBytes = static_cast<std::uint64_t>(range.End - range.Begin);
+    const auto expected = [&](std::uint64_t begin, std::uint64_t done, std::uint64_t end) {
+      if (exact) return end;
+      const auto read = static_cast<std::uint64_t>(std::max<std::int64_t>(lines.Offset() - range.Begin, 1));
+      return std::min(end, begin + (done - begin) * rangeBytes / read);
+    };
     std::string_view line;
     while (lines.Next(line)) {
       ++number;
@@ -449,14 +463,16 @@ class TQuoteCsvReader {
       const std::size_t labelBytes = labels.Take();
       if (row == rowEnd || labelBytes > labelEnd - labelAt || (marked && markAt == markEnd)) changed();
       if (marked) {
-        marksAhead.Before(markAt + 1);
+        marksAhead.Before(markAt + 1, [&] { return expected(target.FirstLabelMark, markAt + 1, markEnd); });
         marks[markAt++] = {row, labelAt};
       }
-      textAhead.Before(static_cast<std::size_t>(labelAt + labelBytes));
+      const std::uint64_t labelTo = labelAt + labelBytes;
+      textAhead.Before(static_cast<std::size_t>(labelTo),
+                       [&] { return expected(target.FirstLabelByte, labelTo, labelEnd); });
       labels.Write(text + labelAt);
-      labelAt += labelBytes;
+      labelAt = labelTo;
       for (std::size_t j = 0; j < Format::Numbers; ++j) {
-        columnsAhead[j].Before(row + 1);
+        columnsAhead[j].Before(row + 1, [&] { return expected(first, row + 1, rowEnd); });
         columns[j][row] = values[j];
       }
       ++row;

@@ -50,6 +50,8 @@ class TRangeLines {
   // before the range does.
   bool Next(std::string_view& line);
   bool Stopped() const { return FStopped; }
+  // Where in the source the next line begins.
+  std::int64_t Offset() const { return FFileAt - static_cast<std::int64_t>(FEnd - FPos); }
 
  private:
   bool Fill();
