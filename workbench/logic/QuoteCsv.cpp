@@ -233,13 +233,14 @@ class TFaultAhead {
   TFaultAhead(T* array, std::size_t first, std::size_t end) : FArray(array), FDone(first), FEnd(end) {}
   // Makes elements up to `next` (excluded) faulted in. expected() tells
   // where the writing should end: a step past it is not taken, and the
-  // pages from there on fault in one by one as they are written.
+  // pages meanwhile fault in one by one as they are written; it is asked
+  // again a sixteenth of a step on, the text read by then may tell more.
   template <class Expected>
   void Before(std::size_t next, const Expected& expected) {
-    while (next > FDone && FDone < FEnd) {
+    while (next > FDone && FDone < FEnd && next >= FRetry) {
       const std::size_t count = std::min(Step, FEnd - FDone);
       if (FDone + count < FEnd && FDone + count > expected()) {
-        FDone = FEnd;
+        FRetry = next + Step / 16;
         return;
       }
       classlib::PopulateLarge(FArray + FDone, count * sizeof(T));
@@ -250,7 +251,7 @@ class TFaultAhead {
  private:
   static constexpr std::size_t Step = classlib::LargeBlockSize / sizeof(T);
   T* FArray = nullptr;
-  std::size_t FDone = 0, FEnd = 0;
+  std::size_t FDone = 0, FEnd = 0, FRetry = 0;
 };
 
 }  // namespace
