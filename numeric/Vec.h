@@ -72,7 +72,8 @@ class TVec : public TVec1 {
   // while the window lasts: millions of values read in place, not copied.
   // The values stay the owner's, shared with whoever else reads them: the
   // first write through the vector (the writable Values() or CValues())
-  // ends the window, the vector keeping a copy of them to write into.
+  // ends the window, the vector keeping a copy of them to write into, of the
+  // window's kind and length (complex, if SetComplex made the window so).
   // Resizing raises "IsSubRange = True!" as in a window onto a matrix;
   // SetFullRange, another window or the vector's destruction lets the owner
   // go. More values than a length counts raise "SetSubRange: more values

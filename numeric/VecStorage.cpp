@@ -72,11 +72,19 @@ void TVecs::OwnSharedWindow() {
   // Kept alive until copied.
   const std::shared_ptr<const void> owner = std::move(FWindowOwner);
   const double* values = FData;
+  // The caller sized its write by what the window shows: the copy shows the
+  // same, a window made complex included, and keeps the order the FFT
+  // routines found for it.
+  const bool complex = FComplex;
   const std::int32_t length = FLength;
+  const std::int32_t order = FFFTOrder;
+  const bool sizeChanged = FSizeChanged;
   EndSubRange(false);
-  SetComplex(false);
+  SetComplex(complex);
   SetLength(length);
-  if (length > 0) std::copy_n(values, length, FData);
+  FFFTOrder = order;
+  FSizeChanged = sizeChanged;
+  if (length > 0) std::copy_n(values, DoubleLength(), FData);
 }
 
 void TVecs::EndSubRange(bool Notify) {

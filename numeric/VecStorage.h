@@ -154,7 +154,7 @@ class TVecs : public classlib::TPersistent {
   // onto forgets it. The caller sets the rest.
   void LinkWindow(std::shared_ptr<const void> Owner);
   // Ends a window onto someone else's values, the vector keeping a copy of
-  // them in its own block.
+  // them in its own block, of the window's kind and length as they stand.
   void OwnSharedWindow();
   // Leaves the window state: back on the own block and sizes; Notify fires
   // OnSetSize. Nothing when not a window.

@@ -85,14 +85,17 @@ TVec& TVec::FFT() {
     return *this;
   }
   TCplx halfRate;
+  // Asked first: a window onto shared values becomes the vector's own copy,
+  // which has the reserve for the half-rate bin.
+  double* values = Values();
   if (FIsSubRange) {
     TCachedVec spectrum;
     spectrum->Size(FLength / 2 + 1, true);
-    spl::nspdRealFftNip(Values(), AsSpl(spectrum->CValues()), order, spl::NSP_Forw);
-    spl::nspdbCopy(spectrum->Values(), Values(), FLength);
+    spl::nspdRealFftNip(values, AsSpl(spectrum->CValues()), order, spl::NSP_Forw);
+    spl::nspdbCopy(spectrum->Values(), values, FLength);
     halfRate = std::as_const(*spectrum).CValues()[FLength / 2];
   } else {
-    spl::nspdRealFft(Values(), order, spl::NSP_Forw);
+    spl::nspdRealFft(values, order, spl::NSP_Forw);
     halfRate = reinterpret_cast<const TCplx*>(std::as_const(*this).Values())[FLength / 2];
   }
   SetComplex(true);

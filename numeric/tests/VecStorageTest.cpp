@@ -14,10 +14,12 @@
 
 #include "numeric/Numora.h"
 #include "numeric/tests/NumericTestUtil.h"
+#include "numeric/tests/VecTestUtil.h"
 
 namespace numeric {
 namespace {
 
+using testutil::DoublesOf;
 using testutil::Raises;
 
 void Fill(TVec& v, double start) {
@@ -382,6 +384,70 @@ TEST_F(VecSubRange, WindowOntoSharedValuesKeepsTheirOwnerUntilItEnds) {
     complex.SetSubRange(std::move(last), *more);
   }
   EXPECT_EQ(more.use_count(), 1);
+}
+
+// A window onto shared values may be made complex (or real again) before it
+// is written: the first write sizes itself by what the window shows, so the
+// vector's copy shows the same, every double of it the window's. Lengths
+// either side of the cached vectors' pre-sized 1024 doubles, and an odd one.
+TEST(VecSharedWindow, AWriteKeepsTheKindAndLengthTheWindowShows) {
+  struct TCase {
+    std::int32_t Doubles;
+    std::vector<bool> Kinds;  // SetComplex calls after SetSubRange, in order
+    bool Complex;
+    std::int32_t Length;
+  };
+  const TCase cases[] = {
+      {1000, {true}, true, 500},
+      {2048, {true}, true, 1024},
+      {4096, {true}, true, 2048},
+      {1 << 16, {true}, true, 1 << 15},
+      {4097, {true, false}, false, 4096},
+      {4096, {true, false}, false, 4096},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Doubles << " doubles, " << c.Kinds.size() << " switches");
+    auto shared = std::make_shared<std::vector<double>>(static_cast<std::size_t>(c.Doubles));
+    std::iota(shared->begin(), shared->end(), 0.5);
+    const std::vector<double> before = *shared;
+    for (bool ownComplex : {false, true}) {
+      TVec v;
+      v.Size(3, ownComplex);
+      v.SetSubRange(shared, *shared);
+      for (bool kind : c.Kinds) v.SetComplex(kind);
+      const std::int32_t order = v.FFTOrder();
+      v.Values()[1] = -1.0;
+      EXPECT_FALSE(v.IsSubRange());
+      ASSERT_EQ(v.Complex(), c.Complex);
+      ASSERT_EQ(v.Length(), c.Length);
+      EXPECT_EQ(v.FFTOrder(), order);
+      ASSERT_GE(v.Capacity(), c.Length);
+      std::vector<double> expected(before.begin(), before.begin() + v.DoubleLength());
+      expected[1] = -1.0;
+      EXPECT_EQ(DoublesOf(std::as_const(v)), expected);
+      EXPECT_EQ(*shared, before) << "the owner's values are never written";
+    }
+  }
+}
+
+// Whole-vector writes size themselves before they ask for the values: each
+// writes every element of the kind the window shows, into the copy.
+TEST(VecSharedWindow, AWholeVectorWriteThroughAComplexWindowFillsItsCopy) {
+  for (std::int32_t doubles : {1000, 2048, 4096}) {
+    SCOPED_TRACE(doubles);
+    auto shared = std::make_shared<std::vector<double>>(static_cast<std::size_t>(doubles), 3.0);
+    TVec v;
+    v.SetSubRange(shared, *shared);
+    v.SetComplex(true);
+    v.SetVal(0.25);
+    ASSERT_TRUE(v.Complex());
+    ASSERT_EQ(v.Length(), doubles / 2);
+    for (std::int32_t i = 0; i < v.Length(); ++i) {
+      ASSERT_EQ(std::as_const(v).CValues()[i].Re, 0.25) << i;
+      ASSERT_EQ(std::as_const(v).CValues()[i].Im, 0.0) << i;
+    }
+    EXPECT_EQ(*shared, std::vector<double>(static_cast<std::size_t>(doubles), 3.0));
+  }
 }
 
 // The window onto a 4 x 4 matrix that then grows: it used to keep reading

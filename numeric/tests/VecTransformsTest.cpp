@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ namespace {
 
 using testutil::DoublesOf;
 using testutil::FftTol;
+using testutil::Load;
 using testutil::NearScaled;
 using testutil::Raises;
 
@@ -132,6 +134,46 @@ TEST(VecTransforms, RealTransformOnWindowStaysInsideIt) {
   t.FFT(reference);
   EXPECT_EQ(target.Values()[8], 7.0);
   EXPECT_TRUE(NearScaled(t.Values(), std::vector<double>(full.Values(), full.Values() + 8), FftTol(8)));
+}
+
+// A window onto shared values (closes read in place, say) transformed in
+// place: the transform writes into the vector's own copy, of the window's
+// kind and length, and gives what it gives on an owned vector of the same
+// values; the owner's values stay as they were.
+TEST(VecTransforms, InPlaceTransformOfAWindowOntoSharedValues) {
+  std::mt19937_64 rng(Seed());
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (std::int32_t doubles : {2048, 4096, 1 << 16}) {
+    for (bool complex : {true, false}) {
+      SCOPED_TRACE(testing::Message() << doubles << " doubles, complex " << complex);
+      auto shared = std::make_shared<std::vector<double>>(static_cast<std::size_t>(doubles));
+      for (double& x : *shared) x = u(rng);
+      const std::vector<double> before = *shared;
+      TVec owned, window;
+      Load(owned, before, complex);
+      owned.FFT();
+      window.SetSubRange(shared, *shared);
+      window.SetComplex(complex);
+      window.FFT();
+      EXPECT_FALSE(window.IsSubRange());
+      ASSERT_TRUE(window.Complex());
+      ASSERT_EQ(window.Length(), owned.Length());
+      EXPECT_TRUE(NearScaled(window, DoublesOf(owned), FftTol(doubles)));
+      EXPECT_EQ(window.HalfRateBinKnown(), !complex);
+      // The bin is a sum of the values: at most their count in size.
+      if (!complex) {
+        EXPECT_NEAR(window.HalfRateBin().Re, owned.HalfRateBin().Re, FftTol(doubles) * doubles);
+        EXPECT_NEAR(window.HalfRateBin().Im, owned.HalfRateBin().Im, FftTol(doubles) * doubles);
+      }
+      EXPECT_EQ(*shared, before);
+
+      // The inverse of itself, in place, brings the window's values back.
+      if (complex) {
+        window.IFFT(window);
+        EXPECT_TRUE(NearScaled(window, before, 2 * FftTol(doubles)));
+      }
+    }
+  }
 }
 
 // Sub-range windows at odd offsets are not aligned for FFTW's SIMD plans.

@@ -6,9 +6,9 @@
 // separator, as classlib::StrToFloat reads them; lines may end with CR LF, LF
 // or CR; empty lines are skipped.
 //
-// The bars are kept field by field, each field in one array and the labels'
-// texts one after another in one more, so that millions of bars take little
-// more memory than their values. A large file is read by several threads,
+// The bars are kept field by field, each field in one array and the labels
+// each as what differs from the one before (QuoteLabels.h), so that millions
+// of bars take little more memory than their values. A large file is read by several threads,
 // each over its own part of the file, one block of it at a time.
 #pragma once
 
@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "platform/classlib/LargeBlocks.h"
+#include "workbench/logic/QuoteLabels.h"
 
 namespace workbench {
 
@@ -38,23 +39,18 @@ class TQuoteColumns {
   std::span<const double> High() const { return {FHigh.get(), FCount}; }
   std::span<const double> Low() const { return {FLow.get(), FCount}; }
   std::span<const double> Close() const { return {FClose.get(), FCount}; }
-  std::string_view Label(std::size_t i) const {
-    const std::uint64_t begin = i == 0 ? 0 : FLabelEnds[i - 1];
-    return {FLabelText.get() + begin, static_cast<std::size_t>(FLabelEnds[i] - begin)};
-  }
+  std::string Label(std::size_t i) const { return FLabels.At(i); }
   // Candle i whole.
-  TQuoteBar operator[](std::size_t i) const {
-    return {std::string(Label(i)), FOpen[i], FHigh[i], FLow[i], FClose[i]};
-  }
+  TQuoteBar operator[](std::size_t i) const { return {Label(i), FOpen[i], FHigh[i], FLow[i], FClose[i]}; }
+  // What the columns and labels take.
+  std::size_t Bytes() const { return FCount * 4 * sizeof(double) + FLabels.Bytes(); }
 
  private:
   friend class TQuoteCsvReader;
 
   std::size_t FCount = 0;
   classlib::TLargeArray<double> FOpen, FHigh, FLow, FClose;
-  // Label i is FLabelText from the end of label i - 1 (0 for the first) to FLabelEnds[i].
-  classlib::TLargeArray<char> FLabelText;
-  classlib::TLargeArray<std::uint64_t> FLabelEnds;
+  TQuoteLabels FLabels;
 };
 
 // An expert sampling file: its candles and the expert's response, one value per candle.

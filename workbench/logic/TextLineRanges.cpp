@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -60,6 +61,25 @@ std::int64_t NextLineStart(const TTextSource& source, std::int64_t from) {
   return source.Size;
 }
 
+// The first LF or CR in data[from, end), or end. Lines are a few dozen bytes:
+// eight at a time beat two calls of memchr a line.
+std::size_t LineEnd(const char* data, std::size_t from, std::size_t end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t lows = 0x7f7f7f7f7f7f7f7f, lfs = 0x0a0a0a0a0a0a0a0a, crs = 0x0d0d0d0d0d0d0d0d;
+    // The high bit of each zero byte of x: the sum sets the high bit of a
+    // byte whose other bits are not all zero, and never carries on.
+    const auto zeros = [](std::uint64_t x) { return ~(((x & lows) + lows) | x | lows); };
+    for (; from + 8 <= end; from += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, data + from, sizeof word);
+      const std::uint64_t marks = zeros(word ^ lfs) | zeros(word ^ crs);
+      if (marks != 0) return from + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+    }
+  }
+  while (from != end && data[from] != '\n' && data[from] != '\r') ++from;
+  return from;
+}
+
 }  // namespace
 
 std::vector<TLineRange> SplitAtLines(const TTextSource& source, int parts) {
@@ -104,24 +124,19 @@ bool TRangeLines::Next(std::string_view& line) {
   }
   if (FStopped) return false;
   for (;;) {
-    if (!FLfKnown || FLf < FPos) {
-      const void* lf = std::memchr(FData + FPos, '\n', FEnd - FPos);
-      FLf = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - FData) : FEnd;
-      FLfKnown = true;
+    const std::size_t at = LineEnd(FData, FPos, FEnd);
+    if (at < FEnd && FData[at] == '\n') {
+      line = {FData + FPos, at - FPos};
+      FPos = at + 1;
+      return true;
     }
-    const void* cr = std::memchr(FData + FPos, '\r', FLf - FPos);
-    if (cr != nullptr) {
-      const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - FData);
-      // Whether an LF follows is known once the next byte is at hand.
+    if (at < FEnd) {
+      // A CR: whether an LF follows is known once the next byte is at hand.
       if (at + 1 < FEnd || FAtRangeEnd) {
         line = {FData + FPos, at - FPos};
         FPos = at + 1 + (at + 1 < FEnd && FData[at + 1] == '\n' ? 1 : 0);
         return true;
       }
-    } else if (FLf < FEnd) {
-      line = {FData + FPos, FLf - FPos};
-      FPos = FLf + 1;
-      return true;
     } else if (FAtRangeEnd) {
       if (FPos == FEnd) return false;
       line = {FData + FPos, FEnd - FPos};
@@ -151,7 +166,6 @@ bool TRangeLines::Fill() {
   FData = FBuffer.get();
   FPos = 0;
   FEnd = kept;
-  FLfKnown = false;
   const auto n = static_cast<std::size_t>(std::min<std::int64_t>(FCapacity - kept, FRangeEnd - FFileAt));
   ReadAt(FSource, FFileAt, FBuffer.get() + kept, n);
   FFileAt += static_cast<std::int64_t>(n);

@@ -50,6 +50,8 @@ class TRangeLines {
   // before the range does.
   bool Next(std::string_view& line);
   bool Stopped() const { return FStopped; }
+  // Where in the source the next line begins.
+  std::int64_t Offset() const { return FFileAt - static_cast<std::int64_t>(FEnd - FPos); }
 
  private:
   bool Fill();
@@ -61,8 +63,6 @@ class TRangeLines {
   std::size_t FCapacity = 0;
   const char* FData = nullptr;  // the bytes at hand: [FPos, FEnd) not yet given
   std::size_t FPos = 0, FEnd = 0;
-  std::size_t FLf = 0;  // the next LF at or after FPos, FEnd for none; unknown while FLfKnown is false
-  bool FLfKnown = false;
   bool FAtRangeEnd = false;
   bool FStopped = false;
   unsigned FSincePoll = 0;

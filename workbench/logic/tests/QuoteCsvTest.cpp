@@ -10,6 +10,7 @@
 #include <random>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -144,6 +145,10 @@ TEST(QuoteCsv, ReadsEveryNumberAsClasslibDoes) {
       "", " ", "-", "+", ".", "-.", "e5", ".e5", "1e", "1e+", "1e-", "1e+-5", "--1", "+-1", "-+1", "- 1", "1 5",
       "1.5x", "x1.5", "0x10", "0x1p3", "$10", "inf", "-inf", "INF", "nan", "NaN", "infinity", "1_000", "١", "1d5",
       "1.5f", "\v1.5", "1.5\v", "\f2", "1e5.5", "１",
+      // Either side of what a price's digits and one division read exactly.
+      "9007199254740992", "900719925474099.2", "-0.9007199254740992", "9007199254740994", "0.9007199254740993",
+      "1234567890123456789", "12345678901234567890", "0.000000000000000001", "0.0000000000000000001",
+      "1.2.", "..5", "+-.5",
   };
   for (const char* number : numbers) {
     for (const char* ending : {"\n", "\r\n", "\r", ""}) {
@@ -347,6 +352,61 @@ TEST(TextLineRanges, RangesBeginWhereLinesBegin) {
       EXPECT_EQ(lines, SplitTextLines(text));
     }
   }
+}
+
+// Each label is kept as what differs from the one before it. Whatever two
+// share (nothing, all of it, more than the 255 bytes a record counts, one
+// label that the next goes on from), each reads back whole, wherever the
+// labels kept whole fall: in one part of the text and across several.
+TEST(QuoteCsv, EveryLabelReadsBackWhole) {
+  const std::string longDate(300, 'd');
+  std::vector<std::pair<std::string, std::string>> labels;  // date and time fields
+  for (int i = 0; i < 20; ++i) labels.emplace_back("2015.01.05", "00:00");
+  for (int i = 1; i <= 12; ++i) labels.emplace_back(std::string(static_cast<std::size_t>(i), 'a'), "");
+  for (int i = 12; i >= 1; --i) labels.emplace_back(std::string(static_cast<std::size_t>(i), 'a'), "b");
+  for (int i = 0; i < 10; ++i) labels.emplace_back(longDate, std::to_string(i));
+  // Rests of 253 to 256 bytes and longer: a record's one-byte length and the
+  // eight-byte one after it.
+  for (std::size_t rest : {253, 254, 255, 256, 1000}) labels.emplace_back("x", std::string(rest, 'r'));
+  labels.emplace_back("", "");
+  labels.emplace_back("\xff\x80", "\xc3\xa9");
+  labels.emplace_back("\xff\x81", "\xc3\xa9");
+  labels.emplace_back(longDate + "e", "");
+  labels.emplace_back(longDate, "");
+  std::string block;
+  for (const auto& [date, time] : labels) block += date + "," + time + ",1,2,3,4\n";
+  for (const std::size_t copies : {std::size_t{1}, std::size_t{3}, (std::size_t{9} << 20) / block.size()}) {
+    SCOPED_TRACE(copies);
+    std::string text;
+    for (std::size_t k = 0; k < copies; ++k) text += block;
+    const TOutcome plain = PlainQuotes(text, "q.csv");
+    ASSERT_EQ(plain.index(), 0u) << Describe(plain);
+    const TQuoteColumns read = ParseQuoteCsv(text, "q.csv");
+    ASSERT_EQ(read.size(), labels.size() * copies);
+    const auto& expected = std::get<0>(plain);
+    for (std::size_t i = 0; i < read.size(); ++i) ASSERT_EQ(read.Label(i), expected[i].Label) << i;
+  }
+}
+
+// Minute bars, as traders keep them: a label is its minute, the one before
+// it and its date most of it, and takes a few bytes beside the bar's four
+// prices (sixteen bytes of text and where it ends, written out).
+TEST(QuoteCsv, MinuteBarLabelsTakeAFewBytesEach) {
+  std::string text;
+  char line[64];
+  const int count = 100000;
+  for (int i = 0; i < count; ++i) {
+    const int day = i / 1440, minute = i % 1440;
+    std::snprintf(line, sizeof line, "2015.%02d.%02d,%02d:%02d,1.10000,1.10011,1.09995,1.10000\n", 1 + day / 28,
+                  1 + day % 28, minute / 60, minute % 60);
+    text += line;
+  }
+  const TQuoteColumns bars = ParseQuoteCsv(text, "q.csv");
+  ASSERT_EQ(bars.size(), static_cast<std::size_t>(count));
+  EXPECT_EQ(bars.Label(0), "2015.01.01 00:00");
+  EXPECT_EQ(bars.Label(1441), "2015.01.02 00:01");
+  EXPECT_EQ(bars.Label(count - 1), "2015.03.14 10:39");
+  EXPECT_LE(bars.Bytes(), bars.size() * (4 * sizeof(double) + 6));
 }
 
 TEST(QuoteCsv, AStoppedReadingEndsWithNothing) {
