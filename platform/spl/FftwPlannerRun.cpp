@@ -27,12 +27,11 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
+// Long problems too: one measuring of FFTW's real plan of 2^23 points takes
+// two or three minutes of a core, but a single one may leave the transform a
+// third slower than another measuring's plan for as long as the wisdom file
+// keeps it, where the minutes are spent once, off the caller's path.
 constexpr int kAttempts = 3;
-
-// No attempt more is started once a problem has been measured for this long:
-// one measuring of FFTW's real plan of 2^23 points takes a minute or more of
-// a core, and the transform goes another way meanwhile.
-constexpr double kAttemptsSeconds = 30;
 
 // Enough single runs of a plan for a steady median: at least 15, for at
 // least 20 ms.
@@ -77,10 +76,7 @@ std::string MeasureBest(const TFftwProblem& problem, const std::string& kept) {
   if (!scratch.Ok()) return {};  // no memory for this one: the parent keeps its quick plan
   std::string best;
   double bestTime = std::numeric_limits<double>::infinity();
-  const TClock::time_point begin = TClock::now();
-  for (int attempt = 0;
-       attempt < kAttempts && std::chrono::duration<double>(TClock::now() - begin).count() < kAttemptsSeconds;
-       ++attempt) {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
     fftw_forget_wisdom();
     if (!kept.empty()) fftw_import_wisdom_from_string(kept.c_str());
     fftw_plan plan = MakeFftwPlan(problem, FFTW_MEASURE, scratch.In(), scratch.Out());
