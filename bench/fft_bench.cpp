@@ -14,7 +14,7 @@
 // and for new sizes while the helper measures (in a process of its own that
 // ends then, so that only the plans timed are measured in full).
 //
-//   fft_bench [--cpu=N] [--plan-cpu=M] [--runs=R] [--keep-plans]
+//   fft_bench [--cpu=N] [--plan-cpu=M] [--runs=R] [--keep-plans] [--wisdom=FILE]
 //       --cpu=N       the core to time on: by default the last one this
 //                     process may use, which should be otherwise idle; -1 for any
 //       --plan-cpu=M  the core bare FFTW plans on, at the same time as the
@@ -23,6 +23,8 @@
 //       --keep-plans  runs after the first start the API side from the first
 //                     run's wisdom, as later starts of the program do; bare
 //                     FFTW plans afresh in every run
+//       --wisdom=FILE the API side's wisdom for every run, kept (a run of
+//                     another huge-page mode on the plans of an earlier one)
 //   fft_bench --side=api|busy|peer [--cpu=N] [--plan-cpu=M] [--wisdom=FILE] [--first-calls-only]
 //       one side (what the above starts): prints its planning figures, then
 //       "ready", then answers "time <case>" with seconds per transform
@@ -340,14 +342,16 @@ double Median(std::vector<double> v) {
   return v.empty() ? std::nan("") : v[v.size() / 2];
 }
 
-int Parent(int cpu, int planCpu, int runs, bool keepPlans) {
+int Parent(int cpu, int planCpu, int runs, bool keepPlans, const std::string& wisdom) {
   signal(SIGPIPE, SIG_IGN);  // a side that dies shows as a failed read
   const fs::path dir = fs::temp_directory_path() / ("orvel-fft-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
   const std::string pin = "--cpu=" + std::to_string(cpu);
   const std::string planPin = "--plan-cpu=" + std::to_string(planCpu);
   const bool together = planCpu != cpu;
-  const auto wisdomOf = [&dir](int run) { return "--wisdom=" + (dir / ("fftw-wisdom-" + std::to_string(run))).string(); };
+  const auto wisdomOf = [&dir, &wisdom](int run) {
+    return "--wisdom=" + (wisdom.empty() ? (dir / ("fftw-wisdom-" + std::to_string(run))).string() : wisdom);
+  };
   const std::vector<TCase> cases = Cases();
   std::vector<TFigures> api(static_cast<std::size_t>(runs));
   std::vector<std::vector<double>> ours(cases.size()), theirs(cases.size());  // medians by run
@@ -477,11 +481,11 @@ int main(int argc, char** argv) {
     else if (a == "--keep-plans")
       keepPlans = true;
     else {
-      std::fprintf(stderr, "usage: fft_bench [--cpu=N] [--plan-cpu=M] [--runs=R] [--keep-plans]\n");
+      std::fprintf(stderr, "usage: fft_bench [--cpu=N] [--plan-cpu=M] [--runs=R] [--keep-plans] [--wisdom=FILE]\n");
       return 2;
     }
   }
-  if (side.empty()) return Parent(cpu, planCpu.value_or(cpu), runs, keepPlans);
+  if (side.empty()) return Parent(cpu, planCpu.value_or(cpu), runs, keepPlans, wisdom);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // the parent reads line by line
   if (side == "api") return ApiSide(wisdom, cpu, firstCallsOnly ? TApiRole::FirstCalls : TApiRole::Timed);
   if (side == "busy") return ApiSide(wisdom, cpu, TApiRole::Busy);
