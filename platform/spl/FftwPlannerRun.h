@@ -13,7 +13,9 @@
 // plans 10 to 15 per cent apart, long ones up to a third (the real transform
 // of 2^21 values: 11 to 15 ms on one core). Measuring is off the caller's
 // path here, so each problem is measured three times afresh, however long
-// that takes, and the wisdom of the plan that runs fastest whole is kept.
+// that takes, and the wisdom of the plan that runs fastest whole is kept,
+// the plans timed in turns so that a change in the machine's load between
+// two measurings does not choose for them.
 //
 // It measures at idle priority (SCHED_IDLE, else nice 19): it inherits its
 // caller's cores, and at the caller's own priority it would take half of a
