@@ -7,7 +7,9 @@
 // least 20 ms (each after a warm-up) per side, for each of two runs with
 // fresh processes that plan afresh, and the better median. Sizes from 2^10
 // to 2^23: measuring the plans of the largest takes the better part of an
-// hour (each of the API's is measured three times).
+// hour (each of the API's is measured three times). Before it times them,
+// the API side checks every line of its spectra against bare FFTW's of the
+// same values, within twice the transforms' norm bound.
 //
 // It also gives how long the API's first call of each size waits for its
 // plan: with no wisdom, on a second start with the wisdom the first run left,
@@ -48,16 +50,19 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "CpuPinning.h"
 #include "SettledFftPlans.h"
 #include "numeric/Numora.h"
+#include "platform/spl/FftPlanCache.h"
 #include "platform/spl/FftPlanning.h"
 
 extern char** environ;
@@ -131,6 +136,44 @@ struct TApiCase {
   TVec X, Y, Z;
 };
 
+// The largest distance of a line of the API's spectrum from bare FFTW's of
+// the same values, as a share of twice the transforms' norm bound,
+// 4 log2(n) u sqrt(n) |x| (each of the two lies within one); above 1 the API
+// computes something else. FFTW's is a quick plan for unaligned arrays, made
+// under the API's planner lock: a quick plan for aligned ones would be the
+// measured plan from the wisdom, the very plan the API runs.
+double ShareOfBound(const TCase& c, const TApiCase& d) {
+  const auto n = static_cast<std::size_t>(c.N);
+  const std::size_t lines = c.Complex ? n : n / 2;
+  const double* x = std::as_const(d.X).Values();
+  double norm = 0;
+  for (std::size_t i = 0; i < (c.Complex ? 2 * n : n); ++i) norm += x[i] * x[i];
+  fftw_complex* peer = fftw_alloc_complex(c.Complex ? n : n / 2 + 1);
+  if (peer == nullptr) return std::numeric_limits<double>::infinity();
+  {
+    const std::unique_lock<std::mutex> planner = spl::HoldFftwPlanner();
+    auto* const in = const_cast<double*>(x);
+    const unsigned flags = FFTW_ESTIMATE | FFTW_UNALIGNED;
+    fftw_plan plan = c.Complex
+                         ? fftw_plan_dft_1d(c.N, reinterpret_cast<fftw_complex*>(in), peer, FFTW_FORWARD, flags)
+                         : fftw_plan_dft_r2c_1d(c.N, in, peer, flags);
+    if (plan == nullptr) {
+      fftw_free(peer);
+      return std::numeric_limits<double>::infinity();
+    }
+    fftw_execute(plan);
+    fftw_destroy_plan(plan);
+  }
+  const numeric::TCplx* ours = std::as_const(d.Y).CValues();
+  double largest = 0;
+  for (std::size_t k = 0; k < lines; ++k)
+    largest = std::max(largest, std::hypot(ours[k].Re - peer[k][0], ours[k].Im - peer[k][1]));
+  fftw_free(peer);
+  const double bound = 2 * 4 * std::log2(static_cast<double>(n)) * std::numeric_limits<double>::epsilon() / 2 *
+                       std::sqrt(static_cast<double>(n) * norm);
+  return largest / bound;
+}
+
 enum class TApiRole {
   Timed,       // plans, has its plans measured, then times
   FirstCalls,  // makes the first calls only
@@ -194,6 +237,16 @@ int ApiSide(const std::string& wisdom, int cpu, TApiRole role) {
   // Each of the real and complex plans of 2^21 to 2^23 points takes minutes
   // of the core to measure, three times over.
   orvel_bench::SettleFftPlans(kSettleLimit);
+  // Every line of each spectrum, by the plan that is timed, checked first.
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    data[i]->Y.FFT(data[i]->X);
+    const double share = ShareOfBound(cases[i], *data[i]);
+    std::printf("checked %s %.9e\n", cases[i].Key().c_str(), share);
+    if (!(share <= 1)) {
+      std::fprintf(stderr, "fft_bench: %s differs from bare FFTW by %g of its bound\n", cases[i].Key().c_str(), share);
+      return 1;
+    }
+  }
   const spl::TFftPlanningStats stats = spl::FftPlanningStats();
   std::printf("plans all - %lld %lld %lld %lld %lld\n", static_cast<long long>(stats.QuickPlans),
               static_cast<long long>(stats.WisdomPlans), static_cast<long long>(stats.ReplacedPlans),
@@ -425,6 +478,11 @@ int Parent(int cpu, int planCpu, int runs, bool keepPlans, const std::string& wi
     std::printf("\n");
   }
   std::printf("largest ratio of any run %.3f\n", worstRun);
+  double largestShare = 0;
+  for (const TFigures& f : api)
+    for (const TCase& c : cases) largestShare = std::max(largestShare, Figure(f, "checked " + c.Key()));
+  std::printf("every line checked against bare FFTW's before timing: the largest distance %.3g of its bound\n",
+              largestShare);
 
   std::printf("\nFirst call of a new size: the whole call, ms (of it waiting for the plan)\n");
   std::printf("%-8s %9s %22s %22s %18s\n", "", "points", "no wisdom", "second start", "while measuring");
