@@ -11,12 +11,12 @@
 // two ways differ only in the last bits, within the transforms' rounding.
 // From wisdom the first call waits while FFTW makes the plan's tables
 // rather than go by halves once and change its last bits at the next call:
-// at 2^23 some 64 MB of twiddle factors, each computed on its own (seven
-// tenths of the wait) in new memory the kernel clears first (two tenths).
-// That is FFTW's own work, 0.05 to 0.4 s at 2^20 to 2^23 on one core beside
-// other builds, 0.55 s for another measuring's plan of 2^23 alone, and up to
-// 1.5 s when every core is busy; PlanRealFftAhead has that wait off the
-// caller's path.
+// at 2^23 some 64 MB of twiddle factors written into new memory, whose
+// pages cost most of the wait (FFTW's own allocations, which get huge pages
+// only where the kernel gives them to every mapping). 0.05 to 0.5 s at 2^20
+// to 2^23 on one core beside other builds, 0.07 s at 2^23 with huge pages
+// for every mapping, up to 1.5 s when every core is busy; PlanRealFftAhead
+// has that wait off the caller's path.
 //
 // Tested by: platform/spl/tests/RealLinesFromHalfTest.cpp
 #pragma once
