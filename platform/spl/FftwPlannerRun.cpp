@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,17 +26,19 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
+// Long problems too: one measuring of FFTW's real plan of 2^23 points takes
+// two or three minutes of a core, but a single one may leave the transform a
+// third slower than another measuring's plan for as long as the wisdom file
+// keeps it, where the minutes are spent once, off the caller's path.
 constexpr int kAttempts = 3;
-
-// No attempt more is started once a problem has been measured for this long:
-// one measuring of FFTW's real plan of 2^23 points takes a minute or more of
-// a core, and the transform goes another way meanwhile.
-constexpr double kAttemptsSeconds = 30;
 
 // Enough single runs of a plan for a steady median: at least 15, for at
 // least 20 ms.
 constexpr int kLeastRuns = 15;
 constexpr double kLeastSeconds = 0.02;
+
+// Rounds in which the fastest plan so far and a new one take turns.
+constexpr int kRounds = 5;
 
 // Doubles of a problem's input that a run reads.
 std::size_t InputDoubles(const TFftwProblem& problem) {
@@ -70,31 +71,51 @@ double RunTime(fftw_plan plan, const TFftwProblem& problem, const TFftwScratch& 
   return times[times.size() / 2];
 }
 
+// Whether the challenger runs faster than the plan kept so far. The two take
+// turns, round by round, rather than each being timed once after its own
+// measuring: other programs share the caches and the memory, and their load
+// moves a long transform's time by a fifth between two measurings half a
+// minute apart, as much as the plans differ.
+bool RunsFaster(fftw_plan challenger, fftw_plan kept, const TFftwProblem& problem, const TFftwScratch& scratch) {
+  std::vector<double> ratios;
+  for (int round = 0; round < kRounds; ++round) {
+    const bool challengerFirst = round % 2 == 0;
+    const double first = RunTime(challengerFirst ? challenger : kept, problem, scratch);
+    const double second = RunTime(challengerFirst ? kept : challenger, problem, scratch);
+    ratios.push_back(challengerFirst ? first / second : second / first);
+  }
+  std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+  return ratios[ratios.size() / 2] < 1;
+}
+
 // The wisdom of the fastest of kAttempts fresh measurements of the problem,
 // added to kept (that of the problems before); empty when FFTW plans none.
+// Only the fastest plan so far is kept beside the new one, for the memory of
+// its tables.
 std::string MeasureBest(const TFftwProblem& problem, const std::string& kept) {
   TFftwScratch scratch(problem);
   if (!scratch.Ok()) return {};  // no memory for this one: the parent keeps its quick plan
   std::string best;
-  double bestTime = std::numeric_limits<double>::infinity();
-  const TClock::time_point begin = TClock::now();
-  for (int attempt = 0;
-       attempt < kAttempts && std::chrono::duration<double>(TClock::now() - begin).count() < kAttemptsSeconds;
-       ++attempt) {
+  fftw_plan bestPlan = nullptr;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
     fftw_forget_wisdom();
     if (!kept.empty()) fftw_import_wisdom_from_string(kept.c_str());
     fftw_plan plan = MakeFftwPlan(problem, FFTW_MEASURE, scratch.In(), scratch.Out());
     if (plan == nullptr) continue;
-    const double time = RunTime(plan, problem, scratch);
-    fftw_destroy_plan(plan);
-    if (time < bestTime) {
-      char* wisdom = fftw_export_wisdom_to_string();
-      if (wisdom == nullptr) continue;
-      best = wisdom;
-      bestTime = time;
-      std::free(wisdom);
+    // The wisdom now holds this measuring's plan, and nothing forgets it
+    // before the export.
+    char* wisdom = nullptr;
+    if (bestPlan == nullptr || RunsFaster(plan, bestPlan, problem, scratch)) wisdom = fftw_export_wisdom_to_string();
+    if (wisdom == nullptr) {
+      fftw_destroy_plan(plan);
+      continue;
     }
+    best = wisdom;
+    std::free(wisdom);
+    if (bestPlan != nullptr) fftw_destroy_plan(bestPlan);
+    bestPlan = plan;
   }
+  if (bestPlan != nullptr) fftw_destroy_plan(bestPlan);
   return best;
 }
 

@@ -8,11 +8,14 @@
 // the parent can put the better plans to use one by one. It dies with its
 // parent.
 //
-// FFTW_MEASURE chooses among plans by timings taken once, and two runs on a
-// busy machine often choose plans 10 to 15 per cent apart. Measuring is off
-// the caller's path here, so each problem is measured a few times afresh and
-// the wisdom of the plan that runs fastest is kept: three times, or as often
-// as starts within half a minute of measuring it, whichever is fewer.
+// FFTW_MEASURE chooses among plans by timings taken once, each part of the
+// plan timed on its own, and two measurings of one problem often choose
+// plans 10 to 15 per cent apart, long ones up to a third (the real transform
+// of 2^21 values: 11 to 15 ms on one core). Measuring is off the caller's
+// path here, so each problem is measured three times afresh, however long
+// that takes, and the wisdom of the plan that runs fastest whole is kept,
+// the plans timed in turns so that a change in the machine's load between
+// two measurings does not choose for them.
 //
 // It measures at idle priority (SCHED_IDLE, else nice 19): it inherits its
 // caller's cores, and at the caller's own priority it would take half of a

@@ -9,9 +9,13 @@
 // pass over all the lines), so the transform takes that plan once it has been
 // measured in the background or found in the wisdom file (FftPlanning.h); the
 // two ways differ only in the last bits, within the transforms' rounding.
-// From wisdom the first call waits for the plan's own tables (a tenth of a
-// second to a second at 2^20 to 2^23 on a busy machine) rather than go by
-// halves once and change its last bits at the next call; PlanRealFftAhead
+// From wisdom the first call waits while FFTW makes the plan's tables
+// rather than go by halves once and change its last bits at the next call:
+// at 2^23 some 64 MB of twiddle factors written into new memory, whose
+// pages cost most of the wait (FFTW's own allocations, which get huge pages
+// only where the kernel gives them to every mapping). 0.05 to 0.5 s at 2^20
+// to 2^23 on one core beside other builds, 0.07 s at 2^23 with huge pages
+// for every mapping, up to 1.5 s when every core is busy; PlanRealFftAhead
 // has that wait off the caller's path.
 //
 // Tested by: platform/spl/tests/RealLinesFromHalfTest.cpp

@@ -215,8 +215,8 @@ std::optional<TStartReport> RunALongStart(const fs::path& wisdom, const fs::path
   return r;
 }
 
-// Measuring FFTW's real plan of 2^20 points takes 10 to 30 s of a core: this
-// test is a slow one.
+// Measuring FFTW's real plan of 2^20 points takes 10 to 30 s of a core, three
+// times over: this test is a slow one.
 TEST(LongRealPlan, TheMeasuredRealPlanTakesOverAndTheNextStartHasItFromTheFirstCall) {
   if (const char* report = std::getenv("ORVEL_LONG_REAL_START")) {
     TransformLongAsAStart(report);
