@@ -868,9 +868,9 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
       };
       if (!(r % 2 == 0 ? program() && peer() : peer() && program())) return 1;
     }
-    std::printf("\n%d bars, huge pages %s, offscreen (ms; the step's peak above the memory resident at its\n"
-                "start, MiB):\n  %-34s %8s %8s %12s %8s %10s\n",
-                bars, mode.c_str(), "", "stall", "max", "wall", "max", "peak +MiB");
+    std::printf("\n%d bars, huge pages %s, offscreen (ms; the step's new memory, MiB: its peak above the memory\n"
+                "resident at its start):\n  %-34s %8s %8s %12s %8s %10s\n",
+                bars, mode.c_str(), "", "stall", "max", "wall", "max", "new MiB");
     for (int i = 0; i < StepCount; ++i) {
       std::vector<double> gaps, walls, growths;
       for (const TRunResult& run : results) {
