@@ -12,7 +12,7 @@ per-round ratio new / old (below 1: the new build is faster).
 
 Usage: /usr/bin/python3 bench/two_builds.py OLD_PROGRAM NEW_PROGRAM ROUNDS CORE CASE...
 e.g.   /usr/bin/python3 bench/two_builds.py old/bench/remez_bench build/bench/remez_bench 21 5 \\
-           Remez/255/8/4
+           Remez/101/100000/20000
 """
 import sys
 

@@ -9,14 +9,15 @@
 
 #include <QApplication>
 #include <QTabWidget>
-#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
+#include "StepWait.h"
 #include "chart/ChartEngine.h"
 #include "chart/widgets/KivPanelWidget.h"
 #include "platform/classlib/Threads.h"
@@ -59,17 +60,23 @@ struct TWorkbench {
   }
   TfrmRemez& Generator() { return *dynamic_cast<TfrmRemez*>(Main->FindChildWindow("frmremez")); }
 
+  // The design on its thread, then the preview's step that follows it.
   void DesignAndWait() {
     TfrmRemez& g = Generator();
     g.ButtonStart->click();
-    QDeadlineTimer deadline(60000);
-    while (g.DesignRunning() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    if (!orvel_bench::WaitUntil([&] { return !g.DesignRunning(); }, 60000))
+      throw std::runtime_error("the design had not ended after 60 s");
+    orvel_bench::WaitForSteps("the design's preview");
+  }
+  void Open(const char* fileName) {
+    Generator().OpenFile(fileName);
+    orvel_bench::WaitForSteps("File > Open");
   }
 };
 
 void BM_GeneratorDefaultDesign(benchmark::State& state) {
   TWorkbench bench;
-  bench.Generator().OpenFile(ORVEL_SAMPLE_HISTORY);
+  bench.Open(ORVEL_SAMPLE_HISTORY);
   for (auto _ : state) {
     bench.DesignAndWait();
     benchmark::DoNotOptimize(bench.Generator().IndicatorText().size());
@@ -82,7 +89,7 @@ BENCHMARK(BM_GeneratorDefaultDesign)->Unit(benchmark::kMillisecond)->UseRealTime
 void BM_GeneratorDragStep(benchmark::State& state) {
   TWorkbench bench;
   TfrmRemez& g = bench.Generator();
-  g.OpenFile(ORVEL_SAMPLE_HISTORY);
+  bench.Open(ORVEL_SAMPLE_HISTORY);
   bench.DesignAndWait();
   // The user drags on the live page while the price page shows.
   g.pcMain->setCurrentWidget(g.tsTimeChart);
@@ -93,6 +100,9 @@ void BM_GeneratorDragStep(benchmark::State& state) {
   for (auto _ : state) {
     // The mouse moves the centre point up and down by a little each step.
     g.ChartTool1DragPoint(0, centre + ((++step & 1) ? 0.01 : -0.01));
+    // The preview over a few thousand bars is computed at once; over a long
+    // history it would be a step, which the frame includes.
+    orvel_bench::WaitForSteps("the drag's preview");
     // And both charts in view paint what changed.
     g.ChartFunct->repaint();
     g.TimeChart->repaint();

@@ -2,22 +2,33 @@
 // (the generator's File > Open, a design, the first and second
 // "Сравнить >>", the comparison's File > Open of the history and an MQL
 // import, the spectrum window's Open and "Расчет", a search with its
-// Cancel, the generator's Open of the same bars as a CSV quote file), each
-// but "Сравнить >>" run twice in a row, as a user does the same
-// again on the same history, and for each step two figures: its wall time, from the command to
-// its result on the screen (in place, checked every 5 ms, then repainted),
-// which is what the user waits for; and its stall, the longest time the GUI
-// thread did not answer meanwhile: a timer of the window's own thread, every
-// 5 ms, notes the gaps between its ticks, and the longest one up to the end of
-// the wall time counts, so that no stall is longer than its step. With the
-// resident memory the windows add per bar of the history, the peak of each
-// step above the memory resident as it began, and the peak of the process;
-// and how long after the search's Start its progress line first shows the
-// count of combinations, and first one of them done.
+// Cancel, the generator's Open of the same bars as a CSV quote file), and for
+// each step two figures: its wall time, from the command to its result on the
+// screen (in place, checked every 5 ms, then repainted), which is what the
+// user waits for; and its stall, the longest time the GUI thread did not
+// answer meanwhile: a timer of the window's own thread, every 5 ms, notes the
+// gaps between its ticks, and the longest one up to the end of the wall time
+// counts, so that no stall is longer than its step. With the resident memory
+// the windows add per bar of the history, each step's new memory (its peak
+// above the memory resident as it began), and the peak of the process; and
+// how long after the search's Start its progress line first shows the count
+// of combinations, and first one of them done.
 //
-// Each run is a process of its own on one pinned core (ORVEL_BENCH_CPU, else
-// the last core this process may use), so that every first Open is a first
-// one. Both sides run with the huge pages the system gives every process: the
+// Each step runs twice: its first run is a user's first session's, its second
+// the same step at once again. A run of the bench is two processes: a user's
+// first session (each step once, in the order a user takes them: the Open,
+// a design, "Сравнить >>", the MQL import of its text, then the rest; the
+// question about a file above 128 MiB shown in its message box and answered),
+// which gives each step's first run; then the repeats (each step twice in a
+// row, the second "Сравнить >>" adding a second row), which give the second
+// runs, the memory of the windows and what the peer checks. A first run in
+// the repeats would find the memory the repeats of the steps before it freed
+// (the first "Сравнить >>" the block of the preview the second design
+// replaced): a user's first session does not.
+//
+// Each process is a fresh one on one pinned core (ORVEL_BENCH_CPU, else the
+// last core this process may use), so that every first Open is a first one.
+// Both sides run with the huge pages the system gives every process: the
 // bench prints the kernel's transparent huge-page mode
 // (/sys/kernel/mm/transparent_hugepage/enabled: always, madvise or never) and
 // its defrag setting; run it once in each mode for the program as users' kernels
@@ -26,15 +37,16 @@
 //
 // Beside each run of the program, alternating with it (the program first in
 // even runs, the peer in odd ones), its peer runs in a fresh process: numpy
-// and scipy doing the same work as a first call and then once more
-// (bench/workbench_history_peer.py: the history's load into its columns, the
-// FFT of the closes that "Расчет" takes, the filter of the closes by the
-// designed taps), timed inside Python around that work. The figures are the
-// medians of both sides and the ratios of the medians: a step's first run to
-// the peer's first call, its second run to the peer's second call. Before the runs of a
-// size, one run of the program writes what it computed (the closes column,
-// the first comparison row's output, the spectrum) and the peer checks them
-// against its own within their error bounds; a difference ends the bench.
+// and scipy doing the same work as a first call, in the order of a user's
+// first session, and then once more (bench/workbench_history_peer.py: the
+// history's load into its columns, the filter of the closes by the designed
+// taps, the FFT of the closes that "Расчет" takes), timed inside Python around
+// that work. The figures are the medians of both sides and the ratios of the
+// medians: a step's first run to the peer's first call, its second run to the
+// peer's second call. Before the runs of a size, one run of the program writes
+// what it computed (the closes column, the first comparison row's output, the
+// spectrum) and the peer checks them against its own within their error
+// bounds; a difference ends the bench.
 //
 // The sizes of --xvfb-sizes also run once more each way on a real X display:
 // an Xvfb server of 1600 x 1000, the windows on it, and a probe in another
@@ -42,18 +54,25 @@
 // every 50 ms and notes how long each answer takes: what a user's desktop
 // would wait for. Its log lies beside the histories (kept in ORVEL_BENCH_DIR).
 //
+// The bench fails (exit status 4, after its figures) when any step of any
+// run, offscreen or on the display by its own timer, left the windows
+// unanswered for longer than --stall-limit-ms (100; 0: no limit). With
+// --print-steps each process's own lines go to standard error: its process
+// id and, for each step, where its longest stall began (CLOCK_MONOTONIC, as
+// perf record -k CLOCK_MONOTONIC stamps its samples).
+//
 //   workbench_history_bench [--sizes=100000,1000000,4000000] [--runs=5]
 //                           [--search-seconds=30] [--xvfb-sizes=4000000]
+//                           [--stall-limit-ms=100] [--print-steps]
 #include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -81,6 +100,7 @@
 #include "BenchFolder.h"
 #include "CpuPinning.h"
 #include "SideTurns.h"
+#include "StepWait.h"
 #include "SyntheticHistory.h"
 #include "analysis_ui/AnalysisUiInit.h"
 #include "chart/ChartEngine.h"
@@ -123,22 +143,41 @@ double StatusKiB(const std::string& key, const char* file = "/proc/self/status")
 }
 
 // File dialogs answer with the files the bench queues; the question about a
-// file above 128 MiB is answered yes; any other message is an error.
+// file above 128 MiB is answered yes: in a user's first session in the message
+// box the program shows, clicked as soon as it is there, as a user who expects
+// it would; in the repeats without a box. Any other message is an error.
 class TBenchDialogs : public TQtUserDialogs {
  public:
   using TUserDialogs::OpenFileDialog;
   std::vector<std::string> Files;
+  bool ShowQuestions = false;
   std::optional<TFileChoice> OpenFileDialog(QWidget*, const ui::TFileDialogOptions&) override {
     if (Files.empty()) return std::nullopt;
     TFileChoice choice{Files.front(), 1};
     Files.erase(Files.begin());
     return choice;
   }
-  TMessageResult MessageBox(const std::string& text, const std::string&, TMessageButtons buttons,
-                            TMessageIcon) override {
-    if (buttons == mbOKCancel && text.find("Мбайт") != std::string::npos) return mrOK;
-    std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
-    std::abort();
+  TMessageResult MessageBox(const std::string& text, const std::string& caption, TMessageButtons buttons,
+                            TMessageIcon icon) override {
+    if (buttons != mbOKCancel || text.find("Мбайт") == std::string::npos) {
+      std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
+      std::abort();
+    }
+    if (!ShowQuestions) return mrOK;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      answer.stop();
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    answer.start(2);
+    const TMessageResult result = TQtUserDialogs::MessageBox(text, caption, buttons, icon);
+    if (result != mrOK) {
+      std::fprintf(stderr, "the size question was not answered yes\n");
+      std::abort();
+    }
+    return result;
   }
 };
 
@@ -156,15 +195,21 @@ class TAnswerProbe {
     FTicks.clear();
     FTicks.push_back(now);
   }
-  // The longest gap between Reset and `end`, that up to `end` included.
-  double MaxGap(double end) const {
-    double longest = 0, last = FTicks.front();
+  // The longest gap between Reset and `end`, that up to `end` included,
+  // and the moment it began (to find it in a profile of the same run).
+  struct TGap {
+    double Ms = 0, From = 0;
+  };
+  TGap MaxGap(double end) const {
+    TGap longest;
+    double last = FTicks.front();
     for (const double tick : FTicks) {
       if (tick > end) break;
-      longest = std::max(longest, tick - last);
+      if (tick - last > longest.Ms) longest = {tick - last, last};
       last = tick;
     }
-    return std::max(longest, end - last);
+    if (end - last > longest.Ms) longest = {end - last, last};
+    return longest;
   }
 
  private:
@@ -172,24 +217,7 @@ class TAnswerProbe {
   std::vector<double> FTicks;
 };
 
-// Runs the event loop until done holds (checked every 5 ms), at most limitMs.
-template <class Done>
-bool WaitUntil(Done done, int limitMs = 600000) {
-  QEventLoop loop;
-  QTimer check;
-  QElapsedTimer clock;
-  clock.start();
-  bool held = done();
-  QObject::connect(&check, &QTimer::timeout, [&] {
-    held = done();
-    if (held || clock.elapsed() > limitMs) loop.quit();
-  });
-  if (!held) {
-    check.start(5);
-    loop.exec();
-  }
-  return held;
-}
+using orvel_bench::WaitUntil;
 
 // The peak of the resident memory over each step, above what was resident as
 // it began, and over the whole session: the kernel's peak (VmHWM) is set back
@@ -219,8 +247,9 @@ class TPeakWatch {
 // it left waits in the event loop's queue, and runs from there at once. Its
 // stall is the longest gap of the probe over the same time. Then 50 ms of an
 // idle event loop, for what the step left beside. Prints "step <index>
-// <longest unanswered ms> <wall ms> <start> <end> <peak growth KiB> <new KiB>",
-// the last the large blocks the kernel mapped meanwhile: new memory, whose
+// <longest unanswered ms> <wall ms> <start> <end> <peak growth KiB> <new KiB>
+// <the longest stall's start>" (CLOCK_MONOTONIC ms, as perf -k CLOCK_MONOTONIC),
+// <new KiB> the large blocks the kernel mapped meanwhile: new memory, whose
 // pages it clears as they are first written.
 template <class Trigger, class Done>
 void Step(int index, TAnswerProbe& probe, TPeakWatch& peak, Trigger trigger, Done done) {
@@ -236,8 +265,9 @@ void Step(int index, TAnswerProbe& probe, TPeakWatch& peak, Trigger trigger, Don
   QCoreApplication::sendPostedEvents();
   const double end = MonotonicMs();
   const double mappedKiB = static_cast<double>(classlib::MappedLargeBytes() - mapped) / 1024;
-  std::printf("step %d %.1f %.1f %.3f %.3f %.0f %.0f\n", index, probe.MaxGap(end), end - start, start, end,
-              peak.Growth(), mappedKiB);
+  const TAnswerProbe::TGap gap = probe.MaxGap(end);
+  std::printf("step %d %.1f %.1f %.3f %.3f %.0f %.0f %.3f\n", index, gap.Ms, end - start, start, end, peak.Growth(),
+              mappedKiB, gap.From);
   std::fflush(stdout);
   QTest::qWait(50);
 }
@@ -255,6 +285,10 @@ const char* const StepNames[StepCount] = {
     "spectrum window Open",   "  again",   "spectrum \"Расчет\"",            "  again",
     "search and its Cancel",  "  again",   "generator File > Open, CSV",     "  again",
 };
+// The step's name on a line of its own.
+std::string StepName(int step) {
+  return StepNames[step][0] != ' ' ? StepNames[step] : std::string(StepNames[step - 1]) + ", again";
+}
 
 // The CSV quote file of the same bars beside a history file.
 std::string QuoteCsvOf(const std::string& historyFile) {
@@ -293,11 +327,18 @@ void DumpOutputs(const std::string& folder, TfrmCompare& compare, TfrmSpectrum& 
 }
 
 // One run over the history in a fresh workbench; prints its steps, then
-// "memory <rss at start KiB> <rss with the three windows KiB> <peak KiB>".
-// With a dump folder, then writes what the windows computed into it.
-int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDisplay, const std::string& dump) {
+// "memory <rss at start KiB> <rss with the three windows KiB> <peak KiB>
+// <kept KiB> <huge pages KiB>". As a user's first session (firstSession):
+// each step once, in the order a user takes them, the size question shown;
+// else each step twice in a row (the second "Сравнить >>" its own step), the
+// second run being what the bench reports of it. With a dump folder, then
+// writes what the windows computed into it.
+int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDisplay, const std::string& dump,
+             bool firstSession) {
   const std::string folder = fileName.substr(0, fileName.find_last_of('/') + 1);
   TBenchDialogs dialogs;
+  dialogs.ShowQuestions = firstSession;
+  const bool twice = !firstSession;
   // The settings of the own exchange, which designs on the generator's thread.
   const std::string settings = folder + "orvel-bench-" + std::to_string(getpid()) + ".ini";
   std::ofstream(settings) << "[OrvelParameters]\nMethod=1\n";
@@ -319,19 +360,23 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
     // The probe starts asking.
     QTest::qWait(500);
   }
+  std::printf("process %d\n", static_cast<int>(getpid()));
   TAnswerProbe probe;
   TPeakWatch peak;
   const double rssStart = StatusKiB("VmRSS:");
+  // A step and, in the repeats, the same again at once.
+  const auto runs = [twice](TStep first) {
+    return twice ? std::vector<TStep>{first, TStep(first + 1)} : std::vector<TStep>{first};
+  };
 
   // A step run again is done once no step runs and its result is in place.
-  dialogs.Files = {fileName};
-  Step(stOpen, probe, peak, [&] { main->actFileOpen->trigger(); },
-       [&] { return g.PriceChart().Bars.size() == std::size_t(bars) && !StepRunning(); });
-  dialogs.Files = {fileName};
-  Step(stOpenAgain, probe, peak, [&] { main->actFileOpen->trigger(); },
-       [&] { return g.PriceChart().Bars.size() == std::size_t(bars) && !StepRunning(); });
+  for (const TStep step : runs(stOpen)) {
+    dialogs.Files = {fileName};
+    Step(step, probe, peak, [&] { main->actFileOpen->trigger(); },
+         [&] { return g.PriceChart().Bars.size() == std::size_t(bars) && !StepRunning(); });
+  }
   // A design is done when its preview replaced the one before.
-  for (const TStep step : {stDesign, stDesignAgain}) {
+  for (const TStep step : runs(stDesign)) {
     const void* before = g.Preview().ValuesArray.get();
     Step(step, probe, peak, [&] { g.ButtonStart->click(); }, [&] {
       return !g.DesignRunning() && g.Preview().ValuesArray.get() != before &&
@@ -341,58 +386,66 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
   Step(stCompare, probe, peak, [&] { g.actChartCompare->trigger(); },
        [&] { return main->FindChildWindow("frmcompare") != nullptr && !StepRunning(); });
   auto& compare = *dynamic_cast<TfrmCompare*>(main->FindChildWindow("frmcompare"));
-  main->actFormRemez->trigger();
-  Step(stCompareAgain, probe, peak, [&] { g.actChartCompare->trigger(); },
-       [&] { return compare.Table().Count() == 2 && !StepRunning(); });
-  for (const TStep step : {stCompareOpen, stCompareOpenAgain}) {
-    dialogs.Files = {fileName};
-    Step(step, probe, peak, [&] { main->actFileOpen->trigger(); }, [&] { return !StepRunning(); });
+  if (twice) {
+    main->actFormRemez->trigger();
+    Step(stCompareAgain, probe, peak, [&] { g.actChartCompare->trigger(); },
+         [&] { return compare.Table().Count() == 2 && !StepRunning(); });
   }
-  // The generator's indicator as MQL 4 text, imported back, twice.
+  const auto openInComparison = [&] {
+    for (const TStep step : runs(stCompareOpen)) {
+      dialogs.Files = {fileName};
+      Step(step, probe, peak, [&] { main->actFileOpen->trigger(); }, [&] { return !StepRunning(); });
+    }
+  };
+  // The generator's indicator as MQL 4 text, imported back: in a first
+  // session right after "Сравнить >>", as a user compares the text with the
+  // filter it came from; the comparison's Open of the same history comes after.
+  if (twice) openInComparison();
   g.FIRTextMode->SetItemIndex(tmMQL4);
   g.FIRTextModeClick();
   const std::string mql = folder + "BENCH" + std::to_string(getpid()) + ".mq4";
   std::ofstream(mql, std::ios::binary) << g.Memo1->toPlainText().toStdString();
   main->actFormCompare->trigger();
-  for (const TStep step : {stImport, stImportAgain}) {
+  for (const TStep step : runs(stImport)) {
     const int rows = compare.Table().Count() + 1;
     dialogs.Files = {mql};
     Step(step, probe, peak, [&] { main->actFileOpen->trigger(); },
          [&] { return compare.Table().Count() == rows && !StepRunning(); });
   }
   std::remove(mql.c_str());
+  if (!twice) openInComparison();
   main->actFormSpectrum->trigger();
-  dialogs.Files = {fileName};
-  Step(stSpectrumOpen, probe, peak, [&] { main->actFileOpen->trigger(); },
-       [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars) && !StepRunning(); });
-  const double rssWindows = StatusKiB("VmRSS:");
-  // Of it, the freed large blocks kept for reuse (platform/classlib/LargeBlocks.h).
-  const double keptWindows = static_cast<double>(classlib::KeptLargeBytes()) / 1024;
-  dialogs.Files = {fileName};
-  Step(stSpectrumOpenAgain, probe, peak, [&] { main->actFileOpen->trigger(); },
-       [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars) && !StepRunning(); });
-  // A user looks at the range before "Расчет": the window makes its memory
-  // ready meanwhile.
-  QTest::qWait(CalcPauseMs);
-  Step(stCalc, probe, peak, [&] { spectrum.btnCalc->click(); },
-       [&] { return spectrum.Series3->Count() > 0 && !StepRunning(); });
+  double rssWindows = 0, keptWindows = 0;
+  for (const TStep step : runs(stSpectrumOpen)) {
+    dialogs.Files = {fileName};
+    Step(step, probe, peak, [&] { main->actFileOpen->trigger(); },
+         [&] { return spectrum.PriceChart().Bars.size() == std::size_t(bars) && !StepRunning(); });
+    if (step == stSpectrumOpen) {
+      rssWindows = StatusKiB("VmRSS:");
+      // Of it, the freed large blocks kept for reuse (platform/classlib/LargeBlocks.h).
+      keptWindows = static_cast<double>(classlib::KeptLargeBytes()) / 1024;
+    }
+  }
   // The click runs the command at once when no step runs, and queues it
   // otherwise: done once no step is left. The lines' address tells nothing
   // here: a short range's lines of the same length may be rewritten where the
   // first ones lay, and the run then waited for a change that never came.
-  QTest::qWait(CalcPauseMs);
-  Step(stCalcAgain, probe, peak, [&] { spectrum.btnCalc->click(); },
-       [&] { return spectrum.Series3->Count() > 0 && !StepRunning(); });
+  for (const TStep step : runs(stCalc)) {
+    // A user looks at the range before "Расчет": the window makes its memory
+    // ready meanwhile.
+    QTest::qWait(CalcPauseMs);
+    Step(step, probe, peak, [&] { spectrum.btnCalc->click(); },
+         [&] { return spectrum.Series3->Count() > 0 && !StepRunning(); });
+  }
 
-  // The search: started in its dialog, cancelled after searchSeconds, closed;
-  // twice.
+  // The search: started in its dialog, cancelled after searchSeconds, closed.
   main->actFormCompare->trigger();
   TfrmCmpBruteForce& search = main->SearchDialog();
   // The first count of the first search: how long after Start the progress
   // line first shows the count of combinations, and first shows one of them
   // done.
   double countShown = -1, doneShown = -1;
-  for (const TStep step : {stSearch, stSearchAgain}) {
+  for (const TStep step : runs(stSearch)) {
     bool searchStarted = false;
     double startAt = 0;
     QTimer countProbe;
@@ -425,12 +478,12 @@ int RunChild(const std::string& fileName, int bars, int searchSeconds, bool onDi
   std::fflush(stdout);
   if (!dump.empty()) DumpOutputs(dump, compare, spectrum);
   // After the session's figures: the same bars as a CSV quote file, opened in
-  // the generator twice. Each Open reads the file anew (only history files
-  // are kept while unchanged), and is done once the generator shows candles
-  // of arrays of their own.
+  // the generator. Each Open reads the file anew (only history files are
+  // kept while unchanged), and is done once the generator shows candles of
+  // arrays of their own.
   main->actFormRemez->trigger();
   const std::string csvName = QuoteCsvOf(fileName);
-  for (const TStep step : {stCsvOpen, stCsvOpenAgain}) {
+  for (const TStep step : runs(stCsvOpen)) {
     const void* before = g.PriceChart().Bars.Owner().get();
     dialogs.Files = {csvName};
     Step(step, probe, peak, [&] { main->actFileOpen->trigger(); }, [&] {
@@ -496,7 +549,11 @@ struct TRunResult {
   double CountShown = -1, DoneShown = -1;  // the search's first count, ms after Start
 };
 
-bool ParseRun(const std::string& out, TRunResult& run) {
+// The steps a child of that kind runs: a user's first session, each step's
+// first run; the repeats, all of them.
+bool RunsStep(bool firstSession, int step) { return !firstSession || step % 2 == 0; }
+
+bool ParseRun(const std::string& out, TRunResult& run, bool firstSession) {
   run.Gap.assign(StepCount, -1);
   run.Wall.assign(StepCount, -1);
   run.At.assign(StepCount, {0, 0});
@@ -507,8 +564,8 @@ bool ParseRun(const std::string& out, TRunResult& run) {
   while (in >> word) {
     if (word == "step") {
       int i = 0;
-      double gap = 0, wall = 0, start = 0, end = 0, growth = 0, mapped = 0;
-      in >> i >> gap >> wall >> start >> end >> growth >> mapped;
+      double gap = 0, wall = 0, start = 0, end = 0, growth = 0, mapped = 0, gapFrom = 0;
+      in >> i >> gap >> wall >> start >> end >> growth >> mapped >> gapFrom;
       if (i >= 0 && i < StepCount) {
         run.Growth[std::size_t(i)] = growth;
         run.Mapped[std::size_t(i)] = mapped;
@@ -522,12 +579,33 @@ bool ParseRun(const std::string& out, TRunResult& run) {
       in >> run.CountShown >> run.DoneShown;
     }
   }
-  return std::all_of(run.Gap.begin(), run.Gap.end(), [](double g) { return g >= 0; }) && run.Peak > 0;
+  for (int i = 0; i < StepCount; ++i)
+    if (RunsStep(firstSession, i) && run.Gap[std::size_t(i)] < 0) return false;
+  return run.Peak > 0;
 }
 
-QStringList ChildArguments(const std::string& fileName, int bars, int searchSeconds, const std::string& dump = {}) {
+// A run of the bench: each step's first run from a user's first session,
+// its second from the repeats; the session's figures (memory, the outputs)
+// from the repeats, which hold every row; the search's first count from the
+// first session.
+TRunResult Merged(const TRunResult& session, const TRunResult& repeats) {
+  TRunResult run = repeats;
+  for (std::size_t i = 0; i < std::size_t(StepCount); i += 2) {
+    run.Gap[i] = session.Gap[i];
+    run.Wall[i] = session.Wall[i];
+    run.At[i] = session.At[i];
+    run.Growth[i] = session.Growth[i];
+  }
+  run.CountShown = session.CountShown;
+  run.DoneShown = session.DoneShown;
+  return run;
+}
+
+QStringList ChildArguments(const std::string& fileName, int bars, int searchSeconds, bool firstSession,
+                           const std::string& dump = {}) {
   QStringList args{"--child=" + QString::fromStdString(fileName), "--bars=" + QString::number(bars),
                    "--search-seconds=" + QString::number(searchSeconds)};
+  if (firstSession) args << "--first-session";
   if (!dump.empty()) args << "--dump=" + QString::fromStdString(dump);
   return args;
 }
@@ -610,6 +688,18 @@ std::vector<double> ProbeWaits(const std::string& logName, const TRunResult& run
   return longest;
 }
 
+// Each side starts this long after the other ended, so that neither is given
+// the memory the other just freed. A virtual machine that reports free
+// memory to its host (free page reporting, 2 s after it is freed) has the
+// host take it back: the next first touch of each page then waits for the
+// host, 40 to 190 MB/s on the machine of the figures in the docs, where
+// memory freed a moment before is written at several GB/s. Without the
+// pause the side that starts right after the other would have the better
+// memory.
+constexpr unsigned long SettleMs = 3000;
+
+// Both children of a run, one after the other, on an Xvfb server of their
+// own, each with the probe asking it; the probe's waits merged as the runs.
 int RunOnDisplay(const char* self, const std::string& fileName, int bars, int searchSeconds, const std::string& logName,
                  TRunResult& run, std::vector<double>& waits) {
   const QString display = ":" + QString::number(90 + getpid() % 9);
@@ -623,26 +713,41 @@ int RunOnDisplay(const char* self, const std::string& fileName, int bars, int se
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", display);
   env.insert("QT_QPA_PLATFORM", "xcb");
-  QProcess child, probe;
-  child.setProcessEnvironment(env);
-  probe.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(self, ChildArguments(fileName, bars, searchSeconds) << "--on-display");
-  std::string out;
-  while (out.find("ready") == std::string::npos && child.waitForReadyRead(60000)) out += child.readAll().toStdString();
-  probe.start(self, {"--probe=" + QString::fromStdString(logName)});
-  probe.waitForStarted();
-  const bool finished = child.waitForFinished(-1) && child.exitCode() == 0;
-  out += child.readAllStandardOutput().toStdString();
-  probe.kill();
-  probe.waitForFinished();
+  TRunResult kinds[2];
+  std::vector<double> kindWaits[2];
+  bool failed = false;
+  for (const bool firstSession : {true, false}) {
+    QThread::msleep(SettleMs);
+    const std::string log = logName + (firstSession ? ".first" : ".repeats");
+    QProcess child, probe;
+    child.setProcessEnvironment(env);
+    probe.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(self, ChildArguments(fileName, bars, searchSeconds, firstSession) << "--on-display");
+    std::string out;
+    while (out.find("ready") == std::string::npos && child.waitForReadyRead(60000)) out += child.readAll().toStdString();
+    probe.start(self, {"--probe=" + QString::fromStdString(log)});
+    probe.waitForStarted();
+    const bool finished = child.waitForFinished(-1) && child.exitCode() == 0;
+    out += child.readAllStandardOutput().toStdString();
+    probe.kill();
+    probe.waitForFinished();
+    TRunResult& kind = kinds[firstSession ? 0 : 1];
+    if (!finished || !ParseRun(out, kind, firstSession)) {
+      failed = true;
+      break;
+    }
+    kindWaits[firstSession ? 0 : 1] = ProbeWaits(log, kind);
+  }
   server.terminate();
   server.waitForFinished();
-  if (!finished || !ParseRun(out, run)) {
+  if (failed) {
     std::fprintf(stderr, "the run on the display failed\n");
     return 1;
   }
-  waits = ProbeWaits(logName, run);
+  run = Merged(kinds[0], kinds[1]);
+  waits = kindWaits[1];
+  for (std::size_t i = 0; i < std::size_t(StepCount); i += 2) waits[i] = kindWaits[0][i];
   return 0;
 }
 
@@ -700,18 +805,19 @@ void PrintPeer(const std::vector<TRunResult>& results, const std::vector<TPeerRu
                 wall(i));
 }
 
-// Each side starts this long after the other ended, so that neither is given
-// the memory the other just freed. A virtual machine that reports free
-// memory to its host (free page reporting, 2 s after it is freed) has the
-// host take it back: the next first touch of each page then waits for the
-// host, 40 to 190 MB/s on the machine of the figures in the docs, where
-// memory freed a moment before is written at several GB/s. Without the
-// pause the side that starts right after the other would have the better
-// memory.
-constexpr unsigned long SettleMs = 3000;
+// The longest stall of any step in any run, and where it was.
+struct TWorstStall {
+  double Ms = 0;
+  int Step = -1, Bars = 0;
+  bool OnDisplay = false;
+  void Note(const TRunResult& run, int bars, bool onDisplay) {
+    for (int i = 0; i < StepCount; ++i)
+      if (run.Gap[std::size_t(i)] > Ms) *this = {run.Gap[std::size_t(i)], i, bars, onDisplay};
+  }
+};
 
 int RunParent(const char* self, const std::vector<int>& sizes, int runs, int searchSeconds,
-              const std::vector<int>& displaySizes) {
+              const std::vector<int>& displaySizes, int stallLimitMs, bool printSteps) {
   const char* cpuText = std::getenv("ORVEL_BENCH_CPU");
   const int cpu = cpuText != nullptr ? std::atoi(cpuText) : orvel_bench::LastAllowedCpu();
   if (!orvel_bench::PinTo(cpu)) std::fprintf(stderr, "could not pin to core %d\n", cpu);
@@ -720,8 +826,12 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
   std::printf("transparent huge pages: %s (defrag %s), both sides as the system gives them\n"
               "core %d, %d runs a size; a search of %d s. For each step, median and maximum over the runs:\n"
               "its stall, the longest time (ms) the GUI thread left the windows unanswered, and its wall\n"
-              "time (ms), from the command to its result on the screen, which the user waits for\n",
+              "time (ms), from the command to its result on the screen, which the user waits for. A step's\n"
+              "first run is a user's first session's (each step once, a process of its own, the size question\n"
+              "shown and answered); \"again\" is its second run at once, in another process that runs each\n"
+              "step twice in a row\n",
               mode.c_str(), defrag.c_str(), cpu, runs, searchSeconds);
+  TWorstStall worst;
   for (const int bars : sizes) {
     const std::string fileName = folder.Path("SYNTH" + std::to_string(bars) + ".hst");
     orvel_bench::WriteSyntheticHistory(fileName, bars);
@@ -735,18 +845,25 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
     std::vector<TRunResult> results;
     std::vector<TPeerRun> peers;
     for (int r = 0; r < runs; ++r) {
+      // A user's first session, then the repeats, each a process of its own.
       const auto program = [&] {
-        QThread::msleep(SettleMs);
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(self, ChildArguments(fileName, bars, searchSeconds, checked ? "" : dump));
-        TRunResult run;
-        if (!child.waitForFinished(-1) || child.exitCode() != 0 ||
-            !ParseRun(child.readAllStandardOutput().toStdString(), run)) {
-          std::fprintf(stderr, "run %d of %d bars failed\n", r, bars);
-          return false;
+        TRunResult kinds[2];
+        for (const bool firstSession : {true, false}) {
+          QThread::msleep(SettleMs);
+          QProcess child;
+          child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+          child.start(self, ChildArguments(fileName, bars, searchSeconds, firstSession,
+                                           checked || firstSession ? "" : dump));
+          const bool ended = child.waitForFinished(-1) && child.exitCode() == 0;
+          const std::string out = child.readAllStandardOutput().toStdString();
+          if (printSteps) std::fprintf(stderr, "run %d, %s:\n%s", r, firstSession ? "first session" : "repeats", out.c_str());
+          if (!ended || !ParseRun(out, kinds[firstSession ? 0 : 1], firstSession)) {
+            std::fprintf(stderr, "run %d of %d bars failed\n", r, bars);
+            return false;
+          }
         }
-        results.push_back(run);
+        results.push_back(Merged(kinds[0], kinds[1]));
+        worst.Note(results.back(), bars, false);
         if (!checked && !CheckOutputs(fileName, dump)) {
           std::fprintf(stderr, "the program's outputs over %d bars disagree with the peer's\n", bars);
           return false;
@@ -815,6 +932,7 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
       TRunResult run;
       std::vector<double> waits;
       if (RunOnDisplay(self, fileName, bars, searchSeconds, logName, run, waits) != 0) return 1;
+      worst.Note(run, bars, true);
       std::printf("%d bars, huge pages %s, on Xvfb 1600 x 1000 (ms): stall by the own timer and by the outside\n"
                   "probe's longest wait, wall time\n  %-34s %8s %8s %12s\n",
                   bars, mode.c_str(), "", "stall", "probe", "wall");
@@ -828,6 +946,13 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
     std::remove(fileName.c_str());
     std::remove(csvName.c_str());
   }
+  if (worst.Step >= 0)
+    std::printf("longest stall of any step in any run: %.0f ms (%s, %d bars%s)\n", worst.Ms, StepName(worst.Step).c_str(),
+                worst.Bars, worst.OnDisplay ? ", on Xvfb" : "");
+  if (stallLimitMs > 0 && worst.Ms > stallLimitMs) {
+    std::printf("FAILED: a step left the windows unanswered for more than %d ms\n", stallLimitMs);
+    return 4;
+  }
   return 0;
 }
 
@@ -835,8 +960,8 @@ int RunParent(const char* self, const std::vector<int>& sizes, int runs, int sea
 
 int main(int argc, char** argv) {
   std::string child, probe, dump, sizes = "100000,1000000,4000000", displaySizes = "4000000";
-  int runs = 5, bars = 0, searchSeconds = 30;
-  bool onDisplay = false;
+  int runs = 5, bars = 0, searchSeconds = 30, stallLimitMs = 100;
+  bool onDisplay = false, firstSession = false, printSteps = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto value = [&](const char* key) {
@@ -851,7 +976,10 @@ int main(int argc, char** argv) {
     if (auto v = value("--runs=")) runs = std::max(1, std::stoi(*v));
     if (auto v = value("--bars=")) bars = std::stoi(*v);
     if (auto v = value("--search-seconds=")) searchSeconds = std::max(1, std::stoi(*v));
+    if (auto v = value("--stall-limit-ms=")) stallLimitMs = std::max(0, std::stoi(*v));
     if (arg == "--on-display") onDisplay = true;
+    if (arg == "--first-session") firstSession = true;
+    if (arg == "--print-steps") printSteps = true;
   }
   if (!probe.empty()) {
     QGuiApplication app(argc, argv);
@@ -859,7 +987,8 @@ int main(int argc, char** argv) {
   }
   if (child.empty()) {
     QCoreApplication app(argc, argv);
-    return RunParent(argv[0], ParseList(sizes), runs, searchSeconds, ParseList(displaySizes));
+    return RunParent(argv[0], ParseList(sizes), runs, searchSeconds, ParseList(displaySizes), stallLimitMs,
+                     printSteps);
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
@@ -867,7 +996,7 @@ int main(int argc, char** argv) {
   chart::InitChartEngine();
   sig::InitSignal();
   analysis_ui::InitAnalysisUi();
-  const int result = RunChild(child, bars, searchSeconds, onDisplay, dump);
+  const int result = RunChild(child, bars, searchSeconds, onDisplay, dump, firstSession);
   analysis_ui::DoneAnalysisUi();
   sig::DoneSignal();
   chart::DoneChartEngine();

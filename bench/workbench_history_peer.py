@@ -2,17 +2,21 @@
 """The peer of bench/workbench_history_bench: numpy and scipy doing what the windows do over a
 history, each run in a fresh process as a first call, timed inside Python around that work alone.
 
-  run FILE TAPS   prints "load MS", "fft MS" and "fir MS", then the same work once more in the same
-                  process as "load-again MS", "fft-again MS" and "fir-again MS" (each result of
-                  the first kept until the second replaces it, as the windows keep theirs), and
-                  "huge-kib KIB", the huge pages the process holds at its end:
+  run FILE TAPS   prints "load MS", "fir MS" and "fft MS", in the order a user's first session
+                  asks for the same work (the Open, "Сравнить >>", then "Расчет"), then the same work
+                  once more in the same process as "load-again MS", "fir-again MS" and "fft-again MS"
+                  (each result of the first kept until the second replaces it, as the windows keep
+                  theirs), and "huge-kib KIB", the huge pages the process holds at its end:
                   load  np.fromfile of the history file, then its five float64 columns (open, high,
                         low, close, volume) and its int32 times, each an array of its own, as the
                         program holds a history (the generator's File > Open);
-                  fft   scipy.fft.rfft of the closes of bars 1 .. the last (the range "Расчет"
-                        takes over all bars) at the next power of two, and |X|^2;
                   fir   scipy.signal.lfilter of all closes by the designed taps (TAPS, doubles),
-                        as "Сравнить >>" and the MQL import compute a row over the candles.
+                        as "Сравнить >>" and the MQL import compute a row over the candles;
+                  fft   scipy.fft.rfft of the closes of bars 1 .. the last (the range "Расчет"
+                        takes over all bars) at the next power of two, and |X|^2.
+                  Each first call finds only the memory the work before it in a session left, as
+                  the program's steps do: lfilter no longer follows the transform, whose freed
+                  blocks it took before.
   check FILE DIR  checks the program's outputs that one of its runs wrote into DIR against the
                   same computed here, and prints one line a check; stops the bench on a difference:
                   closes.f64          the closes column of the loaded history: bit for bit;
@@ -73,14 +77,14 @@ def run(path, taps_path):
         columns = load(path)
         loaded = time.perf_counter()
         closes = columns[4]
-        spectrum = power(closes[1:])
-        transformed = time.perf_counter()
         output = signal.lfilter(taps, [1.0], closes)
         filtered = time.perf_counter()
+        spectrum = power(closes[1:])
+        transformed = time.perf_counter()
         assert spectrum.size and output.size == closes.size
         print('load%s %.3f' % (suffix, (loaded - start) * 1e3))
-        print('fft%s %.3f' % (suffix, (transformed - loaded) * 1e3))
-        print('fir%s %.3f' % (suffix, (filtered - transformed) * 1e3))
+        print('fir%s %.3f' % (suffix, (filtered - loaded) * 1e3))
+        print('fft%s %.3f' % (suffix, (transformed - filtered) * 1e3))
     # The huge pages the system gave the process, as it holds them at the end.
     with open('/proc/self/smaps_rollup') as rollup:
         for line in rollup:

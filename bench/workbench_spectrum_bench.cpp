@@ -5,7 +5,10 @@
 //   Calc/H       "Расчет" until both spectrum charts are drawn: the closes
 //                into the signal, the analyser's transforms and update, the
 //                frequency chart, the conversion to periods and the period
-//                chart, each chart painted. No peer does all of that.
+//                chart, each chart painted. Over 200 000 bars and more the
+//                step runs on a worker and the click returns at once: the
+//                case waits for its end (bench/StepWait.h) before it paints.
+//                No peer does all of that.
 //   Spectrum/H   the power spectrum alone, as "Расчет" computes it: an
 //                analyser with the window's analyser's settings (rectangular
 //                window, the mean removed, padded to a power of two) updated
@@ -27,12 +30,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "BenchFolder.h"
 #include "SettledFftPlans.h"
+#include "StepWait.h"
 #include "SyntheticHistory.h"
 #include "TurnServer.h"
 #include "analysis_ui/AnalysisUiInit.h"
@@ -99,11 +104,13 @@ class TCalc : public orvel_bench::TTurnCase {
  public:
   explicit TCalc(const std::string& History) {
     Spectrum().OpenFile(History);
-    QCoreApplication::processEvents();
+    orvel_bench::WaitForSteps("the spectrum window's Open");
+    if (Spectrum().PriceChart().Bars.empty()) throw std::runtime_error("the spectrum window shows no bars");
   }
   void Run() override {
     TfrmSpectrum& s = Spectrum();
     s.btnCalc->click();
+    orvel_bench::WaitForSteps("\"Расчет\"");
     benchmark::DoNotOptimize(s.SpectrumChart->grab());
     benchmark::DoNotOptimize(s.SpectrumChart1->grab());
   }

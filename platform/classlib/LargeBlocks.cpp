@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -191,9 +192,18 @@ void PopulateLarge(void* block, std::size_t bytes) noexcept {
   // page of the block's mapping: from that page's start to the part's end.
   const auto start = reinterpret_cast<std::uintptr_t>(block);
   const std::uintptr_t first = start / PageSize() * PageSize();
-  // Refused by kernels before 5.14, and where memory runs short: the writes
-  // then fault the pages in one by one, as without the call.
-  madvise(reinterpret_cast<void*>(first), RoundUp(start + bytes - first, PageSize()), MADV_POPULATE_WRITE);
+  const std::uintptr_t end = first + RoundUp(start + bytes - first, PageSize());
+  // A huge page a call: the kernel holds the process's memory map for the
+  // whole of a call, and a worker's tens of MiB of new pages (tens of ms on
+  // a virtual machine whose host backs them on first write) would keep the
+  // window's thread from mapping or unmapping anything meanwhile. Between
+  // calls it gets its turn. Refused by kernels before 5.14, and where memory
+  // runs short: the writes then fault the pages in one by one, as without it.
+  for (std::uintptr_t from = first; from < end;) {
+    const std::uintptr_t to = std::min(end, (from / HugePageSize + 1) * HugePageSize);
+    if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0) break;
+    from = to;
+  }
 #endif
 }
 

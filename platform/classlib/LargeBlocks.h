@@ -57,9 +57,10 @@ void CountMappedAhead(bool ahead) noexcept;
 
 // Faults in the pages of a large block (at least LargeBlockSize bytes, from
 // AllocateLarge), or of such a part of one from anywhere within it, that is
-// about to be written whole, in one call rather than a page fault each: where
-// the kernel gives no huge pages, a page fault per 4 KiB costs more than the
-// writing. A hint: a smaller block, or a kernel that cannot, is left as it is.
+// about to be written whole, a call a huge page rather than a page fault each:
+// where the kernel gives no huge pages, a page fault per 4 KiB costs more than
+// the writing; and no call holds the process's memory map long. A hint: a
+// smaller block, or a kernel that cannot, is left as it is.
 void PopulateLarge(void* block, std::size_t bytes) noexcept;
 
 // The same, a part of at most PopulatePartBytes at a time, with a look at

@@ -94,15 +94,19 @@ void TfrmRemez::OpenFile(const std::string& fileName) {
       // A file of some megabytes is read on a worker, as a history is; the
       // chart changes only once the whole file has been read, and a refused
       // or cancelled file leaves it as it was.
+      // The candles are made whole there too: the window only takes them.
       const bool onWorker = IsLongFile(fileName, QuoteCsvWorkerBytes);
-      auto quotes = std::make_shared<TQuoteColumns>();
+      auto candles = std::make_shared<TQuoteCandles>();
       StartStep(
           *this, FDialogs,
-          [fileName, quotes](std::stop_token stop, TUserMessages&) { *quotes = ReadQuoteCsv(fileName, stop); },
-          [this, quotes, name] {
-            const std::size_t count = quotes->size();
+          [fileName, candles](std::stop_token stop, TUserMessages&) {
+            TQuoteColumns quotes = ReadQuoteCsv(fileName, stop);
+            if (!stop.stop_requested()) *candles = MakeQuoteCandles(std::move(quotes));
+          },
+          [this, candles, name] {
+            const std::size_t count = candles->Bars.size();
             auto chart = std::make_shared<TPriceChart>();
-            SetQuoteBars(*chart, std::move(*quotes));
+            SetQuoteBars(*chart, std::move(*candles));
             ShowOpenedBars(chart, [this, name, count] {
               // Only a file of some length names itself over the chart; a shorter one
               // shows no name at all rather than the name of what it replaced.

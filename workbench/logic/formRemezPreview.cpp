@@ -96,24 +96,34 @@ void SetSyntheticBars(TPriceChart& chart, TPriceBarList bars, classlib::TDateTim
   ViewAtEnd(chart, 1, SyntheticBarCount - 1, SyntheticBarCount - 1);
 }
 
-void SetQuoteBars(TPriceChart& chart, TQuoteColumns quotes) {
+TQuoteCandles MakeQuoteCandles(TQuoteColumns quotes) {
   // The file's columns are the candles' own, beside the positions made here.
-  struct TQuoteCandles {
+  struct TOwner {
     TQuoteColumns Quotes;
     classlib::TLargeArray<double> X;
   };
   const std::size_t count = quotes.size();
-  auto candles = std::make_shared<TQuoteCandles>(
-      TQuoteCandles{std::move(quotes), classlib::MakeLargeArray<double>(count)});
-  double* x = candles->X.get();
+  auto owner = std::make_shared<TOwner>(TOwner{std::move(quotes), classlib::MakeLargeArray<double>(count)});
+  double* x = owner->X.get();
   classlib::PopulateLarge(x, count * sizeof(double));
   for (std::size_t n = 0; n < count; ++n) x[n] = static_cast<double>(n + 1);
-  const TQuoteColumns& q = candles->Quotes;
+  const TQuoteColumns& q = owner->Quotes;
   const TPriceSpans spans{{x, count}, q.Open(), q.High(), q.Low(), q.Close()};
-  chart.Bars = TPriceBars(candles, spans);
-  chart.Labeler = [candles = std::shared_ptr<const TQuoteCandles>(std::move(candles))](
-                      std::size_t index, const TPriceBar&) { return std::string(candles->Quotes.Label(index)); };
-  ViewAtEnd(chart, 0, static_cast<int>(count), static_cast<int>(count));
+  TQuoteCandles candles;
+  candles.Bars = TPriceBars(owner, spans);
+  candles.Labeler = [owner = std::shared_ptr<const TOwner>(std::move(owner))](std::size_t index, const TPriceBar&) {
+    return std::string(owner->Quotes.Label(index));
+  };
+  return candles;
+}
+
+void SetQuoteBars(TPriceChart& chart, TQuoteColumns quotes) { SetQuoteBars(chart, MakeQuoteCandles(std::move(quotes))); }
+
+void SetQuoteBars(TPriceChart& chart, TQuoteCandles candles) {
+  const auto count = static_cast<int>(candles.Bars.size());
+  chart.Bars = std::move(candles.Bars);
+  chart.Labeler = std::move(candles.Labeler);
+  ViewAtEnd(chart, 0, count, count);
 }
 
 void SetHistoryBars(TPriceChart& chart, const THistory& history) {

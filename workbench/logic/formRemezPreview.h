@@ -62,6 +62,15 @@ std::string SyntheticBarLabel(classlib::TDateTime today, std::size_t index, cons
 // them. The view ends at the last bar.
 void SetSyntheticBars(TPriceChart& chart, TPriceBarList bars, classlib::TDateTime today);
 void SetQuoteBars(TPriceChart& chart, TQuoteColumns quotes);
+// A CSV file's candles made whole, for a chart to take as they are: over
+// millions of bars the positions are tens of MiB written, which a step makes
+// on its worker rather than in the window's turn.
+struct TQuoteCandles {
+  TPriceBars Bars;
+  TBarLabeler Labeler;
+};
+TQuoteCandles MakeQuoteCandles(TQuoteColumns quotes);
+void SetQuoteBars(TPriceChart& chart, TQuoteCandles candles);
 void SetHistoryBars(TPriceChart& chart, const THistory& history);
 // The label of candle `index`, empty when there is no such candle or the
 // candles have no labels.

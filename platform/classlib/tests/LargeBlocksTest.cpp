@@ -3,10 +3,12 @@
 // and no more of them stay mapped than the limit; they fault in whole, or by
 // parts up to a stop.
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <stop_token>
@@ -14,6 +16,27 @@
 #include <vector>
 
 #include "platform/classlib/LargeBlocks.h"
+
+namespace {
+
+// The longest range one call faulted in on request since the last reset: the
+// kernel holds the process's memory map for the whole of such a call.
+std::atomic<std::size_t> LongestPopulate{0};
+
+}  // namespace
+
+// This program's madvise stands in for the C library's (which makes the same
+// system call), so that the tests see each request.
+extern "C" int madvise(void* address, std::size_t length, int advice) noexcept {
+#ifdef MADV_POPULATE_WRITE
+  if (advice == MADV_POPULATE_WRITE) {
+    std::size_t longest = LongestPopulate.load();
+    while (length > longest && !LongestPopulate.compare_exchange_weak(longest, length)) {
+    }
+  }
+#endif
+  return static_cast<int>(syscall(SYS_madvise, address, length, advice));
+}
 
 namespace {
 
@@ -329,6 +352,24 @@ TEST(LargeBlocks, ABlockFaultedInByPartsStopsBeforeAPartAndOtherwiseIsWhole) {
     FreeLarge(block, bytes);
   }
   ReleaseKeptLarge();
+}
+
+// A worker faulting in tens of MiB would otherwise keep every other thread
+// of the process (the window's among them) from mapping or unmapping memory
+// until all of it is in: a call covers a huge page at most.
+TEST(LargeBlocks, PagesAreFaultedInAHugePageACall) {
+  if (!KernelPopulates()) GTEST_SKIP() << "this kernel faults no pages in on request";
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t blockBytes = 5 * HugePage + 3 * page;
+  void* block = AllocateLarge(blockBytes);
+  char* part = static_cast<char*>(block) + 64;
+  const std::size_t bytes = blockBytes - 64;
+  LongestPopulate = 0;
+  PopulateLarge(part, bytes);
+  EXPECT_GT(LongestPopulate.load(), 0u) << "nothing was faulted in on request";
+  EXPECT_LE(LongestPopulate.load(), HugePage);
+  EXPECT_EQ(ResidentPages(block, blockBytes), blockBytes / page);
+  FreeLarge(block, blockBytes);
 }
 
 TEST(LargeBlocks, AnImpossibleSizeIsRefused) {

@@ -114,6 +114,29 @@ TEST(GeneratorPreview, CsvBarsEndOnePastTheLastCandleAndAreNeverReadPastIt) {
   EXPECT_EQ(preview.Values[30], 0.0);
 }
 
+// A long file's candles are made whole where the file is read (a worker),
+// its positions included: the chart then takes those very arrays.
+TEST(GeneratorPreview, CsvCandlesMadeApartAreTakenAsTheyAre) {
+  std::string quotes;
+  for (int n = 0; n < 1000; ++n) quotes += "d" + std::to_string(n) + ",t,1,2,0.5,1.5\n";
+  TQuoteCandles candles = MakeQuoteCandles(ParseQuoteCsv(quotes, "q.csv"));
+  ASSERT_EQ(candles.Bars.size(), 1000u);
+  for (std::size_t n = 0; n < 1000; ++n) ASSERT_EQ(candles.Bars.X()[n], static_cast<double>(n + 1)) << n;
+  const double* x = candles.Bars.X().data();
+  const double* close = candles.Bars.Close().data();
+  TPriceChart chart;
+  chart.ZoomLevel = 2;
+  SetQuoteBars(chart, std::move(candles));
+  EXPECT_EQ(chart.Bars.X().data(), x);
+  EXPECT_EQ(chart.Bars.Close().data(), close);
+  EXPECT_EQ(chart.Bars[999].Close, 1.5);
+  EXPECT_EQ(BarLabel(chart, 999), "d999 t");
+  EXPECT_EQ(chart.FirstIndex, 0);
+  EXPECT_EQ(chart.LastIndex, 1000);
+  EXPECT_EQ(chart.ViewEnd, 1000);
+  EXPECT_EQ(chart.ZoomLevel, 2);
+}
+
 TEST(GeneratorPreview, HistoryBarsAreLabelledByTheirPeriod) {
   THistory history;
   history.Period = 60;
