@@ -5,7 +5,7 @@ on one pinned core.
 Orvel's side runs in workbench_spectrum_bench --serve (see bench/workbench_spectrum_bench.cpp),
 numpy in this process, the sides alternating round by round, on the 5 000-bar sample history and
 on a synthetic history of 10^6 bars, which the program writes into a folder this script gives it
-(ORVEL_BENCH_DIR); the peer reads the same closes from those files (bars 1 .. the last, as the
+(ORVEL_BENCH_DIR); the peer reads the same closes from those files (bars 0 .. the last, as the
 window opens the range).
   the spectrum as "Расчет" computes it   (2 |scipy.fft.rfft(x - x.mean(), n)| / N)^2, its first
   (an analyser of the window's           n / 2 lines, n the smallest power of two >= N: the
@@ -76,10 +76,10 @@ def main():
                 orvel.run(name)
                 path = (os.path.join(root, 'workbench', 'sample', 'SAMPLE60.hst') if history == 'sample'
                         else os.path.join(folder, 'SYNTH1.hst'))
-                closes = history_closes(path)[1:]
+                closes = history_closes(path)
                 bars = int(orvel.info(name)['bars'])
                 if bars != len(closes):
-                    raise SystemExit('%s: the window took %d closes, the file holds %d after the first' % (
+                    raise SystemExit('%s: the window took %d closes, the file holds %d' % (
                         name, bars, len(closes)))
                 worst = agree(name, orvel.output(name), power_spectrum(closes), power_bound(closes))
                 notes.append('%s: %d lines within %.3g' % (title, len(power_spectrum(closes)), worst))

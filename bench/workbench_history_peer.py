@@ -12,7 +12,7 @@ history, each run in a fresh process as a first call, timed inside Python around
                         program holds a history (the generator's File > Open);
                   fir   scipy.signal.lfilter of all closes by the designed taps (TAPS, doubles),
                         as "Сравнить >>" and the MQL import compute a row over the candles;
-                  fft   scipy.fft.rfft of the closes of bars 1 .. the last (the range "Расчет"
+                  fft   scipy.fft.rfft of the closes of bars 0 .. the last (the range "Расчет"
                         takes over all bars) at the next power of two, and |X|^2.
                   Each first call finds only the memory the work before it in a session left, as
                   the program's steps do: lfilter no longer follows the transform, whose freed
@@ -79,7 +79,7 @@ def run(path, taps_path):
         closes = columns[4]
         output = signal.lfilter(taps, [1.0], closes)
         filtered = time.perf_counter()
-        spectrum = power(closes[1:])
+        spectrum = power(closes)
         transformed = time.perf_counter()
         assert spectrum.size and output.size == closes.size
         print('load%s %.3f' % (suffix, (loaded - start) * 1e3))
@@ -127,8 +127,8 @@ def check(path, folder):
     print('filter: %d taps, %d bars, within %.3g' % (m, bars.size, worst))
 
     taken = dumped('spectrum_closes.f64')
-    if not np.array_equal(taken.view('<u8'), closes[1:].view('<u8')):
-        raise SystemExit('spectrum: "Расчет" took other closes than bars 1 .. the last')
+    if taken.shape != closes.shape or not np.array_equal(taken.view('<u8'), closes.view('<u8')):
+        raise SystemExit('spectrum: "Расчет" took other closes than bars 0 .. the last')
     worst = agree('spectrum', dumped('spectrum.f64'), power_spectrum(taken), power_bound(taken))
     print('spectrum: %d lines, within %.3g' % (taken.size, worst))
 

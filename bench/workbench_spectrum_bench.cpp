@@ -1,5 +1,5 @@
 // The quote spectrum window driven as a user drives it, offscreen: a history
-// opened, its whole range chosen (bars 1 .. the last, as the window opens it),
+// opened, its whole range chosen (bars 0 .. the last, as the window opens it),
 // then, on the 5 000 bars of the sample history that the README has a new
 // user open (sample) and on a synthetic history of 10^6 bars (million):
 //   Calc/H       "Расчет" until both spectrum charts are drawn: the closes
