@@ -19,42 +19,29 @@ namespace {
 // analyser, over up to millions of samples.
 typedef double TV2 __attribute__((vector_size(16)));
 
-// Copies n samples and tells whether all of them are finite, in one pass:
-// x - x is 0 for every finite x and NaN for NaN and the infinities, and a
-// NaN stays in a sum.
-bool CopyAllFinite(double* y, const double* v, std::int32_t n) {
+// Whether all n samples are finite, in one pass, copying them to y on the way
+// when Copy: x - x is 0 for every finite x and NaN for NaN and the
+// infinities, and a NaN stays in a sum.
+template <bool Copy>
+bool ScanFinite(double* y, const double* v, std::int32_t n) {
   TV2 sum0 = {0, 0}, sum1 = {0, 0};
   std::int32_t k = 0;
   for (; k + 4 <= n; k += 4) {
     TV2 a, b;
     std::memcpy(&a, v + k, sizeof a);
     std::memcpy(&b, v + k + 2, sizeof b);
-    std::memcpy(y + k, &a, sizeof a);
-    std::memcpy(y + k + 2, &b, sizeof b);
+    if constexpr (Copy) {
+      std::memcpy(y + k, &a, sizeof a);
+      std::memcpy(y + k + 2, &b, sizeof b);
+    }
     sum0 += a - a;
     sum1 += b - b;
   }
   double sum = sum0[0] + sum0[1] + sum1[0] + sum1[1];
   for (; k < n; ++k) {
-    y[k] = v[k];
+    if constexpr (Copy) y[k] = v[k];
     sum += v[k] - v[k];
   }
-  return sum == 0;
-}
-
-// Whether all n samples are finite, in one pass: x - x as in CopyAllFinite.
-bool AllFinite(const double* v, std::int32_t n) {
-  TV2 sum0 = {0, 0}, sum1 = {0, 0};
-  std::int32_t k = 0;
-  for (; k + 4 <= n; k += 4) {
-    TV2 a, b;
-    std::memcpy(&a, v + k, sizeof a);
-    std::memcpy(&b, v + k + 2, sizeof b);
-    sum0 += a - a;
-    sum1 += b - b;
-  }
-  double sum = sum0[0] + sum0[1] + sum1[0] + sum1[1];
-  for (; k < n; ++k) sum += v[k] - v[k];
   return sum == 0;
 }
 
@@ -87,7 +74,7 @@ std::int32_t WriteSeriesPoints(const numeric::TVec& Values, double* x, double* y
   // gap. It is k Dx + X0 rounded twice in doubles (the build contracts
   // nothing): the same bits on every processor, and the same as the
   // frequency of line k that the spectra compute.
-  if (CopyAllFinite(y, v, n)) {
+  if (ScanFinite<true>(y, v, n)) {
     FillPositions(x, n, X0, Dx);
     return n;
   }
@@ -102,7 +89,7 @@ std::int32_t WriteSeriesPoints(const numeric::TVec& Values, double* x, double* y
 }
 
 bool WriteSeriesPositions(const numeric::TVec& Values, double* x, double X0, double Dx) {
-  if (!AllFinite(Values.Values(), Values.Length())) return false;
+  if (!ScanFinite<false>(nullptr, Values.Values(), Values.Length())) return false;
   FillPositions(x, Values.Length(), X0, Dx);
   return true;
 }

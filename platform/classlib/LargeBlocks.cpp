@@ -221,22 +221,23 @@ bool PopulateLarge(void* block, std::size_t bytes, const std::stop_token& stop) 
   return !stop.stop_requested();
 }
 
+namespace {
+
+// A block below LargeBlockSize came from the heap and goes back to it; true
+// when nothing is left for the kept mappings to do.
+bool GaveBackToTheHeap(void* block, std::size_t bytes) noexcept {
+  if (block != nullptr && bytes < LargeBlockSize) ::operator delete(block);
+  return block == nullptr || bytes < LargeBlockSize;
+}
+
+}  // namespace
+
 void FreeLarge(void* block, std::size_t bytes) noexcept {
-  if (block == nullptr) return;
-  if (bytes < LargeBlockSize) {
-    ::operator delete(block);
-    return;
-  }
-  Kept().Keep(block, RoundUp(bytes, PageSize()));
+  if (!GaveBackToTheHeap(block, bytes)) Kept().Keep(block, RoundUp(bytes, PageSize()));
 }
 
 void ReturnLarge(void* block, std::size_t bytes) noexcept {
-  if (block == nullptr) return;
-  if (bytes < LargeBlockSize) {
-    ::operator delete(block);
-    return;
-  }
-  Kept().Return(block, RoundUp(bytes, PageSize()));
+  if (!GaveBackToTheHeap(block, bytes)) Kept().Return(block, RoundUp(bytes, PageSize()));
 }
 
 std::size_t KeptLargeBytes() { return Kept().Bytes(); }

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +20,7 @@
 #include <sstream>
 
 #include "platform/ui/testing/QueuedInput.h"
+#include "platform/ui/testing/WaitUntil.h"
 
 namespace ui {
 
@@ -103,17 +103,6 @@ const char* Name(TLetGo letGo) {
     case TLetGo::AfterTheAnswerDraggedOntoTheArrow: return "held on, dragged onto the arrow after";
   }
   return "";
-}
-
-// Processes events until `done` holds; false when the time ran out first.
-template <class Predicate>
-bool WaitUntil(Predicate done, int timeoutMs) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QTest::qWait(2);
-  }
-  return true;
 }
 
 void Deliver(int ms = 30) {

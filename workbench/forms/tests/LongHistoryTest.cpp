@@ -47,7 +47,19 @@
 namespace workbench {
 namespace {
 
-using LongHistory = TSpectrumTest;
+class LongHistory : public TSpectrumTest {
+ protected:
+  // The program started, a design made, then a history of minute bars opened
+  // in the generator (hourly ones would run past the 32-bit times).
+  void OpenWithADesign(int bars) {
+    StartProgram(OwnMethodSettings);
+    TfrmRemez& g = Generator();
+    DesignAndWait(g);
+    ASSERT_GT(g.Design().DesignCoefCount, 1);
+    g.OpenFile(HistoryFile(bars, 1));
+    ASSERT_TRUE(WaitForSteps());
+  }
+};
 
 // Runs command and tells whether it returned at once with its step under
 // way (its work on a worker), then waits for the steps to end.
@@ -158,12 +170,8 @@ class TWorkHeld {
 // the window as a fresh rendering of it does, its row's line drawn.
 TEST_F(LongHistory, TheComparisonWindowPaintsApartFromItsMakingAndShowsWhole) {
   constexpr int Bars = static_cast<int>(LongStepBars) + 1000;
-  StartProgram(OwnMethodSettings);
+  ASSERT_NO_FATAL_FAILURE(OpenWithADesign(Bars));
   TfrmRemez& g = Generator();
-  DesignAndWait(g);
-  ASSERT_GT(g.Design().DesignCoefCount, 1);
-  g.OpenFile(HistoryFile(Bars, 1));
-  ASSERT_TRUE(WaitForSteps());
   ASSERT_EQ(g.PriceChart().Bars.size(), static_cast<std::size_t>(Bars));
   QCoreApplication::processEvents();
 
@@ -401,12 +409,8 @@ TEST_F(LongHistory, ACancelledRowEndsItsWorkerEarlyAndLeavesTheTableAsItWas) {
 // and History is as it was; let run, all of it changes at once.
 TEST_F(LongHistory, AnOpenCancelledInItsReadOrItsPreviewLeavesTheWindowAsItWas) {
   constexpr int Bars = static_cast<int>(LongStepBars) + 1000;
-  StartProgram(OwnMethodSettings);
+  ASSERT_NO_FATAL_FAILURE(OpenWithADesign(Bars));
   TfrmRemez& g = Generator();
-  DesignAndWait(g);
-  ASSERT_GT(g.Design().DesignCoefCount, 1);
-  g.OpenFile(HistoryFile(Bars, 1));
-  ASSERT_TRUE(WaitForSteps());
   struct TShown {
     TPriceBars Bars;
     std::vector<double> Preview;

@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QImage>
 #include <QMdiSubWindow>
@@ -29,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ui/testing/WaitUntil.h"
 #include "platform/ui/testing/WindowTest.h"
 #include "testing/TestSupport.h"
 #include "workbench/forms/BackgroundStep.h"
@@ -46,17 +46,7 @@ using ui::ClickButton;
 using ui::Control;
 using ui::Screenshot;
 using ui::TScriptedDialogs;
-
-// Processes events until `done` holds; false when the time ran out first.
-template <class Predicate>
-bool WaitUntil(Predicate done, int timeoutMs) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QTest::qWait(2);
-  }
-  return true;
-}
+using ui::WaitUntil;
 
 // Processes events until no step runs or waits, at most 60 s; whether none does.
 inline bool WaitForSteps() {

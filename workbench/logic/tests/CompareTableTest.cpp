@@ -46,6 +46,14 @@ struct TRowState {
   classlib::TLargeVector<double> Output;
   friend bool operator==(const TRowState&, const TRowState&) = default;
 };
+// 200 candles, a Source row designed by the library and a Coefficients row.
+void FillTwoRows(TCompareTable& table) {
+  table.Candles() = Candles(200, 0, 199);
+  TRowPoints points;
+  ASSERT_EQ(table.Add(NewSourceRow(LibraryLowPass(30, 15)), points), rcDrawn);
+  ASSERT_EQ(table.Add(CoefficientsRow({0.25, 0.75}), points), rcDrawn);
+}
+
 std::vector<TRowState> StateOf(const TCompareTable& table) {
   std::vector<TRowState> state;
   for (const TCompareFilterRecord& row : table.Rows())
@@ -165,10 +173,7 @@ TEST(CompareTable, AFilterWhoseDesignFailsLeavesTheRowAsItWas) {
 // ends: a recompute, an added row (not kept) or a row's new filter.
 TEST(CompareTable, AStoppedComputationLeavesTheRowsAsTheyWere) {
   TCompareTable table;
-  table.Candles() = Candles(200, 0, 199);
-  TRowPoints points;
-  ASSERT_EQ(table.Add(NewSourceRow(LibraryLowPass(30, 15)), points), rcDrawn);
-  ASSERT_EQ(table.Add(CoefficientsRow({0.25, 0.75}), points), rcDrawn);
+  ASSERT_NO_FATAL_FAILURE(FillTwoRows(table));
   const TCompareFilterRecord source = table.Row(0);
   const std::vector<TRowState> state = StateOf(table);
   const TCoefficientRecord work = table.WorkCoefficients();
@@ -207,10 +212,7 @@ TEST(CompareTable, AStoppedComputationLeavesTheRowsAsTheyWere) {
 // not taken changes nothing.
 TEST(CompareTable, AJobPutsBackWhatItComputedAndKeepsTheEditsMeanwhile) {
   TCompareTable table;
-  table.Candles() = Candles(200, 0, 199);
-  TRowPoints points;
-  ASSERT_EQ(table.Add(NewSourceRow(LibraryLowPass(30, 15)), points), rcDrawn);
-  ASSERT_EQ(table.Add(CoefficientsRow({0.25, 0.75}), points), rcDrawn);
+  ASSERT_NO_FATAL_FAILURE(FillTwoRows(table));
   const auto edit = [](TCompareTable& t) {
     EXPECT_TRUE(t.SetOn(0, false));
     EXPECT_TRUE(t.SetColorIndex(0, 4));
