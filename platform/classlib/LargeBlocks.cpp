@@ -67,12 +67,7 @@ class TKeptBlocks {
     std::vector<TKeptBlock> released;
     {
       const std::lock_guard lock(FLock);
-      for (auto it = FLonger.begin(); it != FLonger.end(); ++it)
-        if (it->Block == block) {
-          length = it->Length;
-          FLonger.erase(it);
-          break;
-        }
+      length = TakenLength(block, length);
       try {
         if (length <= KeptLargeLimit) {
           FBlocks.push_back({block, length});
@@ -96,12 +91,7 @@ class TKeptBlocks {
   void Return(void* block, std::size_t length) noexcept {
     {
       const std::lock_guard lock(FLock);
-      for (auto it = FLonger.begin(); it != FLonger.end(); ++it)
-        if (it->Block == block) {
-          length = it->Length;
-          FLonger.erase(it);
-          break;
-        }
+      length = TakenLength(block, length);
     }
     munmap(block, length);
   }
@@ -120,6 +110,18 @@ class TKeptBlocks {
   }
 
  private:
+  // The length a block in use was taken with: longer than asked when a kept
+  // block served it. Under FLock.
+  std::size_t TakenLength(void* block, std::size_t length) noexcept {
+    for (auto it = FLonger.begin(); it != FLonger.end(); ++it)
+      if (it->Block == block) {
+        length = it->Length;
+        FLonger.erase(it);
+        break;
+      }
+    return length;
+  }
+
   std::mutex FLock;
   std::vector<TKeptBlock> FBlocks;
   std::size_t FBytes = 0;

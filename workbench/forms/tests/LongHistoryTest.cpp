@@ -59,6 +59,20 @@ class LongHistory : public TSpectrumTest {
     g.OpenFile(HistoryFile(bars, 1));
     ASSERT_TRUE(WaitForSteps());
   }
+
+  // The preview and its line as the generator's own thread computes them
+  // over the bars it shows.
+  static void ExpectTheGeneratorsPreview(TfrmRemez& g) {
+    const auto& coef = g.Design().DesignCoefficients.Coef;
+    const TPreview expected = ComputePreview(
+        g.PriceChart(), std::span<const double>(coef.data(), static_cast<std::size_t>(g.Design().DesignCoefCount)),
+        false);
+    ASSERT_EQ(g.Preview().Values.size(), expected.Values.size());
+    EXPECT_TRUE(std::equal(expected.Values.begin(), expected.Values.end(), g.Preview().Values.begin()));
+    ASSERT_EQ(static_cast<std::size_t>(g.Series3->Count()), expected.Points.size());
+    EXPECT_EQ(g.Series3->XValues()->Value(g.Series3->Count() - 1), expected.Points.back().first);
+    EXPECT_EQ(g.Series3->YValues()->Value(g.Series3->Count() - 1), expected.Points.back().second);
+  }
 };
 
 // Runs command and tells whether it returned at once with its step under
@@ -88,15 +102,7 @@ TEST_F(LongHistory, ItsStepsRunOnAWorkerAndGiveWhatTheWindowsThreadGives) {
   EXPECT_TRUE(g.HSTLabel->text().endsWith(" " + QString::number(Bars) + " записей"));
   EXPECT_EQ(g.Series2->Count(), Bars);
   // The preview is the one the generator's thread computes.
-  const auto& coef = g.Design().DesignCoefficients.Coef;
-  const TPreview expected = ComputePreview(
-      g.PriceChart(), std::span<const double>(coef.data(), static_cast<std::size_t>(g.Design().DesignCoefCount)),
-      false);
-  ASSERT_EQ(g.Preview().Values.size(), expected.Values.size());
-  EXPECT_TRUE(std::equal(expected.Values.begin(), expected.Values.end(), g.Preview().Values.begin()));
-  EXPECT_EQ(static_cast<std::size_t>(g.Series3->Count()), expected.Points.size());
-  EXPECT_EQ(g.Series3->XValues()->Value(g.Series3->Count() - 1), expected.Points.back().first);
-  EXPECT_EQ(g.Series3->YValues()->Value(g.Series3->Count() - 1), expected.Points.back().second);
+  ExpectTheGeneratorsPreview(g);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   EXPECT_TRUE(AnsweredDuring([&] { g.actChartCompare->trigger(); }));
@@ -477,13 +483,7 @@ TEST_F(LongHistory, AnOpenCancelledInItsReadOrItsPreviewLeavesTheWindowAsItWas) 
   EXPECT_EQ(History.LastIndex, 2 * Bars - 1);
   EXPECT_EQ(g.Series2->Count(), 2 * Bars);
   EXPECT_EQ(g.HSTLabel->text(), QString::fromStdString(HistoryFileLabel(History)));
-  const auto& coef = g.Design().DesignCoefficients.Coef;
-  const TPreview expected = ComputePreview(
-      g.PriceChart(), std::span<const double>(coef.data(), static_cast<std::size_t>(g.Design().DesignCoefCount)),
-      false);
-  ASSERT_EQ(g.Preview().Values.size(), expected.Values.size());
-  EXPECT_TRUE(std::equal(expected.Values.begin(), expected.Values.end(), g.Preview().Values.begin()));
-  EXPECT_EQ(static_cast<std::size_t>(g.Series3->Count()), expected.Points.size());
+  ExpectTheGeneratorsPreview(g);
 }
 
 }  // namespace
