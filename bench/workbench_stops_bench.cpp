@@ -51,6 +51,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -386,21 +387,22 @@ void ReadCases(int bars, int rows, int runs, int points) {
   const std::string hst = folder.Path("SYNTH.hst"), csv = folder.Path("SYNTH.csv");
   orvel_bench::WriteSyntheticHistory(hst, bars);
   orvel_bench::WriteSyntheticQuoteCsv(csv, rows);
-  // Read whole (no stop asked), each reader must give every bar.
+  // Read whole (no stop asked), each reader must give every bar. That read is
+  // this thread's, so that what it throws removes the folder on its way out.
   const auto readHistory = [&](std::stop_token stop) {
     TTold told;
     THistory history;
     const bool read = LoadHistoryFile(hst, told, history, nullptr, stop, true);
     if (!stop.stop_possible() && (!read || history.Bars.size() != static_cast<std::size_t>(bars))) {
-      std::fprintf(stderr, "the history file gave %zu bars of %d\n", history.Bars.size(), bars);
-      std::exit(1);
+      throw std::runtime_error("the history file gave " + std::to_string(history.Bars.size()) + " bars of " +
+                               std::to_string(bars));
     }
   };
   const auto readCsv = [&](std::stop_token stop) {
     const TQuoteColumns quotes = ReadQuoteCsv(csv, stop);
     if (!stop.stop_possible() && quotes.size() != static_cast<std::size_t>(rows)) {
-      std::fprintf(stderr, "the CSV file gave %zu rows of %d\n", quotes.size(), rows);
-      std::exit(1);
+      throw std::runtime_error("the CSV file gave " + std::to_string(quotes.size()) + " rows of " +
+                               std::to_string(rows));
     }
   };
   std::printf("Read/history, %d bars, %d stops a run, %d run(s):\n", bars, points, runs);
@@ -409,6 +411,9 @@ void ReadCases(int bars, int rows, int runs, int points) {
   std::printf("Read/CSV, %d rows, %d stops a run, %d run(s):\n", rows, points, runs);
   ReadCase(readCsv, runs, points);
 }
+
+// The filters' lengths of the comparison rows timed.
+constexpr int RowTaps[] = {64, 751, MaxCoefficients};
 
 // The value of --name=N, fallback when it is not given.
 int Argument(int argc, char** argv, const char* name, int fallback) {
@@ -446,9 +451,11 @@ int main(int argc, char** argv) {
   const int rows = Argument(argc, argv, "rows", 4000000);
   const int runs = Argument(argc, argv, "runs", 3);
   const int points = Argument(argc, argv, "points", 12);
-  // The longest filter's row needs a whole block of bars after its first
-  // sum, and the spectrum a range one bar shorter each run.
-  const int fewestBars = std::max(MaxCoefficients + 1 + FilterBlockBarsFor(MaxCoefficients), runs + 1);
+  // Each row needs a whole block of bars after its first sum, and the
+  // spectrum a range one bar shorter each run.
+  int fewestBars = runs + 1;
+  for (const int taps : RowTaps)
+    fewestBars = std::max(fewestBars, taps + 1 + FilterBlockBarsFor(static_cast<std::size_t>(taps)));
   if (bars < fewestBars || rows < 1 || runs < 1 || points < 1) {
     std::fprintf(stderr, "--bars must be at least %d, --rows, --runs and --points at least 1\nusage: %s\n",
                  fewestBars, usage);
@@ -468,10 +475,15 @@ int main(int argc, char** argv) {
     SpectrumCase(closes, sig::smBurg, dsp::wtRectangular, "Burg", 1);
     SpectrumCase(closes, sig::smCZT, dsp::wtRectangular, "chirp-z", 1);
     SpectrumCase(closes, sig::smRealCepstrum, dsp::wtRectangular, "cepstrum", 1);
-    for (const int taps : {64, 751, MaxCoefficients}) RowCase(closes, taps, runs);
+    for (const int taps : RowTaps) RowCase(closes, taps, runs);
   }
   DesignCase(dmOwnExchange, "own exchange", runs);
   DesignCase(dmLibrary, "library", runs);
-  ReadCases(bars, rows, runs, points);
+  try {
+    ReadCases(bars, rows, runs, points);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
   return 0;
 }
