@@ -1,7 +1,7 @@
 // The folder a benchmark program keeps its files in: the one ORVEL_BENCH_DIR names (the driving
 // script's, which it reads too and removes itself), else a temporary folder of this process,
-// removed with the object. Used by signal_files_bench, signal_audio_bench, workbench_spectrum_bench
-// and workbench_history_bench.
+// removed with the object. Used by signal_files_bench, signal_audio_bench, workbench_spectrum_bench,
+// workbench_history_bench and workbench_stops_bench.
 #pragma once
 
 #include <unistd.h>

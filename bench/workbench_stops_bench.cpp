@@ -1,48 +1,68 @@
-// How long a long step's work runs between two looks at its stop, over a
-// history of 16 M bars by default: what a Cancel, a window's close or the
-// program's end waits for at most once the work has been told to stop.
+// How long a long step's work runs once it has been told to stop: what a
+// Cancel, a window's close or the program's end waits for at most. Over a
+// history of 16 M bars by default.
 //   Spectrum/<method>  the spectrum window's update of the analyser (its
 //                      settings: power spectrum, the mean removed, no phase,
 //                      padded to a power of two) over the closes of every bar,
 //                      then the frequency chart's points written, as the
 //                      window's worker does: each interval between two looks
-//                      (the analyser's stages up to its transform, the look
-//                      after the transform, the update's end, the points'
-//                      end), with the rectangular window the window starts
-//                      with and with a Hanning window, which the parameter
-//                      form may choose (its build is a stage of its own);
-//                      once each, the form's other methods: Burg's model (of
-//                      the analyser's order 100), chirp-z and cepstrum, the
+//                      at the stop (the analyser's stages up to its transform,
+//                      the look after the transform, the update's end, the
+//                      points' end), with the rectangular window the window
+//                      starts with and with a Hanning window, which the
+//                      parameter form may choose (its build is a stage of its
+//                      own); once each, the form's other methods: Burg's model
+//                      (of the analyser's order 100), chirp-z and cepstrum, the
 //                      first two on whatever FFT plans they have then.
 //   Row/<taps>         a comparison row's output over the closes by a filter
 //                      of that many taps: the longest block between looks.
 //   Design/<method>    a comparison row's design of the longest order
 //                      (1 499), stopped at nine moments of its course: the
 //                      longest time from the stop to the design's return.
+//   Read/history       a history file of --bars bars and, beside it, a quote
+//   Read/CSV           CSV file of --rows rows, read as the windows' workers
+//                      read them (a File > Open), the stop asked at --points
+//                      moments spread over the read: the whole read, and the
+//                      median and the longest time from the stop to the
+//                      reader's return, on an idle core and on the core shared
+//                      with three busy threads (as a loaded machine shares
+//                      it). With the history, the time its seven columns take
+//                      to fault in in one go (how long the reader would run
+//                      without a look at its stop, did it not fault them in by
+//                      parts) and to be handed back (what a stopped reader
+//                      still does after its last look).
 // No peer runs beside it: no other program stops its work so. Each figure is
-// the longest over --runs runs (default 3), each run's in brackets after it,
-// on one pinned core (ORVEL_BENCH_CPU, else the last core this process may
-// use), with the kernel's transparent huge-page mode printed first; the FFT
-// plans are measured before (bench/SettledFftPlans.h), as the window has
-// them made ahead while the user picks the range.
+// the longest over --runs runs (default 3), each run's in brackets after it
+// (a read's stops are pooled over the runs), on one pinned core
+// (ORVEL_BENCH_CPU, else the last core this process may use; its busy threads
+// share that core), with the kernel's transparent huge-page mode printed
+// first; the FFT plans are measured before (bench/SettledFftPlans.h), as the
+// window has them made ahead while the user picks the range. Each line is
+// printed as it comes: a run cut short keeps what it measured.
 //
-//   workbench_stops_bench [--bars=16000000] [--runs=3]
+//   workbench_stops_bench [--bars=16000000] [--rows=4000000] [--runs=3] [--points=12]
+// Run under the machine's benchmark lock.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <stop_token>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "CpuPinning.h"
 #include "LcgNoise.h"
 #include "SettledFftPlans.h"
+#include "SyntheticHistory.h"
 #include "analysis_ui/matrices/NumoraKiv.h"
 #include "platform/classlib/LargeBlocks.h"
 #include "signal/SignalInit.h"
@@ -52,6 +72,8 @@
 #include "signal/generators/SignalGenerator.h"
 #include "workbench/logic/Classes_Remez.h"
 #include "workbench/logic/FilterBars.h"
+#include "workbench/logic/HistoryFile.h"
+#include "workbench/logic/QuoteCsv.h"
 
 namespace {
 
@@ -242,14 +264,164 @@ void DesignCase(std::uint8_t method, const char* name, int runs) {
               longest);
 }
 
+// The longest of a figure's runs, then each run's in brackets.
+std::string LongestOfRuns(const std::vector<double>& runs) {
+  char number[32];
+  std::snprintf(number, sizeof number, "%.1f ms [", runs.empty() ? 0.0 : *std::max_element(runs.begin(), runs.end()));
+  std::string text = number;
+  for (const double ms : runs) {
+    std::snprintf(number, sizeof number, " %.1f", ms);
+    text += number;
+  }
+  return text + " ]";
+}
+
+// What a reader tells goes to standard error: a refused file is no measurement.
+class TTold final : public TUserMessages {
+ public:
+  TMessageResult MessageBox(const std::string& text, const std::string&, TMessageButtons buttons,
+                            TMessageIcon) override {
+    std::fprintf(stderr, "the reader tells: %s\n", text.c_str());
+    return buttons == mbOK ? mrOK : mrCancel;
+  }
+};
+
+// Threads that keep the core busy while they live.
+class TBusyCore {
+ public:
+  explicit TBusyCore(int threads) {
+    for (int i = 0; i < threads; ++i)
+      FThreads.emplace_back([this] {
+        while (!FDone.load(std::memory_order_relaxed)) {
+        }
+      });
+  }
+  ~TBusyCore() {
+    FDone = true;
+    for (std::thread& t : FThreads) t.join();
+  }
+
+ private:
+  std::atomic<bool> FDone{false};
+  std::vector<std::thread> FThreads;
+};
+
+// A read's whole time in each run, and the time from each stop asked while it
+// still ran to its return.
+struct TLatencies {
+  std::vector<double> WholeMs;
+  std::vector<double> AfterStopMs;
+};
+
+// Reads once whole, then with the stop asked at `points` moments spread over
+// that time.
+void MeasureRun(const std::function<void(std::stop_token)>& read, int points, TLatencies& into) {
+  const Clock::time_point start = Clock::now();
+  read({});
+  const double whole = Ms(Clock::now() - start);
+  into.WholeMs.push_back(whole);
+  for (int k = 0; k < points; ++k) {
+    const auto at = std::chrono::duration<double, std::milli>(whole * (k + 0.5) / points);
+    std::stop_source stop;
+    std::atomic<bool> ended{false};
+    Clock::time_point returned;
+    std::thread worker([&] {
+      read(stop.get_token());
+      returned = Clock::now();
+      ended = true;
+    });
+    std::this_thread::sleep_until(Clock::now() + std::chrono::duration_cast<Clock::duration>(at));
+    const Clock::time_point asked = Clock::now();
+    const bool before = !ended.load();
+    stop.request_stop();
+    worker.join();
+    if (before) into.AfterStopMs.push_back(Ms(returned - asked));
+  }
+}
+
+// A reader's figures on an idle core and on the core shared with three busy
+// threads.
+void ReadCase(const std::function<void(std::stop_token)>& read, int runs, int points) {
+  for (const bool busy : {false, true}) {
+    TLatencies l;
+    {
+      const TBusyCore load(busy ? 3 : 0);
+      for (int run = 0; run < runs; ++run) MeasureRun(read, points, l);
+    }
+    std::vector<double> v = l.AfterStopMs;
+    std::sort(v.begin(), v.end());
+    const double median = v.empty() ? 0 : v[v.size() / 2];
+    const double longest = v.empty() ? 0 : v.back();
+    std::printf("  %-22s whole %s  stops %2zu  after the stop: median %6.2f ms, longest %6.2f ms\n",
+                busy ? "core shared by 3 more" : "core idle", LongestOfRuns(l.WholeMs).c_str(), v.size(), median,
+                longest);
+  }
+}
+
+// The history's seven columns faulted in one after another, with no look at a
+// stop between; then handed back, as a stopped reader hands back what it
+// faulted in.
+void ColumnsFaultIn(int bars, int runs) {
+  const std::size_t bytes = static_cast<std::size_t>(bars) * sizeof(double);
+  std::vector<double> took, freed;
+  for (int run = 0; run < runs; ++run) {
+    std::vector<void*> blocks;
+    for (int c = 0; c < 7; ++c) blocks.push_back(classlib::AllocateLarge(bytes));
+    const Clock::time_point start = Clock::now();
+    for (void* block : blocks) classlib::PopulateLarge(block, bytes);
+    took.push_back(Ms(Clock::now() - start));
+    const Clock::time_point freeing = Clock::now();
+    for (void* block : blocks) classlib::FreeLarge(block, bytes);
+    freed.push_back(Ms(Clock::now() - freeing));
+    classlib::ReleaseKeptLarge();
+  }
+  std::printf("  columns: faulted in at once %s, handed back %s\n", LongestOfRuns(took).c_str(),
+              LongestOfRuns(freed).c_str());
+}
+
+void ReadCases(int bars, int rows, int runs, int points) {
+  // The blocks the cases before kept for reuse go back, so that the reads and
+  // the columns start on new memory, as a first Open does.
+  classlib::ReleaseKeptLarge();
+  orvel_bench::TBenchFolder folder("orvel_stops_bench_");
+  const std::string hst = folder.Path("SYNTH.hst"), csv = folder.Path("SYNTH.csv");
+  orvel_bench::WriteSyntheticHistory(hst, bars);
+  orvel_bench::WriteSyntheticQuoteCsv(csv, rows);
+  // Read whole (no stop asked), each reader must give every bar. That read is
+  // this thread's, so that what it throws removes the folder on its way out.
+  const auto readHistory = [&](std::stop_token stop) {
+    TTold told;
+    THistory history;
+    const bool read = LoadHistoryFile(hst, told, history, nullptr, stop, true);
+    if (!stop.stop_possible() && (!read || history.Bars.size() != static_cast<std::size_t>(bars))) {
+      throw std::runtime_error("the history file gave " + std::to_string(history.Bars.size()) + " bars of " +
+                               std::to_string(bars));
+    }
+  };
+  const auto readCsv = [&](std::stop_token stop) {
+    const TQuoteColumns quotes = ReadQuoteCsv(csv, stop);
+    if (!stop.stop_possible() && quotes.size() != static_cast<std::size_t>(rows)) {
+      throw std::runtime_error("the CSV file gave " + std::to_string(quotes.size()) + " rows of " +
+                               std::to_string(rows));
+    }
+  };
+  std::printf("Read/history, %d bars, %d stops a run, %d run(s):\n", bars, points, runs);
+  ColumnsFaultIn(bars, runs);
+  ReadCase(readHistory, runs, points);
+  std::printf("Read/CSV, %d rows, %d stops a run, %d run(s):\n", rows, points, runs);
+  ReadCase(readCsv, runs, points);
+}
+
+// The filters' lengths of the comparison rows timed.
+constexpr int RowTaps[] = {64, 751, MaxCoefficients};
+
+// The value of --name=N, fallback when it is not given.
 int Argument(int argc, char** argv, const char* name, int fallback) {
   const std::string prefix = std::string("--") + name + "=";
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) return std::atoi(argv[i] + prefix.size());
   return fallback;
 }
-
-}  // namespace
 
 // The kernel's transparent huge-page mode, as the kernel shows it.
 std::string HugePageMode() {
@@ -263,23 +435,55 @@ std::string HugePageMode() {
   return mode;
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
+  constexpr const char* usage = "workbench_stops_bench [--bars=N] [--rows=N] [--runs=N] [--points=N]";
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (!a.starts_with("--bars=") && !a.starts_with("--rows=") && !a.starts_with("--runs=") &&
+        !a.starts_with("--points=")) {
+      std::fprintf(stderr, "unknown argument %s\nusage: %s\n", argv[i], usage);
+      return 2;
+    }
+  }
+  const int bars = Argument(argc, argv, "bars", 16000000);
+  const int rows = Argument(argc, argv, "rows", 4000000);
+  const int runs = Argument(argc, argv, "runs", 3);
+  const int points = Argument(argc, argv, "points", 12);
+  // Each row needs a whole block of bars after its first sum, and the
+  // spectrum a range one bar shorter each run.
+  int fewestBars = runs + 1;
+  for (const int taps : RowTaps)
+    fewestBars = std::max(fewestBars, taps + 1 + FilterBlockBarsFor(static_cast<std::size_t>(taps)));
+  if (bars < fewestBars || rows < 1 || runs < 1 || points < 1) {
+    std::fprintf(stderr, "--bars must be at least %d, --rows, --runs and --points at least 1\nusage: %s\n",
+                 fewestBars, usage);
+    return 2;
+  }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const char* cpu = std::getenv("ORVEL_BENCH_CPU");
   const int pinned = cpu != nullptr ? std::atoi(cpu) : orvel_bench::LastAllowedCpu();
   if (!orvel_bench::PinTo(pinned)) std::fprintf(stderr, "could not pin to core %d\n", pinned);
   std::printf("pinned to core %d; transparent huge pages: %s\n", pinned, HugePageMode().c_str());
   sig::InitSignal();
-  const int bars = Argument(argc, argv, "bars", 16000000);
-  const int runs = std::max(Argument(argc, argv, "runs", 3), 1);
-  const std::vector<double> closes = Closes(bars);
-  SpectrumCase(closes, sig::smFFT, dsp::wtRectangular, "FFT, rectangular", runs);
-  SpectrumCase(closes, sig::smFFT, dsp::wtHanning, "FFT, Hanning", runs);
-  // The other methods the parameter form offers, once each.
-  SpectrumCase(closes, sig::smBurg, dsp::wtRectangular, "Burg", 1);
-  SpectrumCase(closes, sig::smCZT, dsp::wtRectangular, "chirp-z", 1);
-  SpectrumCase(closes, sig::smRealCepstrum, dsp::wtRectangular, "cepstrum", 1);
-  for (const int taps : {64, 751, MaxCoefficients}) RowCase(closes, taps, runs);
+  {
+    const std::vector<double> closes = Closes(bars);
+    SpectrumCase(closes, sig::smFFT, dsp::wtRectangular, "FFT, rectangular", runs);
+    SpectrumCase(closes, sig::smFFT, dsp::wtHanning, "FFT, Hanning", runs);
+    // The other methods the parameter form offers, once each.
+    SpectrumCase(closes, sig::smBurg, dsp::wtRectangular, "Burg", 1);
+    SpectrumCase(closes, sig::smCZT, dsp::wtRectangular, "chirp-z", 1);
+    SpectrumCase(closes, sig::smRealCepstrum, dsp::wtRectangular, "cepstrum", 1);
+    for (const int taps : RowTaps) RowCase(closes, taps, runs);
+  }
   DesignCase(dmOwnExchange, "own exchange", runs);
   DesignCase(dmLibrary, "library", runs);
+  try {
+    ReadCases(bars, rows, runs, points);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
   return 0;
 }
