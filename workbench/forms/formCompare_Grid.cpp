@@ -64,6 +64,26 @@ void TfrmCompare::RecomputeRows(bool parentsFirst) {
   for (const int r : FTable->RecomputeOrder(parentsFirst)) CalculateFilterOutput(r);
 }
 
+void TfrmCompare::ShowRecomputed(TRecomputeJob job, std::function<void()> shown) {
+  const bool onWorker = IsLongStep(job.Candles().Bars.size());
+  auto held = std::make_shared<TRecomputeJob>(std::move(job));
+  StartStep(
+      *this, FDialogs, [held](std::stop_token stop, TUserMessages&) { held->Run(stop); },
+      [this, held, shown = std::move(shown)] {
+        FTable->Take(*held);
+        FillCandles();
+        shown();
+        RescaleTimeChart();
+        for (const TRecomputeJob::TComputed& computed : held->Computed())
+          ShowRow(computed.Row, computed.Done, computed.Points);
+        RescaleTimeChart();
+        // The rows that could be designed show; the first failure then says
+        // why the others kept their lines.
+        if (held->Failure()) std::rethrow_exception(held->Failure());
+      },
+      onWorker);
+}
+
 void TfrmCompare::AddRow(TCompareFilterRecord row) {
   auto added = std::make_shared<TCompareFilterRecord>(std::move(row));
   ComputeRows([this, added] { return FTable->AddJob(std::move(*added)); },

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <stop_token>
 #include <string>
@@ -58,6 +59,54 @@ class TRowJob {
   TRowComputation FDone = rcNone;
 };
 
+// The table's rows computed anew over other candles, taken out of it as a
+// TRowJob is, so that the candles and every row's line change together once
+// all of them are computed: each row reads the new outputs of those computed
+// before it. Made by the table (RecomputeJob, ExpertSamplingJob), run on what
+// it alone holds, then taken back (TCompareTable::Take).
+class TRecomputeJob {
+ public:
+  struct TComputed {
+    int Row;
+    TRowComputation Done;
+    TRowPoints Points;
+  };
+
+  TRecomputeJob(TRecomputeJob&&) noexcept = default;
+  TRecomputeJob& operator=(TRecomputeJob&&) noexcept = default;
+  ~TRecomputeJob();
+
+  // Computes the rows in their recompute order. A row whose design fails
+  // stays as it was and the others go on: the first failure is kept
+  // (Failure). Once a stop is asked for on stop, Stopped and nothing of the
+  // job is taken.
+  void Run(const std::stop_token& stop = {});
+  bool Stopped() const { return FStopped; }
+  std::exception_ptr Failure() const { return FFailure; }
+  // The rows computed, in the order computed, with their lines.
+  const std::vector<TComputed>& Computed() const { return FComputed; }
+  const TPriceChart& Candles() const { return FCandles; }
+
+ private:
+  friend class TCompareTable;
+  TRecomputeJob() = default;
+
+  TCompareRows FRows;
+  // The table's rows when the job was made: those past them it brings.
+  int FTableRows = 0;
+  // The row whose output the job set whole (an expert sampling's response), or -1.
+  int FResponseRow = -1;
+  std::vector<int> FOrder;
+  TPriceChart FCandles;
+  std::unique_ptr<TDesignWorkspace> FWorkspace;
+  TCoefficientRecord FWork{};
+  bool FHasWork = false;
+  bool FRan = false;
+  bool FStopped = false;
+  std::exception_ptr FFailure;
+  std::vector<TComputed> FComputed;
+};
+
 // A row asked for that is not in the table.
 class ECompareTable : public classlib::Exception {
  public:
@@ -102,6 +151,16 @@ class TCompareTable {
   TRowJob AddJob(TCompareFilterRecord row);
   TRowJob ReplaceJob(int r, const TFilterRecord& filter);
   TRowComputation Take(TRowJob& job);
+  // Every row computed anew over `candles` (RecomputeOrder(parentsFirst)),
+  // as a job; Take then puts the candles and the rows' results into the
+  // table at once. A job stopped or never run changes nothing; the table's
+  // edits meanwhile (a row's colour, on/off box) stay.
+  TRecomputeJob RecomputeJob(TPriceChart candles, bool parentsFirst);
+  // The same after an expert sampling file as TakeExpertSampling would take
+  // it; responseRow gets the Import response row and points its line.
+  TRecomputeJob ExpertSamplingJob(TExpertSampling sampling, const std::string& fileName, int& responseRow,
+                                  TRowPoints& points);
+  void Take(TRecomputeJob& job);
   // The rows in the order a recompute takes them.
   std::vector<int> RecomputeOrder(bool parentsFirst) const { return workbench::RecomputeOrder(FRows, parentsFirst); }
 

@@ -120,13 +120,15 @@ TEST_F(LongHistory, ItsStepsRunOnAWorkerAndGiveWhatTheWindowsThreadGives) {
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
-// Holds each step's work on its worker, from its start until the test lets
-// it go (a minute at most, and no longer than a stop); the hold ends with the
-// test. A worker still in the hold then keeps what it reads.
+// Holds each step's work on its worker from the `from`th on (counted from
+// 1), from its start until the test lets it go (a minute at most, and no
+// longer than a stop); the hold ends with the test. A worker still in the
+// hold then keeps what it reads.
 class TWorkHeld {
  public:
-  TWorkHeld()
-      : FBefore(SetStepWorkHold([state = FState](const std::stop_token& stop) {
+  explicit TWorkHeld(int from = 1)
+      : FBefore(SetStepWorkHold([state = FState, from](const std::stop_token& stop) {
+          if (++state->Started < from) return;
           ++state->Held;
           const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
           while (!state->Released.load() && !stop.stop_requested() && std::chrono::steady_clock::now() < end)
@@ -143,6 +145,7 @@ class TWorkHeld {
  private:
   struct TState {
     std::atomic<bool> Released{false};
+    std::atomic<int> Started{0};
     std::atomic<int> Held{0};
   };
   std::shared_ptr<TState> FState = std::make_shared<TState>();
@@ -480,6 +483,121 @@ TEST_F(LongHistory, AnOpenCancelledInItsReadOrItsPreviewLeavesTheWindowAsItWas) 
   ASSERT_EQ(g.Preview().Values.size(), expected.Values.size());
   EXPECT_TRUE(std::equal(expected.Values.begin(), expected.Values.end(), g.Preview().Values.begin()));
   EXPECT_EQ(static_cast<std::size_t>(g.Series3->Count()), expected.Points.size());
+}
+
+// File > Open in the comparison window is one command: the read, then every
+// row over the new candles. Cancelled while the rows compute, the window
+// shows what it showed before (the candles, each row's output and line, the
+// table, the time chart's scales, History); let run, all of it changes at
+// once. So for a history and for an expert sampling file.
+TEST_F(LongHistory, AComparisonOpenCancelledWhileItsRowsComputeLeavesTheWindowAsItWas) {
+  constexpr int Bars = static_cast<int>(LongStepBars) + 1000;
+  StartProgram(OwnMethodSettings);
+  TfrmRemez& g = Generator();
+  DesignAndWait(g);
+  ASSERT_GT(g.Design().DesignCoefCount, 1);
+  g.OpenFile(HistoryFile(Bars, 1));
+  ASSERT_TRUE(WaitForSteps());
+  g.actChartCompare->trigger();
+  ASSERT_TRUE(WaitForSteps());
+  auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->Table().Count(), 1);
+  ASSERT_NE(c->RowSeries(0), nullptr);
+
+  struct TShown {
+    TPriceBars Bars;
+    int Candles;
+    std::vector<TSeriesPoints> Lines;
+    std::vector<TSharedValues> Outputs;
+    int Series;
+    int GridRows;
+    QString Label;
+    double BottomMin, BottomMax, RightMin, RightMax;
+    int LastIndex;
+  };
+  const auto shown = [&] {
+    TShown now{c->Table().Candles().Bars, c->Series1->Count(), {}, {}, c->Chart().SeriesCount(),
+               c->sgrGroup->rowCount(), c->HSTLabel->text(), c->Chart().BottomAxis()->Minimum(),
+               c->Chart().BottomAxis()->Maximum(), c->Chart().RightAxis()->Minimum(),
+               c->Chart().RightAxis()->Maximum(), History.LastIndex};
+    for (int r = 0; r < c->Table().Count(); ++r) {
+      now.Outputs.push_back(c->Table().Rows()[static_cast<std::size_t>(r)].Output);
+      now.Lines.push_back(c->RowSeries(r) ? PointsOf(*c->RowSeries(r)) : TSeriesPoints{});
+    }
+    return now;
+  };
+
+  std::vector<double> closes;
+  for (int i = 0; i < Bars + 5000; ++i) closes.push_back(1.5 + 0.0002 * (i % 31));
+  std::string sampling;
+  for (int b = 0; b < Bars + 7000; ++b) {
+    const double close = 1.2 + 0.005 * std::cos(b / 5.0);
+    sampling += "20240102,1030," + std::to_string(close - 0.001) + "," + std::to_string(close + 0.003) + "," +
+                std::to_string(close - 0.003) + "," + std::to_string(close) + "," + std::to_string(close * 0.99) +
+                "\r\n";
+  }
+  const struct {
+    const char* Name;
+    std::string File;
+    int Bars;
+  } opens[] = {{"a history", HistoryFileOf("OTHER.hst", closes, 1), Bars + 5000},
+               {"an expert sampling file", FDir.Write("expert.csv", sampling), Bars + 7000}};
+  for (const auto& open : opens) {
+    const TShown before = shown();
+    ASSERT_FALSE(before.Lines.empty());
+    ASSERT_GT(before.Lines[0].X.size(), 0u) << open.Name;
+    {
+      // Every step after the read is held until the cancel.
+      TWorkHeld held(2);
+      FDialogs.FileChoices.push_back(TFileChoice{open.File, 1});
+      c->actFileOpen->trigger();
+      ASSERT_TRUE(WaitUntil([&] { return held.Held() > 0; }, 60000)) << open.Name;
+      CancelSteps(*c);
+      ASSERT_TRUE(WaitForSteps());
+    }
+    QCoreApplication::processEvents();
+    const TShown now = shown();
+    EXPECT_TRUE(now.Bars.SharesWith(before.Bars)) << open.Name;
+    EXPECT_EQ(now.Candles, before.Candles) << open.Name;
+    ASSERT_EQ(now.Lines.size(), before.Lines.size()) << open.Name;
+    for (std::size_t r = 0; r < now.Lines.size(); ++r) {
+      EXPECT_EQ(now.Outputs[r], before.Outputs[r]) << open.Name << ", row " << r;
+      EXPECT_EQ(now.Lines[r].X, before.Lines[r].X) << open.Name << ", row " << r;
+      EXPECT_EQ(now.Lines[r].Y, before.Lines[r].Y) << open.Name << ", row " << r;
+    }
+    EXPECT_EQ(now.Series, before.Series) << open.Name;
+    EXPECT_EQ(now.GridRows, before.GridRows) << open.Name;
+    EXPECT_EQ(now.Label, before.Label) << open.Name;
+    EXPECT_EQ(now.BottomMin, before.BottomMin) << open.Name;
+    EXPECT_EQ(now.BottomMax, before.BottomMax) << open.Name;
+    EXPECT_EQ(now.RightMin, before.RightMin) << open.Name;
+    EXPECT_EQ(now.RightMax, before.RightMax) << open.Name;
+    EXPECT_EQ(now.LastIndex, before.LastIndex) << open.Name;
+
+    // Let run: the new candles with every row's line over them.
+    FDialogs.FileChoices.push_back(TFileChoice{open.File, 1});
+    c->actFileOpen->trigger();
+    ASSERT_TRUE(WaitForSteps());
+    ASSERT_EQ(c->Table().Candles().Bars.size(), static_cast<std::size_t>(open.Bars)) << open.Name;
+    EXPECT_EQ(c->Series1->Count(), open.Bars) << open.Name;
+    // The filter row's last point is its filter over the new closes there.
+    const chart::TFastLineSeries* line = c->RowSeries(0);
+    ASSERT_NE(line, nullptr);
+    ASSERT_GT(line->Count(), open.Bars / 2) << open.Name;
+    const int lastBar = static_cast<int>(line->XValues()->Last()) - 1;
+    const TCoefficientRecord& k = c->Table().Rows()[0].Coefficients;
+    double sum = 0;
+    FilterBars(std::span<const double>(k.Coef.data(), static_cast<std::size_t>(k.Count)), lastBar, lastBar,
+               [&](int j) { return c->Table().Candles().Bars[static_cast<std::size_t>(j)].Close; },
+               [&](int, double y) { sum = y; });
+    EXPECT_EQ(line->YValues()->Last(), sum) << open.Name;
+  }
+  EXPECT_EQ(History.LastIndex, Bars + 5000 - 1);
+  ASSERT_EQ(c->Table().Count(), 2);
+  ASSERT_NE(c->RowSeries(1), nullptr);
+  EXPECT_EQ(c->RowSeries(1)->Count(), Bars + 7000);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
 }  // namespace
