@@ -150,7 +150,6 @@ class TfrmCompare : public QMdiSubWindow {
   void ComputeRows(std::function<TRowJob()> makeJob,
                    std::function<void(TRowComputation done, const TRowPoints& points)> shown);
   void DrawRow(int r, const TRowPoints& points);
-  void RecomputeRows(bool parentsFirst);
   // The rows computed anew over other candles as one step: once all are
   // computed, the table takes the candles and the rows together, then shown
   // runs and the candles and lines show. A cancel anywhere leaves the

@@ -60,10 +60,6 @@ void TfrmCompare::ShowRow(int r, TRowComputation done, const TRowPoints& points)
   if (done == rcDrawn) DrawRow(r, points);
 }
 
-void TfrmCompare::RecomputeRows(bool parentsFirst) {
-  for (const int r : FTable->RecomputeOrder(parentsFirst)) CalculateFilterOutput(r);
-}
-
 void TfrmCompare::ShowRecomputed(TRecomputeJob job, std::function<void()> shown) {
   const bool onWorker = IsLongStep(job.Candles().Bars.size());
   auto held = std::make_shared<TRecomputeJob>(std::move(job));
@@ -71,7 +67,7 @@ void TfrmCompare::ShowRecomputed(TRecomputeJob job, std::function<void()> shown)
       *this, FDialogs, [held](std::stop_token stop, TUserMessages&) { held->Run(stop); },
       [this, held, shown = std::move(shown)] {
         FTable->Take(*held);
-        FillCandles();
+        if (held->NewCandles()) FillCandles();
         shown();
         RescaleTimeChart();
         for (const TRecomputeJob::TComputed& computed : held->Computed())
@@ -243,17 +239,19 @@ void TfrmCompare::actFilterAddExecute() {
 void TfrmCompare::actFilterDeleteExecute() {
   const int r = FSelectedRow - 1;
   if (!FTable->CanDelete(r)) return;
-  if (r < static_cast<int>(FRowSeries.size())) {
-    delete FRowSeries[static_cast<std::size_t>(r)];
-    FRowSeries.erase(FRowSeries.begin() + r);
-  }
-  for (const int orphan : FTable->Delete(r)) CalculateFilterOutput(orphan);
-  // The row that took its place is the selected one, or the last row.
-  const int selected = std::min(r, FTable->Count() - 1);
-  FSelectedRow = selected + 1;
-  RebuildFilterGrid();
-  sgrGroup->setCurrentCell(selected, 0);
-  RescaleTimeChart();
+  // The row goes with the new lines of the rows it fed, together: a cancel
+  // while they compute leaves it in place.
+  ShowRecomputed(FTable->DeleteJob(r), [this, r] {
+    if (r < static_cast<int>(FRowSeries.size())) {
+      delete FRowSeries[static_cast<std::size_t>(r)];
+      FRowSeries.erase(FRowSeries.begin() + r);
+    }
+    // The row that took its place is the selected one, or the last row.
+    const int selected = std::min(r, FTable->Count() - 1);
+    FSelectedRow = selected + 1;
+    RebuildFilterGrid();
+    sgrGroup->setCurrentCell(selected, 0);
+  });
 }
 
 void TfrmCompare::actFilterEditExecute() {

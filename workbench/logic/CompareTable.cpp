@@ -165,11 +165,21 @@ TRecomputeJob TCompareTable::ExpertSamplingJob(TExpertSampling sampling, const s
   return job;
 }
 
+TRecomputeJob TCompareTable::DeleteJob(int r) {
+  TRecomputeJob job = RecomputeJob(FCandles, false);
+  job.FNewCandles = false;
+  job.FOrder = DeleteCompareRow(job.FRows, r);
+  if (job.FRows.size() < FRows.size()) job.FDeletedRow = r;
+  job.FTableRows = static_cast<int>(job.FRows.size());
+  return job;
+}
+
 void TCompareTable::Take(TRecomputeJob& job) {
   if (job.FWorkspace) FRowWorkspace.Held = std::move(job.FWorkspace);
   if (!job.FRan || job.FStopped) return;
   job.FRan = false;
-  FCandles = std::move(job.FCandles);
+  if (job.FNewCandles) FCandles = std::move(job.FCandles);
+  if (job.FDeletedRow >= 0) Delete(job.FDeletedRow);
   if (job.FHasWork) FWorkCoefficients = job.FWork;
   if (Contains(job.FResponseRow))
     At(job.FResponseRow).Output = job.FRows[static_cast<std::size_t>(job.FResponseRow)].Output;

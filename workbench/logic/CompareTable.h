@@ -86,6 +86,8 @@ class TRecomputeJob {
   // The rows computed, in the order computed, with their lines.
   const std::vector<TComputed>& Computed() const { return FComputed; }
   const TPriceChart& Candles() const { return FCandles; }
+  // Whether the table takes other candles with it.
+  bool NewCandles() const { return FNewCandles; }
 
  private:
   friend class TCompareTable;
@@ -96,6 +98,9 @@ class TRecomputeJob {
   int FTableRows = 0;
   // The row whose output the job set whole (an expert sampling's response), or -1.
   int FResponseRow = -1;
+  // The row the job deleted, or -1.
+  int FDeletedRow = -1;
+  bool FNewCandles = true;
   std::vector<int> FOrder;
   TPriceChart FCandles;
   std::unique_ptr<TDesignWorkspace> FWorkspace;
@@ -160,6 +165,8 @@ class TCompareTable {
   // it; responseRow gets the Import response row and points its line.
   TRecomputeJob ExpertSamplingJob(TExpertSampling sampling, const std::string& fileName, int& responseRow,
                                   TRowPoints& points);
+  // Row r deleted as Delete does, the rows it fed computed anew, as a job.
+  TRecomputeJob DeleteJob(int r);
   void Take(TRecomputeJob& job);
   // The rows in the order a recompute takes them.
   std::vector<int> RecomputeOrder(bool parentsFirst) const { return workbench::RecomputeOrder(FRows, parentsFirst); }

@@ -568,5 +568,66 @@ TEST_F(LongHistory, AComparisonOpenCancelledWhileItsRowsComputeLeavesTheWindowAs
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
+// "Удалить фильтр" of a row that feeds another is one command: the row goes
+// with the new line of the row it fed, computed from the price again.
+// Cancelled while that line computes, the table and the chart are as they
+// were; let run, both change together.
+TEST_F(LongHistory, ADeleteCancelledWhileTheRowItFedComputesLeavesTheTableAsItWas) {
+  constexpr int Bars = static_cast<int>(LongStepBars) + 1000;
+  StartProgram(OwnMethodSettings);
+  TfrmRemez& g = Generator();
+  DesignAndWait(g);
+  g.OpenFile(HistoryFile(Bars, 1));
+  ASSERT_TRUE(WaitForSteps());
+  for (int row = 0; row < 3; ++row) {
+    g.actChartCompare->trigger();
+    ASSERT_TRUE(WaitForSteps());
+  }
+  auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->Table().Count(), 3);
+  // The third row takes the second's output.
+  c->sgrGroup->setCurrentCell(2, 5);
+  ASSERT_TRUE(WaitForSteps());
+  ASSERT_TRUE(c->cbxParent->isVisible());
+  for (int down = 0; down < 2; ++down) {
+    QTest::keyClick(c->cbxParent, Qt::Key_Down);
+    ASSERT_TRUE(WaitForSteps());
+  }
+  ASSERT_EQ(c->Table().Rows()[2].Parent, 1);
+  const TSharedValues fed = c->Table().Rows()[2].Output;
+  const TSeriesPoints fedLine = PointsOf(*c->RowSeries(2));
+  const int series = c->Chart().SeriesCount();
+  c->sgrGroup->setCurrentCell(1, 2);
+  ASSERT_TRUE(WaitForSteps());
+  ASSERT_EQ(c->SelectedRow(), 2);
+  {
+    TWorkHeld held;
+    c->actFilterDelete->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return held.Held() > 0; }, 60000));
+    CancelSteps(*c);
+    ASSERT_TRUE(WaitForSteps());
+  }
+  ASSERT_EQ(c->Table().Count(), 3);
+  EXPECT_EQ(c->sgrGroup->rowCount(), 3);
+  EXPECT_EQ(c->Chart().SeriesCount(), series);
+  EXPECT_EQ(c->Table().Rows()[2].Parent, 1);
+  EXPECT_EQ(c->Table().Rows()[2].Output, fed);
+  ASSERT_NE(c->RowSeries(2), nullptr);
+  EXPECT_EQ(PointsOf(*c->RowSeries(2)).Y, fedLine.Y);
+
+  // Let run: the row fed takes the price, which gives the first row's line.
+  c->actFilterDelete->trigger();
+  ASSERT_TRUE(WaitForSteps());
+  ASSERT_EQ(c->Table().Count(), 2);
+  EXPECT_EQ(c->sgrGroup->rowCount(), 2);
+  EXPECT_EQ(c->Chart().SeriesCount(), series - 1);
+  EXPECT_EQ(c->Table().Rows()[1].Parent, -1);
+  EXPECT_EQ(c->Table().Rows()[1].Output, c->Table().Rows()[0].Output);
+  ASSERT_NE(c->RowSeries(1), nullptr);
+  EXPECT_EQ(PointsOf(*c->RowSeries(1)).Y, PointsOf(*c->RowSeries(0)).Y);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
 }  // namespace
 }  // namespace workbench
