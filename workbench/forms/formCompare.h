@@ -110,7 +110,6 @@ class TfrmCompare : public QMdiSubWindow {
   void TimeChartMouseUp();
 
   // operations
-  void CalculateFilterOutput(int r);
   void RebuildFilterGrid();
   void GenerateSyntheticBars();
   void RescaleTimeChart();

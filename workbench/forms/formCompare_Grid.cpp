@@ -49,11 +49,6 @@ void TfrmCompare::ComputeRows(std::function<TRowJob()> makeJob,
   });
 }
 
-void TfrmCompare::CalculateFilterOutput(int r) {
-  ComputeRows([this, r] { return FTable->ComputeJob(r); },
-              [this, r](TRowComputation done, const TRowPoints& points) { ShowRow(r, done, points); });
-}
-
 void TfrmCompare::ShowRow(int r, TRowComputation done, const TRowPoints& points) {
   if (done == rcNone || done == rcStopped) return;
   EnsureRowSeries(r);
@@ -198,13 +193,21 @@ void TfrmCompare::cbxColorExit() {
 void TfrmCompare::cbxParentChange() {
   const int r = FSelectedRow - 1;
   const int choice = cbxParent->currentIndex();
-  if (choice < 0 || choice >= static_cast<int>(FParentMap.size()) ||
-      !FTable->SetParent(r, FParentMap[static_cast<std::size_t>(choice)]))
-    return;
+  if (choice < 0 || choice >= static_cast<int>(FParentMap.size()) || !FTable->Contains(r)) return;
+  const std::int32_t parent = FParentMap[static_cast<std::size_t>(choice)];
+  const auto choices = FTable->ParentChoices(r);
+  if (std::none_of(choices.begin(), choices.end(), [parent](const auto& c) { return c.first == parent; })) return;
   cbxParent->hide();
-  CalculateFilterOutput(r);
-  const std::vector<std::string> cells = FTable->GridRow(r);
-  if (QTableWidgetItem* item = sgrGroup->item(r, ColumnParent)) item->setText(FromRecord(cells[ColumnParent]));
+  // The row takes its parent with the line computed from it: a cancel while
+  // it computes leaves both as they were.
+  ComputeRows([this, r, parent] { return FTable->ParentJob(r, parent); },
+              [this, r](TRowComputation done, const TRowPoints& points) {
+                ShowRow(r, done, points);
+                const std::vector<std::string> cells = FTable->GridRow(r);
+                if (cells.size() > ColumnParent)
+                  if (QTableWidgetItem* item = sgrGroup->item(r, ColumnParent))
+                    item->setText(FromRecord(cells[ColumnParent]));
+              });
   sgrGroup->setFocus();
 }
 

@@ -80,12 +80,28 @@ TRowJob TCompareTable::ReplaceJob(int r, const TFilterRecord& filter) {
   return job;
 }
 
+TRowJob TCompareTable::ParentJob(int r, std::int32_t parent) {
+  TRowJob job = MakeJob(TRowJob::jkParent, r);
+  const auto choices = ParentChoices(r);
+  job.FNone = !Contains(r) || std::none_of(choices.begin(), choices.end(),
+                                           [parent](const auto& choice) { return choice.first == parent; });
+  if (job.FNone) return job;
+  job.FRecord = FRows[static_cast<std::size_t>(r)];
+  job.FRecord.Parent = parent;
+  job.FNeighbours = RowNeighbours(FRows, job.FRecord, r);
+  return job;
+}
+
 TRowComputation TCompareTable::Take(TRowJob& job) {
   if (job.FWorkspace) FRowWorkspace.Held = std::move(job.FWorkspace);
   const TRowComputation done = job.FDone;
   // A job that failed or never ran, or whose computation was stopped, leaves
   // the table as it was; so does one that had nothing to do, but for a row
   // added, which stays.
+  // A row of nothing to compute (an Import response row) still takes the
+  // parent it was given.
+  if (job.FKind == TRowJob::jkParent && job.FRan && !job.FNone && done == rcNone && Contains(job.FRow))
+    At(job.FRow).Parent = job.FRecord.Parent;
   if (!job.FRan || done == rcStopped || (done == rcNone && job.FKind != TRowJob::jkAdd)) return done;
   job.FRan = false;
   if (done != rcNone) FWorkCoefficients = job.FWork;
@@ -101,6 +117,7 @@ TRowComputation TCompareTable::Take(TRowJob& job) {
     row.Filter = computed.Filter;
     row.ParamText = computed.ParamText;
   }
+  if (job.FKind == TRowJob::jkParent) row.Parent = computed.Parent;
   row.Coefficients = computed.Coefficients;
   row.IterationLimit = computed.IterationLimit;
   if (done == rcDrawn) {

@@ -41,7 +41,7 @@ class TRowJob {
 
  private:
   friend class TCompareTable;
-  enum TKind : std::uint8_t { jkCompute, jkAdd, jkReplace };
+  enum TKind : std::uint8_t { jkCompute, jkAdd, jkReplace, jkParent };
   TRowJob(TKind kind, int row) : FKind(kind), FRow(row) {}
 
   TKind FKind;
@@ -155,6 +155,10 @@ class TCompareTable {
   TRowJob ComputeJob(int r);
   TRowJob AddJob(TCompareFilterRecord row);
   TRowJob ReplaceJob(int r, const TFilterRecord& filter);
+  // Row r fed by `parent` (SetParent) and computed anew, as a job: the table
+  // takes the parent with the row's new line. Nothing to do when parent is
+  // none of ParentChoices(r).
+  TRowJob ParentJob(int r, std::int32_t parent);
   TRowComputation Take(TRowJob& job);
   // Every row computed anew over `candles` (RecomputeOrder(parentsFirst)),
   // as a job; Take then puts the candles and the rows' results into the

@@ -568,33 +568,57 @@ TEST_F(LongHistory, AComparisonOpenCancelledWhileItsRowsComputeLeavesTheWindowAs
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
-// "Удалить фильтр" of a row that feeds another is one command: the row goes
-// with the new line of the row it fed, computed from the price again.
+// A row's new parent and "Удалить фильтр" of a row that feeds another are
+// each one command: the parent goes into the table with the line computed
+// from it, the deleted row goes with the new line of the row it fed.
 // Cancelled while that line computes, the table and the chart are as they
 // were; let run, both change together.
-TEST_F(LongHistory, ADeleteCancelledWhileTheRowItFedComputesLeavesTheTableAsItWas) {
+TEST_F(LongHistory, AParentsChangeOrADeleteCancelledWhileALineComputesLeavesTheTableAsItWas) {
   constexpr int Bars = static_cast<int>(LongStepBars) + 1000;
   StartProgram(OwnMethodSettings);
   TfrmRemez& g = Generator();
   DesignAndWait(g);
   g.OpenFile(HistoryFile(Bars, 1));
   ASSERT_TRUE(WaitForSteps());
+  // Three filters of their own periods, so that each row's line is its own.
   for (int row = 0; row < 3; ++row) {
+    g.InputT1->SetValue(30 + 10 * row);
     g.actChartCompare->trigger();
     ASSERT_TRUE(WaitForSteps());
   }
   auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->Table().Count(), 3);
-  // The third row takes the second's output.
-  c->sgrGroup->setCurrentCell(2, 5);
-  ASSERT_TRUE(WaitForSteps());
-  ASSERT_TRUE(c->cbxParent->isVisible());
-  for (int down = 0; down < 2; ++down) {
+  // The third row takes the first's output, then the second's.
+  const auto chooseParent = [&] {
+    c->sgrGroup->setCurrentCell(2, 2);
+    c->sgrGroup->setCurrentCell(2, 5);
+    ASSERT_TRUE(WaitForSteps());
+    ASSERT_TRUE(c->cbxParent->isVisible());
     QTest::keyClick(c->cbxParent, Qt::Key_Down);
+  };
+  chooseParent();
+  ASSERT_TRUE(WaitForSteps());
+  ASSERT_EQ(c->Table().Rows()[2].Parent, 0);
+  const TSharedValues firstFed = c->Table().Rows()[2].Output;
+  const TSeriesPoints firstFedLine = PointsOf(*c->RowSeries(2));
+  const QString firstParent = c->sgrGroup->item(2, 5)->text();
+  {
+    TWorkHeld held;
+    chooseParent();
+    ASSERT_TRUE(WaitUntil([&] { return held.Held() > 0; }, 60000));
+    CancelSteps(*c);
     ASSERT_TRUE(WaitForSteps());
   }
+  EXPECT_EQ(c->Table().Rows()[2].Parent, 0);
+  EXPECT_EQ(c->Table().Rows()[2].Output, firstFed);
+  ASSERT_NE(c->Table().Rows()[0].Output, c->Table().Rows()[1].Output);
+  EXPECT_EQ(PointsOf(*c->RowSeries(2)).Y, firstFedLine.Y);
+  EXPECT_EQ(c->sgrGroup->item(2, 5)->text(), firstParent);
+  chooseParent();
+  ASSERT_TRUE(WaitForSteps());
   ASSERT_EQ(c->Table().Rows()[2].Parent, 1);
+  EXPECT_NE(c->sgrGroup->item(2, 5)->text(), firstParent);
   const TSharedValues fed = c->Table().Rows()[2].Output;
   const TSeriesPoints fedLine = PointsOf(*c->RowSeries(2));
   const int series = c->Chart().SeriesCount();
@@ -616,16 +640,20 @@ TEST_F(LongHistory, ADeleteCancelledWhileTheRowItFedComputesLeavesTheTableAsItWa
   ASSERT_NE(c->RowSeries(2), nullptr);
   EXPECT_EQ(PointsOf(*c->RowSeries(2)).Y, fedLine.Y);
 
-  // Let run: the row fed takes the price, which gives the first row's line.
+  // Let run: the row fed takes the price, and its line is its filter's over
+  // the closes, as a table computing it alone gives.
   c->actFilterDelete->trigger();
   ASSERT_TRUE(WaitForSteps());
   ASSERT_EQ(c->Table().Count(), 2);
   EXPECT_EQ(c->sgrGroup->rowCount(), 2);
   EXPECT_EQ(c->Chart().SeriesCount(), series - 1);
   EXPECT_EQ(c->Table().Rows()[1].Parent, -1);
-  EXPECT_EQ(c->Table().Rows()[1].Output, c->Table().Rows()[0].Output);
+  TCompareTable alone = c->Table();
+  TRowPoints points;
+  ASSERT_EQ(alone.Compute(1, points), rcDrawn);
+  EXPECT_EQ(c->Table().Rows()[1].Output, alone.Rows()[1].Output);
   ASSERT_NE(c->RowSeries(1), nullptr);
-  EXPECT_EQ(PointsOf(*c->RowSeries(1)).Y, PointsOf(*c->RowSeries(0)).Y);
+  EXPECT_EQ(PointsOf(*c->RowSeries(1)).Y, std::vector<double>(points.Y().begin(), points.Y().end()));
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
