@@ -110,7 +110,6 @@ class TfrmCompare : public QMdiSubWindow {
   void TimeChartMouseUp();
 
   // operations
-  void CalculateFilterOutput(int r);
   void RebuildFilterGrid();
   void GenerateSyntheticBars();
   void RescaleTimeChart();
@@ -150,7 +149,11 @@ class TfrmCompare : public QMdiSubWindow {
   void ComputeRows(std::function<TRowJob()> makeJob,
                    std::function<void(TRowComputation done, const TRowPoints& points)> shown);
   void DrawRow(int r, const TRowPoints& points);
-  void RecomputeRows(bool parentsFirst);
+  // The rows computed anew over other candles as one step: once all are
+  // computed, the table takes the candles and the rows together, then shown
+  // runs and the candles and lines show. A cancel anywhere leaves the
+  // window as it was.
+  void ShowRecomputed(TRecomputeJob job, std::function<void()> shown);
   chart::TFastLineSeries* EnsureRowSeries(int r);
   void HideEditors();
   // The first paint put off by the making over a long history, now.

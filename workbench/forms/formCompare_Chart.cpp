@@ -108,11 +108,13 @@ void TfrmCompare::actChartRefreshExecute() {
       FDialogs.MessageBox("Заменить данные в графике случайными значениями?", "Открытие файла", mbOKCancel, miQuestion) !=
           mrOK)
     return;
-  HSTLabel->hide();
-  History = THistory{};
-  GenerateSyntheticBars();
-  RecomputeRows(false);
-  RescaleTimeChart();
+  // The random candles and the rows over them show together, as an Open's do.
+  TPriceChart candles = FTable->Candles();
+  SetSyntheticBars(candles, workbench::GenerateSyntheticBars(std::random_device{}()), classlib::Date());
+  ShowRecomputed(FTable->RecomputeJob(std::move(candles), false), [this] {
+    HSTLabel->hide();
+    History = THistory{};
+  });
 }
 
 void TfrmCompare::SetFileLabel(const QString& text, bool visible) {

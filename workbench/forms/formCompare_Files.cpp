@@ -61,21 +61,24 @@ void TfrmCompare::OpenFile(const std::string& fileName) {
 }
 
 void TfrmCompare::OpenHistory(const std::string& fileName) {
-  // A refused file leaves the candles and the rows as they were.
-  LoadHistory(*this, FDialogs, fileName, [this] {
-    SetHistoryBars(FTable->Candles(), History);
-    FillCandles();
-    SetFileLabel(QString::fromStdString(HistoryFileLabel(History)), true);
-    RescaleTimeChart();
-    RecomputeRows(true);
-    // After the rows over the new candles, in their turn.
-    InTurn("rescale", [this] { RescaleTimeChart(); });
+  // One command: the read, then every row over the new candles; the candles,
+  // the lines, the name and History change together once all are computed.
+  // A refused or cancelled file leaves the window as it was.
+  ReadHistory(*this, FDialogs, fileName, [this](THistory& read) {
+    auto history = std::make_shared<THistory>(std::move(read));
+    TPriceChart candles = FTable->Candles();
+    SetHistoryBars(candles, *history);
+    ShowRecomputed(FTable->RecomputeJob(std::move(candles), true), [this, history] {
+      History = std::move(*history);
+      SetFileLabel(QString::fromStdString(HistoryFileLabel(History)), true);
+    });
   });
 }
 
 void TfrmCompare::OpenExpertSampling(const std::string& fileName) {
   // The whole file is read before anything is replaced: a file of some
-  // megabytes on a worker, as the generator's quotes are.
+  // megabytes on a worker, as the generator's quotes are. The rows are then
+  // computed over its bars, and all of it shows at once.
   const bool onWorker = IsLongFile(fileName, ExpertSamplingWorkerBytes);
   auto sampling = std::make_shared<TExpertSampling>();
   StartStep(
@@ -85,17 +88,18 @@ void TfrmCompare::OpenExpertSampling(const std::string& fileName) {
       },
       [this, sampling, fileName] {
         const std::size_t count = sampling->Bars.size();
-        TRowPoints points;
-        const int r = FTable->TakeExpertSampling(std::move(*sampling), classlib::Utf8ToCp1251(fileName), points);
-        FillCandles();
-        chart::TFastLineSeries* series = EnsureRowSeries(r);
-        DrawRow(r, points);
-        series->SetActive(FTable->Row(r).On != 0);
-        SetFileLabel(QString::fromStdString(NameWithoutFolder(fileName)) + " " + QString::number(count) +
-                         " записей",
-                     true);
-        RecomputeRows(true);
-        RescaleTimeChart();
+        auto points = std::make_shared<TRowPoints>();
+        int r = -1;
+        TRecomputeJob job =
+            FTable->ExpertSamplingJob(std::move(*sampling), classlib::Utf8ToCp1251(fileName), r, *points);
+        ShowRecomputed(std::move(job), [this, r, points, count, fileName] {
+          chart::TFastLineSeries* series = EnsureRowSeries(r);
+          DrawRow(r, *points);
+          series->SetActive(FTable->Row(r).On != 0);
+          SetFileLabel(QString::fromStdString(NameWithoutFolder(fileName)) + " " + QString::number(count) +
+                           " записей",
+                       true);
+        });
       },
       onWorker, {}, {}, soOwn);
 }

@@ -49,19 +49,30 @@ void TfrmCompare::ComputeRows(std::function<TRowJob()> makeJob,
   });
 }
 
-void TfrmCompare::CalculateFilterOutput(int r) {
-  ComputeRows([this, r] { return FTable->ComputeJob(r); },
-              [this, r](TRowComputation done, const TRowPoints& points) { ShowRow(r, done, points); });
-}
-
 void TfrmCompare::ShowRow(int r, TRowComputation done, const TRowPoints& points) {
   if (done == rcNone || done == rcStopped) return;
   EnsureRowSeries(r);
   if (done == rcDrawn) DrawRow(r, points);
 }
 
-void TfrmCompare::RecomputeRows(bool parentsFirst) {
-  for (const int r : FTable->RecomputeOrder(parentsFirst)) CalculateFilterOutput(r);
+void TfrmCompare::ShowRecomputed(TRecomputeJob job, std::function<void()> shown) {
+  const bool onWorker = IsLongStep(job.Candles().Bars.size());
+  auto held = std::make_shared<TRecomputeJob>(std::move(job));
+  StartStep(
+      *this, FDialogs, [held](std::stop_token stop, TUserMessages&) { held->Run(stop); },
+      [this, held, shown = std::move(shown)] {
+        FTable->Take(*held);
+        if (held->NewCandles()) FillCandles();
+        shown();
+        RescaleTimeChart();
+        for (const TRecomputeJob::TComputed& computed : held->Computed())
+          ShowRow(computed.Row, computed.Done, computed.Points);
+        RescaleTimeChart();
+        // The rows that could be designed show; the first failure then says
+        // why the others kept their lines.
+        if (held->Failure()) std::rethrow_exception(held->Failure());
+      },
+      onWorker);
 }
 
 void TfrmCompare::AddRow(TCompareFilterRecord row) {
@@ -182,13 +193,21 @@ void TfrmCompare::cbxColorExit() {
 void TfrmCompare::cbxParentChange() {
   const int r = FSelectedRow - 1;
   const int choice = cbxParent->currentIndex();
-  if (choice < 0 || choice >= static_cast<int>(FParentMap.size()) ||
-      !FTable->SetParent(r, FParentMap[static_cast<std::size_t>(choice)]))
-    return;
+  if (choice < 0 || choice >= static_cast<int>(FParentMap.size()) || !FTable->Contains(r)) return;
+  const std::int32_t parent = FParentMap[static_cast<std::size_t>(choice)];
+  const auto choices = FTable->ParentChoices(r);
+  if (std::none_of(choices.begin(), choices.end(), [parent](const auto& c) { return c.first == parent; })) return;
   cbxParent->hide();
-  CalculateFilterOutput(r);
-  const std::vector<std::string> cells = FTable->GridRow(r);
-  if (QTableWidgetItem* item = sgrGroup->item(r, ColumnParent)) item->setText(FromRecord(cells[ColumnParent]));
+  // The row takes its parent with the line computed from it: a cancel while
+  // it computes leaves both as they were.
+  ComputeRows([this, r, parent] { return FTable->ParentJob(r, parent); },
+              [this, r](TRowComputation done, const TRowPoints& points) {
+                ShowRow(r, done, points);
+                const std::vector<std::string> cells = FTable->GridRow(r);
+                if (cells.size() > ColumnParent)
+                  if (QTableWidgetItem* item = sgrGroup->item(r, ColumnParent))
+                    item->setText(FromRecord(cells[ColumnParent]));
+              });
   sgrGroup->setFocus();
 }
 
@@ -223,17 +242,19 @@ void TfrmCompare::actFilterAddExecute() {
 void TfrmCompare::actFilterDeleteExecute() {
   const int r = FSelectedRow - 1;
   if (!FTable->CanDelete(r)) return;
-  if (r < static_cast<int>(FRowSeries.size())) {
-    delete FRowSeries[static_cast<std::size_t>(r)];
-    FRowSeries.erase(FRowSeries.begin() + r);
-  }
-  for (const int orphan : FTable->Delete(r)) CalculateFilterOutput(orphan);
-  // The row that took its place is the selected one, or the last row.
-  const int selected = std::min(r, FTable->Count() - 1);
-  FSelectedRow = selected + 1;
-  RebuildFilterGrid();
-  sgrGroup->setCurrentCell(selected, 0);
-  RescaleTimeChart();
+  // The row goes with the new lines of the rows it fed, together: a cancel
+  // while they compute leaves it in place.
+  ShowRecomputed(FTable->DeleteJob(r), [this, r] {
+    if (r < static_cast<int>(FRowSeries.size())) {
+      delete FRowSeries[static_cast<std::size_t>(r)];
+      FRowSeries.erase(FRowSeries.begin() + r);
+    }
+    // The row that took its place is the selected one, or the last row.
+    const int selected = std::min(r, FTable->Count() - 1);
+    FSelectedRow = selected + 1;
+    RebuildFilterGrid();
+    sgrGroup->setCurrentCell(selected, 0);
+  });
 }
 
 void TfrmCompare::actFilterEditExecute() {

@@ -406,10 +406,9 @@ void TfrmSpectrum::PrepareNextCalc() {
     const int bars = tbTo->value() - tbFrom->value() + 1;
     FSpectrumAnalyzer->PlanTransformAhead(bars);
     sig::TSpectrumAnalyzer::TUpdateBlocks ahead = FSpectrumAnalyzer->UpdateBlocksAhead(bars);
-    // The periods take the block that the frequency chart's points of as
-    // many lines free as the new ones replace them; else one of their own.
-    if (ahead.Lines > 0 && Series3->Count() != ahead.Lines)
-      ahead.Blocks.push_back(2 * static_cast<std::size_t>(ahead.Lines) * sizeof(double));
+    // The periods are made while both charts still show the spectrum before
+    // (a cancel leaves it there): a block of their own.
+    if (ahead.Lines > 0) ahead.Blocks.push_back(2 * static_cast<std::size_t>(ahead.Lines) * sizeof(double));
     FCalcMemory.Prepare(ahead.Blocks);
   });
 }
@@ -433,21 +432,29 @@ void TfrmSpectrum::btnCalcClick() {
   // The signal reads the range's closes where the candles hold them, which
   // never change while shared: over millions of bars a copy would be as much
   // new memory as the transform's own frame.
+  // The spectrum and its periods are one command: both charts change
+  // together at its end, and a cancel in either step leaves the signal on the
+  // range on show.
   const TSharedValues closes = RangeCloses(FPriceChart, from, to);
   ReadCloses(closes);
+  const auto cancelled = [this] { ReadCloses(FCloses); };
   UpdateAnalyser(
       IsLongStep(static_cast<std::size_t>(to - from + 1)),
-      [this, closes](bool failed) {
+      [this, closes, cancelled](bool failed, const TNewLines& lines) {
         if (failed) {
           ClearSpectrum();
           return;
         }
-        FCloses = closes;
-        FComputed = true;
-        ShowSpectrumLines();
-        PrepareNextCalc();
+        ShowSpectrumLines(
+            lines,
+            [this, closes] {
+              FCloses = closes;
+              FComputed = true;
+              PrepareNextCalc();
+            },
+            cancelled);
       },
-      [this] { ReadCloses(FCloses); });
+      cancelled);
 }
 
 void TfrmSpectrum::ReadCloses(const TSharedValues& closes) {
@@ -461,7 +468,7 @@ void TfrmSpectrum::ReadCloses(const TSharedValues& closes) {
   }
 }
 
-void TfrmSpectrum::UpdateAnalyser(bool onWorker, std::function<void(bool failed)> then,
+void TfrmSpectrum::UpdateAnalyser(bool onWorker, std::function<void(bool failed, const TNewLines& lines)> then,
                                   std::function<void()> cancelled) {
   sig::TSpectrumAnalyzer& analyzer = *FSpectrumAnalyzer;
   // The analyser is the worker's until the step is over: an open parameter
@@ -578,23 +585,25 @@ void TfrmSpectrum::UpdateAnalyser(bool onWorker, std::function<void(bool failed)
       },
       [this, &analyzer, display, result, then = std::move(then)] {
         if (result->Failure) {
-          then(true);
+          then(true, {});
           std::rethrow_exception(result->Failure);
         }
-        if (!analyzer.SuspendNotify()) {
-          if (const std::shared_ptr<TPoints>& points = result->Points) {
-            const TChartUpdate update(*FSpectrumChart1);
-            SharePoints(*Series3, points, std::span<const double>(points->X, points->Count), points,
-                        std::span<const double>(points->Y, points->Count));
-          } else {
-            analyzer.NotifyListener();
-          }
+        // The points written on the worker go to the chart with the periods
+        // made of them, at the command's end.
+        TNewLines lines;
+        const std::shared_ptr<TPoints>& points = result->Points;
+        if (!analyzer.SuspendNotify() && points) {
+          lines = {points, std::span<const double>(points->X, points->Count),
+                   std::span<const double>(points->Y, points->Count)};
+        } else {
+          if (!analyzer.SuspendNotify()) analyzer.NotifyListener();
+          lines = ShownLines();
         }
         // An open parameter window shows the update (one lent meanwhile is
         // back on the analyser by now).
         const sig::TNotifyEvent shown = display ? display : analyzer.OnDisplayUpdate();
         if (shown && analyzer.EditorOpen()) shown(&analyzer);
-        then(false);
+        then(false, lines);
       },
       onWorker, {}, [this, &analyzer, display, onWorker, result, cancelled = std::move(cancelled)] {
         if (display) analyzer.SetOnDisplayUpdate(display);
@@ -636,24 +645,31 @@ void TfrmSpectrum::SpectrumAnalyzerParameterUpdate() {
 }
 
 void TfrmSpectrum::ShowSpectrum() {
-  UpdateAnalyser(IsLongStep(static_cast<std::size_t>(FSignalGenerator->Data().Length())), [this](bool failed) {
-    if (failed) return;
-    ShowSpectrumLines();
-    PrepareNextCalc();
-  });
+  UpdateAnalyser(IsLongStep(static_cast<std::size_t>(FSignalGenerator->Data().Length())),
+                 [this](bool failed, const TNewLines& lines) {
+                   if (failed) return;
+                   ShowSpectrumLines(lines, [this] { PrepareNextCalc(); }, {});
+                 });
 }
 
-void TfrmSpectrum::ShowSpectrumLines() {
+TfrmSpectrum::TNewLines TfrmSpectrum::ShownLines() const {
+  const auto lines = static_cast<std::size_t>(Series3->Count());
+  return {nullptr, std::span<const double>(Series3->NotMandatoryValueList()->Values().data(), lines),
+          std::span<const double>(Series3->MandatoryValueList()->Values().data(), lines)};
+}
+
+void TfrmSpectrum::ShowSpectrumLines(const TNewLines& lines, std::function<void()> shown,
+                                     std::function<void()> cancelled) {
   // The analyser's own lines: the chart leaves out what it cannot draw.
-  const numeric::TVec& lines = FSpectrumAnalyzer->Amplt();
-  const std::string refusal = SpectrumRefusal(
-      std::span<const double>(lines.Values(), static_cast<std::size_t>(lines.Complex() ? 0 : lines.Length())));
+  const numeric::TVec& amplitudes = FSpectrumAnalyzer->Amplt();
+  const std::string refusal = SpectrumRefusal(std::span<const double>(
+      amplitudes.Values(), static_cast<std::size_t>(amplitudes.Complex() ? 0 : amplitudes.Length())));
   if (!refusal.empty()) {
     ClearSpectrum();
     FDialogs.MessageBox(refusal, "Orvel", mbOK, miNone);
     return;
   }
-  PlotSpectrumByPeriod();
+  PlotSpectrumByPeriod(lines, std::move(shown), std::move(cancelled));
 }
 
 void TfrmSpectrum::ClearSpectrum() {
@@ -675,20 +691,39 @@ void TfrmSpectrum::actSpectrumParametersExecute() {
   RunAfterSteps(*this, "parameter window", Guarded(FDialogs, [this] { FSpectrumAnalyzerDialog->Execute(false, nullptr); }));
 }
 
-void TfrmSpectrum::PlotSpectrumByPeriod() {
-  const auto lines = static_cast<std::size_t>(Series3->Count());
-  const std::span<const double> frequencies(Series3->NotMandatoryValueList()->Values().data(), lines);
-  const std::span<const double> values(Series3->MandatoryValueList()->Values().data(), lines);
+void TfrmSpectrum::PlotSpectrumByPeriod() { PlotSpectrumByPeriod(ShownLines(), {}, {}); }
+
+void TfrmSpectrum::PlotSpectrumByPeriod(const TNewLines& lines, std::function<void()> shown,
+                                        std::function<void()> cancelled) {
   const bool decibels = FSpectrumAnalyzer->Logarithmic();
   // Millions of lines turn into periods on a worker, which only reads the
-  // frequency chart's lists; the period chart then reads the result in place.
+  // new points (or the frequency chart's lists); the period chart then reads
+  // the result in place. The frequency chart takes its new points only with
+  // the periods, so that a cancel here leaves both as they were.
   auto result = std::make_shared<TPeriodSpectrum>();
+  struct TRun {
+    std::stop_token Stop;
+    bool Began = false;
+  };
+  auto run = std::make_shared<TRun>();
   StartStep(
       *this, FDialogs,
-      [frequencies, values, decibels, result](std::stop_token stop, TUserMessages&) {
-        *result = SpectrumByPeriod(frequencies, values, decibels, stop);
+      [lines, decibels, result, run](std::stop_token stop, TUserMessages&) {
+        run->Stop = stop;
+        run->Began = true;
+        *result = SpectrumByPeriod(lines.X, lines.Y, decibels, stop);
       },
-      [this, result] { ShowPeriodSpectrum(result); }, IsLongStep(lines), "periods");
+      [this, lines, result, shown = std::move(shown)] {
+        if (lines.Owner) {
+          const TChartUpdate update(*FSpectrumChart1);
+          SharePoints(*Series3, lines.Owner, lines.X, lines.Owner, lines.Y);
+        }
+        ShowPeriodSpectrum(result);
+        if (shown) shown();
+      },
+      IsLongStep(lines.X.size()), "periods", [run, cancelled = std::move(cancelled)] {
+        if (cancelled && (!run->Began || run->Stop.stop_requested())) cancelled();
+      });
 }
 
 void TfrmSpectrum::ShowPeriodSpectrum(const std::shared_ptr<TPeriodSpectrum>& result) {

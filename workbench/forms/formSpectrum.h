@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <QMdiSubWindow>
@@ -149,12 +150,21 @@ class TfrmSpectrum : public QMdiSubWindow {
   // Runs the analyser's update and shows its lines on both charts, or, when
   // they are no finite numbers, says why and leaves both charts empty.
   void ShowSpectrum();
+  // The frequency chart's new points that a step made, not yet on show: in
+  // arrays Owner keeps alive, or, without an Owner, the chart's own lists,
+  // which the chart itself wrote.
+  struct TNewLines {
+    std::shared_ptr<const void> Owner;
+    std::span<const double> X, Y;
+  };
   // Runs the analyser's update as a step, on a worker when onWorker; then
-  // tells the frequency chart and an open parameter window, on this thread.
-  // then follows it, told whether the step failed (its failure is shown
-  // after then); cancelled, when given, runs instead once the step is
-  // cancelled.
-  void UpdateAnalyser(bool onWorker, std::function<void(bool failed)> then, std::function<void()> cancelled = {});
+  // tells an open parameter window, on this thread, and hands then the new
+  // lines for the frequency chart (written on the worker over a long range,
+  // else told to the chart now). then follows it, told whether the step
+  // failed (its failure is shown after then); cancelled, when given, runs
+  // instead once the step is cancelled.
+  void UpdateAnalyser(bool onWorker, std::function<void(bool failed, const TNewLines& lines)> then,
+                      std::function<void()> cancelled = {});
   // Points the signal at closes (none: an empty signal).
   void ReadCloses(const TSharedValues& closes);
   // An open parameter window edits FEditedParameters, a copy of the
@@ -167,8 +177,14 @@ class TfrmSpectrum : public QMdiSubWindow {
   void ShowOpenedHistory();
   // The spectrum against the period, as a step computed it.
   void ShowPeriodSpectrum(const std::shared_ptr<TPeriodSpectrum>& result);
-  // The analyser's lines as they stand, drawn against the period.
-  void ShowSpectrumLines();
+  // The analyser's lines as they stand, drawn against the period: both charts
+  // take their new points together once the periods are computed, then shown
+  // runs; cancelled, when given, runs instead once the periods' step is
+  // cancelled, which leaves both charts as they were.
+  void ShowSpectrumLines(const TNewLines& lines, std::function<void()> shown, std::function<void()> cancelled);
+  void PlotSpectrumByPeriod(const TNewLines& lines, std::function<void()> shown, std::function<void()> cancelled);
+  // The frequency chart's points as they stand.
+  TNewLines ShownLines() const;
   // Empties both spectrum charts and forgets the closes they were computed
   // from.
   void ClearSpectrum();

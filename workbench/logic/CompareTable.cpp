@@ -7,6 +7,29 @@
 
 namespace workbench {
 
+namespace {
+
+// An expert sampling file's bars become the candles and its response the
+// output of the Import response row, appended when there is none.
+int TakeSampling(TCompareRows& rows, TPriceChart& candles, TExpertSampling sampling, const std::string& fileName,
+                 TRowPoints& points) {
+  const auto found = std::find_if(rows.begin(), rows.end(),
+                                  [](const TCompareFilterRecord& row) { return row.Kind == rkImportResponse; });
+  int r = static_cast<int>(found - rows.begin());
+  if (found == rows.end()) {
+    rows.push_back(ImportResponseRow(fileName));
+    r = static_cast<int>(rows.size()) - 1;
+  }
+  const std::span<const double> response = sampling.Response();
+  rows[static_cast<std::size_t>(r)].Output.assign(response.begin(), response.end());
+  points.clear();
+  for (std::size_t b = 0; b < response.size(); ++b) points.emplace_back(static_cast<double>(b + 1), response[b]);
+  SetQuoteBars(candles, std::move(sampling.Bars));
+  return r;
+}
+
+}  // namespace
+
 const TCompareFilterRecord& TCompareTable::Row(int r) const {
   if (!Contains(r)) throw ECompareTable("List index out of bounds (" + std::to_string(r) + ")");
   return FRows[static_cast<std::size_t>(r)];
@@ -57,12 +80,28 @@ TRowJob TCompareTable::ReplaceJob(int r, const TFilterRecord& filter) {
   return job;
 }
 
+TRowJob TCompareTable::ParentJob(int r, std::int32_t parent) {
+  TRowJob job = MakeJob(TRowJob::jkParent, r);
+  const auto choices = ParentChoices(r);
+  job.FNone = !Contains(r) || std::none_of(choices.begin(), choices.end(),
+                                           [parent](const auto& choice) { return choice.first == parent; });
+  if (job.FNone) return job;
+  job.FRecord = FRows[static_cast<std::size_t>(r)];
+  job.FRecord.Parent = parent;
+  job.FNeighbours = RowNeighbours(FRows, job.FRecord, r);
+  return job;
+}
+
 TRowComputation TCompareTable::Take(TRowJob& job) {
   if (job.FWorkspace) FRowWorkspace.Held = std::move(job.FWorkspace);
   const TRowComputation done = job.FDone;
   // A job that failed or never ran, or whose computation was stopped, leaves
   // the table as it was; so does one that had nothing to do, but for a row
   // added, which stays.
+  // A row of nothing to compute (an Import response row) still takes the
+  // parent it was given.
+  if (job.FKind == TRowJob::jkParent && job.FRan && !job.FNone && done == rcNone && Contains(job.FRow))
+    At(job.FRow).Parent = job.FRecord.Parent;
   if (!job.FRan || done == rcStopped || (done == rcNone && job.FKind != TRowJob::jkAdd)) return done;
   job.FRan = false;
   if (done != rcNone) FWorkCoefficients = job.FWork;
@@ -78,6 +117,7 @@ TRowComputation TCompareTable::Take(TRowJob& job) {
     row.Filter = computed.Filter;
     row.ParamText = computed.ParamText;
   }
+  if (job.FKind == TRowJob::jkParent) row.Parent = computed.Parent;
   row.Coefficients = computed.Coefficients;
   row.IterationLimit = computed.IterationLimit;
   if (done == rcDrawn) {
@@ -85,6 +125,96 @@ TRowComputation TCompareTable::Take(TRowJob& job) {
     row.OutputSource = std::move(computed.OutputSource);
   }
   return done;
+}
+
+TRecomputeJob::~TRecomputeJob() = default;
+
+void TRecomputeJob::Run(const std::stop_token& stop) {
+  FComputed.clear();
+  FFailure = nullptr;
+  FHasWork = false;
+  FStopped = false;
+  FRan = false;
+  for (const int r : FOrder) {
+    if (stop.stop_requested()) {
+      FStopped = true;
+      return;
+    }
+    TCompareFilterRecord& row = FRows[static_cast<std::size_t>(r)];
+    TComputed computed{r, rcNone, {}};
+    try {
+      // The rows computed before this one are read with their new outputs,
+      // as a recompute row after row in the table reads them.
+      computed.Done =
+          CalculateRowOutput(*FWorkspace, row, r, RowNeighbours(FRows, row, r), FCandles, FWork, computed.Points, stop);
+    } catch (...) {
+      // A row that cannot be designed stays as it was; the others go on.
+      if (!FFailure) FFailure = std::current_exception();
+      continue;
+    }
+    if (computed.Done == rcStopped) {
+      FStopped = true;
+      return;
+    }
+    if (computed.Done != rcNone) FHasWork = true;
+    FComputed.push_back(std::move(computed));
+  }
+  FRan = true;
+}
+
+TRecomputeJob TCompareTable::RecomputeJob(TPriceChart candles, bool parentsFirst) {
+  TRecomputeJob job;
+  job.FRows = FRows;
+  job.FTableRows = Count();
+  job.FOrder = workbench::RecomputeOrder(job.FRows, parentsFirst);
+  job.FCandles = std::move(candles);
+  job.FWorkspace = FRowWorkspace.Held ? std::move(FRowWorkspace.Held) : std::make_unique<TDesignWorkspace>();
+  job.FWorkspace->GridDensity = FWorkspace.GridDensity;
+  return job;
+}
+
+TRecomputeJob TCompareTable::ExpertSamplingJob(TExpertSampling sampling, const std::string& fileName,
+                                               int& responseRow, TRowPoints& points) {
+  TRecomputeJob job = RecomputeJob(FCandles, true);
+  responseRow = TakeSampling(job.FRows, job.FCandles, std::move(sampling), fileName, points);
+  job.FResponseRow = responseRow;
+  job.FOrder = workbench::RecomputeOrder(job.FRows, true);
+  return job;
+}
+
+TRecomputeJob TCompareTable::DeleteJob(int r) {
+  TRecomputeJob job = RecomputeJob(FCandles, false);
+  job.FNewCandles = false;
+  job.FOrder = DeleteCompareRow(job.FRows, r);
+  if (job.FRows.size() < FRows.size()) job.FDeletedRow = r;
+  job.FTableRows = static_cast<int>(job.FRows.size());
+  return job;
+}
+
+void TCompareTable::Take(TRecomputeJob& job) {
+  if (job.FWorkspace) FRowWorkspace.Held = std::move(job.FWorkspace);
+  if (!job.FRan || job.FStopped) return;
+  job.FRan = false;
+  if (job.FNewCandles) FCandles = std::move(job.FCandles);
+  if (job.FDeletedRow >= 0) Delete(job.FDeletedRow);
+  if (job.FHasWork) FWorkCoefficients = job.FWork;
+  if (Contains(job.FResponseRow))
+    At(job.FResponseRow).Output = job.FRows[static_cast<std::size_t>(job.FResponseRow)].Output;
+  // Only what the computations wrote: an edit of a row meanwhile stays.
+  for (const TRecomputeJob::TComputed& computed : job.FComputed) {
+    if (!Contains(computed.Row) || computed.Done == rcNone) continue;
+    TCompareFilterRecord& from = job.FRows[static_cast<std::size_t>(computed.Row)];
+    TCompareFilterRecord& row = At(computed.Row);
+    row.Coefficients = from.Coefficients;
+    row.IterationLimit = from.IterationLimit;
+    if (computed.Done == rcDrawn) {
+      row.Output = std::move(from.Output);
+      row.OutputSource = std::move(from.OutputSource);
+    }
+  }
+  // The rows the job brought (an Import response row), whole.
+  for (auto r = static_cast<std::size_t>(std::max(job.FTableRows, 0)); r < job.FRows.size(); ++r)
+    if (static_cast<int>(r) >= Count()) FRows.push_back(std::move(job.FRows[r]));
 }
 
 TRowComputation TCompareTable::RunAndTake(TRowJob& job, TRowPoints& points, const std::stop_token& stop) {
@@ -156,19 +286,7 @@ std::string TCompareTable::SourceRowText(int r, std::uint8_t textMode) {
 }
 
 int TCompareTable::TakeExpertSampling(TExpertSampling sampling, const std::string& fileName, TRowPoints& points) {
-  const auto found = std::find_if(FRows.begin(), FRows.end(),
-                                  [](const TCompareFilterRecord& row) { return row.Kind == rkImportResponse; });
-  int r = static_cast<int>(found - FRows.begin());
-  if (found == FRows.end()) {
-    FRows.push_back(ImportResponseRow(fileName));
-    r = Count() - 1;
-  }
-  const std::span<const double> response = sampling.Response();
-  At(r).Output.assign(response.begin(), response.end());
-  points.clear();
-  for (std::size_t b = 0; b < response.size(); ++b) points.emplace_back(static_cast<double>(b + 1), response[b]);
-  SetQuoteBars(FCandles, std::move(sampling.Bars));
-  return r;
+  return TakeSampling(FRows, FCandles, std::move(sampling), fileName, points);
 }
 
 TSearchData TCompareTable::SearchData(int referenceRow, std::int32_t correlationBars) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <stop_token>
 #include <string>
@@ -40,7 +41,7 @@ class TRowJob {
 
  private:
   friend class TCompareTable;
-  enum TKind : std::uint8_t { jkCompute, jkAdd, jkReplace };
+  enum TKind : std::uint8_t { jkCompute, jkAdd, jkReplace, jkParent };
   TRowJob(TKind kind, int row) : FKind(kind), FRow(row) {}
 
   TKind FKind;
@@ -56,6 +57,59 @@ class TRowJob {
   TCoefficientRecord FWork{};
   TRowPoints FPoints;
   TRowComputation FDone = rcNone;
+};
+
+// The table's rows computed anew over other candles, taken out of it as a
+// TRowJob is, so that the candles and every row's line change together once
+// all of them are computed: each row reads the new outputs of those computed
+// before it. Made by the table (RecomputeJob, ExpertSamplingJob), run on what
+// it alone holds, then taken back (TCompareTable::Take).
+class TRecomputeJob {
+ public:
+  struct TComputed {
+    int Row;
+    TRowComputation Done;
+    TRowPoints Points;
+  };
+
+  TRecomputeJob(TRecomputeJob&&) noexcept = default;
+  TRecomputeJob& operator=(TRecomputeJob&&) noexcept = default;
+  ~TRecomputeJob();
+
+  // Computes the rows in their recompute order. A row whose design fails
+  // stays as it was and the others go on: the first failure is kept
+  // (Failure). Once a stop is asked for on stop, Stopped and nothing of the
+  // job is taken.
+  void Run(const std::stop_token& stop = {});
+  bool Stopped() const { return FStopped; }
+  std::exception_ptr Failure() const { return FFailure; }
+  // The rows computed, in the order computed, with their lines.
+  const std::vector<TComputed>& Computed() const { return FComputed; }
+  const TPriceChart& Candles() const { return FCandles; }
+  // Whether the table takes other candles with it.
+  bool NewCandles() const { return FNewCandles; }
+
+ private:
+  friend class TCompareTable;
+  TRecomputeJob() = default;
+
+  TCompareRows FRows;
+  // The table's rows when the job was made: those past them it brings.
+  int FTableRows = 0;
+  // The row whose output the job set whole (an expert sampling's response), or -1.
+  int FResponseRow = -1;
+  // The row the job deleted, or -1.
+  int FDeletedRow = -1;
+  bool FNewCandles = true;
+  std::vector<int> FOrder;
+  TPriceChart FCandles;
+  std::unique_ptr<TDesignWorkspace> FWorkspace;
+  TCoefficientRecord FWork{};
+  bool FHasWork = false;
+  bool FRan = false;
+  bool FStopped = false;
+  std::exception_ptr FFailure;
+  std::vector<TComputed> FComputed;
 };
 
 // A row asked for that is not in the table.
@@ -101,7 +155,23 @@ class TCompareTable {
   TRowJob ComputeJob(int r);
   TRowJob AddJob(TCompareFilterRecord row);
   TRowJob ReplaceJob(int r, const TFilterRecord& filter);
+  // Row r fed by `parent` (SetParent) and computed anew, as a job: the table
+  // takes the parent with the row's new line. Nothing to do when parent is
+  // none of ParentChoices(r).
+  TRowJob ParentJob(int r, std::int32_t parent);
   TRowComputation Take(TRowJob& job);
+  // Every row computed anew over `candles` (RecomputeOrder(parentsFirst)),
+  // as a job; Take then puts the candles and the rows' results into the
+  // table at once. A job stopped or never run changes nothing; the table's
+  // edits meanwhile (a row's colour, on/off box) stay.
+  TRecomputeJob RecomputeJob(TPriceChart candles, bool parentsFirst);
+  // The same after an expert sampling file as TakeExpertSampling would take
+  // it; responseRow gets the Import response row and points its line.
+  TRecomputeJob ExpertSamplingJob(TExpertSampling sampling, const std::string& fileName, int& responseRow,
+                                  TRowPoints& points);
+  // Row r deleted as Delete does, the rows it fed computed anew, as a job.
+  TRecomputeJob DeleteJob(int r);
+  void Take(TRecomputeJob& job);
   // The rows in the order a recompute takes them.
   std::vector<int> RecomputeOrder(bool parentsFirst) const { return workbench::RecomputeOrder(FRows, parentsFirst); }
 

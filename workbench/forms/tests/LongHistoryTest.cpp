@@ -138,35 +138,6 @@ TEST_F(LongHistory, ItsStepsRunOnAWorkerAndGiveWhatTheWindowsThreadGives) {
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
-// Holds each step's work on its worker, from its start until the test lets
-// it go (a minute at most, and no longer than a stop); the hold ends with the
-// test. A worker still in the hold then keeps what it reads.
-class TWorkHeld {
- public:
-  TWorkHeld()
-      : FBefore(SetStepWorkHold([state = FState](const std::stop_token& stop) {
-          ++state->Held;
-          const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-          while (!state->Released.load() && !stop.stop_requested() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        })) {}
-  ~TWorkHeld() {
-    Release();
-    SetStepWorkHold(FBefore);
-  }
-  void Release() { FState->Released = true; }
-  // How many works it held.
-  int Held() const { return FState->Held.load(); }
-
- private:
-  struct TState {
-    std::atomic<bool> Released{false};
-    std::atomic<int> Held{0};
-  };
-  std::shared_ptr<TState> FState = std::make_shared<TState>();
-  TStepWorkHold FBefore;
-};
-
 // The first "Сравнить >>" over a long history: the comparison window made
 // then paints for the first time apart from its making, the window's thread
 // answering between, and while the row's step runs: its work is held on the
@@ -484,6 +455,210 @@ TEST_F(LongHistory, AnOpenCancelledInItsReadOrItsPreviewLeavesTheWindowAsItWas) 
   EXPECT_EQ(g.Series2->Count(), 2 * Bars);
   EXPECT_EQ(g.HSTLabel->text(), QString::fromStdString(HistoryFileLabel(History)));
   ExpectTheGeneratorsPreview(g);
+}
+
+// File > Open in the comparison window is one command: the read, then every
+// row over the new candles. Cancelled while the rows compute, the window
+// shows what it showed before (the candles, each row's output and line, the
+// table, the time chart's scales, History); let run, all of it changes at
+// once. So for a history and for an expert sampling file.
+TEST_F(LongHistory, AComparisonOpenCancelledWhileItsRowsComputeLeavesTheWindowAsItWas) {
+  constexpr int Bars = static_cast<int>(LongStepBars) + 1000;
+  StartProgram(OwnMethodSettings);
+  TfrmRemez& g = Generator();
+  DesignAndWait(g);
+  ASSERT_GT(g.Design().DesignCoefCount, 1);
+  g.OpenFile(HistoryFile(Bars, 1));
+  ASSERT_TRUE(WaitForSteps());
+  g.actChartCompare->trigger();
+  ASSERT_TRUE(WaitForSteps());
+  auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->Table().Count(), 1);
+  ASSERT_NE(c->RowSeries(0), nullptr);
+
+  struct TShown {
+    TPriceBars Bars;
+    int Candles;
+    std::vector<TSeriesPoints> Lines;
+    std::vector<TSharedValues> Outputs;
+    int Series;
+    int GridRows;
+    QString Label;
+    double BottomMin, BottomMax, RightMin, RightMax;
+    int LastIndex;
+  };
+  const auto shown = [&] {
+    TShown now{c->Table().Candles().Bars, c->Series1->Count(), {}, {}, c->Chart().SeriesCount(),
+               c->sgrGroup->rowCount(), c->HSTLabel->text(), c->Chart().BottomAxis()->Minimum(),
+               c->Chart().BottomAxis()->Maximum(), c->Chart().RightAxis()->Minimum(),
+               c->Chart().RightAxis()->Maximum(), History.LastIndex};
+    for (int r = 0; r < c->Table().Count(); ++r) {
+      now.Outputs.push_back(c->Table().Rows()[static_cast<std::size_t>(r)].Output);
+      now.Lines.push_back(c->RowSeries(r) ? PointsOf(*c->RowSeries(r)) : TSeriesPoints{});
+    }
+    return now;
+  };
+
+  std::vector<double> closes;
+  for (int i = 0; i < Bars + 5000; ++i) closes.push_back(1.5 + 0.0002 * (i % 31));
+  std::string sampling;
+  for (int b = 0; b < Bars + 7000; ++b) {
+    const double close = 1.2 + 0.005 * std::cos(b / 5.0);
+    sampling += "20240102,1030," + std::to_string(close - 0.001) + "," + std::to_string(close + 0.003) + "," +
+                std::to_string(close - 0.003) + "," + std::to_string(close) + "," + std::to_string(close * 0.99) +
+                "\r\n";
+  }
+  const struct {
+    const char* Name;
+    std::string File;
+    int Bars;
+  } opens[] = {{"a history", HistoryFileOf("OTHER.hst", closes, 1), Bars + 5000},
+               {"an expert sampling file", FDir.Write("expert.csv", sampling), Bars + 7000}};
+  for (const auto& open : opens) {
+    const TShown before = shown();
+    ASSERT_FALSE(before.Lines.empty());
+    ASSERT_GT(before.Lines[0].X.size(), 0u) << open.Name;
+    {
+      // Every step after the read is held until the cancel.
+      TWorkHeld held(2);
+      FDialogs.FileChoices.push_back(TFileChoice{open.File, 1});
+      c->actFileOpen->trigger();
+      ASSERT_TRUE(WaitUntil([&] { return held.Held() > 0; }, 60000)) << open.Name;
+      CancelSteps(*c);
+      ASSERT_TRUE(WaitForSteps());
+    }
+    QCoreApplication::processEvents();
+    const TShown now = shown();
+    EXPECT_TRUE(now.Bars.SharesWith(before.Bars)) << open.Name;
+    EXPECT_EQ(now.Candles, before.Candles) << open.Name;
+    ASSERT_EQ(now.Lines.size(), before.Lines.size()) << open.Name;
+    for (std::size_t r = 0; r < now.Lines.size(); ++r) {
+      EXPECT_EQ(now.Outputs[r], before.Outputs[r]) << open.Name << ", row " << r;
+      EXPECT_EQ(now.Lines[r].X, before.Lines[r].X) << open.Name << ", row " << r;
+      EXPECT_EQ(now.Lines[r].Y, before.Lines[r].Y) << open.Name << ", row " << r;
+    }
+    EXPECT_EQ(now.Series, before.Series) << open.Name;
+    EXPECT_EQ(now.GridRows, before.GridRows) << open.Name;
+    EXPECT_EQ(now.Label, before.Label) << open.Name;
+    EXPECT_EQ(now.BottomMin, before.BottomMin) << open.Name;
+    EXPECT_EQ(now.BottomMax, before.BottomMax) << open.Name;
+    EXPECT_EQ(now.RightMin, before.RightMin) << open.Name;
+    EXPECT_EQ(now.RightMax, before.RightMax) << open.Name;
+    EXPECT_EQ(now.LastIndex, before.LastIndex) << open.Name;
+
+    // Let run: the new candles with every row's line over them.
+    FDialogs.FileChoices.push_back(TFileChoice{open.File, 1});
+    c->actFileOpen->trigger();
+    ASSERT_TRUE(WaitForSteps());
+    ASSERT_EQ(c->Table().Candles().Bars.size(), static_cast<std::size_t>(open.Bars)) << open.Name;
+    EXPECT_EQ(c->Series1->Count(), open.Bars) << open.Name;
+    // The filter row's last point is its filter over the new closes there.
+    const chart::TFastLineSeries* line = c->RowSeries(0);
+    ASSERT_NE(line, nullptr);
+    ASSERT_GT(line->Count(), open.Bars / 2) << open.Name;
+    const int lastBar = static_cast<int>(line->XValues()->Last()) - 1;
+    const TCoefficientRecord& k = c->Table().Rows()[0].Coefficients;
+    double sum = 0;
+    FilterBars(std::span<const double>(k.Coef.data(), static_cast<std::size_t>(k.Count)), lastBar, lastBar,
+               [&](int j) { return c->Table().Candles().Bars[static_cast<std::size_t>(j)].Close; },
+               [&](int, double y) { sum = y; });
+    EXPECT_EQ(line->YValues()->Last(), sum) << open.Name;
+  }
+  EXPECT_EQ(History.LastIndex, Bars + 5000 - 1);
+  ASSERT_EQ(c->Table().Count(), 2);
+  ASSERT_NE(c->RowSeries(1), nullptr);
+  EXPECT_EQ(c->RowSeries(1)->Count(), Bars + 7000);
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
+// A row's new parent and "Удалить фильтр" of a row that feeds another are
+// each one command: the parent goes into the table with the line computed
+// from it, the deleted row goes with the new line of the row it fed.
+// Cancelled while that line computes, the table and the chart are as they
+// were; let run, both change together.
+TEST_F(LongHistory, AParentsChangeOrADeleteCancelledWhileALineComputesLeavesTheTableAsItWas) {
+  constexpr int Bars = static_cast<int>(LongStepBars) + 1000;
+  StartProgram(OwnMethodSettings);
+  TfrmRemez& g = Generator();
+  DesignAndWait(g);
+  g.OpenFile(HistoryFile(Bars, 1));
+  ASSERT_TRUE(WaitForSteps());
+  // Three filters of their own periods, so that each row's line is its own.
+  for (int row = 0; row < 3; ++row) {
+    g.InputT1->SetValue(30 + 10 * row);
+    g.actChartCompare->trigger();
+    ASSERT_TRUE(WaitForSteps());
+  }
+  auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->Table().Count(), 3);
+  // The third row takes the first's output, then the second's.
+  const auto chooseParent = [&] {
+    c->sgrGroup->setCurrentCell(2, 2);
+    c->sgrGroup->setCurrentCell(2, 5);
+    ASSERT_TRUE(WaitForSteps());
+    ASSERT_TRUE(c->cbxParent->isVisible());
+    QTest::keyClick(c->cbxParent, Qt::Key_Down);
+  };
+  chooseParent();
+  ASSERT_TRUE(WaitForSteps());
+  ASSERT_EQ(c->Table().Rows()[2].Parent, 0);
+  const TSharedValues firstFed = c->Table().Rows()[2].Output;
+  const TSeriesPoints firstFedLine = PointsOf(*c->RowSeries(2));
+  const QString firstParent = c->sgrGroup->item(2, 5)->text();
+  {
+    TWorkHeld held;
+    chooseParent();
+    ASSERT_TRUE(WaitUntil([&] { return held.Held() > 0; }, 60000));
+    CancelSteps(*c);
+    ASSERT_TRUE(WaitForSteps());
+  }
+  EXPECT_EQ(c->Table().Rows()[2].Parent, 0);
+  EXPECT_EQ(c->Table().Rows()[2].Output, firstFed);
+  ASSERT_NE(c->Table().Rows()[0].Output, c->Table().Rows()[1].Output);
+  EXPECT_EQ(PointsOf(*c->RowSeries(2)).Y, firstFedLine.Y);
+  EXPECT_EQ(c->sgrGroup->item(2, 5)->text(), firstParent);
+  chooseParent();
+  ASSERT_TRUE(WaitForSteps());
+  ASSERT_EQ(c->Table().Rows()[2].Parent, 1);
+  EXPECT_NE(c->sgrGroup->item(2, 5)->text(), firstParent);
+  const TSharedValues fed = c->Table().Rows()[2].Output;
+  const TSeriesPoints fedLine = PointsOf(*c->RowSeries(2));
+  const int series = c->Chart().SeriesCount();
+  c->sgrGroup->setCurrentCell(1, 2);
+  ASSERT_TRUE(WaitForSteps());
+  ASSERT_EQ(c->SelectedRow(), 2);
+  {
+    TWorkHeld held;
+    c->actFilterDelete->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return held.Held() > 0; }, 60000));
+    CancelSteps(*c);
+    ASSERT_TRUE(WaitForSteps());
+  }
+  ASSERT_EQ(c->Table().Count(), 3);
+  EXPECT_EQ(c->sgrGroup->rowCount(), 3);
+  EXPECT_EQ(c->Chart().SeriesCount(), series);
+  EXPECT_EQ(c->Table().Rows()[2].Parent, 1);
+  EXPECT_EQ(c->Table().Rows()[2].Output, fed);
+  ASSERT_NE(c->RowSeries(2), nullptr);
+  EXPECT_EQ(PointsOf(*c->RowSeries(2)).Y, fedLine.Y);
+
+  // Let run: the row fed takes the price, and its line is its filter's over
+  // the closes, as a table computing it alone gives.
+  c->actFilterDelete->trigger();
+  ASSERT_TRUE(WaitForSteps());
+  ASSERT_EQ(c->Table().Count(), 2);
+  EXPECT_EQ(c->sgrGroup->rowCount(), 2);
+  EXPECT_EQ(c->Chart().SeriesCount(), series - 1);
+  EXPECT_EQ(c->Table().Rows()[1].Parent, -1);
+  TCompareTable alone = c->Table();
+  TRowPoints points;
+  ASSERT_EQ(alone.Compute(1, points), rcDrawn);
+  EXPECT_EQ(c->Table().Rows()[1].Output, alone.Rows()[1].Output);
+  ASSERT_NE(c->RowSeries(1), nullptr);
+  EXPECT_EQ(PointsOf(*c->RowSeries(1)).Y, std::vector<double>(points.Y().begin(), points.Y().end()));
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
 }  // namespace

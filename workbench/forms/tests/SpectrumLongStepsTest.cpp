@@ -421,6 +421,93 @@ TEST_F(SpectrumLongSteps, ACancelledComputeLeavesTheSignalOnTheRangeOnShow) {
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 }
 
+// "Расчет" is one command, its spectrum and then their periods, and so is a
+// parameter's change: cancelled while the periods compute, both charts show
+// what they showed before (the frequency chart still reading its lines where
+// they lay, the period chart its periods and its scale) and the signal stays
+// on the range on show; let run, a parameter's change then shows the
+// spectrum of that range on both charts together.
+TEST_F(SpectrumLongSteps, ACommandCancelledWhileItsPeriodsComputeLeavesBothChartsAsTheyWere) {
+  TfrmSpectrum& spectrum = OpenSpectrumWindow();
+  Open(HistoryFile(LongBars, 1));
+  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+  ASSERT_TRUE(WaitForSteps());
+  FMain->actSpectrumParameters->trigger();
+  ASSERT_TRUE(WaitForSteps());
+  auto* form = dynamic_cast<analysis_ui::TSpectrumAnaForm*>(spectrum.SpectrumAnalyzerDialog().EditorForm());
+  ASSERT_NE(form, nullptr);
+  auto& scale = Control<analysis_ui::TMtxFloatEdit>(*form, "ScaleFactorEdit");
+  const numeric::TVec& signal = spectrum.SignalGenerator().Data();
+
+  struct TShown {
+    TSeriesPoints Lines, Periods;
+    const double* LinesAt;
+    double PeriodsLow, PeriodsHigh;
+    const double* Closes;
+    int Signal;
+  };
+  const auto shown = [&] {
+    const chart::TChartAxis& axis = *spectrum.SpectrumChartModel().LeftAxis();
+    return TShown{PointsOf(*spectrum.Series3), PointsOf(*spectrum.Series2), YOf(*spectrum.Series3).data(),
+                  axis.Minimum(), axis.Maximum(), signal.Values(), signal.Length()};
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Command;
+  } commands[] = {{"Расчет of another range",
+                   [&] {
+                     // Still as many lines as go to the periods on a worker.
+                     spectrum.tbFrom->setValue(LongBars / 8);
+                     QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+                   }},
+                  {"a parameter's change", [&] { QTest::mouseClick(scale.Buttons()->UpButton(), Qt::LeftButton); }}};
+  for (const auto& command : commands) {
+    const TShown before = shown();
+    ASSERT_GT(before.Periods.X.size(), 0u) << command.Name;
+    {
+      // The spectrum's step runs; the periods' is held until "Отмена".
+      TWorkHeld held(2);
+      command.Command();
+      ASSERT_TRUE(WaitUntil([&] { return held.Held() > 0; }, 60000)) << command.Name;
+      QPushButton* cancel = nullptr;
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            cancel = spectrum.findChild<QPushButton*>("StepCancel");
+            return cancel != nullptr && cancel->isVisible();
+          },
+          5000))
+          << command.Name;
+      QTest::mouseClick(cancel, Qt::LeftButton);
+      ASSERT_TRUE(WaitForSteps());
+    }
+    const TShown now = shown();
+    EXPECT_EQ(now.Lines.X, before.Lines.X) << command.Name;
+    EXPECT_EQ(now.Lines.Y, before.Lines.Y) << command.Name;
+    EXPECT_EQ(now.LinesAt, before.LinesAt) << command.Name;
+    EXPECT_EQ(now.Periods.X, before.Periods.X) << command.Name;
+    EXPECT_EQ(now.Periods.Y, before.Periods.Y) << command.Name;
+    EXPECT_EQ(now.PeriodsLow, before.PeriodsLow) << command.Name;
+    EXPECT_EQ(now.PeriodsHigh, before.PeriodsHigh) << command.Name;
+    EXPECT_EQ(now.Closes, before.Closes) << command.Name;
+    EXPECT_EQ(now.Signal, before.Signal) << command.Name;
+  }
+
+  // Let run: the change's spectrum of the range on show, and its periods.
+  const TShown before = shown();
+  QTest::mouseClick(scale.Buttons()->UpButton(), Qt::LeftButton);
+  ASSERT_TRUE(WaitForSteps());
+  EXPECT_EQ(signal.Values(), before.Closes);
+  EXPECT_EQ(signal.Length(), before.Signal);
+  EXPECT_EQ(LinesApartFromAFreshUpdate(spectrum), 0);
+  EXPECT_NE(PointsOf(*spectrum.Series3).Y, before.Lines.Y);
+  const TPeriodSpectrum periods = SpectrumByPeriod(XOf(*spectrum.Series3), YOf(*spectrum.Series3),
+                                                   spectrum.SpectrumAnalyzer().Logarithmic());
+  const std::span<const double> periodsX = periods.Periods.Values(), periodsY = periods.Values.Values();
+  EXPECT_EQ(PointsOf(*spectrum.Series2).X, std::vector<double>(periodsX.begin(), periodsX.end()));
+  EXPECT_EQ(PointsOf(*spectrum.Series2).Y, std::vector<double>(periodsY.begin(), periodsY.end()));
+  EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
+}
+
 TEST_F(SpectrumLongSteps, AComputeThatFailsLeavesBothChartsEmpty) {
   TfrmSpectrum& spectrum = OpenSpectrumWindow();
   Open(HistoryFile(LongBars, 1));

@@ -63,6 +63,38 @@ inline bool WorkerWaitsFor(const std::atomic<bool>& done) {
   return true;
 }
 
+// Holds each step's work on its worker from the `from`th on (counted from
+// 1), from its start until the test lets it go (a minute at most, and no
+// longer than a stop); the hold ends with the test. A worker still in the
+// hold then keeps what it reads.
+class TWorkHeld {
+ public:
+  explicit TWorkHeld(int from = 1)
+      : FBefore(SetStepWorkHold([state = FState, from](const std::stop_token& stop) {
+          if (++state->Started < from) return;
+          ++state->Held;
+          const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+          while (!state->Released.load() && !stop.stop_requested() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        })) {}
+  ~TWorkHeld() {
+    Release();
+    SetStepWorkHold(FBefore);
+  }
+  void Release() { FState->Released = true; }
+  // How many works it held.
+  int Held() const { return FState->Held.load(); }
+
+ private:
+  struct TState {
+    std::atomic<bool> Released{false};
+    std::atomic<int> Started{0};
+    std::atomic<int> Held{0};
+  };
+  std::shared_ptr<TState> FState = std::make_shared<TState>();
+  TStepWorkHold FBefore;
+};
+
 // Starts the workbench as the program does: the main window over a settings
 // file in a temporary folder, 1280 x 800, shown, the generator open. The
 // window test's scripted dialogs are the workbench's dialogs.

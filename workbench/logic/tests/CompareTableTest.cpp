@@ -1,6 +1,7 @@
 // The comparison table: edits of rows that are not there change nothing, a
 // parent must be one the row may take, an added or replaced row whose design
-// fails leaves the table as it was, an expert sampling file fills one Import
+// fails leaves the table as it was, rows computed anew as one job give what
+// computing them in turn gives, an expert sampling file fills one Import
 // response row, and what a search reads of the table.
 // Covers: CompareTable.cpp.
 #include <gtest/gtest.h>
@@ -260,6 +261,78 @@ TEST(CompareTable, AJobPutsBackWhatItComputedAndKeepsTheEditsMeanwhile) {
   const std::vector<TRowState> before = StateOf(table);
   ASSERT_EQ(untaken.Run(), rcDrawn);
   EXPECT_EQ(StateOf(table), before);
+}
+
+// The rows computed anew as one job (over other candles, or after a delete),
+// the table edited while it runs: the table takes the candles and every
+// row's result as computing the rows one after another in the table gives,
+// a row fed by another reading that one's new output, and keeps the edits; a
+// stopped job changes nothing.
+TEST(CompareTable, ARecomputeJobGivesWhatTheRowsComputedInTurnGive) {
+  TCompareTable table;
+  table.Candles() = Candles(200, 0, 199);
+  TRowPoints points;
+  ASSERT_EQ(table.Add(NewSourceRow(LibraryLowPass(30, 15)), points), rcDrawn);
+  ASSERT_EQ(table.Add(CoefficientsRow({0.25, 0.75}), points), rcDrawn);
+  ASSERT_EQ(table.Add(CoefficientsRow({0.5, 0.5}), points), rcDrawn);
+  ASSERT_TRUE(table.SetParent(2, 1));
+  ASSERT_EQ(table.Compute(2, points), rcDrawn);
+  const auto edit = [](TCompareTable& t) {
+    EXPECT_TRUE(t.SetOn(0, false));
+    EXPECT_TRUE(t.SetColorIndex(0, 4));
+  };
+  const struct {
+    const char* What;
+    std::function<TRecomputeJob(TCompareTable&)> Job;
+    std::function<void(TCompareTable&)> InTurn;
+  } cases[] = {
+      {"other candles", [](TCompareTable& t) { return t.RecomputeJob(Candles(300, 0, 299), true); },
+       [](TCompareTable& t) {
+         t.Candles() = Candles(300, 0, 299);
+         TRowPoints p;
+         for (const int r : t.RecomputeOrder(true)) t.Compute(r, p);
+       }},
+      {"a delete", [](TCompareTable& t) { return t.DeleteJob(1); },
+       [](TCompareTable& t) {
+         TRowPoints p;
+         for (const int r : t.Delete(1)) t.Compute(r, p);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TCompareTable jobs = table, inTurn = table;
+    TRecomputeJob job = c.Job(jobs);
+    edit(jobs);
+    const std::vector<TRowState> edited = StateOf(jobs);
+    job.Run();
+    EXPECT_FALSE(job.Stopped());
+    EXPECT_FALSE(job.Failure());
+    EXPECT_EQ(StateOf(jobs), edited) << "changed before it was taken";
+    jobs.Take(job);
+
+    edit(inTurn);
+    c.InTurn(inTurn);
+    EXPECT_EQ(StateOf(jobs), StateOf(inTurn));
+    EXPECT_EQ(jobs.Candles().Bars.size(), inTurn.Candles().Bars.size());
+    ASSERT_EQ(jobs.Count(), inTurn.Count());
+    for (int r = 0; r < jobs.Count(); ++r) {
+      EXPECT_EQ(jobs.Row(r).Coefficients.Count, inTurn.Row(r).Coefficients.Count) << r;
+      EXPECT_TRUE(std::equal(jobs.Row(r).Coefficients.Coef.begin(), jobs.Row(r).Coefficients.Coef.end(),
+                             inTurn.Row(r).Coefficients.Coef.begin()))
+          << r;
+    }
+    EXPECT_EQ(jobs.WorkCoefficients().Count, inTurn.WorkCoefficients().Count);
+  }
+
+  std::stop_source stop;
+  stop.request_stop();
+  TCompareTable stopped = table;
+  TRecomputeJob job = stopped.RecomputeJob(Candles(300, 0, 299), true);
+  job.Run(stop.get_token());
+  EXPECT_TRUE(job.Stopped());
+  stopped.Take(job);
+  EXPECT_EQ(StateOf(stopped), StateOf(table));
+  EXPECT_EQ(stopped.Candles().Bars.size(), 200u);
 }
 
 TEST(CompareTable, AnExpertSamplingFileFillsOneImportResponseRow) {
