@@ -3,7 +3,7 @@
 # selects, named "<Suite>.*" (with ORVEL_SUITE_SUFFIX), whose filter names that
 # suite's selected tests one by one, so the suite runs exactly the tests the
 # per-test registration would have started. The program's list is kept next to
-# it and made again only when the program is newer.
+# it and made again only when the program is newer or the filter another.
 
 if(NOT EXISTS "${ORVEL_SUITE_PROGRAM}")
   # As gtest_discover_tests does: a test that fails, naming what is missing.
@@ -11,7 +11,14 @@ if(NOT EXISTS "${ORVEL_SUITE_PROGRAM}")
   return()
 endif()
 
-if(NOT EXISTS "${ORVEL_SUITE_LIST}" OR "${ORVEL_SUITE_PROGRAM}" IS_NEWER_THAN "${ORVEL_SUITE_LIST}")
+# The list's first line is the filter it was made with: a registration whose
+# filter changed (a suite moved to another label) lists the program again.
+set(list_filter "")
+if(EXISTS "${ORVEL_SUITE_LIST}")
+  file(STRINGS "${ORVEL_SUITE_LIST}" list_filter LIMIT_COUNT 1)
+endif()
+if(NOT EXISTS "${ORVEL_SUITE_LIST}" OR "${ORVEL_SUITE_PROGRAM}" IS_NEWER_THAN "${ORVEL_SUITE_LIST}"
+   OR NOT list_filter STREQUAL "#${ORVEL_SUITE_FILTER}")
   # The window tests' programs make their application before listing.
   set(had_platform FALSE)
   if(DEFINED ENV{QT_QPA_PLATFORM})
@@ -53,7 +60,7 @@ if(NOT EXISTS "${ORVEL_SUITE_LIST}" OR "${ORVEL_SUITE_PROGRAM}" IS_NEWER_THAN "$
       list(APPEND tests_${suite} "${suite}.${test}")
     endif()
   endforeach()
-  set(content "")
+  set(content "#${ORVEL_SUITE_FILTER}\n")
   foreach(suite IN LISTS suites)
     if(tests_${suite})
       list(JOIN tests_${suite} ":" joined)
@@ -64,6 +71,7 @@ if(NOT EXISTS "${ORVEL_SUITE_LIST}" OR "${ORVEL_SUITE_PROGRAM}" IS_NEWER_THAN "$
 endif()
 
 file(STRINGS "${ORVEL_SUITE_LIST}" entries)
+list(REMOVE_AT entries 0)
 foreach(entry IN LISTS entries)
   string(FIND "${entry}" "\t" tab)
   string(SUBSTRING "${entry}" 0 ${tab} suite)
