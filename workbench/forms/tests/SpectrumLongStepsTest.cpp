@@ -38,11 +38,29 @@
 namespace workbench {
 namespace {
 
-using SpectrumLongSteps = TSpectrumTest;
-
 // Enough minute bars that both the analyser's lines (a quarter million of
 // them) and the closes run their steps on a worker.
 constexpr int LongBars = 300000;
+
+class SpectrumLongSteps : public TSpectrumTest {
+ protected:
+  // The spectrum window over a long history, its whole range computed once.
+  TfrmSpectrum& ComputedOverALongHistory() {
+    TfrmSpectrum& spectrum = OpenSpectrumWindow();
+    Open(HistoryFile(LongBars, 1));
+    QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
+    EXPECT_TRUE(WaitForSteps());
+    return spectrum;
+  }
+  // The parameter window opened from the main window, and its scale field;
+  // nullptr when it did not open.
+  analysis_ui::TMtxFloatEdit* ParameterScaleField(TfrmSpectrum& spectrum) {
+    FMain->actSpectrumParameters->trigger();
+    if (!WaitForSteps()) return nullptr;
+    auto* form = dynamic_cast<analysis_ui::TSpectrumAnaForm*>(spectrum.SpectrumAnalyzerDialog().EditorForm());
+    return form != nullptr ? &Control<analysis_ui::TMtxFloatEdit>(*form, "ScaleFactorEdit") : nullptr;
+  }
+};
 
 // The lines of a series as spans over its lists.
 std::span<const double> XOf(const chart::TChartSeries& s) {
@@ -83,10 +101,8 @@ int LinesApartFromAFreshUpdate(TfrmSpectrum& spectrum) {
 // computes, so the arrow goes on clicking then, and it is let go during a
 // step. Both charts end at the last value.
 TEST_F(SpectrumLongSteps, AHeldParameterArrowEndsWithBothChartsOfItsLastValue) {
-  TfrmSpectrum& spectrum = OpenSpectrumWindow();
-  Open(HistoryFile(LongBars, 1));
-  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
-  ASSERT_TRUE(WaitForSteps());
+  TfrmSpectrum& spectrum = ComputedOverALongHistory();
+  ASSERT_FALSE(HasFailure());
   ASSERT_GE(static_cast<std::size_t>(spectrum.Series3->Count()), LongStepBars);
 
   // Each update a step longer than the arrow's repeat. An update that
@@ -177,10 +193,8 @@ void WorkerHeldUntil(const std::atomic<bool>& released) {
 }
 
 TEST_F(SpectrumLongSteps, ComputeKeepsTheSpectrumOnShowUntilTheNewOneReplacesIt) {
-  TfrmSpectrum& spectrum = OpenSpectrumWindow();
-  Open(HistoryFile(LongBars, 1));
-  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
-  ASSERT_TRUE(WaitForSteps());
+  TfrmSpectrum& spectrum = ComputedOverALongHistory();
+  ASSERT_FALSE(HasFailure());
   const int lines = spectrum.Series3->Count(), periods = spectrum.Series2->Count();
   ASSERT_GT(periods, 0);
   const TSeriesPoints shown = PointsOf(*spectrum.Series3);
@@ -260,15 +274,12 @@ TEST_F(SpectrumLongSteps, ComputeWritesIntoMemoryMadeReadyWhileTheUserLooks) {
 // reads; the analyser takes it after the step, and the spectrum of the
 // change follows.
 TEST_F(SpectrumLongSteps, AParameterChangedDuringAnUpdateIsTakenAndItsSpectrumShows) {
-  TfrmSpectrum& spectrum = OpenSpectrumWindow();
-  Open(HistoryFile(LongBars, 1));
-  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
-  ASSERT_TRUE(WaitForSteps());
-  FMain->actSpectrumParameters->trigger();
-  ASSERT_TRUE(WaitForSteps());
-  auto* form = dynamic_cast<analysis_ui::TSpectrumAnaForm*>(spectrum.SpectrumAnalyzerDialog().EditorForm());
-  ASSERT_NE(form, nullptr);
-  auto& scale = Control<analysis_ui::TMtxFloatEdit>(*form, "ScaleFactorEdit");
+  TfrmSpectrum& spectrum = ComputedOverALongHistory();
+  ASSERT_FALSE(HasFailure());
+  analysis_ui::TMtxFloatEdit* scaleField = ParameterScaleField(spectrum);
+  ASSERT_NE(scaleField, nullptr);
+  auto& scale = *scaleField;
+  analysis_ui::TComponentEditorForm* form = spectrum.SpectrumAnalyzerDialog().EditorForm();
   sig::TSpectrumAnalyzer& analyzer = spectrum.SpectrumAnalyzer();
   const double before = analyzer.ScaleFactor();
 
@@ -309,10 +320,8 @@ TEST_F(SpectrumLongSteps, AParameterChangedDuringAnUpdateIsTakenAndItsSpectrumSh
 // transform, and both charts and the analyser's lines stay as they were; the
 // next "Расчет" computes in full.
 TEST_F(SpectrumLongSteps, ACancelledUpdateStopsBeforeItsTransformAndKeepsTheSpectrumOnShow) {
-  TfrmSpectrum& spectrum = OpenSpectrumWindow();
-  Open(HistoryFile(LongBars, 1));
-  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
-  ASSERT_TRUE(WaitForSteps());
+  TfrmSpectrum& spectrum = ComputedOverALongHistory();
+  ASSERT_FALSE(HasFailure());
   const TSeriesPoints lines = PointsOf(*spectrum.Series3), periods = PointsOf(*spectrum.Series2);
   ASSERT_GT(periods.X.size(), 0u);
   sig::TSpectrumAnalyzer& analyzer = spectrum.SpectrumAnalyzer();
@@ -370,20 +379,16 @@ TEST_F(SpectrumLongSteps, ACancelledUpdateStopsBeforeItsTransformAndKeepsTheSpec
 // on the range whose spectrum is on show: a parameter changed next redraws
 // the spectrum of that range, not of the one cancelled.
 TEST_F(SpectrumLongSteps, ACancelledComputeLeavesTheSignalOnTheRangeOnShow) {
-  TfrmSpectrum& spectrum = OpenSpectrumWindow();
-  Open(HistoryFile(LongBars, 1));
-  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
-  ASSERT_TRUE(WaitForSteps());
+  TfrmSpectrum& spectrum = ComputedOverALongHistory();
+  ASSERT_FALSE(HasFailure());
   const numeric::TVec& signal = spectrum.SignalGenerator().Data();
   const double* shownCloses = signal.Values();
   const int shownLength = signal.Length();
   const int lines = spectrum.Series3->Count();
   ASSERT_EQ(shownLength, spectrum.tbTo->value() - spectrum.tbFrom->value() + 1);
-  FMain->actSpectrumParameters->trigger();
-  ASSERT_TRUE(WaitForSteps());
-  auto* form = dynamic_cast<analysis_ui::TSpectrumAnaForm*>(spectrum.SpectrumAnalyzerDialog().EditorForm());
-  ASSERT_NE(form, nullptr);
-  auto& scale = Control<analysis_ui::TMtxFloatEdit>(*form, "ScaleFactorEdit");
+  analysis_ui::TMtxFloatEdit* scaleField = ParameterScaleField(spectrum);
+  ASSERT_NE(scaleField, nullptr);
+  auto& scale = *scaleField;
 
   // A shorter range, its update held on the worker until "Отмена" is pressed.
   sig::TSpectrumAnalyzer& analyzer = spectrum.SpectrumAnalyzer();
@@ -428,15 +433,11 @@ TEST_F(SpectrumLongSteps, ACancelledComputeLeavesTheSignalOnTheRangeOnShow) {
 // on the range on show; let run, a parameter's change then shows the
 // spectrum of that range on both charts together.
 TEST_F(SpectrumLongSteps, ACommandCancelledWhileItsPeriodsComputeLeavesBothChartsAsTheyWere) {
-  TfrmSpectrum& spectrum = OpenSpectrumWindow();
-  Open(HistoryFile(LongBars, 1));
-  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
-  ASSERT_TRUE(WaitForSteps());
-  FMain->actSpectrumParameters->trigger();
-  ASSERT_TRUE(WaitForSteps());
-  auto* form = dynamic_cast<analysis_ui::TSpectrumAnaForm*>(spectrum.SpectrumAnalyzerDialog().EditorForm());
-  ASSERT_NE(form, nullptr);
-  auto& scale = Control<analysis_ui::TMtxFloatEdit>(*form, "ScaleFactorEdit");
+  TfrmSpectrum& spectrum = ComputedOverALongHistory();
+  ASSERT_FALSE(HasFailure());
+  analysis_ui::TMtxFloatEdit* scaleField = ParameterScaleField(spectrum);
+  ASSERT_NE(scaleField, nullptr);
+  auto& scale = *scaleField;
   const numeric::TVec& signal = spectrum.SignalGenerator().Data();
 
   struct TShown {
@@ -509,10 +510,8 @@ TEST_F(SpectrumLongSteps, ACommandCancelledWhileItsPeriodsComputeLeavesBothChart
 }
 
 TEST_F(SpectrumLongSteps, AComputeThatFailsLeavesBothChartsEmpty) {
-  TfrmSpectrum& spectrum = OpenSpectrumWindow();
-  Open(HistoryFile(LongBars, 1));
-  QTest::mouseClick(spectrum.btnCalc, Qt::LeftButton);
-  ASSERT_TRUE(WaitForSteps());
+  TfrmSpectrum& spectrum = ComputedOverALongHistory();
+  ASSERT_FALSE(HasFailure());
   ASSERT_GT(spectrum.Series2->Count(), 0);
   sig::TSpectrumAnalyzer& analyzer = spectrum.SpectrumAnalyzer();
   analyzer.SetOnAfterUpdate([](classlib::TPersistent*) { throw classlib::Exception("no memory for the lines"); });
