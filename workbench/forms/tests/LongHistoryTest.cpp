@@ -464,12 +464,8 @@ TEST_F(LongHistory, AnOpenCancelledInItsReadOrItsPreviewLeavesTheWindowAsItWas) 
 // once. So for a history and for an expert sampling file.
 TEST_F(LongHistory, AComparisonOpenCancelledWhileItsRowsComputeLeavesTheWindowAsItWas) {
   constexpr int Bars = static_cast<int>(LongStepBars) + 1000;
-  StartProgram(OwnMethodSettings);
+  ASSERT_NO_FATAL_FAILURE(OpenWithADesign(Bars));
   TfrmRemez& g = Generator();
-  DesignAndWait(g);
-  ASSERT_GT(g.Design().DesignCoefCount, 1);
-  g.OpenFile(HistoryFile(Bars, 1));
-  ASSERT_TRUE(WaitForSteps());
   g.actChartCompare->trigger();
   ASSERT_TRUE(WaitForSteps());
   auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
