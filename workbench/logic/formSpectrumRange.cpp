@@ -76,6 +76,28 @@ void AddLine(double f, double y, double* periods, double* levels, std::size_t& c
   }
 }
 
+// The first value that is not a finite number, or values.size(). Millions
+// of closes or lines are scanned two at a time, a block at a time, and the
+// block that has one is looked through again a value at a time.
+std::size_t FirstNotFinite(std::span<const double> values) {
+  constexpr std::size_t Block = 1024;
+  const TLines2 zero = {0, 0};
+  std::size_t i = 0;
+  for (; i + Block <= values.size(); i += Block) {
+    TLineMask2 odd = {0, 0};
+    for (std::size_t j = i; j < i + Block; j += 2) {
+      TLines2 x;
+      std::memcpy(&x, &values[j], sizeof x);
+      // x - x is 0 for a finite x alone.
+      odd |= x - x != zero;
+    }
+    if ((odd[0] | odd[1]) != 0) break;
+  }
+  for (; i < values.size(); ++i)
+    if (!std::isfinite(values[i])) return i;
+  return values.size();
+}
+
 }  // namespace
 
 TPeriodSpectrum SpectrumByPeriod(std::span<const double> frequencies, std::span<const double> values, bool decibels,
@@ -172,16 +194,17 @@ std::string RangeRefusal(const TPriceChart& chart, int from, int to) {
   if (bars < MinimumRangeSpan + 1)
     return msgSpectrumTooFewBars + std::to_string(MinimumRangeSpan + 1) + msgSpectrumBarsInRange + std::to_string(bars);
   const int last = std::min(to, static_cast<int>(chart.Bars.size()) - 1);
-  const std::span<const double> close = chart.Bars.Close();
-  for (int i = std::max(from, 0); i <= last; ++i)
-    if (!std::isfinite(close[static_cast<std::size_t>(i)]))
-      return msgSpectrumCloseNotNumber + std::to_string(i) + msgSpectrumCloseNotNumberEnd;
+  const int first = std::max(from, 0);
+  if (first > last) return {};
+  const std::span<const double> range =
+      chart.Bars.Close().subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
+  if (const std::size_t i = FirstNotFinite(range); i < range.size())
+    return msgSpectrumCloseNotNumber + std::to_string(first + static_cast<int>(i)) + msgSpectrumCloseNotNumberEnd;
   return {};
 }
 
 std::string SpectrumRefusal(std::span<const double> values) {
-  const bool finite = std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-  return finite ? std::string() : std::string(msgSpectrumOverflow);
+  return FirstNotFinite(values) == values.size() ? std::string() : std::string(msgSpectrumOverflow);
 }
 
 bool SpectrumScaleNeedsExponent(double lo, double hi) {
