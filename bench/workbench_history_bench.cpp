@@ -324,6 +324,13 @@ void DumpOutputs(const std::string& folder, TfrmCompare& compare, TfrmSpectrum& 
   WriteDoubles(folder + "/spectrum_closes.f64", taken.Values(), static_cast<std::size_t>(taken.Length()));
   const numeric::TVec& power = spectrum.SpectrumAnalyzer().Amplt();
   WriteDoubles(folder + "/spectrum.f64", power.Values(), static_cast<std::size_t>(power.Length()));
+  // The period chart's points, which no peer checks: for a change to compare
+  // them bit for bit with a build before it.
+  const chart::TFastLineSeries& byPeriod = *spectrum.Series2;
+  const std::span<const double> periods = byPeriod.XValues()->Values();
+  const std::span<const double> levels = byPeriod.YValues()->Values();
+  WriteDoubles(folder + "/periods.f64", periods.data(), static_cast<std::size_t>(byPeriod.Count()));
+  WriteDoubles(folder + "/period_levels.f64", levels.data(), static_cast<std::size_t>(byPeriod.Count()));
 }
 
 // One run over the history in a fresh workbench; prints its steps, then

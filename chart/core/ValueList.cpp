@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 #include "chart/core/KivConst.h"
@@ -268,18 +271,76 @@ int TChartValueList::FirstAtOrAbove(double v, int from) const {
   return FCount;
 }
 
+namespace {
+
+// The lowest and highest finite values, inf and -inf where there are none;
+// of equal values the first one, as a pass a value at a time gives it (the
+// two zeros are equal, and either may come first).
+void FiniteValueRange(const double* data, int count, double& lowest, double& highest) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  lowest = inf;
+  highest = -inf;
+  const auto scan = [&](int from) {
+    for (int i = from; i < count; ++i) {
+      const double v = data[i];
+      const bool finite = std::fabs(v) < inf;
+      lowest = finite && v < lowest ? v : lowest;
+      highest = finite && v > highest ? v : highest;
+    }
+  };
+#if defined(__SSE2__)
+  // Millions of values go eight at a time, in four SSE registers (which
+  // every x86-64 has), each lane with its own extremes; unless the lanes'
+  // extremes are zeros of both signs, whichever lane holds the extreme holds
+  // the value a pass one at a time finds.
+  const __m128d zero = _mm_setzero_pd(), up = _mm_set1_pd(inf), down = _mm_set1_pd(-inf);
+  __m128d low[4] = {up, up, up, up}, high[4] = {down, down, down, down};
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    for (int part = 0; part < 4; ++part) {
+      const __m128d v = _mm_loadu_pd(data + i + 2 * part);
+      // v - v is 0 for a finite v alone; a value that is not stands in as
+      // the extreme's start.
+      const __m128d finite = _mm_cmpeq_pd(_mm_sub_pd(v, v), zero);
+      const __m128d kept = _mm_and_pd(finite, v);
+      // v < low ? v : low, as the pass one at a time takes it.
+      low[part] = _mm_min_pd(_mm_or_pd(kept, _mm_andnot_pd(finite, up)), low[part]);
+      high[part] = _mm_max_pd(_mm_or_pd(kept, _mm_andnot_pd(finite, down)), high[part]);
+    }
+  }
+  double lanesLow[8], lanesHigh[8];
+  for (int part = 0; part < 4; ++part) {
+    _mm_storeu_pd(lanesLow + 2 * part, low[part]);
+    _mm_storeu_pd(lanesHigh + 2 * part, high[part]);
+  }
+  for (int lane = 0; lane < 8; ++lane) {
+    lowest = lanesLow[lane] < lowest ? lanesLow[lane] : lowest;
+    highest = lanesHigh[lane] > highest ? lanesHigh[lane] : highest;
+  }
+  for (int lane = 0; lane < 8; ++lane) {
+    if ((lanesLow[lane] == lowest && std::signbit(lanesLow[lane]) != std::signbit(lowest)) ||
+        (lanesHigh[lane] == highest && std::signbit(lanesHigh[lane]) != std::signbit(highest))) {
+      lowest = inf;
+      highest = -inf;
+      scan(0);
+      return;
+    }
+  }
+  scan(i);
+#else
+  scan(0);
+#endif
+}
+
+}  // namespace
+
 void TChartValueList::RecalcRange() const {
   FStale = false;
-  // Every value compared, none branched on: millions of them in a pass the
-  // compiler vectorises. A value that is not finite is left out.
+  // Every value compared, none branched on. A value that is not finite is
+  // left out.
   constexpr double inf = std::numeric_limits<double>::infinity();
   double lowest = inf, highest = -inf;
-  for (int i = 0; i < FCount; ++i) {
-    const double v = FData[i];
-    const bool finite = std::fabs(v) < inf;
-    lowest = finite && v < lowest ? v : lowest;
-    highest = finite && v > highest ? v : highest;
-  }
+  FiniteValueRange(FData, FCount, lowest, highest);
   if (lowest == inf) lowest = highest = 0;
   FMinValue = lowest;
   FMaxValue = highest;

@@ -118,6 +118,20 @@ TEST(ValueList, StatisticsFollowChangesAndLeaveOutNonFiniteValues) {
   EXPECT_EQ(n.MinValue(), -1);
   EXPECT_EQ(n.MaxValue(), 4);
   EXPECT_EQ(n.Total(), 3);
+  // Long enough to be scanned several values at a time: the same extremes,
+  // and of the two zeros the one that comes first.
+  TChartValueList many(nullptr, "Many");
+  for (int i = 0; i < 37; ++i) many.AddChartValue(i % 5 == 0 ? std::numeric_limits<double>::quiet_NaN() : 0.0);
+  many.SetValue(13, -0.0);
+  many.SetValue(11, 0.0);
+  many.SetValue(21, -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(many.MinValue(), 0);
+  EXPECT_FALSE(std::signbit(many.MinValue()));
+  EXPECT_FALSE(std::signbit(many.MaxValue()));
+  many.SetValue(1, -0.0);
+  many.SetValue(30, 7.5);
+  EXPECT_TRUE(std::signbit(many.MinValue()));
+  EXPECT_EQ(many.MaxValue(), 7.5);
 
   TChartValueList none(nullptr, "None");
   none.AddChartValue(-std::numeric_limits<double>::infinity());

@@ -4,6 +4,8 @@
 #include "platform/spl/ComplexParts.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/spl/VectorTrig.h"
 
@@ -41,7 +43,26 @@ void nspzbPowerSpectr(const DCplx* src, double* dst, int n) {
 }
 
 void nspzbScaledPowerSpectr(const DCplx* src, double scale, double* dst, int n) {
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+  // Two lines at a time, in one SSE register, over millions of them: the
+  // same products and sums as a line at a time. Two lines' parts are read
+  // before their powers are written, so dst may still be src's own doubles,
+  // but not some other overlap of the two.
+  const auto* parts = reinterpret_cast<const double*>(src);
+  if (dst == parts || dst + n <= parts || parts + 2 * static_cast<std::ptrdiff_t>(n) <= dst) {
+    typedef double TPair __attribute__((vector_size(16)));
+    const TPair k = {scale, scale};
+    for (; i + 2 <= n; i += 2) {
+      TPair a, b;
+      std::memcpy(&a, parts + 2 * i, sizeof a);
+      std::memcpy(&b, parts + 2 * i + 2, sizeof b);
+      const TPair re = k * __builtin_shufflevector(a, b, 0, 2);
+      const TPair im = k * __builtin_shufflevector(a, b, 1, 3);
+      const TPair power = re * re + im * im;
+      std::memcpy(dst + i, &power, sizeof power);
+    }
+  }
+  for (; i < n; ++i) {
     const double re = scale * src[i].re;
     const double im = scale * src[i].im;
     dst[i] = re * re + im * im;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -206,7 +207,34 @@ void TSpectrumAnalyzer::LoadFrame(const TSignal& Source, std::int32_t n) {
   const auto load = [&](std::int32_t To, std::int32_t From, std::int32_t Count) {
     for (std::int32_t block = 0; block < Count; block += StageSamples) {
       const std::int32_t end = Count - block > StageSamples ? block + StageSamples : Count;
-      for (std::int32_t j = block; j < end; ++j) {
+      std::int32_t j = block;
+      if (parts == 1) {
+        // Two samples at a time, in one SSE register: the same differences
+        // and products (a product by the rectangular window's 1 changes
+        // nothing, so there is none).
+        typedef double TPair __attribute__((vector_size(16)));
+        const TPair m = {mean.Re, mean.Re};
+        const double* s = src + From;
+        double* d = dst + To;
+        if (window != nullptr) {
+          const double* g = window + To;
+          for (; j + 2 <= end; j += 2) {
+            TPair x, w;
+            std::memcpy(&x, s + j, sizeof x);
+            std::memcpy(&w, g + j, sizeof w);
+            const TPair y = (x - m) * w;
+            std::memcpy(d + j, &y, sizeof y);
+          }
+        } else {
+          for (; j + 2 <= end; j += 2) {
+            TPair x;
+            std::memcpy(&x, s + j, sizeof x);
+            const TPair y = x - m;
+            std::memcpy(d + j, &y, sizeof y);
+          }
+        }
+      }
+      for (; j < end; ++j) {
         const std::int32_t t = To + j;
         const double g = window != nullptr ? window[t] : 1.0;
         const double* s = src + static_cast<std::ptrdiff_t>(From + j) * parts;

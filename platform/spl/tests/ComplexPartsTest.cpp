@@ -94,6 +94,13 @@ TEST(ComplexParts, ScaledPowerIsTheScaledMagnitudeSquaredWithoutItsRoot) {
   EXPECT_EQ(power[1], 0.0);
   EXPECT_EQ(power[2], kInf);
   EXPECT_TRUE(std::isnan(power[3]));
+  // In place over an odd count of lines, as the spectrum's frame takes its
+  // powers: each line as it comes alone.
+  std::vector<DCplx> lines = {{1.5, -2.0}, {3.0, 0.25}, {-7.0, 1e-3}, {0.1, 0.2}, {1e200, 1.0}, {-0.0, 4.0}, {2.0, 2.0}};
+  std::vector<double> alone(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) nspzbScaledPowerSpectr(&lines[i], 0.3, &alone[i], 1);
+  nspzbScaledPowerSpectr(lines.data(), 0.3, reinterpret_cast<double*>(lines.data()), static_cast<int>(lines.size()));
+  for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(reinterpret_cast<const double*>(lines.data())[i], alone[i]) << i;
 }
 
 TEST(ComplexParts, SplittingAndJoining) {

@@ -226,10 +226,12 @@ TEST(SpectrumRange, APowerSpectrumScaleStartsAtZero) {
 TEST(SpectrumRange, RangesThatGiveNoSpectrum) {
   TPriceChart chart;
   TPriceBarList bars;
-  for (int i = 0; i < 30; ++i) bars.push_back({static_cast<double>(i + 1), 1, 2, 0.5, 1.5 + i});
+  // Long enough for the closes to be scanned a block at a time.
+  for (int i = 0; i < 3000; ++i) bars.push_back({static_cast<double>(i + 1), 1, 2, 0.5, 1.5 + i});
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   bars[20].Close = nan;
   bars[5].Close = -inf;
+  bars[2101].Close = inf;
   chart.Bars = std::move(bars);
   struct TCase {
     int From, To;
@@ -244,6 +246,8 @@ TEST(SpectrumRange, RangesThatGiveNoSpectrum) {
       {21, 29, "Недостаточно исторических данных для анализа: нужно не меньше 11 баров, в диапазоне 9"},
       {19, 29, "Цена закрытия бара 20 не является конечным числом: спектр не рассчитан"},
       {0, 29, "Цена закрытия бара 5 не является конечным числом: спектр не рассчитан"},
+      {21, 2100, ""},
+      {21, 2999, "Цена закрытия бара 2101 не является конечным числом: спектр не рассчитан"},
   };
   for (const TCase& c : cases) EXPECT_EQ(RangeRefusal(chart, c.From, c.To), c.Refusal) << c.From << " .. " << c.To;
 }
@@ -256,6 +260,10 @@ TEST(SpectrumRange, SpectraThatCannotBeShown) {
   EXPECT_EQ(SpectrumRefusal(std::vector<double>{}), "");
   EXPECT_EQ(SpectrumRefusal(std::vector<double>{1, inf, 2}), overflow);
   EXPECT_EQ(SpectrumRefusal(std::vector<double>{nan}), overflow);
+  std::vector<double> lines(5000, 1e-9);
+  EXPECT_EQ(SpectrumRefusal(lines), "");
+  lines[3001] = nan;
+  EXPECT_EQ(SpectrumRefusal(lines), overflow);
 }
 
 }  // namespace
