@@ -73,6 +73,21 @@ class LongHistory : public TSpectrumTest {
     EXPECT_EQ(g.Series3->XValues()->Value(g.Series3->Count() - 1), expected.Points.back().first);
     EXPECT_EQ(g.Series3->YValues()->Value(g.Series3->Count() - 1), expected.Points.back().second);
   }
+
+  // The comparison's first row draws more than `points` points, its last one
+  // its filter over the closes of the candles there.
+  static void ExpectTheFirstRowsLastPointIsItsFilter(TfrmCompare& c, int points) {
+    const chart::TFastLineSeries* line = c.RowSeries(0);
+    ASSERT_NE(line, nullptr);
+    ASSERT_GT(line->Count(), points);
+    const int lastBar = static_cast<int>(line->XValues()->Last()) - 1;
+    const TCoefficientRecord& k = c.Table().Rows()[0].Coefficients;
+    double sum = 0;
+    FilterBars(std::span<const double>(k.Coef.data(), static_cast<std::size_t>(k.Count)), lastBar, lastBar,
+               [&](int j) { return c.Table().Candles().Bars[static_cast<std::size_t>(j)].Close; },
+               [&](int, double y) { sum = y; });
+    EXPECT_EQ(line->YValues()->Last(), sum);
+  }
 };
 
 // Runs command and tells whether it returned at once with its step under
@@ -109,17 +124,8 @@ TEST_F(LongHistory, ItsStepsRunOnAWorkerAndGiveWhatTheWindowsThreadGives) {
   auto* c = dynamic_cast<TfrmCompare*>(FMain->FindChildWindow("frmcompare"));
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->Table().Count(), 1);
-  const chart::TFastLineSeries* line = c->RowSeries(0);
-  ASSERT_NE(line, nullptr);
-  ASSERT_GT(line->Count(), Bars / 2);
   // The row's last point is the row's filter over the closes there.
-  const int lastBar = static_cast<int>(line->XValues()->Last()) - 1;
-  const TCoefficientRecord& k = c->Table().Rows()[0].Coefficients;
-  double sum = 0;
-  FilterBars(std::span<const double>(k.Coef.data(), static_cast<std::size_t>(k.Count)), lastBar, lastBar,
-             [&](int j) { return c->Table().Candles().Bars[static_cast<std::size_t>(j)].Close; },
-             [&](int, double y) { sum = y; });
-  EXPECT_EQ(line->YValues()->Last(), sum);
+  ExpectTheFirstRowsLastPointIsItsFilter(*c, Bars / 2);
 
   FMain->actFormSpectrum->trigger();
   TfrmSpectrum& spectrum = Spectrum();
@@ -550,16 +556,8 @@ TEST_F(LongHistory, AComparisonOpenCancelledWhileItsRowsComputeLeavesTheWindowAs
     ASSERT_EQ(c->Table().Candles().Bars.size(), static_cast<std::size_t>(open.Bars)) << open.Name;
     EXPECT_EQ(c->Series1->Count(), open.Bars) << open.Name;
     // The filter row's last point is its filter over the new closes there.
-    const chart::TFastLineSeries* line = c->RowSeries(0);
-    ASSERT_NE(line, nullptr);
-    ASSERT_GT(line->Count(), open.Bars / 2) << open.Name;
-    const int lastBar = static_cast<int>(line->XValues()->Last()) - 1;
-    const TCoefficientRecord& k = c->Table().Rows()[0].Coefficients;
-    double sum = 0;
-    FilterBars(std::span<const double>(k.Coef.data(), static_cast<std::size_t>(k.Count)), lastBar, lastBar,
-               [&](int j) { return c->Table().Candles().Bars[static_cast<std::size_t>(j)].Close; },
-               [&](int, double y) { sum = y; });
-    EXPECT_EQ(line->YValues()->Last(), sum) << open.Name;
+    SCOPED_TRACE(open.Name);
+    ExpectTheFirstRowsLastPointIsItsFilter(*c, open.Bars / 2);
   }
   EXPECT_EQ(History.LastIndex, Bars + 5000 - 1);
   ASSERT_EQ(c->Table().Count(), 2);
