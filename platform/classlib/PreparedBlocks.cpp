@@ -189,23 +189,18 @@ void TPreparedBlocks::Prepare(const std::vector<std::size_t>& asked) {
   FState = std::move(state);
 }
 
-void TPreparedBlocks::Lend() noexcept {
+void TPreparedBlocks::HandOverReady(void (*give)(void*, std::size_t) noexcept) noexcept {
   std::shared_ptr<TState> state = Take();
   if (!state) return;
   for (TState::TSlot& slot : state->Slots)
     if (slot.Block != nullptr && slot.Ready.load(std::memory_order_acquire))
-      FreeLarge(std::exchange(slot.Block, nullptr), slot.Bytes);
+      give(std::exchange(slot.Block, nullptr), slot.Bytes);
   Retire(std::move(state));
 }
 
-void TPreparedBlocks::Release() noexcept {
-  std::shared_ptr<TState> state = Take();
-  if (!state) return;
-  for (TState::TSlot& slot : state->Slots)
-    if (slot.Block != nullptr && slot.Ready.load(std::memory_order_acquire))
-      ReturnLarge(std::exchange(slot.Block, nullptr), slot.Bytes);
-  Retire(std::move(state));
-}
+void TPreparedBlocks::Lend() noexcept { HandOverReady(FreeLarge); }
+
+void TPreparedBlocks::Release() noexcept { HandOverReady(ReturnLarge); }
 
 std::size_t TPreparedBlocks::ReadyBytes() const {
   const std::lock_guard lock(FLock);

@@ -62,6 +62,8 @@ class TPreparedBlocks {
   std::shared_ptr<TState> Take() noexcept;
   // Keeps a stopped state until its thread has let its blocks go.
   void Retire(std::shared_ptr<TState> state) noexcept;
+  // Stops the preparing and hands each ready block to `give`.
+  void HandOverReady(void (*give)(void*, std::size_t) noexcept) noexcept;
 
   // Guards the pointers: the preparing thread never takes it, so that a
   // thread of idle priority holds nothing a step could wait for.
