@@ -355,12 +355,18 @@ TEST_F(LongHistory, ACancelledRowEndsItsWorkerEarlyAndLeavesTheTableAsItWas) {
   }
   text += ";\n";
   const std::string file = FDir.Write("long.mql", text);
-  // The whole computation of that row.
-  TCompareTable copy = c->Table();
-  TRowPoints points;
-  const double wholeStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-  ASSERT_EQ(copy.Add(row, points), rcDrawn);
-  const double whole = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - wholeStart;
+  // The whole computation of that row. Its memory is freed before the
+  // import, which then writes into what it gave back rather than into new
+  // pages: the kernel's clearing of those, which a busy machine stretches far
+  // more than the sums, is not the stop's to answer for.
+  double whole = 0;
+  {
+    TCompareTable timed = c->Table();
+    TRowPoints timedPoints;
+    const double wholeStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    ASSERT_EQ(timed.Add(row, timedPoints), rcDrawn);
+    whole = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - wholeStart;
+  }
 
   FDialogs.FileChoices.push_back(TFileChoice{file, 1});
   FMain->actFileOpen->trigger();
@@ -375,6 +381,9 @@ TEST_F(LongHistory, ACancelledRowEndsItsWorkerEarlyAndLeavesTheTableAsItWas) {
   EXPECT_EQ(c->RowSeries(0), nullptr);
   EXPECT_EQ(c->Chart().SeriesCount(), seriesBefore);
 
+  TCompareTable copy = c->Table();
+  TRowPoints points;
+  ASSERT_EQ(copy.Add(row, points), rcDrawn);
   FDialogs.FileChoices.push_back(TFileChoice{file, 1});
   FMain->actFileOpen->trigger();
   ASSERT_TRUE(WaitForSteps());
@@ -445,11 +454,16 @@ TEST_F(LongHistory, AnOpenCancelledInItsReadOrItsPreviewLeavesTheWindowAsItWas) 
   EXPECT_TRUE(FDialogs.Shown.empty()) << FDialogs.ShownTexts();
 
   // Cancelled in the preview: the read's message is up, the preview comes
-  // once it is answered, and the cancel right after that.
-  FDialogs.WhileMessageUp = [&](QDialog&) { QTimer::singleShot(0, &g, [&] { CancelSteps(g); }); };
-  open();
-  ASSERT_TRUE(WaitForSteps());
-  FDialogs.WhileMessageUp = {};
+  // once it is answered, and its work is held until the cancel (a cancel
+  // merely queued behind the answer could come after a quick preview's end).
+  {
+    TWorkHeld held(2);
+    open();
+    ASSERT_TRUE(WaitUntil([&] { return held.Held() > 0; }, 60000));
+    ASSERT_EQ(FDialogs.Shown.size(), 1u) << FDialogs.ShownTexts();
+    CancelSteps(g);
+    ASSERT_TRUE(WaitForSteps());
+  }
   ASSERT_EQ(FDialogs.Shown.size(), 1u) << FDialogs.ShownTexts();
   expectAsBefore("cancelled in the preview");
 
