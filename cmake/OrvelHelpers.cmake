@@ -18,7 +18,8 @@
 #   ORVEL_TEST_PER_PROGRAM  off: one CTest test per gtest test, so a failure
 #       names its test. On: one CTest test per program and label set, that
 #       runs the program once with the label's gtest filter (CI's ASan+UBSan
-#       phase, where starting a process costs more than most tests).
+#       phase, where starting a process costs more than most tests); the
+#       tests labelled "threads" still run a process per suite.
 #   ORVEL_TEST_PER_SUITE  on (and ORVEL_TEST_PER_PROGRAM off): one CTest test
 #       per gtest suite and label set, named "<Suite>.*", that runs the
 #       program once with that suite's tests of the label, so a failure names
@@ -158,7 +159,10 @@ function(_orvel_register target kind filter labels cores)
   if(cores)
     orvel_test_slots(cores ${cores})
   endif()
-  if(ORVEL_TEST_PER_PROGRAM)
+  # Tests of threads wait out their threads and timers most of their time: a
+  # program's run of them all would be the longest test of a phase by far, so
+  # they go per suite even where everything else runs per program.
+  if(ORVEL_TEST_PER_PROGRAM AND NOT kind STREQUAL "threads")
     set(test_name ${target})
     if(kind)
       set(test_name ${target}.${kind})
@@ -171,7 +175,7 @@ function(_orvel_register target kind filter labels cores)
     if(cores)
       set_tests_properties(${test_name} PROPERTIES PROCESSORS ${cores})
     endif()
-  elseif(ORVEL_TEST_PER_SUITE)
+  elseif(ORVEL_TEST_PER_SUITE OR ORVEL_TEST_PER_PROGRAM)
     _orvel_discover_suites(${target} "${kind}" "${filter}" "${labels}" "${cores}")
   else()
     _orvel_discover(${target} "${filter}" "${labels}" "${cores}")
