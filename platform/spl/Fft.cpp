@@ -14,6 +14,7 @@
 
 #include "platform/classlib/Exception.h"
 #include "platform/spl/FftPlanCache.h"
+#include "platform/spl/FftwBuffers.h"
 #include "platform/spl/RealLinesFromHalf.h"
 
 namespace spl {
@@ -92,6 +93,8 @@ void RealTransform(const double* src, DCplx* dst, int order, const char* routine
     return;
   }
   if (const fftw_plan plan = MeasuredPlanOf(slot, problem, src, dst)) {
+    // On a step's new thread the plan's buffers would be pages new to it.
+    ReadyFftwBuffers(slot.BufferBytes.load(std::memory_order_relaxed));
     fftw_execute_dft_r2c(plan, in, AsFftw(dst));
     return;
   }

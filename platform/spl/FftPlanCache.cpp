@@ -21,6 +21,7 @@
 #include "platform/classlib/Exception.h"
 #include "platform/spl/FftPlanning.h"
 #include "platform/spl/FftWisdomFile.h"
+#include "platform/spl/FftwBuffers.h"
 #include "platform/spl/FftwPlannerProcess.h"
 #include "platform/spl/FftwPlannerRun.h"
 
@@ -165,7 +166,10 @@ fftw_plan TPlanner::MeasuredPlan(TPlanSlot& slot, const TFftwProblem& problem, c
     plan = MakeFftwPlan(problem, FFTW_MEASURE | FFTW_WISDOM_ONLY, static_cast<double*>(const_cast<void*>(in)),
                         static_cast<double*>(const_cast<void*>(out)));
     slot.Problem = problem;
-    if (plan != nullptr) slot.Plan.store(plan, std::memory_order_release);
+    if (plan != nullptr) {
+      slot.BufferBytes.store(FftwBufferBytes(plan), std::memory_order_relaxed);
+      slot.Plan.store(plan, std::memory_order_release);
+    }
     slot.LookedUp.store(true, std::memory_order_release);
   }
   std::lock_guard<std::mutex> lock(FLock);
@@ -362,11 +366,14 @@ bool TPlanner::TryWisdomPlan(TPlanSlot& slot) {
   TFftwScratch scratch(slot.Problem);
   if (!scratch.Ok()) return false;
   fftw_plan plan = nullptr;
+  std::size_t bufferBytes = 0;
   {
     std::lock_guard<std::mutex> fftw(FFftwLock);
     plan = MakeFftwPlan(slot.Problem, FFTW_MEASURE | FFTW_WISDOM_ONLY, scratch.In(), scratch.Out());
+    bufferBytes = FftwBufferBytes(plan);
   }
   if (plan == nullptr) return false;
+  slot.BufferBytes.store(bufferBytes, std::memory_order_relaxed);
   Install(slot, plan);
   return true;
 }

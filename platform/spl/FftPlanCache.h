@@ -5,6 +5,7 @@
 #include <fftw3.h>
 
 #include <atomic>
+#include <cstddef>
 #include <mutex>
 
 #include "platform/spl/FftwProblem.h"
@@ -18,6 +19,9 @@ struct TPlanSlot {
   TFftwProblem Problem;  // set with the first plan, or with the look-up of MeasuredPlan
   std::atomic<bool> Ahead{false};  // its first plan has been asked for ahead
   std::atomic<bool> LookedUp{false};  // MeasuredPlan has looked for its plan in the wisdom
+  // The largest buffer a call of the measured plan asks for (FftwBuffers.h),
+  // set before the plan.
+  std::atomic<std::size_t> BufferBytes{0};
 };
 
 // The slot's plan, made now when it has none. in and out are the caller's
