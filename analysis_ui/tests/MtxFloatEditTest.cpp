@@ -25,6 +25,7 @@
 #include "analysis_ui/controls/MtxStepEditForm.h"
 #include "platform/classlib/WarningSink.h"
 #include "platform/ui/RegistryStore.h"
+#include "platform/ui/testing/CoarseTimers.h"
 #include "platform/ui/testing/WindowTest.h"
 
 namespace analysis_ui {
@@ -429,9 +430,8 @@ TEST_F(MtxFloatEdit, AButtonHeldDownRepeatsFirstAfter400ThenEvery100Ms) {
   EXPECT_EQ(edit.Value(), "0.00");
   ASSERT_TRUE(QTest::qWaitFor([&] { return steps.size() >= 2; }, 10000));
   EXPECT_EQ(edit.Value(), std::to_string(steps.size()) + ".00");
-  // Not before its delay (Qt's coarse timers may come 5 % early; a busy
-  // machine only makes them late).
-  EXPECT_GE(steps[0], 400 * 95 / 100);
+  // Not before its delay.
+  EXPECT_GE(steps[0], ui::EarliestCoarseTimeout(400));
   // The release is the click of the button, and ends the repeat.
   const std::size_t held = steps.size();
   QTest::mouseRelease(up, Qt::LeftButton);

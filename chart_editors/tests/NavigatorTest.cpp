@@ -14,6 +14,7 @@
 #include "chart_editors/grid/KivNavigator.h"
 #include "chart_editors/forms/NavigatorGlyphs.h"
 #include "chart_editors/tests/EditorTestSupport.h"
+#include "platform/ui/testing/CoarseTimers.h"
 
 namespace chart_editors {
 namespace {
@@ -131,11 +132,10 @@ TEST_F(Navigator, AHeldButtonRepeatsAfter400AndThenEvery100Milliseconds) {
   QTest::mousePress(&next, Qt::LeftButton, {}, next.rect().center());
   EXPECT_TRUE(bar->Clicks.empty());
   ASSERT_TRUE(QTest::qWaitFor([&] { return clicks.size() >= 3; }, 10000));
-  // Not before the long pause, nor the next ones before the short (Qt's
-  // coarse timers may come 5 % early; a busy machine only makes them late).
-  EXPECT_GE(clicks[0], 400 * 95 / 100);
-  EXPECT_GE(clicks[1] - clicks[0], 100 * 95 / 100);
-  EXPECT_GE(clicks[2] - clicks[1], 100 * 95 / 100);
+  // Not before the long pause, nor the next ones before the short.
+  EXPECT_GE(clicks[0], ui::EarliestCoarseTimeout(400));
+  EXPECT_GE(clicks[1] - clicks[0], ui::EarliestCoarseTimeout(100));
+  EXPECT_GE(clicks[2] - clicks[1], ui::EarliestCoarseTimeout(100));
   EXPECT_EQ(bar->Clicks, std::vector<int>(clicks.size(), nbNext));
   // Letting go clicks once more and ends the repeat: no click comes later.
   const std::size_t held = clicks.size();
@@ -148,7 +148,7 @@ TEST_F(Navigator, AHeldButtonRepeatsAfter400AndThenEvery100Milliseconds) {
   sincePress.restart();
   QTest::mousePress(&next, Qt::LeftButton, {}, next.rect().center());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !clicks.empty(); }, 10000));
-  EXPECT_GE(clicks[0], 400 * 95 / 100);
+  EXPECT_GE(clicks[0], ui::EarliestCoarseTimeout(400));
   QTest::mouseRelease(&next, Qt::LeftButton, {}, next.rect().center());
 }
 

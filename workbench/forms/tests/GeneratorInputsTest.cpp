@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "platform/classlib/Exception.h"
+#include "platform/ui/testing/CoarseTimers.h"
 #include "platform/ui/testing/QueuedInput.h"
 #include "workbench/forms/Controls.h"
 #include "workbench/logic/formRemezParameters.h"
@@ -315,10 +316,9 @@ TEST_F(GeneratorInputs, AnArrowDraggedOffAndBackOnWaitsItsDelayAgain) {
   sinceBackOn.start();
   ui::QueueDrag(handle, on);
   ASSERT_TRUE(WaitUntil([&] { return arrow->isDown(); }, 5000));
-  // The next step is the first delay away, not an interval (Qt's coarse
-  // timers may come 5 % early; a busy machine only makes them late)...
+  // The next step is the first delay away, not an interval...
   ASSERT_TRUE(WaitUntil([&] { return g.InputT1->Value() > atLeaving; }, 5000));
-  EXPECT_GE(sinceBackOn.elapsed(), arrow->autoRepeatDelay() * 95 / 100);
+  EXPECT_GE(sinceBackOn.elapsed(), ui::EarliestCoarseTimeout(arrow->autoRepeatDelay()));
   // ... and then it steps on, until let go.
   ui::QueueRelease(handle, on);
   ASSERT_TRUE(WaitUntil([&] { return !arrow->isDown(); }, 5000));
